@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QVariantMap>
+
+// The back end's answer: {"status": 1, "statusInfo": "...", "jsonData": [...]}. Every screen
+// decodes it the same way: status 1 succeeded, -1 means the sign-in has expired, anything else
+// is shown. An answer that is not a JSON object, or has no status, reads status 0.
+class AnswerEnvelope
+{
+public:
+    static constexpr int StatusSuccess = 1;
+    static constexpr int StatusExpired = -1;
+
+    static AnswerEnvelope decode(const QString &responseString);
+
+    bool isObject() const { return m_isObject; }
+    const QJsonObject &object() const { return m_object; }
+    int status() const { return m_status; }
+    bool succeeded() const { return m_status == StatusSuccess; }
+    bool expired() const { return m_status == StatusExpired; }
+
+    // The text to show. Most actions spell the key "statusInfo"; a few "statusinfo". Null when the
+    // answer carries none.
+    QString statusInfo(const QString &key = QStringLiteral("statusInfo")) const;
+
+    QJsonValue value(const QString &key) const { return m_object.value(key); }
+    QJsonValue jsonData() const { return m_object.value(QStringLiteral("jsonData")); }
+    QJsonArray list(const QString &key = QStringLiteral("jsonData")) const;
+    // The first element of a list as a record; empty when there is none.
+    QVariantMap firstRecord(const QString &key = QStringLiteral("jsonData")) const;
+
+    // "status" as a number or as numeric text ("-1"); anything else reads 0.
+    static int statusOf(const QJsonValue &value);
+    // A copy of a record with its top-level nulls replaced by empty texts.
+    static QVariantMap replacingNulls(const QVariantMap &record);
+
+private:
+    bool m_isObject = false;
+    QJsonObject m_object;
+    int m_status = 0;
+};

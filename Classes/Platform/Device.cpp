@@ -1,0 +1,88 @@
+#include "Device.h"
+
+#include "BuildConfig.h"
+#include "Log.h"
+#include "Paths.h"
+#include "PropertyList.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSysInfo>
+#include <QUuid>
+
+namespace {
+
+QString vendorIdFile()
+{
+    return Paths::library() + QStringLiteral("/vendor-id");
+}
+
+QString readVendorId(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcStore).noquote() << "device: cannot read" << path << file.errorString();
+        return {};
+    }
+    const QString text = QString::fromLatin1(file.read(64)).trimmed();
+    file.close();
+    if (!QUuid::fromString(text).isNull())
+        return text;
+    // Not ours any more: keep it for a look later rather than overwriting it.
+    QString error;
+    const QString aside = PropertyList::keepAside(path, &error);
+    qCWarning(lcStore).noquote() << "device: unreadable vendor id in" << path << "kept as"
+                                 << (aside.isEmpty() ? error : aside);
+    return {};
+}
+
+} // namespace
+
+QString Device::systemVersion()
+{
+    return QSysInfo::productVersion();
+}
+
+QString Device::systemName()
+{
+    return QSysInfo::productType();
+}
+
+QString Device::identifierForVendor()
+{
+    // Remembered per file, because tests move the home between cases.
+    static QString cachedPath;
+    static QString cachedId;
+    const QString path = vendorIdFile();
+    if (path == cachedPath && !cachedId.isEmpty())
+        return cachedId;
+
+    QString id = readVendorId(path);
+    if (id.isEmpty()) {
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const QByteArray line = id.toLatin1() + '\n';
+        QSaveFile file(path);
+        bool stored = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(line) == line.size();
+        if (!stored)
+            file.cancelWriting();
+        stored = file.commit() && stored;
+        if (!stored)
+            // The id still holds for this run; the next start tries again.
+            qCWarning(lcStore).noquote() << "device: cannot store the vendor id in" << path << file.errorString();
+    }
+    cachedPath = path;
+    cachedId = id;
+    return id;
+}
+
+QString Device::appName()
+{
+    return QStringLiteral(FIELDPAD_APP_NAME);
+}
+
+QString Device::appVersion()
+{
+    return QStringLiteral(FIELDPAD_APP_VERSION);
+}

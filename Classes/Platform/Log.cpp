@@ -1,0 +1,80 @@
+#include "Log.h"
+
+#include <QRegularExpression>
+
+#include <cstdio>
+
+Q_LOGGING_CATEGORY(lcApp, "fieldpad.app")
+Q_LOGGING_CATEGORY(lcNet, "fieldpad.net")
+Q_LOGGING_CATEGORY(lcStore, "fieldpad.store")
+
+namespace {
+
+Log::Sink &sink()
+{
+    static Log::Sink s;
+    return s;
+}
+
+QtMessageHandler s_previous = nullptr;
+
+void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QString masked = Log::maskSecrets(message);
+    if (sink()) {
+        sink()(type, QString::fromLatin1(context.category ? context.category : "default"), masked);
+        return;
+    }
+    if (s_previous)
+        s_previous(type, context, masked);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(masked));
+}
+
+} // namespace
+
+namespace Log {
+
+QString maskSecrets(const QString &text)
+{
+    static const QString keyPattern = QStringLiteral("[A-Za-z0-9_]*(?:pwd|password|passwd|secret)[A-Za-z0-9_]*");
+    // key=value in a query or form body: the value runs to the next separator.
+    static const QRegularExpression query(QStringLiteral("(?i)(%1=)[^&#\\s\"]*").arg(keyPattern));
+    // "key": "value" or "key": value in JSON or a logged map.
+    static const QRegularExpression json(
+        QStringLiteral("(?i)(\"%1\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)").arg(keyPattern));
+    if (!text.contains(QLatin1String("pwd"), Qt::CaseInsensitive)
+        && !text.contains(QLatin1String("passw"), Qt::CaseInsensitive)
+        && !text.contains(QLatin1String("secret"), Qt::CaseInsensitive))
+        return text;
+    QString out = text;
+    out.replace(query, QStringLiteral("\\1******"));
+    out.replace(json, QStringLiteral("\\1\"******\""));
+    return out;
+}
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd HH:mm:ss.zzz} %{category}: %{message}"));
+    s_previous = qInstallMessageHandler(handler);
+}
+
+void setSink(Sink s)
+{
+    sink() = std::move(s);
+    // Whoever installed a handler after us (the test runner does) is chained, not lost.
+    const QtMessageHandler current = qInstallMessageHandler(handler);
+    if (current != handler)
+        s_previous = current;
+}
+
+void system(const QString &message)
+{
+    qCInfo(lcApp).noquote() << message;
+}
+
+} // namespace Log

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+#include <functional>
+
+// The app's "system log": Qt logging categories, with secrets masked on the way out.
+Q_DECLARE_LOGGING_CATEGORY(lcApp)    // fieldpad.app: start-up, state changes, screens
+Q_DECLARE_LOGGING_CATEGORY(lcNet)    // fieldpad.net: request URLs, bodies and answers
+Q_DECLARE_LOGGING_CATEGORY(lcStore)  // fieldpad.store: defaults, keychain, files
+
+namespace Log {
+
+// Replaces the values of password-like keys ("workPwd", "password", "newPassword", ...; any key
+// containing "pwd", "password", "passwd" or "secret", case-insensitive) with "******", in query
+// strings (key=value) and in JSON ("key": "value") alike.
+QString maskSecrets(const QString &text);
+
+// Installs the message handler that masks every message before it is written. Called once by
+// the program entry and by the test harness.
+void install();
+
+// Tests capture what reaches the log. An empty function restores the normal output.
+using Sink = std::function<void(QtMsgType, const QString &category, const QString &message)>;
+void setSink(Sink sink);
+
+// Writes one line to the log in the app's own words (the formats such as "NO%@" that screens use).
+void system(const QString &message);
+
+} // namespace Log

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Where the app keeps its files. Everything lives under one home folder: $FIELDPAD_HOME when
+// set (tests, demos), otherwise the platform's per-user application-data folder.
+namespace Paths {
+
+QString home();
+// The Documents folder: photographs, signatures and the stores of the subsystems.
+QString documents();
+// Library/ for the app's own bookkeeping (user defaults, device identifier).
+QString library();
+QString preferences();
+
+// Resolves a file name that came from the server or the user inside Documents. Only the base
+// name is kept, so "../x" or "/etc/passwd" can never reach outside the folder. Empty when no
+// usable name remains.
+QString documentFile(const QString &name);
+
+// Tests point the app at a fresh home between cases.
+void setHomeForTesting(const QString &path);
+
+} // namespace Paths

@@ -1,0 +1,299 @@
+// The request road against a real HTTP server on 127.0.0.1: which answers count as received, the
+// exact URLs that go out, the POST road's indifference to HTTP status, time-outs, the GET limit,
+// and how screens read the answer envelope.
+#include "AnswerEnvelope.h"
+#include "NetworkAgent.h"
+#include "QueryString.h"
+#include "SandboxServer.h"
+#include "TestMain.h"
+
+#include <QJsonDocument>
+#include <QTcpServer>
+
+namespace {
+
+struct Outcome
+{
+    bool done = false;
+    bool success = false;
+    QString response;
+    int calls = 0;
+};
+
+// Sends one request and records which callback ran with what.
+std::shared_ptr<Outcome> send(const QString &base, const QString &path, qint64 method, const QVariant &param = QVariantMap())
+{
+    auto outcome = std::make_shared<Outcome>();
+    NetworkAgent::sharedNetworkAgent()->requestUrl(
+        path, param, base, method, BaseRequestSerializerTypeHTTP,
+        [outcome](BaseRequest *r) {
+            outcome->done = true;
+            outcome->success = true;
+            outcome->response = r->responseString();
+            ++outcome->calls;
+        },
+        [outcome](BaseRequest *r) {
+            outcome->done = true;
+            outcome->success = false;
+            outcome->response = r->responseString();
+            ++outcome->calls;
+        });
+    return outcome;
+}
+
+} // namespace
+
+class TestNetworkAgent : public QObject
+{
+    Q_OBJECT
+
+    SandboxServer m_server;
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(m_server.listen(), qPrintable(m_server.errorString())); }
+
+    void init()
+    {
+        m_server.clearScripts();
+        m_server.clearRequests();
+        NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(NetworkAgent::DefaultGetTimeoutMs,
+                                                                  NetworkAgent::DefaultPostTimeoutMs);
+    }
+
+    void getAcceptsOnly2xxJson_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("response");
+
+        const QByteArray ok = R"({"status":1,"statusInfo":"成功","jsonData":[]})";
+        QTest::newRow("200 json") << 200 << QByteArray("application/json;charset=UTF-8") << ok << true << QString::fromUtf8(ok);
+        QTest::newRow("200 html with json") << 200 << QByteArray("text/html") << ok << true << QString::fromUtf8(ok);
+        QTest::newRow("201 json") << 201 << QByteArray("application/json") << ok << true << QString::fromUtf8(ok);
+        QTest::newRow("200 text/plain with json") << 200 << QByteArray("text/plain") << ok << false << QString::fromUtf8(ok);
+        QTest::newRow("500 json") << 500 << QByteArray("application/json") << ok << false << QString::fromUtf8(ok);
+        QTest::newRow("404 html page") << 404 << QByteArray("text/html") << QByteArray("<html>Not Found</html>")
+                                       << false << QStringLiteral("<html>Not Found</html>");
+        QTest::newRow("200 json type, body not json") << 200 << QByteArray("application/json")
+                                                      << QByteArray("Error: 数据库") << false << QStringLiteral("Error: 数据库");
+        QTest::newRow("200 json, empty body") << 200 << QByteArray("application/json") << QByteArray() << false << QString();
+        const QString chinese = QStringLiteral(R"({"status":0,"statusInfo":"密码错误"})");
+        QTest::newRow("declared GBK") << 200 << QByteArray("text/html; charset=GBK")
+                                      << SandboxServer::encode(chinese, "GBK") << true << chinese;
+    }
+
+    void getAcceptsOnly2xxJson()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, success);
+        QFETCH(QString, response);
+        SandboxServer::ScriptedAnswer answer;
+        answer.status = status;
+        answer.contentType = contentType;
+        answer.body = body;
+        m_server.script(QStringLiteral("personel/getOrgInfo"), answer);
+
+        auto outcome = send(m_server.baseUrl(), QStringLiteral("personel/getOrgInfo"), BaseRequestMethodGet);
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(outcome->success, success);
+        QCOMPARE(outcome->response, response);
+        QTest::qWait(10);
+        QCOMPARE(outcome->calls, 1);
+    }
+
+    void getUrlIsExact_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("param");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("lone ?") << "personel/getOrgInfo" << QVariantMap() << "/padServer/personel/getOrgInfo?";
+        QTest::newRow("lone & after a query") << "pad/isLogin?userName=%E5%BC%A0&workPwd=1" << QVariantMap()
+                                              << "/padServer/pad/isLogin?userName=%E5%BC%A0&workPwd=1&";
+        QTest::newRow("leading slash keeps two") << "/taskManage/getTaskList?userId=7" << QVariantMap()
+                                                 << "/padServer//taskManage/getTaskList?userId=7&";
+        QTest::newRow("odd action path") << "taskManage/returnTask?&" << QVariantMap()
+                                         << "/padServer/taskManage/returnTask?&&";
+        QTest::newRow("parameters escaped") << "x" << QVariantMap{{"b", "a&b=c"}, {"a", "1"}}
+                                            << "/padServer/x?a=1&b=a%26b%3Dc";
+    }
+
+    void getUrlIsExact()
+    {
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, param);
+        QFETCH(QString, target);
+        m_server.script(QStringLiteral("x"), SandboxServer::json(QByteArray("{}")));
+        auto outcome = send(m_server.baseUrl(), path, BaseRequestMethodGet, param);
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(m_server.requests().size(), 1);
+        QCOMPARE(m_server.requests().first().method, QByteArray("GET"));
+        QCOMPARE(m_server.requests().first().target, target);
+    }
+
+    void postCountsAnyHttpAnswer()
+    {
+        m_server.script(QStringLiteral("taskManage/saveOrUpdateTaskInfo"), SandboxServer::errorPage(500));
+        const QVariantMap body{{"taskId", "18"}, {"feedback", QVariantMap{{"remark", "已完成"}}}};
+        auto outcome = send(m_server.baseUrl(), QStringLiteral("taskManage/saveOrUpdateTaskInfo?userId=7&orgCode=01"),
+                            BaseRequestMethodPost, body);
+        QTRY_VERIFY(outcome->done);
+        QVERIFY(outcome->success);
+        QVERIFY(outcome->response.contains(QLatin1String("<html")));
+        // A screen then finds no envelope: status 0.
+        QCOMPARE(AnswerEnvelope::decode(outcome->response).status(), 0);
+
+        const auto sent = m_server.requests().first();
+        QCOMPARE(sent.method, QByteArray("POST"));
+        QCOMPARE(sent.target, QStringLiteral("/padServer/taskManage/saveOrUpdateTaskInfo?userId=7&orgCode=01"));
+        QCOMPARE(sent.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(QJsonDocument::fromJson(sent.body).toVariant().toMap(), body);
+    }
+
+    void postArrayBody()
+    {
+        m_server.script(QStringLiteral("a"), SandboxServer::json(QByteArray(R"({"status":1})")));
+        auto outcome = send(m_server.baseUrl(), QStringLiteral("a"), BaseRequestMethodPost, QVariantList{1, "二"});
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(m_server.requests().first().body, QByteArray(R"([1,"二"])"));
+    }
+
+    void noAnswerFailsWithEmptyText_data()
+    {
+        QTest::addColumn<qint64>("method");
+        QTest::newRow("POST") << qint64(BaseRequestMethodPost);
+        QTest::newRow("GET") << qint64(BaseRequestMethodGet);
+    }
+
+    void noAnswerFailsWithEmptyText()
+    {
+        QFETCH(qint64, method);
+        NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(300, 300);
+        SandboxServer::ScriptedAnswer silent;
+        silent.neverAnswer = true;
+        m_server.script(QStringLiteral("slow"), silent);
+        auto outcome = send(m_server.baseUrl(), QStringLiteral("slow"), method);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
+        QVERIFY(!outcome->success);
+        QCOMPARE(outcome->response, QString());
+    }
+
+    void refusedConnectionFails()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        const QString base = QStringLiteral("http://127.0.0.1:%1/padServer/").arg(port);
+        auto get = send(base, QStringLiteral("personel/getOrgInfo"), BaseRequestMethodGet);
+        auto post = send(base, QStringLiteral("x"), BaseRequestMethodPost);
+        QTRY_VERIFY(get->done && post->done);
+        QVERIFY(!get->success);
+        QVERIFY(!post->success);
+    }
+
+    void unknownMethodSendsNothing()
+    {
+        auto outcome = send(m_server.baseUrl(), QStringLiteral("personel/getOrgInfo"), 2);
+        QTest::qWait(200);
+        QVERIFY(!outcome->done);
+        QCOMPARE(m_server.requests().size(), 0);
+    }
+
+    void atMostFourGetsInFlight()
+    {
+        SandboxServer::ScriptedAnswer slow = SandboxServer::json(QByteArray(R"({"status":1})"));
+        slow.delayMs = 400;
+        m_server.script(QStringLiteral("slow"), slow);
+        QList<std::shared_ptr<Outcome>> outcomes;
+        for (int i = 0; i < 6; ++i)
+            outcomes << send(m_server.baseUrl(), QStringLiteral("slow?i=%1").arg(i), BaseRequestMethodGet);
+        NetworkAgent *agent = NetworkAgent::sharedNetworkAgent();
+        QCOMPARE(agent->getsInFlight(), 4);
+        QCOMPARE(agent->getsQueued(), 2);
+        QTest::qWait(200);
+        QCOMPARE(m_server.requests().size(), 4);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(outcomes.begin(), outcomes.end(), [](auto &o) { return o->done; }), 5000);
+        QCOMPARE(m_server.requests().size(), 6);
+        // They leave in the order they were asked for.
+        QCOMPARE(m_server.requests().at(4).target, QStringLiteral("/padServer/slow?i=4&"));
+        QCOMPARE(agent->getsInFlight(), 0);
+    }
+
+    void envelopeStatus_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("status");
+        QTest::newRow("number 1") << R"({"status":1})" << 1;
+        QTest::newRow("text -1") << R"({"status":"-1","statusInfo":"登录超时"})" << -1;
+        QTest::newRow("number -1") << R"({"status":-1})" << -1;
+        QTest::newRow("text 1 with blanks") << R"({"status":" 1 "})" << 1;
+        QTest::newRow("text not a number") << R"({"status":"ok"})" << 0;
+        QTest::newRow("bool") << R"({"status":true})" << 0;
+        QTest::newRow("missing") << R"({"statusInfo":"x"})" << 0;
+        QTest::newRow("array") << R"([{"status":1}])" << 0;
+        QTest::newRow("html") << "<html><body>500</body></html>" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+
+    void envelopeStatus()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, status);
+        QCOMPARE(AnswerEnvelope::decode(answer).status(), status);
+    }
+
+    void envelopeTextsAndRecords()
+    {
+        const auto e = AnswerEnvelope::decode(QStringLiteral(
+            R"({"status":1,"statusinfo":"查询成功","jsonData":[{"userId":7,"serverUrl":null,"empName":"王五"}]})"));
+        QCOMPARE(e.statusInfo(), QString());
+        QCOMPARE(e.statusInfo(QStringLiteral("statusinfo")), QStringLiteral("查询成功"));
+        const QVariantMap record = AnswerEnvelope::replacingNulls(e.firstRecord());
+        QCOMPARE(record.value(QStringLiteral("serverUrl")).typeId(), QMetaType::QString);
+        QCOMPARE(record.value(QStringLiteral("serverUrl")).toString(), QString(""));
+        QCOMPARE(record.value(QStringLiteral("empName")).toString(), QStringLiteral("王五"));
+        QVERIFY(AnswerEnvelope::decode(QStringLiteral(R"({"status":1,"jsonData":[]})")).firstRecord().isEmpty());
+    }
+
+    void queryValuesCannotChangeTheQuery_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("escaped");
+        QTest::newRow("chinese") << "张三" << "%E5%BC%A0%E4%B8%89";
+        QTest::newRow("delimiters") << "a&b=c#d+e?f" << "a%26b%3Dc%23d%2Be%3Ff";
+        QTest::newRow("space and percent") << "50% off" << "50%25%20off";
+        QTest::newRow("unreserved and slash stay") << "A-z_0.9~/x" << "A-z_0.9~/x";
+    }
+
+    void queryValuesCannotChangeTheQuery()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, escaped);
+        QCOMPARE(QueryString::escape(value), escaped);
+        QCOMPARE(QueryString::format(QStringLiteral("pad/isLogin?userName=%@&workPwd=%@"), {value, QStringLiteral("p&w")}),
+                 QStringLiteral("pad/isLogin?userName=") + escaped + QStringLiteral("&workPwd=p%26w"));
+    }
+
+    void typedPasswordArrivesIntact()
+    {
+        // What the server reads back is exactly what was typed, whatever it contains.
+        m_server.script(QStringLiteral("pad/isLogin"), SandboxServer::json(QByteArray(R"({"status":1})")));
+        const QString password = QStringLiteral("p&w=1#2+3 空格");
+        auto outcome = send(m_server.baseUrl(),
+                            QueryString::format(QStringLiteral("pad/isLogin?userName=%@&workPwd=%@&orgId=%@"),
+                                                {QStringLiteral("张三"), password, QStringLiteral("01")}),
+                            BaseRequestMethodGet);
+        QTRY_VERIFY(outcome->done);
+        const auto sent = m_server.requests().first();
+        QCOMPARE(sent.queryValue(QStringLiteral("workPwd")), password);
+        QCOMPARE(sent.queryValue(QStringLiteral("userName")), QStringLiteral("张三"));
+        QCOMPARE(sent.queryValue(QStringLiteral("orgId")), QStringLiteral("01"));
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestNetworkAgent)
+#include "tst_networkagent.moc"

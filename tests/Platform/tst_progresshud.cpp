@@ -1,0 +1,271 @@
+#include "ProgressHud.h"
+#include "TestMain.h"
+#include "UiHelpers.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+// A screen-sized view with a button in the middle, shown as its own window so that taps can go
+// through the window system and land on whatever is on top.
+struct Screen
+{
+    Screen()
+    {
+        view = std::make_unique<QWidget>();
+        view->setObjectName(QStringLiteral("view"));
+        view->resize(768, 1024);
+        view->setStyleSheet(QStringLiteral("#view { background: rgb(236, 239, 244); }"));
+        view->setAttribute(Qt::WA_StyledBackground);
+        button = new QPushButton(QStringLiteral("查询"), view.get());
+        button->setGeometry(334, 490, 100, 44);
+        view->show();
+    }
+    void tapButtonThroughWindow() const
+    {
+        QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    }
+    std::unique_ptr<QWidget> view;
+    QPushButton *button;
+};
+
+class ProgressHudTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void modesShowTheirPanel_data();
+    void modesShowTheirPanel();
+    void textChangesWhileShown();
+    void delayedHideKeepsTextForTheDelay();
+    void showCancelsPendingHide_data();
+    void showCancelsPendingHide();
+    void removedAfterDelayedHide();
+    void blocksTouchesOnlyWhileShown();
+    void staysHiddenWhenViewShows();
+    void followsViewSize();
+};
+
+void ProgressHudTest::modesShowTheirPanel_data()
+{
+    QTest::addColumn<ProgressHud::Mode>("mode");
+    QTest::addColumn<double>("progress");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<bool>("hasIndicator");
+
+    QTest::newRow("spinner") << ProgressHud::Mode::Indeterminate << 0.0 << QStringLiteral("正在查询") << QString()
+                             << true;
+    QTest::newRow("spinner without text") << ProgressHud::Mode::Indeterminate << 0.0 << QString() << QString() << true;
+    QTest::newRow("circle") << ProgressHud::Mode::Determinate << 0.0 << QStringLiteral("正在提交") << QString() << true;
+    QTest::newRow("ring") << ProgressHud::Mode::AnnularDeterminate << 0.6 << QStringLiteral("图片上传中") << QString()
+                          << true;
+    QTest::newRow("bar") << ProgressHud::Mode::DeterminateHorizontalBar << 0.35 << QStringLiteral("正在上传图片")
+                         << QString() << true;
+    QTest::newRow("text") << ProgressHud::Mode::Text << 0.0 << QStringLiteral("信息不完整") << QString() << false;
+    QTest::newRow("text with details") << ProgressHud::Mode::Text << 0.0 << QStringLiteral("注意")
+                                       << QStringLiteral("执行退回的工单所拍摄的照片会删除DM上相同档案类型的照片")
+                                       << false;
+}
+
+void ProgressHudTest::modesShowTheirPanel()
+{
+    QFETCH(ProgressHud::Mode, mode);
+    QFETCH(double, progress);
+    QFETCH(QString, label);
+    QFETCH(QString, details);
+    QFETCH(bool, hasIndicator);
+
+    Screen screen;
+    auto *hud = new ProgressHud(screen.view.get());
+    hud->setMode(mode);
+    hud->setProgress(progress);
+    hud->setLabelText(label);
+    hud->setDetailsLabelText(details);
+    hud->show(false);
+
+    QCOMPARE(UiTest::visibleHudText(screen.view.get()), label.isNull() ? QStringLiteral("") : label);
+    QCOMPARE(hud->geometry(), screen.view->rect());
+    const QRect panel = hud->panelGeometry();
+    QVERIFY(screen.view->rect().contains(panel));
+    QCOMPARE(panel.center(), screen.view->rect().center());
+
+    // The same texts without an indicator need less room: text-only must not reserve it.
+    ProgressHud textOnly(screen.view.get());
+    textOnly.setMode(ProgressHud::Mode::Text);
+    textOnly.setLabelText(label);
+    textOnly.setDetailsLabelText(details);
+    if (hasIndicator)
+        QVERIFY2(panel.height() > textOnly.panelGeometry().height() + 20, "indicator takes no room");
+    else
+        QCOMPARE(panel, textOnly.panelGeometry());
+
+    QString tag = QString::fromLatin1(QTest::currentDataTag());
+    UiTest::grab(screen.view.get(), QStringLiteral("hud-%1.png").arg(tag.replace(QLatin1Char(' '), QLatin1Char('-'))));
+}
+
+void ProgressHudTest::textChangesWhileShown()
+{
+    Screen screen;
+    auto *hud = new ProgressHud(screen.view.get());
+    hud->setLabelText(QStringLiteral("正在加载"));
+    hud->show(true);
+    const QRect shortPanel = hud->panelGeometry();
+
+    // A long answer text: the panel grows, but wraps instead of running off a narrow view.
+    const QString longText = QStringLiteral("商户信息不完整，请补充营业执照、税务登记证和组织机构代码证后再提交申请");
+    hud->setLabelText(longText);
+    QVERIFY(UiTest::waitForHudText(longText, 1000, screen.view.get()));
+    const QRect longPanel = hud->panelGeometry();
+    QVERIFY(longPanel.width() > shortPanel.width());
+    QVERIFY2(longPanel.height() > shortPanel.height(), "long text did not wrap");
+    QVERIFY(longPanel.width() <= 420);
+    QTest::qWait(250); // faded in
+    UiTest::grab(screen.view.get(), QStringLiteral("hud-long-text.png"));
+
+    screen.view->resize(320, 480);
+    QVERIFY(screen.view->rect().contains(hud->panelGeometry()));
+
+    hud->setLabelText(QStringLiteral("加载完成"));
+    QCOMPARE(UiTest::visibleHudText(screen.view.get()), QStringLiteral("加载完成"));
+}
+
+void ProgressHudTest::delayedHideKeepsTextForTheDelay()
+{
+    Screen screen;
+    auto *hud = new ProgressHud(screen.view.get());
+    QSignalSpy hidden(hud, &ProgressHud::wasHidden);
+    hud->setLabelText(QStringLiteral("请求出错"));
+    hud->show(true);
+    hud->hide(true, 0.6);
+
+    QTest::qWait(300);
+    QCOMPARE(UiTest::visibleHudText(screen.view.get()), QStringLiteral("请求出错"));
+    QVERIFY(hud->isShowing());
+    QCOMPARE(hidden.count(), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!hud->isVisible(), 1000);
+    QVERIFY(UiTest::visibleHudText(screen.view.get()).isNull());
+    QCOMPARE(hidden.count(), 1);
+    // Kept (made once, reused) unless told to remove itself.
+    QCOMPARE(ProgressHud::HUDForView(screen.view.get()), hud);
+
+    hud->setLabelText(QStringLiteral("正在查询"));
+    hud->show(false);
+    QCOMPARE(UiTest::visibleHudText(screen.view.get()), QStringLiteral("正在查询"));
+}
+
+void ProgressHudTest::showCancelsPendingHide_data()
+{
+    QTest::addColumn<bool>("waitForFade");
+    QTest::newRow("delay still running") << false;
+    QTest::newRow("already fading out") << true;
+}
+
+void ProgressHudTest::showCancelsPendingHide()
+{
+    QFETCH(bool, waitForFade);
+    Screen screen;
+    auto *hud = new ProgressHud(screen.view.get());
+    QSignalSpy hidden(hud, &ProgressHud::wasHidden);
+    hud->setLabelText(QStringLiteral("查询成功"));
+    hud->show(false);
+    hud->hide(true, 0.1);
+    if (waitForFade) {
+        QTRY_VERIFY_WITH_TIMEOUT(!hud->isShowing(), 1000);
+        QVERIFY(hud->isVisible());
+    } else {
+        QTest::qWait(40);
+    }
+
+    hud->setLabelText(QStringLiteral("正在转发"));
+    hud->show(true);
+    QTest::qWait(500);
+    QVERIFY(hud->isVisible());
+    QVERIFY(hud->isShowing());
+    QCOMPARE(hidden.count(), 0);
+    QCOMPARE(UiTest::visibleHudText(screen.view.get()), QStringLiteral("正在转发"));
+
+    // The next delayed hide counts from its own call.
+    hud->hide(false, 0.1);
+    QTRY_VERIFY_WITH_TIMEOUT(!hud->isVisible(), 1000);
+    QCOMPARE(hidden.count(), 1);
+}
+
+void ProgressHudTest::removedAfterDelayedHide()
+{
+    Screen screen;
+    QPointer<ProgressHud> hud = ProgressHud::showHUDAddedTo(screen.view.get(), true);
+    hud->setLabelText(QStringLiteral("正在加载二维码"));
+    QCOMPARE(ProgressHud::HUDForView(screen.view.get()), hud.data());
+    hud->setLabelText(QStringLiteral("加载失败"));
+    hud->hide(true, 0.05);
+    QTRY_VERIFY_WITH_TIMEOUT(hud.isNull(), 1000);
+    QCOMPARE(ProgressHud::HUDForView(screen.view.get()), nullptr);
+
+    // hideHUDForView finds the newest overlay of the view and removes it too.
+    QVERIFY(!ProgressHud::hideHUDForView(screen.view.get(), false));
+    hud = ProgressHud::showHUDAddedTo(screen.view.get(), false);
+    QVERIFY(ProgressHud::hideHUDForView(screen.view.get(), false));
+    QTRY_VERIFY(hud.isNull());
+}
+
+void ProgressHudTest::blocksTouchesOnlyWhileShown()
+{
+    Screen screen;
+    QVERIFY(QTest::qWaitForWindowExposed(screen.view.get()));
+    QSignalSpy clicked(screen.button, &QPushButton::clicked);
+    auto *hud = new ProgressHud(screen.view.get());
+
+    screen.tapButtonThroughWindow();
+    QCOMPARE(clicked.count(), 1); // a hidden overlay is not in the way
+
+    for (ProgressHud::Mode mode : {ProgressHud::Mode::Indeterminate, ProgressHud::Mode::Text}) {
+        hud->setMode(mode);
+        hud->setLabelText(QStringLiteral("正在登录中"));
+        hud->show(false);
+        screen.tapButtonThroughWindow();
+        // Also away from the panel, where the overlay draws nothing.
+        QTest::mouseClick(screen.view->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(clicked.count(), 1);
+        hud->hide(false);
+    }
+
+    screen.tapButtonThroughWindow();
+    QCOMPARE(clicked.count(), 2);
+}
+
+void ProgressHudTest::staysHiddenWhenViewShows()
+{
+    QWidget view;
+    view.resize(400, 400);
+    auto *hud = new ProgressHud(&view);
+    hud->setLabelText(QStringLiteral("正在查询"));
+    view.show();
+    QVERIFY(!hud->isVisible());
+    QVERIFY(UiTest::visibleHudText(&view).isNull());
+}
+
+void ProgressHudTest::followsViewSize()
+{
+    QWidget view;
+    view.resize(200, 200);
+    auto *hud = new ProgressHud(&view);
+    view.show();
+    hud->show(false);
+    view.resize(768, 1024);
+    QCOMPARE(hud->geometry(), QRect(0, 0, 768, 1024));
+
+    // A hint placed low in the view, as the collection form does.
+    hud->setMode(ProgressHud::Mode::Text);
+    hud->setLabelText(QStringLiteral("左右滑动试试~~~"));
+    hud->setYOffset(view.height() / 2 - 100);
+    QVERIFY(qAbs(hud->panelGeometry().center().y() - (view.height() - 100)) <= 1);
+}
+
+FIELDPAD_TEST_MAIN(ProgressHudTest)
+#include "tst_progresshud.moc"

@@ -1,0 +1,348 @@
+#include "PropertyList.h"
+#include "StoreTestSupport.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+using StoreTest::difference;
+
+namespace {
+
+QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc());
+}
+
+// A user record as the sign-in stores it: texts, numbers and a nested list of maps.
+QVariantMap userRecord()
+{
+    return QVariantMap {
+        {QStringLiteral("userId"), qlonglong(10086)},
+        {QStringLiteral("userName"), QStringLiteral("张三")},
+        {QStringLiteral("orgId"), QStringLiteral("0101")},
+        {QStringLiteral("phone"), QStringLiteral("")},
+        {QStringLiteral("level"), 2.5},
+        {QStringLiteral("roles"),
+         QVariantList {
+             QVariantMap {{QStringLiteral("id"), qlonglong(1)}, {QStringLiteral("name"), QStringLiteral("1")}}}},
+    };
+}
+
+// Written by another producer (Python's plistlib) from
+// {"count": -3, "ratio": 2.5, "whole": 4.0, "name": "张三", "on": True, "off": False,
+//  "when": 2015-06-01 08:30:15 UTC, "blob": b"\x00\xffAB", "list": [1, "1", 1.5], "empty": {}}
+const char kForeignBinaryHex[]
+    = "62706c6973743030da0102030405060708090a0b0c0d0e12131415161754626c6f6255636f756e7455656d707479546c6973"
+      "74546e616d65536f6666526f6e55726174696f547768656e5577686f6c654400ff414213fffffffffffffffdd0a30f101110"
+      "015131233ff8000000000000625f204e0908092340040000000000003341bb1c4f97000000234010000000000000081d2228"
+      "2e33383c3f454a50555e5f636567707576778089000000000000010100000000000000180000000000000000000000000000"
+      "0092";
+
+// (A raw string literal here trips up moc.)
+const char kForeignXml[]
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+      "<plist version=\"1.0\">\n"
+      "<dict>\n"
+      "\t<key>blob</key>\n"
+      "\t<data>\n"
+      "\tAP9BQg==\n"
+      "\t</data>\n"
+      "\t<key>count</key>\n"
+      "\t<integer>-3</integer>\n"
+      "\t<key>empty</key>\n"
+      "\t<dict/>\n"
+      "\t<key>list</key>\n"
+      "\t<array>\n"
+      "\t\t<integer>1</integer>\n"
+      "\t\t<string>1</string>\n"
+      "\t\t<real>1.5</real>\n"
+      "\t</array>\n"
+      "\t<key>name</key>\n"
+      "\t<string>张三</string>\n"
+      "\t<key>off</key>\n"
+      "\t<false/>\n"
+      "\t<key>on</key>\n"
+      "\t<true/>\n"
+      "\t<key>ratio</key>\n"
+      "\t<real>2.5</real>\n"
+      "\t<key>when</key>\n"
+      "\t<date>2015-06-01T08:30:15Z</date>\n"
+      "\t<key>whole</key>\n"
+      "\t<real>4.0</real>\n"
+      "</dict>\n"
+      "</plist>\n";
+
+QVariantMap foreignExpected()
+{
+    return QVariantMap {
+        {QStringLiteral("blob"),
+         QByteArray("\x00\xff"
+                    "AB",
+                    4)},
+        {QStringLiteral("count"), qlonglong(-3)},
+        {QStringLiteral("empty"), QVariantMap()},
+        {QStringLiteral("list"), QVariantList {qlonglong(1), QStringLiteral("1"), 1.5}},
+        {QStringLiteral("name"), QStringLiteral("张三")},
+        {QStringLiteral("off"), false},
+        {QStringLiteral("on"), true},
+        {QStringLiteral("ratio"), 2.5},
+        {QStringLiteral("when"), utc(2015, 6, 1, 8, 30, 15)},
+        {QStringLiteral("whole"), 4.0},
+    };
+}
+
+} // namespace
+
+class TestPropertyList : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_dir;
+    std::unique_ptr<QTemporaryDir> m_tmp;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_tmp = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_tmp->isValid());
+        m_dir = m_tmp->path();
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("expected"); // what reading the file gives back
+
+        auto same = [](const char *name, const QVariant &v) {
+            QTest::newRow(name) << v << v;
+        };
+        same("integer zero", qlonglong(0));
+        same("integer negative", qlonglong(-42));
+        same("integer min", std::numeric_limits<qlonglong>::min());
+        same("integer max", std::numeric_limits<qlonglong>::max());
+        same("real 0.1+0.2 exact", 0.1 + 0.2);
+        same("real whole stays real", 1.0);
+        same("real tiny negative", -1e-300);
+        same("bool true", true);
+        same("bool false", false);
+        same("string empty", QStringLiteral(""));
+        same("string chinese", QStringLiteral("商户名称：北京某某便利店"));
+        same("string xml specials", QStringLiteral("a<b>&c\"d'e ]]> <!-- x -->"));
+        same("string leading and trailing space", QStringLiteral("  two words \n"));
+        same("date utc", utc(2016, 2, 29, 23, 59, 59));
+        same("date before 2001", utc(1990, 1, 1, 0, 0, 0));
+        same("data with zero bytes", QByteArray("\x00\x01\x02\xff", 4));
+        same("data empty", QByteArray(""));
+        same("array empty", QVariantList());
+        same("dict empty", QVariantMap());
+        same("array mixed keeps types",
+             QVariantList {qlonglong(1), QStringLiteral("1"), 1.0, true, QVariantList {}, QVariantMap {}});
+        same("dict number and text apart",
+             QVariantMap {{QStringLiteral("n"), qlonglong(1)},
+                          {QStringLiteral("s"), QStringLiteral("1")},
+                          {QStringLiteral("b"), true},
+                          {QStringLiteral("r"), 1.0}});
+        same("dict user record", userRecord());
+        same("dict chinese keys", QVariantMap {{QStringLiteral("商户"), QStringLiteral("值")}});
+        same("array of records (TreatyInfo shape)",
+             QVariantList {
+                 QVariantMap {{QStringLiteral("status"), qlonglong(0)}, {QStringLiteral("merInfo"), userRecord()}},
+                 QVariantMap {{QStringLiteral("status"), qlonglong(4)}}});
+
+        // Values in other Qt types come back in the canonical ones.
+        QTest::newRow("int becomes integer") << QVariant(int(7)) << QVariant(qlonglong(7));
+        QTest::newRow("uint becomes integer") << QVariant(uint(4000000000u)) << QVariant(qlonglong(4000000000LL));
+        QTest::newRow("float becomes real") << QVariant(0.5f) << QVariant(0.5);
+        QTest::newRow("string list becomes array") << QVariant(QStringList {QStringLiteral("a"), QStringLiteral("")})
+                                                   << QVariant(QVariantList {QStringLiteral("a"), QStringLiteral("")});
+        QTest::newRow("hash becomes dict") << QVariant(QVariantHash {{QStringLiteral("k"), 1}})
+                                           << QVariant(QVariantMap {{QStringLiteral("k"), qlonglong(1)}});
+        QTest::newRow("json keeps integers and reals apart")
+            << QVariant(QJsonDocument::fromJson(R"({"id": 12, "amount": 12.5, "name": "x", "ok": true})").object())
+            << QVariant(QVariantMap {{QStringLiteral("id"), qlonglong(12)},
+                                     {QStringLiteral("amount"), 12.5},
+                                     {QStringLiteral("name"), QStringLiteral("x")},
+                                     {QStringLiteral("ok"), true}});
+        QTest::newRow("date in another zone becomes utc")
+            << QVariant(QDateTime(QDate(2020, 5, 1), QTime(8, 0, 0), QTimeZone(8 * 3600)))
+            << QVariant(utc(2020, 5, 1, 0, 0, 0));
+        // The XML format keeps whole seconds only.
+        QTest::newRow("date milliseconds dropped")
+            << QVariant(utc(2020, 5, 1, 0, 0, 1, 999)) << QVariant(utc(2020, 5, 1, 0, 0, 1));
+        QTest::newRow("date before 2001 milliseconds dropped towards the past")
+            << QVariant(utc(1999, 12, 31, 23, 59, 58, 500)) << QVariant(utc(1999, 12, 31, 23, 59, 58));
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, expected);
+        // Both as the whole file and nested one level down, where most values live.
+        const QString rootPath = m_dir + QStringLiteral("/root.plist");
+        const QString nestedPath = m_dir + QStringLiteral("/nested.plist");
+        QString error;
+        QVERIFY2(PropertyList::write(rootPath, value, &error), qPrintable(error));
+        QVERIFY2(PropertyList::write(nestedPath, QVariantMap {{QStringLiteral("v"), value}}, &error),
+                 qPrintable(error));
+
+        const PropertyList::ReadResult root = PropertyList::read(rootPath);
+        QVERIFY2(root.ok(), qPrintable(root.errorText));
+        QCOMPARE(difference(expected, root.value), QString());
+
+        const PropertyList::ReadResult nested = PropertyList::read(nestedPath);
+        QVERIFY2(nested.ok(), qPrintable(nested.errorText));
+        QCOMPARE(difference(QVariantMap {{QStringLiteral("v"), expected}}, nested.value), QString());
+
+        // Written as XML, so other tools can read and diff it.
+        QVERIFY(StoreTest::fileBytes(rootPath).startsWith("<?xml"));
+    }
+
+    void readsForeignFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("binary") << QByteArray::fromHex(kForeignBinaryHex);
+        QTest::newRow("xml") << QByteArray(kForeignXml);
+    }
+
+    void readsForeignFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir + QStringLiteral("/foreign.plist");
+        QVERIFY(StoreTest::writeBytes(path, bytes));
+        const PropertyList::ReadResult result = PropertyList::read(path);
+        QVERIFY2(result.ok(), qPrintable(result.errorText));
+        QCOMPARE(difference(foreignExpected(), result.value), QString());
+    }
+
+    void readStatus_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<PropertyList::Status>("status");
+
+        const QByteArray xml = PropertyList::toXml(userRecord());
+        const QByteArray binary = QByteArray::fromHex(kForeignBinaryHex);
+        QTest::newRow("missing") << "none" << QByteArray() << PropertyList::Status::Missing;
+        QTest::newRow("empty file") << "file" << QByteArray() << PropertyList::Status::Corrupt;
+        QTest::newRow("text garbage") << "file" << QByteArray("not a plist at all") << PropertyList::Status::Corrupt;
+        QTest::newRow("json is not a plist") << "file" << QByteArray(R"({"a": 1})") << PropertyList::Status::Corrupt;
+        QTest::newRow("xml cut short") << "file" << xml.left(xml.size() / 2) << PropertyList::Status::Corrupt;
+        QTest::newRow("binary cut short") << "file" << binary.left(binary.size() - 20) << PropertyList::Status::Corrupt;
+        QTest::newRow("binary header only") << "file" << QByteArray("bplist00") << PropertyList::Status::Corrupt;
+        QTest::newRow("folder in its place") << "dir" << QByteArray() << PropertyList::Status::IoError;
+    }
+
+    void readStatus()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QByteArray, bytes);
+        QFETCH(PropertyList::Status, status);
+        const QString path = m_dir + QStringLiteral("/x.plist");
+        if (setup == QLatin1String("file"))
+            QVERIFY(StoreTest::writeBytes(path, bytes));
+        else if (setup == QLatin1String("dir"))
+            QVERIFY(QDir().mkpath(path));
+
+        const PropertyList::ReadResult result = PropertyList::read(path);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.value.isValid(), false);
+        if (status == PropertyList::Status::Missing)
+            QVERIFY(result.errorText.isEmpty());
+        else
+            QVERIFY2(result.errorText.contains(path), qPrintable(result.errorText));
+    }
+
+    // A failed write leaves the previous file byte for byte, and no temporary file behind.
+    void failedWriteKeepsOldFile_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("errorPattern");
+
+        QVariantList big;
+        for (int i = 0; i < 500; ++i)
+            big.append(QStringLiteral("row %1 with some text to fill the disk").arg(i));
+        QTest::newRow("disk full") << "limit" << QVariant(big) << "cannot write";
+        QTest::newRow("image cannot be stored")
+            << "" << QVariant(QVariantMap {{QStringLiteral("photo"), QImage(2, 2, QImage::Format_RGB32)}}) << "QImage";
+        QTest::newRow("null inside a record")
+            << ""
+            << QVariant(QVariantMap {
+                   {QStringLiteral("user"), QVariantMap {{QStringLiteral("phone"), QVariant::fromValue(nullptr)}}}})
+            << "null value at user.phone";
+        QTest::newRow("empty value in a list")
+            << "" << QVariant(QVariantList {qlonglong(1), QVariant()}) << "empty value at \\[1\\]";
+        QTest::newRow("unsigned too large")
+            << "" << QVariant(QVariantMap {{QStringLiteral("n"), std::numeric_limits<qulonglong>::max()}})
+            << "too large";
+        QTest::newRow("date out of range") << "" << QVariant(utc(2100, 1, 1, 0, 0, 0)) << "out of range";
+    }
+
+    void failedWriteKeepsOldFile()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QVariant, value);
+        QFETCH(QString, errorPattern);
+        const QString path = m_dir + QStringLiteral("/TreatyInfo.plist");
+        QVERIFY(PropertyList::write(path, QVariantList {userRecord()}));
+        const QByteArray before = StoreTest::fileBytes(path);
+        QVERIFY(before.size() > 100);
+
+        bool written = true;
+        QString error;
+        {
+            std::unique_ptr<StoreTest::FileSizeLimit> limit;
+            if (cause == QLatin1String("limit")) {
+                limit = std::make_unique<StoreTest::FileSizeLimit>(1024);
+                QVERIFY(limit->active());
+            }
+            written = PropertyList::write(path, value, &error);
+        }
+        QVERIFY(!written);
+        QVERIFY2(error.contains(QRegularExpression(errorPattern)), qPrintable(error));
+        QCOMPARE(StoreTest::fileBytes(path), before);
+        QCOMPARE(StoreTest::entries(m_dir), QStringList {QStringLiteral("TreatyInfo.plist")});
+        // Unstorable values fail before anything is written.
+        QCOMPARE(PropertyList::toXml(value).isEmpty(), cause.isEmpty());
+    }
+
+    void keepAside()
+    {
+        const QString path = m_dir + QStringLiteral("/Taskidinfo.plist");
+        QVERIFY(StoreTest::writeBytes(path, "first bad"));
+        QString error;
+        const QString first = PropertyList::keepAside(path, &error);
+        QVERIFY2(!first.isEmpty(), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY2(QRegularExpression(QStringLiteral("^Taskidinfo\\.plist\\.corrupt-\\d{14}$"))
+                     .match(QFileInfo(first).fileName())
+                     .hasMatch(),
+                 qPrintable(first));
+        QCOMPARE(StoreTest::fileBytes(first), QByteArray("first bad"));
+
+        // A second bad file within the same second must not replace the first one kept.
+        QVERIFY(StoreTest::writeBytes(path, "second bad"));
+        const QString second = PropertyList::keepAside(path, &error);
+        QVERIFY2(!second.isEmpty(), qPrintable(error));
+        QVERIFY(second != first);
+        QCOMPARE(StoreTest::fileBytes(first), QByteArray("first bad"));
+        QCOMPARE(StoreTest::fileBytes(second), QByteArray("second bad"));
+
+        QVERIFY(PropertyList::keepAside(m_dir + QStringLiteral("/absent.plist"), &error).isEmpty());
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestPropertyList)
+#include "tst_propertylist.moc"

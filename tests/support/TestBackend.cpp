@@ -1,0 +1,112 @@
+#include "TestBackend.h"
+
+#include "Config.h"
+#include "Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTest>
+
+TestBackend::TestBackend() = default;
+
+TestBackend::~TestBackend()
+{
+    if (!m_configPath.isEmpty()) {
+        QFile::remove(m_configPath);
+        Config::reload();
+    }
+}
+
+bool TestBackend::start()
+{
+    const QHostAddress local(QHostAddress::LocalHost);
+    if (!m_server.listen(local) || !m_server.listenPicture(local) || !m_server.listenUpload(local)) {
+        qWarning("TestBackend: %s", qPrintable(m_server.errorString()));
+        return false;
+    }
+    const bool tls = hasCertificates();
+    if (tls && !m_server.listenUploadTls(certificateDir(), local)) {
+        qWarning("TestBackend: TLS upload server: %s", qPrintable(m_server.errorString()));
+        return false;
+    }
+
+    QJsonObject config {
+        {QStringLiteral("baseUrl"), m_server.baseUrl()},
+        {QStringLiteral("pictureUrl"), m_server.pictureUrl()},
+    };
+    if (tls) {
+        config.insert(QStringLiteral("uploadCaFile"),
+                      QDir(certificateDir()).absoluteFilePath(QStringLiteral("ca.pem")));
+        config.insert(QStringLiteral("clientCertFile"), clientCertificate());
+        config.insert(QStringLiteral("clientCertPassword"), certificatePassword());
+    }
+    QDir().mkpath(Paths::home());
+    m_configPath = Paths::home() + QStringLiteral("/config.json");
+    QSaveFile file(m_configPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) < 0 || !file.commit()) {
+        qWarning("TestBackend: cannot write %s: %s", qPrintable(m_configPath), qPrintable(file.errorString()));
+        return false;
+    }
+    Config::reload();
+    return true;
+}
+
+std::optional<SandboxServer::RecordedRequest> TestBackend::waitForRequest(const QString &action, int timeoutMs)
+{
+    qsizetype &consumed = m_consumed[action];
+    auto arrived = [&] {
+        return m_server.requestsFor(action).size() > consumed;
+    };
+    if (!arrived() && !QTest::qWaitFor(arrived, timeoutMs))
+        return std::nullopt;
+    return m_server.requestsFor(action).at(consumed++);
+}
+
+void TestBackend::clearRequests()
+{
+    m_server.clearRequests();
+    m_consumed.clear();
+}
+
+void TestBackend::scriptEnvelope(const QString &action, const QVariant &status, const QString &statusInfo,
+                                 const QJsonValue &jsonData, const QJsonObject &extra)
+{
+    m_server.script(action, SandboxServer::json(SandboxServer::envelope(status, statusInfo, jsonData, extra)));
+}
+
+QString TestBackend::certificateDir()
+{
+    const QString fromEnvironment = qEnvironmentVariable("FIELDPAD_TEST_CERTS");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+#ifdef FIELDPAD_TEST_CERTS
+    return QStringLiteral(FIELDPAD_TEST_CERTS);
+#else
+    return {};
+#endif
+}
+
+QString TestBackend::clientCertificate()
+{
+    return QDir(certificateDir()).absoluteFilePath(QStringLiteral("client1.p12"));
+}
+
+QString TestBackend::otherClientCertificate()
+{
+    return QDir(certificateDir()).absoluteFilePath(QStringLiteral("other-client.p12"));
+}
+
+QString TestBackend::certificatePassword()
+{
+    return qEnvironmentVariable("FIELDPAD_CERT_PASSWORD", QStringLiteral("sandbox"));
+}
+
+bool TestBackend::hasCertificates()
+{
+    const QString dir = certificateDir();
+    return !dir.isEmpty() && QFileInfo::exists(dir + QStringLiteral("/server.pem"))
+        && QFileInfo::exists(dir + QStringLiteral("/ca.pem")) && QFileInfo::exists(clientCertificate());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "SandboxServer.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The in-process back end of a screen test: the sandbox's back end, picture service and upload
+// servers on free ports of 127.0.0.1, with the app pointed at them through config.json.
+//
+//     TestBackend backend;
+//     QVERIFY(backend.start());
+//     backend.scriptEnvelope("personel/getOrgInfo", 1, "查询成功", {}, {{"orgList", orgs}});
+//     ... drive the screen ...
+//     const auto request = backend.waitForRequest("pad/isLogin");
+//     QVERIFY(request);
+//     QCOMPARE(request->queryValue("orgId"), "1100");
+class TestBackend
+{
+public:
+    TestBackend();
+    // Removes the config.json it wrote, so the next test starts from the build settings.
+    ~TestBackend();
+    TestBackend(const TestBackend &) = delete;
+    TestBackend &operator=(const TestBackend &) = delete;
+
+    // Listens on free ports (the TLS upload server only when the test certificates exist), writes
+    // Paths::home()/config.json with the addresses and certificate paths and reloads Config.
+    bool start();
+
+    SandboxServer &server() { return m_server; }
+    SandboxServer *operator->() { return &m_server; }
+
+    // The demo back end behind the scripts (sign-in with the demo users and so on).
+    void loadDemoData() { m_server.loadDemoData(); }
+
+    // The next request for action that no earlier call has returned, waiting up to timeoutMs for
+    // it; nothing when none came. Successive calls walk through the requests in arrival order.
+    std::optional<SandboxServer::RecordedRequest> waitForRequest(const QString &action, int timeoutMs = 5000);
+    // Forgets the recorded requests and where waitForRequest stood.
+    void clearRequests();
+
+    // Scripts the action to answer with the usual envelope, as JSON with status 200.
+    void scriptEnvelope(const QString &action, const QVariant &status, const QString &statusInfo,
+                        const QJsonValue &jsonData = QJsonArray {}, const QJsonObject &extra = {});
+
+    // The folder of the test certificates (scripts/make-test-certs, made by the build).
+    static QString certificateDir();
+    static QString clientCertificate(); // client1.p12, signed by the sandbox's CA
+    static QString otherClientCertificate(); // other-client.p12, signed by a CA the server does not trust
+    static QString certificatePassword();
+    static bool hasCertificates();
+
+    QString configPath() const { return m_configPath; }
+
+private:
+    SandboxServer m_server;
+    QHash<QString, qsizetype> m_consumed;
+    QString m_configPath;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Config.h"
+#include "Log.h"
+#include "Paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Each test program gets a home of its own (Documents, user defaults, config.json and its own
+// keychain namespace), so programs can run side by side.
+#define FIELDPAD_TEST_MAIN(TestObject)                                                             \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        QTemporaryDir home;                                                                        \
+        qputenv("FIELDPAD_HOME", home.path().toUtf8());                                            \
+        Config::reload();                                                                          \
+        Log::install();                                                                            \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }

@@ -1,0 +1,102 @@
+#include "UiHelpers.h"
+
+#include "NavigationController.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QTest>
+
+namespace UiTest {
+
+void tap(QWidget *widget)
+{
+    tapAt(widget, widget->rect().center());
+}
+
+void tapAt(QWidget *widget, QPoint pos)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+void type(QWidget *widget, const QString &text)
+{
+    widget->setFocus(Qt::OtherFocusReason);
+    QString ascii;
+    auto flushAscii = [&] {
+        if (!ascii.isEmpty())
+            QTest::keyClicks(widget, ascii);
+        ascii.clear();
+    };
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            ascii += c;
+            continue;
+        }
+        flushAscii();
+        QInputMethodEvent event;
+        event.setCommitString(QString(c));
+        QApplication::sendEvent(widget, &event);
+    }
+    flushAscii();
+}
+
+namespace {
+
+QWidget *visibleHud(QWidget *root)
+{
+    QList<QWidget *> roots;
+    if (root)
+        roots << root;
+    roots << Window::instance();
+    for (QWidget *r : roots) {
+        const auto huds = r->findChildren<QWidget *>(QStringLiteral("ProgressHud"));
+        for (QWidget *hud : huds)
+            if (hud->isVisibleTo(r->window()) && hud->isVisible())
+                return hud;
+        // Screens under test are often not inside the window.
+        for (QWidget *hud : huds)
+            if (!hud->isHidden())
+                return hud;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString visibleHudText(QWidget *root)
+{
+    QWidget *hud = visibleHud(root);
+    if (!hud)
+        return {};
+    const QString text = hud->property("labelText").toString();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+bool waitForHudText(const QString &text, int timeoutMs, QWidget *root)
+{
+    return QTest::qWaitFor([&] { return visibleHudText(root) == text && !visibleHudText(root).isNull(); },
+                           timeoutMs);
+}
+
+QStringList navigationStack(const NavigationController *navigation)
+{
+    QStringList names;
+    if (!navigation)
+        return names;
+    for (ViewController *vc : navigation->viewControllers())
+        names << QString::fromLatin1(vc->metaObject()->className());
+    return names;
+}
+
+void grab(QWidget *widget, const QString &fileName)
+{
+    const QString dir = qEnvironmentVariable("FIELDPAD_GRAB_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    widget->grab().save(dir + QLatin1Char('/') + fileName);
+}
+
+} // namespace UiTest
