@@ -65,12 +65,6 @@ bool Window::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void Window::paintEvent(QPaintEvent *event)
-{
-    QWidget::paintEvent(event);
-    Q_EMIT framePainted();
-}
-
 QList<ViewController *> Window::presentedViewControllers() const
 {
     QList<ViewController *> out;

@@ -43,13 +43,10 @@ public:
 
 Q_SIGNALS:
     void rootViewControllerChanged();
-    // Emitted each time the window has painted (the start-up benchmark waits for the first).
-    void framePainted();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     Window();

@@ -142,6 +142,7 @@ private Q_SLOTS:
         Window::instance()->makeKeyAndVisible();
         QVERIFY(decided.wait(5000));
         QCOMPARE(navi->viewControllers().size(), 1);
+        UiTest::grab(Window::instance(), QStringLiteral("launch.png"));
     }
 
     void expiredSignInBuildsAFreshHome()

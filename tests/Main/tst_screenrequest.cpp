@@ -1,0 +1,155 @@
+// The road a screen's request travels, driven through a real screen and its overlay against the
+// in-process back end: the four branches, the screen's delay, and a screen left while its answer
+// is still out.
+#include "AppDelegate.h"
+#include "NavigationController.h"
+#include "ProgressHud.h"
+#include "ScreenRequest.h"
+#include "Storyboard.h"
+#include "TestBackend.h"
+#include "TestMain.h"
+#include "UiHelpers.h"
+#include "UserDefaults.h"
+#include "Window.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+
+namespace {
+
+class LoginStub : public ViewController
+{
+    Q_OBJECT
+};
+
+// A screen with one request behind a button, as screens are written.
+class ListScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    ProgressHud *m_hud = nullptr;
+    QStringList m_rows;
+    int m_successes = 0;
+
+    void load(const QString &path)
+    {
+        ScreenRequest request;
+        request.path = path;
+        request.overlayText = QStringLiteral("正在查询");
+        request.hideDelay = 0.4;
+        request.onSuccess = [this](const AnswerEnvelope &answer) {
+            ++m_successes;
+            for (const QJsonValue &row : answer.list())
+                m_rows << row.toObject().value(QStringLiteral("taskName")).toString();
+            m_hud->hide(true);
+        };
+        sendScreenRequest(this, m_hud, request);
+    }
+
+protected:
+    void viewDidLoad() override { m_hud = new ProgressHud(this); }
+};
+
+} // namespace
+
+class TestScreenRequest : public QObject
+{
+    Q_OBJECT
+
+    TestBackend m_backend;
+    NavigationController *m_navi = nullptr;
+    ListScreen *m_screen = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_backend.start());
+        Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
+    }
+
+    void init()
+    {
+        Window::destroyInstance();
+        m_backend->clearScripts();
+        m_backend.clearRequests();
+        m_screen = new ListScreen;
+        m_navi = new NavigationController(new ViewController);
+        Window::instance()->setRootViewController(m_navi);
+        Window::instance()->makeKeyAndVisible();
+        m_navi->pushViewController(m_screen, false);
+    }
+
+    void successReachesTheScreen()
+    {
+        m_backend.scriptEnvelope("taskManage/getTaskList", 1, "成功",
+                                 QJsonArray{QJsonObject{{"taskName", "装机"}}, QJsonObject{{"taskName", "巡检"}}});
+        m_screen->load(QStringLiteral("taskManage/getTaskList?userId=7"));
+        QVERIFY(UiTest::waitForHudText(QStringLiteral("正在查询"), 2000, m_screen));
+        QTRY_COMPARE(m_screen->m_rows, QStringList({"装机", "巡检"}));
+    }
+
+    void otherOutcomesShowTheirTextForTheScreensDelay_data()
+    {
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refusal shows statusInfo") << 200 << QByteArray(R"({"status":0,"statusInfo":"没有权限"})")
+                                                  << QStringLiteral("没有权限");
+        QTest::newRow("status as text 2") << 200 << QByteArray(R"({"status":"2","statusInfo":"工单已被领取"})")
+                                          << QStringLiteral("工单已被领取");
+        QTest::newRow("transport failure") << 500 << QByteArray("<html>error</html>") << QStringLiteral("请求出错");
+    }
+
+    void otherOutcomesShowTheirTextForTheScreensDelay()
+    {
+        QFETCH(int, httpStatus);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        SandboxServer::ScriptedAnswer answer;
+        answer.status = httpStatus;
+        answer.contentType = httpStatus == 200 ? "application/json" : "text/html";
+        answer.body = body;
+        m_backend->script("taskManage/getTaskList", answer);
+        m_screen->load(QStringLiteral("taskManage/getTaskList"));
+        QVERIFY(UiTest::waitForHudText(shown, 3000, m_screen));
+        QElapsedTimer shownFor;
+        shownFor.start();
+        // The text stays readable for the screen's delay, then goes.
+        QTest::qWait(300);
+        QCOMPARE(UiTest::visibleHudText(m_screen), shown);
+        QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(m_screen).isNull(), 2000);
+        QVERIFY(shownFor.elapsed() >= 400);
+        QCOMPARE(m_screen->m_successes, 0);
+    }
+
+    void expiredSignInLeadsToLogin()
+    {
+        UserDefaults::standard().setInteger(0, QStringLiteral("autoLogin"));
+        AppDelegate::instance()->setNavi(m_navi);
+        m_backend.scriptEnvelope("taskManage/getTaskList", QStringLiteral("-1"), "登录超时");
+        m_screen->load(QStringLiteral("taskManage/getTaskList"));
+        QTRY_VERIFY(qobject_cast<NavigationController *>(Window::instance()->topmostViewController()) != m_navi);
+        QCOMPARE(UiTest::navigationStack(qobject_cast<NavigationController *>(Window::instance()->topmostViewController())),
+                 QStringList{"LoginStub"});
+        QCOMPARE(UserDefaults::standard().integerForKey(QStringLiteral("autoLogin")), 1);
+        QVERIFY(!AppDelegate::instance()->navi());
+    }
+
+    void leftScreenLivesUntilItsAnswer()
+    {
+        SandboxServer::ScriptedAnswer slow = SandboxServer::json(QByteArray(R"({"status":1,"jsonData":[{"taskName":"装机"}]})"));
+        slow.delayMs = 300;
+        m_backend->script("taskManage/getTaskList", slow);
+        QPointer<ListScreen> screen(m_screen);
+        m_screen->load(QStringLiteral("taskManage/getTaskList"));
+        UiTest::tap(m_navi->navigationBar()->backButton());
+        QCOMPARE(m_navi->viewControllers().size(), 1);
+        QTest::qWait(100);
+        QVERIFY2(screen, "left while its answer is out: still alive");
+        QTRY_COMPARE_WITH_TIMEOUT(screen ? screen->m_successes : 1, 1, 3000);
+        QTRY_VERIFY(screen.isNull());
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestScreenRequest)
+#include "tst_screenrequest.moc"
