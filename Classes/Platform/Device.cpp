@@ -1,12 +1,12 @@
 #include "Device.h"
 
+#include "AtomicFile.h"
 #include "BuildConfig.h"
 #include "Log.h"
 #include "Paths.h"
 #include "PropertyList.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -63,14 +63,10 @@ QString Device::identifierForVendor()
     if (id.isEmpty()) {
         id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         const QByteArray line = id.toLatin1() + '\n';
-        QSaveFile file(path);
-        bool stored = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(line) == line.size();
-        if (!stored)
-            file.cancelWriting();
-        stored = file.commit() && stored;
-        if (!stored)
+        QString error;
+        if (!AtomicFile::write(path, line, &error))
             // The id still holds for this run; the next start tries again.
-            qCWarning(lcStore).noquote() << "device: cannot store the vendor id in" << path << file.errorString();
+            qCWarning(lcStore).noquote() << "device: cannot store the vendor id:" << error;
     }
     cachedPath = path;
     cachedId = id;

@@ -1,5 +1,6 @@
 #include "PropertyList.h"
 
+#include "AtomicFile.h"
 #include "Log.h"
 
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTimeZone>
 
@@ -407,31 +407,7 @@ bool write(const QString &path, const QVariant &root, QString *errorText)
             *errorText = QStringLiteral("%1: %2").arg(path, error);
         return false;
     }
-    QSaveFile file(path);
-    // Unbuffered, so that a failing write shows here: QSaveFile does not notice when only the
-    // final flush inside commit() comes up short, and would put a truncated file in place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (errorText)
-            *errorText = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    // A full disk (or a file size limit) can show up as a short write with no error set.
-    if (file.write(xml) != xml.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        file.commit(); // removes the temporary file
-        if (errorText)
-            *errorText = QStringLiteral("cannot write %1: incomplete write (%2)").arg(path, reason);
-        return false;
-    }
-    if (!file.commit()) {
-        if (errorText)
-            *errorText = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (errorText)
-        errorText->clear();
-    return true;
+    return AtomicFile::write(path, xml, errorText);
 }
 
 QString keepAside(const QString &path, QString *errorText)
