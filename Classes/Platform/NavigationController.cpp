@@ -5,9 +5,23 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QIcon>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+
+// The back button's arrow, drawn in the bar's tint so that it matches the button text.
+static QIcon backChevron()
+{
+    QPixmap pixmap(QSize(24, 40));
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(NavigationBar::appearance().tintColor, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({QPointF(9, 3), QPointF(2.5, 10), QPointF(9, 17)}));
+    return QIcon(pixmap);
+}
 
 NavigationBar::Appearance &NavigationBar::appearance()
 {
@@ -24,7 +38,7 @@ NavigationBar::NavigationBar(QWidget *parent) : QWidget(parent)
     m_title->setObjectName(QStringLiteral("navigationTitle"));
     m_title->setAlignment(Qt::AlignCenter);
 
-    m_back = new QPushButton(QStringLiteral("‹ 返回"), this);
+    m_back = new QPushButton(QStringLiteral("返回"), this);
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->setFlat(true);
     m_back->setCursor(Qt::PointingHandCursor);
@@ -41,21 +55,36 @@ NavigationBar::NavigationBar(QWidget *parent) : QWidget(parent)
     row->addStretch(1);
     row->addLayout(m_right);
 
+    m_back->setIconSize(QSize(12, 20));
+    applyAppearance();
+}
+
+QFont NavigationBar::defaultTitleFont()
+{
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(17);
+    return font;
+}
+
+void NavigationBar::applyAppearance()
+{
     const Appearance &a = appearance();
-    QFont font = a.titleFont;
-    if (font.pointSizeF() <= 0 || font.family().isEmpty()) {
-        font = QFont(QStringLiteral("Arial"));
-        font.setBold(true);
-        font.setPixelSize(17);
-    }
-    m_title->setFont(font);
+    m_back->setIcon(backChevron());
+    m_title->setFont(a.titleFont);
     QPalette p = m_title->palette();
     p.setColor(QPalette::WindowText, a.titleColor);
     m_title->setPalette(p);
-    const QString buttonStyle = QStringLiteral("QPushButton, QToolButton { color: %1; border: none; "
-                                               "background: transparent; font-size: 16px; padding: 6px 8px; }")
-                                    .arg(a.tintColor.name());
-    setStyleSheet(buttonStyle);
+    setStyleSheet(QStringLiteral("QPushButton, QToolButton { color: %1; border: none; "
+                                 "background: transparent; font-size: 16px; padding: 6px 8px; }")
+                      .arg(a.tintColor.name()));
+    update();
+}
+
+void NavigationBar::showEvent(QShowEvent *event)
+{
+    applyAppearance();
+    QWidget::showEvent(event);
 }
 
 QString NavigationBar::titleText() const

@@ -20,25 +20,29 @@ public:
     QString titleText() const;
     QPushButton *backButton() const { return m_back; }
 
-    // Appearance shared by every bar (set once at start-up, before any screen shows).
+    // Appearance shared by every bar. Set once at start-up; a bar takes it when it shows, so bars
+    // made before it was set (the launch scene's) look the same as later ones.
     struct Appearance
     {
         QString backgroundImage;      // image name, stretched over the bar; empty: the bar colour
         QColor barColor{82, 123, 201};
         QColor tintColor{Qt::white};  // bar buttons
         QColor titleColor{Qt::white};
-        QFont titleFont;
+        QFont titleFont = defaultTitleFont();
     };
     static Appearance &appearance();
+    static QFont defaultTitleFont();
 
 Q_SIGNALS:
     void backTapped();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class NavigationController;
+    void applyAppearance();
     void showItems(ViewController *top, bool canGoBack);
 
     QLabel *m_title;

@@ -129,6 +129,7 @@ private Q_SLOTS:
         b->setTitle(QStringLiteral("查询工单"));
         QCOMPARE(navigation->navigationBar()->titleText(), QStringLiteral("查询工单"));
         QVERIFY(search->isVisible());
+        UiTest::grab(Window::instance(), QStringLiteral("navigation-bar.png"));
 
         b->setHidesBackButton(true);
         QVERIFY(!navigation->navigationBar()->backButton()->isVisible());
