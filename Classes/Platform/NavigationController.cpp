@@ -224,6 +224,7 @@ void NavigationController::replaceStack(const QList<ViewController *> &next, boo
         disconnect(vc, &ViewController::navigationItemChanged, this, &NavigationController::refreshBar);
     m_stack.clear();
     for (ViewController *vc : next) {
+        vc->reclaim();
         if (vc->parentWidget() != m_content) {
             vc->setParent(m_content);
             vc->setGeometry(m_content->rect());

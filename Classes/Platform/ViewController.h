@@ -116,6 +116,8 @@ private:
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
 
     void holdReleased();
+    // A container took the screen (back): it is no longer on its way out.
+    void reclaim() { m_discarded = false; }
     bool isIdle() const;
     static void deleteIfIdle(ViewController *controller);
 
@@ -134,4 +136,5 @@ private:
     QPointer<ViewController> m_presenting;
 
     friend class Window;
+    friend class NavigationController;
 };

@@ -91,6 +91,7 @@ void Window::setRootViewController(ViewController *controller)
     m_presented.clear();
     m_root = controller;
     if (controller) {
+        controller->reclaim();
         controller->setParent(m_screens);
         controller->setGeometry(m_screens->rect());
         controller->loadViewIfNeeded();
@@ -139,6 +140,7 @@ void Window::makeKeyAndVisible()
 void Window::present(ViewController *presenter, ViewController *controller)
 {
     ViewController *below = topmostViewController();
+    controller->reclaim();
     controller->setParent(m_screens);
     controller->setGeometry(m_screens->rect());
     controller->loadViewIfNeeded();

@@ -278,6 +278,25 @@ private Q_SLOTS:
         QTRY_VERIFY(innerAlive.isNull() && naviAlive.isNull());
     }
 
+    void screenTakenBackIsNotDeletedByItsOldDiscard()
+    {
+        // The home navigation is replaced while it still waits for an answer, then installed again
+        // before the answer comes: it must survive the answer.
+        auto *home = new NavigationController(new Screen(QStringLiteral("home")));
+        Window::instance()->setRootViewController(home);
+        Window::instance()->makeKeyAndVisible();
+        auto hold = std::make_unique<ViewController::KeepAlive>(home->topViewController()->keepAlive());
+        Window::instance()->setRootViewController(new Screen(QStringLiteral("login")));
+        QVERIFY(home->isDiscarded());
+        QPointer<NavigationController> alive(home);
+        Window::instance()->setRootViewController(home);
+        hold.reset();
+        QTest::qWait(20);
+        QVERIFY(alive);
+        QCOMPARE(Window::instance()->rootViewController(), home);
+        QVERIFY(home->isVisible());
+    }
+
     void holdsOnLiveScreensDeleteNothing()
     {
         auto *root = new Screen(QStringLiteral("a"));
