@@ -29,7 +29,6 @@ struct MainDemo
     QJsonArray orgs;
     QList<DemoUser> users;
     QJsonValue collectTime;
-    QSet<QString> signedIn; // user ids
 
     DemoUser *byName(const QString &userName)
     {
@@ -38,6 +37,11 @@ struct MainDemo
                 return &user;
         }
         return nullptr;
+    }
+    // The user of a request's session; none when that user id is not signed in.
+    DemoUser *session(const SandboxServer &server, const QString &userId)
+    {
+        return server.isSignedIn(userId) ? byId(userId) : nullptr;
     }
     DemoUser *byId(const QString &userId)
     {
@@ -183,20 +187,20 @@ void registerMainDemo(SandboxServer &server)
         if (user->record.value(QStringLiteral("orgId")).toString() != orgId)
             return envelope(0, QStringLiteral("该用户不属于所选组织机构"));
         const QJsonObject record = signInRecord(server, *user);
-        demo->signedIn.insert(record.value(QStringLiteral("userId")).toString());
+        server.setSignedIn(record.value(QStringLiteral("userId")).toString(), true);
         server.keep(QStringLiteral("signIn"), queryObject(request));
         return envelope(1, QStringLiteral("登录成功"), QJsonArray {record});
     });
 
-    server.registerAction(QStringLiteral("taskManage/getPosition"), [demo](const Request &request) {
-        if (!demo->byId(request.queryValue(QStringLiteral("userId"))))
+    server.registerAction(QStringLiteral("taskManage/getPosition"), [demo, &server](const Request &request) {
+        if (!demo->session(server, request.queryValue(QStringLiteral("userId"))))
             return expired();
         return envelope(1, QStringLiteral("查询成功"), QJsonArray {},
                         {{QStringLiteral("collectTime"), demo->collectTime}});
     });
 
     server.registerAction(QStringLiteral("personel/saveEmpAttendance"), [demo, &server](const Request &request) {
-        if (!demo->byId(request.queryValue(QStringLiteral("userId"))))
+        if (!demo->session(server, request.queryValue(QStringLiteral("userId"))))
             return expired();
         server.keep(QStringLiteral("attendance"), queryObject(request));
         return envelope(1, QStringLiteral("考勤信息保存成功"));
@@ -207,15 +211,15 @@ void registerMainDemo(SandboxServer &server)
         return envelope(1, QStringLiteral("推送绑定成功"));
     });
 
-    server.registerAction(QStringLiteral("personnel/getMessageNum"), [demo](const Request &request) {
-        const DemoUser *user = demo->byId(request.queryValue(QStringLiteral("userId")));
+    server.registerAction(QStringLiteral("personnel/getMessageNum"), [demo, &server](const Request &request) {
+        const DemoUser *user = demo->session(server, request.queryValue(QStringLiteral("userId")));
         if (!user)
             return expired();
         return envelope(1, QStringLiteral("查询成功"), QJsonArray {user->badges});
     });
 
     server.registerAction(QStringLiteral("personnel/changePassword"), [demo, &server](const Request &request) {
-        DemoUser *user = demo->byId(request.queryValue(QStringLiteral("userId")));
+        DemoUser *user = demo->session(server, request.queryValue(QStringLiteral("userId")));
         if (!user)
             return expired();
         if (user->password != request.queryValue(QStringLiteral("originalpassword")))
@@ -230,15 +234,15 @@ void registerMainDemo(SandboxServer &server)
 
     server.registerAction(QStringLiteral("pad/isLogout"), [demo, &server](const Request &request) {
         const QString userId = request.queryValue(QStringLiteral("userId"));
-        if (!demo->byId(userId))
+        if (!demo->session(server, userId))
             return expired();
-        demo->signedIn.remove(userId);
+        server.setSignedIn(userId, false);
         server.keep(QStringLiteral("logout"), queryObject(request));
         return envelope(1, QStringLiteral("注销成功"));
     });
 
     server.registerAction(QStringLiteral("personel/getupdatePicInfo"), [demo, &server](const Request &request) {
-        if (!demo->byId(request.queryValue(QStringLiteral("userId"))))
+        if (!demo->session(server, request.queryValue(QStringLiteral("userId"))))
             return expired();
         QJsonObject registration = queryObject(request);
         if (!parseMerTas(request.queryValue(QStringLiteral("picInfo")), &registration))

@@ -5,7 +5,9 @@
 #include "QrPicture.h"
 #include "SandboxEndpoint.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QMetaEnum>
@@ -33,7 +35,7 @@ QString hostOf(const QHostAddress &address)
 
 QString decodeComponent(const QString &raw)
 {
-    return QUrl::fromPercentEncoding(raw.toLatin1());
+    return QUrl::fromPercentEncoding(raw.toUtf8());
 }
 
 // A value inside the upload reply, which is JSON apart from its unquoted keys.
@@ -566,4 +568,42 @@ SandboxServer::ScriptedAnswer SandboxServer::pictureAnswer(const RecordedRequest
     if (answer.body.isEmpty())
         return textAnswer(500, QStringLiteral("二维码生成失败"));
     return answer;
+}
+
+bool SandboxServer::certificatesComplete(const QString &certDir)
+{
+    if (certDir.isEmpty())
+        return false;
+    for (const char *name : {"ca.pem", "server.pem", "server.key", "client1.p12", "other-client.p12"})
+        if (!QFileInfo(QDir(certDir).absoluteFilePath(QLatin1String(name))).isFile())
+            return false;
+    return true;
+}
+
+QString SandboxServer::certificatePassword()
+{
+    return qEnvironmentVariable("FIELDPAD_CERT_PASSWORD", QStringLiteral("sandbox"));
+}
+
+QJsonObject SandboxServer::appConfig(const QString &certDir) const
+{
+    QJsonObject config{
+        {QStringLiteral("baseUrl"), baseUrl()},
+        {QStringLiteral("pictureUrl"), pictureUrl()},
+    };
+    if (!certDir.isEmpty()) {
+        const QDir dir(certDir);
+        config.insert(QStringLiteral("uploadCaFile"), dir.absoluteFilePath(QStringLiteral("ca.pem")));
+        config.insert(QStringLiteral("clientCertFile"), dir.absoluteFilePath(QStringLiteral("client1.p12")));
+        config.insert(QStringLiteral("clientCertPassword"), certificatePassword());
+    }
+    return config;
+}
+
+void SandboxServer::setSignedIn(const QString &userId, bool signedIn)
+{
+    if (signedIn)
+        m_signedIn.insert(userId);
+    else
+        m_signedIn.remove(userId);
 }

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -117,6 +118,14 @@ public:
     // TLS connections refused during the handshake (no or an untrusted client certificate).
     int tlsRejections() const { return m_tlsRejections; }
 
+    // The test certificates of a folder as scripts/make-test-certs makes them, all present.
+    static bool certificatesComplete(const QString &certDir);
+    // The password of their PKCS#12 files ($FIELDPAD_CERT_PASSWORD, "sandbox" by default).
+    static QString certificatePassword();
+    // What the app's config.json needs to talk to this sandbox: "baseUrl", "pictureUrl" and, with
+    // a certificate folder, "uploadCaFile", "clientCertFile" and "clientCertPassword".
+    QJsonObject appConfig(const QString &certDir = {}) const;
+
     // Why the last listen call failed.
     QString errorString() const { return m_error; }
 
@@ -158,6 +167,11 @@ public:
     void keep(const QString &kind, const QJsonObject &record);
     QList<QJsonObject> kept(const QString &kind) const { return m_kept.value(kind); }
 
+    // The demo back end's sessions: a user id is signed in from its sign-in to its log-out, and
+    // the demo actions answer an expired sign-in (-1) for anybody else.
+    void setSignedIn(const QString &userId, bool signedIn);
+    bool isSignedIn(const QString &userId) const { return m_signedIn.contains(userId); }
+
 Q_SIGNALS:
     void requestReceived(const SandboxServer::RecordedRequest &request);
     void tlsRejected(const QString &reason);
@@ -189,6 +203,7 @@ private:
     QHash<int, QString> m_hosts;
     QHash<QString, QString> m_pictureTexts;
     QHash<QString, QList<QJsonObject>> m_kept;
+    QSet<QString> m_signedIn;
     QList<Upload> m_uploads;
     std::map<quint64, std::unique_ptr<Pending>> m_pending;
     quint64 m_nextPending = 1;

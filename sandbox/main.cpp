@@ -1,6 +1,7 @@
 // fieldpad-sandbox: the back end, upload server and picture service on this machine, serving the
 // demo data, so that the app can be run and demonstrated without the acquirer's systems.
 
+#include "Log.h"
 #include "SandboxServer.h"
 
 #include <QCommandLineParser>
@@ -49,15 +50,6 @@ void say(const QString &line)
     ::exit(1);
 }
 
-// Passwords in a logged target are masked like the app's own log does.
-QString masked(const QString &target)
-{
-    static const QRegularExpression secret(QStringLiteral("([^&?=/]*(?:pwd|password|passwd|secret)[^&=]*=)[^&]*"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QString text = target;
-    return text.replace(secret, QStringLiteral("\\1******"));
-}
-
 QString serviceName(SandboxServer::Service service)
 {
     switch (service) {
@@ -82,24 +74,15 @@ quint16 portOption(const QCommandLineParser &parser, const QString &name)
     return quint16(value);
 }
 
-bool certificatesComplete(const QString &dir)
-{
-    for (const char *name : {"ca.pem", "server.pem", "server.key", "client1.p12"}) {
-        if (!QFileInfo(dir + QLatin1Char('/') + QLatin1String(name)).isFile())
-            return false;
-    }
-    return true;
-}
-
 void ensureCertificates(const QString &dir)
 {
-    if (certificatesComplete(dir))
+    if (SandboxServer::certificatesComplete(dir))
         return;
     QString script = qEnvironmentVariable("FIELDPAD_MAKE_TEST_CERTS");
     if (script.isEmpty())
         script = QStringLiteral(FIELDPAD_MAKE_TEST_CERTS);
     say(QStringLiteral("making test certificates in %1").arg(dir));
-    if (QProcess::execute(script, {dir}) != 0 || !certificatesComplete(dir))
+    if (QProcess::execute(script, {dir}) != 0 || !SandboxServer::certificatesComplete(dir))
         fail(QStringLiteral("could not make the test certificates in %1 with %2").arg(dir, script));
 }
 
@@ -117,19 +100,10 @@ void writeConfig(const QString &home, const SandboxServer &server, const QString
         || nmeaFile.write(source.readAll()) < 0 || !nmeaFile.commit())
         fail(QStringLiteral("cannot write %1").arg(nmea));
 
-    const bool tls = !certDir.isEmpty();
-    const QString password = qEnvironmentVariable("FIELDPAD_CERT_PASSWORD", QStringLiteral("sandbox"));
-    const QJsonObject config {
-        {QStringLiteral("baseUrl"), server.baseUrl()},
-        {QStringLiteral("pictureUrl"), server.pictureUrl()},
-        {QStringLiteral("uploadCaFile"), tls ? QDir(certDir).absoluteFilePath(QStringLiteral("ca.pem")) : QString()},
-        {QStringLiteral("clientCertFile"),
-         tls ? QDir(certDir).absoluteFilePath(QStringLiteral("client1.p12")) : QString()},
-        {QStringLiteral("clientCertPassword"), tls ? password : QString()},
-        {QStringLiteral("analyticsKey"), QStringLiteral("sandbox-analytics-key")},
-        {QStringLiteral("pushApiKey"), QStringLiteral("sandbox-push-key")},
-        {QStringLiteral("nmeaFile"), nmea},
-    };
+    QJsonObject config = server.appConfig(certDir);
+    config.insert(QStringLiteral("analyticsKey"), QStringLiteral("sandbox-analytics-key"));
+    config.insert(QStringLiteral("pushApiKey"), QStringLiteral("sandbox-push-key"));
+    config.insert(QStringLiteral("nmeaFile"), nmea);
     const QString path = dir.absoluteFilePath(QStringLiteral("config.json"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) < 0 || !file.commit())
@@ -198,7 +172,7 @@ int main(int argc, char **argv)
         QString line
             = QStringLiteral("%1 %2 %3 %4")
                   .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")), serviceName(request.service),
-                       QString::fromLatin1(request.method), masked(request.target));
+                       QString::fromLatin1(request.method), Log::maskSecrets(request.target));
         if (!request.body.isEmpty())
             line += QStringLiteral(" (%1 bytes)").arg(request.body.size());
         say(line);

@@ -135,9 +135,8 @@ QString NetworkAgent::getUrl(const BaseRequest &request)
 
 void NetworkAgent::addGetRequest(BaseRequest *request)
 {
-    if (request->requestSerializerType() == BaseRequestSerializerTypeHTTP
-        || request->requestSerializerType() == BaseRequestSerializerTypeJSON)
-        m_getSerializer = request->requestSerializerType();
+    // Both serializer types put GET parameters into the query the same way, so the type changes
+    // nothing on the wire.
     if (request->requestMethod() != BaseRequestMethodGet) {
         qCWarning(lcNet).noquote() << "request method" << request->requestMethod() << "is not sent:"
                                    << request->requestUrl();

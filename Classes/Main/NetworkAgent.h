@@ -54,7 +54,4 @@ private:
     int m_getsInFlight = 0;
     int m_getTimeoutMs = DefaultGetTimeoutMs;
     int m_postTimeoutMs = DefaultPostTimeoutMs;
-    // The serializer last chosen for GET: 1 HTTP form, 0 JSON. Both put parameters in the query,
-    // so the choice only matters to the log; an unknown type keeps the last one.
-    qint64 m_getSerializer = BaseRequestSerializerTypeHTTP;
 };

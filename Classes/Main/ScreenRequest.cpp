@@ -39,6 +39,8 @@ void sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
         if (envelope.succeeded()) {
             if (req.onSuccess)
                 req.onSuccess(envelope);
+            else if (overlay)
+                overlay->hide(true);
             return;
         }
         if (envelope.expired() && req.handlesExpired) {

@@ -37,7 +37,8 @@ struct ScreenRequest
     QString successLogPrefix;
     QString failureLogPrefix = QStringLiteral("NO");
 
-    // Status 1. The overlay is left to the handler (most hide it or show a text of their own).
+    // Status 1. The overlay is left to the handler (most hide it or show a text of their own);
+    // without a handler it hides.
     std::function<void(const AnswerEnvelope &)> onSuccess;
     // Any other status except -1; when unset the overlay shows the status text.
     std::function<void(const AnswerEnvelope &)> onOtherStatus;

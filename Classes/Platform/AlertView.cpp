@@ -259,7 +259,6 @@ void AlertView::layoutPanel()
         y += FieldHeight;
     }
     y += Padding + 2;
-    m_buttonsTop = y;
     m_separators.clear();
 
     // Side by side for exactly two (the cancel button on the left), else stacked with the

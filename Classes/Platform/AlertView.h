@@ -113,7 +113,6 @@ private:
     QList<QPushButton *> m_buttons;
     QStringList m_buttonTitles;
     QList<QLine> m_separators;
-    int m_buttonsTop = 0;
     int m_cancelIndex = -1;
     int m_tag = 0;
     Style m_style = Style::Default;

@@ -14,7 +14,7 @@ void startWithAppkey(const QString &appKey, int policy, const QString &channelId
 {
     s_started = true;
     s_policy = policy;
-    qCInfo(lcApp).noquote() << "analytics started: key" << (appKey.isEmpty() ? QStringLiteral("(none)") : appKey.left(4) + QStringLiteral("…"))
+    qCInfo(lcApp).noquote() << "analytics started: key" << Log::maskedKey(appKey)
                             << "policy" << policy << "channel" << (channelId.isEmpty() ? QStringLiteral("(none)") : channelId)
                             << "- nothing is sent from this build";
 }

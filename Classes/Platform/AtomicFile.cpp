@@ -1,5 +1,8 @@
 #include "AtomicFile.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace AtomicFile {
@@ -28,6 +31,24 @@ bool write(const QString &path, const QByteArray &data, QString *errorText)
     if (errorText)
         errorText->clear();
     return true;
+}
+
+QString keepAside(const QString &path, QString *errorText)
+{
+    const QString base
+        = path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = base + QLatin1Char('-') + QString::number(n);
+    QFile file(path);
+    if (!file.rename(target)) {
+        if (errorText)
+            *errorText = QStringLiteral("cannot rename %1: %2").arg(path, file.errorString());
+        return {};
+    }
+    if (errorText)
+        errorText->clear();
+    return target;
 }
 
 } // namespace AtomicFile

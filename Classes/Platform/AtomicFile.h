@@ -11,4 +11,9 @@ namespace AtomicFile {
 // False (with the reason in errorText) when the file could not be written completely.
 bool write(const QString &path, const QByteArray &data, QString *errorText = nullptr);
 
+// Renames a file that could not be read or parsed to "<name>.corrupt-<yyyyMMddHHmmss>" (with
+// "-2", "-3" ... appended when that name is taken) so that it can be looked at later instead of
+// being overwritten. Returns the new path, or an empty string when the rename failed.
+QString keepAside(const QString &path, QString *errorText = nullptr);
+
 } // namespace AtomicFile

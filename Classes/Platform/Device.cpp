@@ -4,7 +4,6 @@
 #include "BuildConfig.h"
 #include "Log.h"
 #include "Paths.h"
-#include "PropertyList.h"
 
 #include <QFile>
 #include <QSysInfo>
@@ -22,17 +21,15 @@ QString readVendorId(const QString &path)
     QFile file(path);
     if (!file.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcStore).noquote() << "device: cannot read" << path << file.errorString();
-        return {};
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromLatin1(file.read(64)).trimmed();
+        file.close();
+        if (!QUuid::fromString(text).isNull())
+            return text;
     }
-    const QString text = QString::fromLatin1(file.read(64)).trimmed();
-    file.close();
-    if (!QUuid::fromString(text).isNull())
-        return text;
     // Not ours any more: keep it for a look later rather than overwriting it.
     QString error;
-    const QString aside = PropertyList::keepAside(path, &error);
+    const QString aside = AtomicFile::keepAside(path, &error);
     qCWarning(lcStore).noquote() << "device: unreadable vendor id in" << path << "kept as"
                                  << (aside.isEmpty() ? error : aside);
     return {};

@@ -40,9 +40,12 @@ QString maskSecrets(const QString &text)
     static const QString keyPattern = QStringLiteral("[A-Za-z0-9_]*(?:pwd|password|passwd|secret)[A-Za-z0-9_]*");
     // key=value in a query or form body: the value runs to the next separator.
     static const QRegularExpression query(QStringLiteral("(?i)(%1=)[^&#\\s\"]*").arg(keyPattern));
-    // "key": "value" or "key": value in JSON or a logged map.
+    // "key": "value" or "key": value in JSON.
     static const QRegularExpression json(
         QStringLiteral("(?i)(\"%1\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)").arg(keyPattern));
+    // ("key", QVariant(QString, "value")) as Qt's debug stream writes a map.
+    static const QRegularExpression streamed(
+        QStringLiteral("(?i)(\"%1\",\\s*QVariant\\([^,()]*,\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^)]*)").arg(keyPattern));
     if (!text.contains(QLatin1String("pwd"), Qt::CaseInsensitive)
         && !text.contains(QLatin1String("passw"), Qt::CaseInsensitive)
         && !text.contains(QLatin1String("secret"), Qt::CaseInsensitive))
@@ -50,7 +53,13 @@ QString maskSecrets(const QString &text)
     QString out = text;
     out.replace(query, QStringLiteral("\\1******"));
     out.replace(json, QStringLiteral("\\1\"******\""));
+    out.replace(streamed, QStringLiteral("\\1\"******\""));
     return out;
+}
+
+QString maskedKey(const QString &key)
+{
+    return key.isEmpty() ? QStringLiteral("(none)") : key.left(4) + QStringLiteral("…");
 }
 
 void install()

@@ -17,6 +17,9 @@ namespace Log {
 // strings (key=value) and in JSON ("key": "value") alike.
 QString maskSecrets(const QString &text);
 
+// A service key as it may be logged: its first four characters, "(none)" when there is none.
+QString maskedKey(const QString &key);
+
 // Installs the message handler that masks every message before it is written. Called once by
 // the program entry and by the test harness.
 void install();

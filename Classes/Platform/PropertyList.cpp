@@ -410,22 +410,4 @@ bool write(const QString &path, const QVariant &root, QString *errorText)
     return AtomicFile::write(path, xml, errorText);
 }
 
-QString keepAside(const QString &path, QString *errorText)
-{
-    const QString base
-        = path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    QString target = base;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = base + QLatin1Char('-') + QString::number(n);
-    QFile file(path);
-    if (!file.rename(target)) {
-        if (errorText)
-            *errorText = QStringLiteral("cannot rename %1: %2").arg(path, file.errorString());
-        return {};
-    }
-    if (errorText)
-        errorText->clear();
-    return target;
-}
-
 } // namespace PropertyList

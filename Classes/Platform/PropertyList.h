@@ -16,7 +16,7 @@ namespace PropertyList {
 enum class Status {
     Ok, // the file was read and parsed
     Missing, // there is no such file: a first start, nothing to worry about
-    Corrupt, // the file exists but is not a property list (keep it aside, see keepAside())
+    Corrupt, // the file exists but is not a property list (keep it aside: AtomicFile::keepAside())
     IoError, // the file exists but could not be read (permissions, a folder in its place, ...)
 };
 
@@ -45,10 +45,5 @@ QByteArray toXml(const QVariant &root, QString *errorText = nullptr);
 // map, dates become UTC. Returns an invalid QVariant (and says why) when something inside cannot
 // be stored. A qulonglong above the qlonglong range is refused rather than wrapped.
 QVariant normalized(const QVariant &value, QString *errorText = nullptr);
-
-// Renames a file that could not be parsed to "<name>.corrupt-<yyyyMMddHHmmss>" (with "-2", "-3"
-// ... appended when that name is taken) so that it can be looked at later instead of being
-// overwritten. Returns the new path, or an empty string when the rename failed.
-QString keepAside(const QString &path, QString *errorText = nullptr);
 
 } // namespace PropertyList

@@ -2,6 +2,7 @@
 
 #include "Log.h"
 
+#include <QJsonDocument>
 #include <QTimer>
 
 PushClient *PushClient::instance()
@@ -10,18 +11,12 @@ PushClient *PushClient::instance()
     return client;
 }
 
-static QString maskedKey(const QString &key)
-{
-    return key.isEmpty() ? QStringLiteral("(none)") : key.left(4) + QStringLiteral("…");
-}
-
 void PushClient::registerChannel(const QVariantMap &launchOptions, const QString &apiKey, int pushMode, bool withDebug)
 {
     Q_UNUSED(launchOptions);
-    m_apiKey = apiKey;
     m_debug = withDebug;
     m_registered = !apiKey.isEmpty();
-    qCInfo(lcApp).noquote() << "push channel registered with key" << maskedKey(apiKey) << "mode" << pushMode
+    qCInfo(lcApp).noquote() << "push channel registered with key" << Log::maskedKey(apiKey) << "mode" << pushMode
                             << "debug" << withDebug << (m_registered ? "" : "(no API key configured)");
 }
 

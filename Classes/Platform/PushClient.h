@@ -33,7 +33,6 @@ private:
     PushClient() = default;
 
     bool m_registered = false;
-    QString m_apiKey;
     QByteArray m_deviceToken;
     bool m_debug = false;
 };

@@ -1,5 +1,6 @@
 #include "UserDefaults.h"
 
+#include "AtomicFile.h"
 #include "Log.h"
 #include "Paths.h"
 #include "PropertyList.h"
@@ -71,7 +72,7 @@ void UserDefaults::load()
     // Start empty, but never write over the bad file: it may be all that is left of the
     // user's settings and someone may want to look at it.
     QString error;
-    const QString aside = PropertyList::keepAside(m_path, &error);
+    const QString aside = AtomicFile::keepAside(m_path, &error);
     if (aside.isEmpty())
         qCWarning(lcStore).noquote() << "user defaults: could not keep the bad file aside:" << error;
     else

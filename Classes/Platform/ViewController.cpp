@@ -66,11 +66,20 @@ QList<QAbstractButton *> ViewController::rightBarButtons() const
     return alive(m_rightButtons);
 }
 
+// The screen owns its bar buttons: buttons it no longer shows go.
+static void replaceButtons(QList<QPointer<QAbstractButton>> &current, const QList<QAbstractButton *> &next)
+{
+    for (const auto &old : std::as_const(current))
+        if (old && !next.contains(old.data()))
+            old->deleteLater();
+    current.clear();
+    for (QAbstractButton *b : next)
+        current << b;
+}
+
 void ViewController::setRightBarButtons(const QList<QAbstractButton *> &buttons)
 {
-    m_rightButtons.clear();
-    for (QAbstractButton *b : buttons)
-        m_rightButtons << b;
+    replaceButtons(m_rightButtons, buttons);
     Q_EMIT navigationItemChanged();
 }
 
@@ -81,9 +90,7 @@ QList<QAbstractButton *> ViewController::leftBarButtons() const
 
 void ViewController::setLeftBarButtons(const QList<QAbstractButton *> &buttons)
 {
-    m_leftButtons.clear();
-    for (QAbstractButton *b : buttons)
-        m_leftButtons << b;
+    replaceButtons(m_leftButtons, buttons);
     Q_EMIT navigationItemChanged();
 }
 
@@ -218,8 +225,16 @@ bool ViewController::isIdle() const
 
 void ViewController::deleteIfIdle(ViewController *controller)
 {
-    if (controller->isIdle())
-        controller->deleteLater();
+    // Decided on the next turn of the event loop, so that a screen taken back in the meantime
+    // (popped and pushed again, a root installed anew) stays.
+    QPointer<ViewController> target(controller);
+    QMetaObject::invokeMethod(
+        controller,
+        [target] {
+            if (target && target->m_discarded && target->isIdle())
+                target->deleteLater();
+        },
+        Qt::QueuedConnection);
 }
 
 void ViewController::discard()

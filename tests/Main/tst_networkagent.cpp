@@ -206,7 +206,9 @@ private Q_SLOTS:
     void atMostFourGetsInFlight()
     {
         SandboxServer::ScriptedAnswer slow = SandboxServer::json(QByteArray(R"({"status":1})"));
-        slow.delayMs = 400;
+        // Long enough that the first four are still out when the server is asked, even on a
+        // loaded machine.
+        slow.delayMs = 1500;
         m_server.script(QStringLiteral("slow"), slow);
         QList<std::shared_ptr<Outcome>> outcomes;
         for (int i = 0; i < 6; ++i)
@@ -214,9 +216,10 @@ private Q_SLOTS:
         NetworkAgent *agent = NetworkAgent::sharedNetworkAgent();
         QCOMPARE(agent->getsInFlight(), 4);
         QCOMPARE(agent->getsQueued(), 2);
+        QTRY_COMPARE(m_server.requests().size(), 4);
         QTest::qWait(200);
         QCOMPARE(m_server.requests().size(), 4);
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(outcomes.begin(), outcomes.end(), [](auto &o) { return o->done; }), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(outcomes.begin(), outcomes.end(), [](auto &o) { return o->done; }), 8000);
         QCOMPARE(m_server.requests().size(), 6);
         // They leave in the order they were asked for.
         QCOMPARE(m_server.requests().at(4).target, QStringLiteral("/padServer/slow?i=4&"));

@@ -135,6 +135,26 @@ private Q_SLOTS:
         QVERIFY(!AppDelegate::instance()->navi());
     }
 
+    void expiredAnswerToALeftScreenStillLeadsToLogin()
+    {
+        SandboxServer::ScriptedAnswer expired
+            = SandboxServer::json(SandboxServer::envelope(QStringLiteral("-1"), QStringLiteral("登录超时")));
+        expired.delayMs = 300;
+        m_backend->script("taskManage/getTaskList", expired);
+        auto *other = new ListScreen;
+        other->loadViewIfNeeded();
+        m_screen->load(QStringLiteral("taskManage/getTaskList"));
+        other->load(QStringLiteral("taskManage/getTaskList"));
+        // The user has gone back before the answers come.
+        UiTest::tap(m_navi->navigationBar()->backButton());
+        QTRY_VERIFY_WITH_TIMEOUT(Window::instance()->presentedViewControllers().size() == 1, 3000);
+        QTest::qWait(100);
+        // Both answers expired; one sign-in shows.
+        QCOMPARE(Window::instance()->presentedViewControllers().size(), 1);
+        QCOMPARE(Window::instance()->topmostViewController()->sceneIdentifier(), QStringLiteral("loginNavi"));
+        delete other;
+    }
+
     void leftScreenLivesUntilItsAnswer()
     {
         SandboxServer::ScriptedAnswer slow = SandboxServer::json(QByteArray(R"({"status":1,"jsonData":[{"taskName":"装机"}]})"));

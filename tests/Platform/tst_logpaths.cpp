@@ -31,6 +31,9 @@ private Q_SLOTS:
         QTest::newRow("json string") << "{\"userId\":\"7\",\"password\":\"p\\\"w\",\"name\":\"李\"}"
                                      << "{\"userId\":\"7\",\"password\":\"******\",\"name\":\"李\"}";
         QTest::newRow("json number") << R"({"userPwd": 123456, "a": 1})" << R"({"userPwd": "******", "a": 1})";
+        QTest::newRow("streamed map") << "QMap((\"userAccount\", QVariant(QString, \"a\"))(\"workPwd\", QVariant(QString, \"x,y\")))"
+                                      << "QMap((\"userAccount\", QVariant(QString, \"a\"))(\"workPwd\", QVariant(QString, \"******\")))";
+        QTest::newRow("streamed number") << "(\"newPassword\", QVariant(int, 123))" << "(\"newPassword\", QVariant(int, \"******\"))";
         QTest::newRow("nothing secret") << "taskManage/getTaskInfo?taskId=5" << "taskManage/getTaskInfo?taskId=5";
         QTest::newRow("similar but not secret") << "pwdHint" << "pwdHint";
     }

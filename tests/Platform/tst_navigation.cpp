@@ -137,9 +137,16 @@ private Q_SLOTS:
         navigation->setNavigationBarHidden(true);
         QCOMPARE(b->geometry(), QRect(0, 0, Window::DefaultWidth, Window::DefaultHeight));
 
+        // A screen that changes its bar buttons drops the old ones.
+        QPointer<QPushButton> oldButton(search);
+        auto *map = new QPushButton(QStringLiteral("地图"));
+        b->setRightBarButtons({map});
+        QVERIFY(map->isVisibleTo(navigation->navigationBar()));
+        QTRY_VERIFY(oldButton.isNull());
+
         navigation->setNavigationBarHidden(false);
         navigation->popViewController(false);
-        QVERIFY(!search->isVisible());
+        QVERIFY(!map->isVisibleTo(navigation->navigationBar()));
         QCOMPARE(navigation->navigationBar()->titleText(), QStringLiteral("工单"));
     }
 
@@ -295,6 +302,20 @@ private Q_SLOTS:
         QVERIFY(alive);
         QCOMPARE(Window::instance()->rootViewController(), home);
         QVERIFY(home->isVisible());
+    }
+
+    void screenPoppedAndPushedAgainStays()
+    {
+        auto *navigation = new NavigationController(new Screen(QStringLiteral("a")));
+        Window::instance()->setRootViewController(navigation);
+        Window::instance()->makeKeyAndVisible();
+        QPointer<Screen> b = new Screen(QStringLiteral("b"));
+        navigation->pushViewController(b, false);
+        navigation->popViewController(false);
+        navigation->pushViewController(b, false);
+        QTest::qWait(20);
+        QVERIFY(b);
+        QCOMPARE(navigation->topViewController(), b.data());
     }
 
     void holdsOnLiveScreensDeleteNothing()

@@ -174,7 +174,8 @@ void ProgressHudTest::showCancelsPendingHide()
     QSignalSpy hidden(hud, &ProgressHud::wasHidden);
     hud->setLabelText(QStringLiteral("查询成功"));
     hud->show(false);
-    hud->hide(true, 0.1);
+    // Without waiting, the show must come well before the hide is due, however busy the machine.
+    hud->hide(true, waitForFade ? 0.1 : 1.0);
     if (waitForFade) {
         QTRY_VERIFY_WITH_TIMEOUT(!hud->isShowing(), 1000);
         QVERIFY(hud->isVisible());
@@ -184,7 +185,7 @@ void ProgressHudTest::showCancelsPendingHide()
 
     hud->setLabelText(QStringLiteral("正在转发"));
     hud->show(true);
-    QTest::qWait(500);
+    QTest::qWait(waitForFade ? 500 : 1300);
     QVERIFY(hud->isVisible());
     QVERIFY(hud->isShowing());
     QCOMPARE(hidden.count(), 0);

@@ -1,3 +1,4 @@
+#include "AtomicFile.h"
 #include "PropertyList.h"
 #include "StoreTestSupport.h"
 #include "TestMain.h"
@@ -322,7 +323,7 @@ private Q_SLOTS:
         const QString path = m_dir + QStringLiteral("/Taskidinfo.plist");
         QVERIFY(StoreTest::writeBytes(path, "first bad"));
         QString error;
-        const QString first = PropertyList::keepAside(path, &error);
+        const QString first = AtomicFile::keepAside(path, &error);
         QVERIFY2(!first.isEmpty(), qPrintable(error));
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY2(QRegularExpression(QStringLiteral("^Taskidinfo\\.plist\\.corrupt-\\d{14}$"))
@@ -333,13 +334,13 @@ private Q_SLOTS:
 
         // A second bad file within the same second must not replace the first one kept.
         QVERIFY(StoreTest::writeBytes(path, "second bad"));
-        const QString second = PropertyList::keepAside(path, &error);
+        const QString second = AtomicFile::keepAside(path, &error);
         QVERIFY2(!second.isEmpty(), qPrintable(error));
         QVERIFY(second != first);
         QCOMPARE(StoreTest::fileBytes(first), QByteArray("first bad"));
         QCOMPARE(StoreTest::fileBytes(second), QByteArray("second bad"));
 
-        QVERIFY(PropertyList::keepAside(m_dir + QStringLiteral("/absent.plist"), &error).isEmpty());
+        QVERIFY(AtomicFile::keepAside(m_dir + QStringLiteral("/absent.plist"), &error).isEmpty());
         QVERIFY(!error.isEmpty());
     }
 };

@@ -492,6 +492,11 @@ private Q_SLOTS:
 
         const QJsonObject logout = jsonOf(fetch(QStringLiteral("pad/isLogout?userId=10231")));
         QCOMPARE(logout.value(QStringLiteral("status")).toInt(), 1);
+        // Signed out: the same user's session has expired.
+        QCOMPARE(jsonOf(fetch(QStringLiteral("personnel/getMessageNum?userId=10231&orgCode=1100")))
+                     .value(QStringLiteral("status"))
+                     .toInt(),
+                 -1);
 
         for (const QString &action : {QStringLiteral("personnel/getMessageNum?userId=424242&orgCode=1100"),
                                       QStringLiteral("pad/isLogout?userId=424242"),
@@ -503,6 +508,7 @@ private Q_SLOTS:
     void demoPasswordChange()
     {
         m_backend->loadDemoData();
+        fetch(QStringLiteral("pad/isLogin?userName=lina&workPwd=888888&orgId=3100&padSequenceNum=1"));
         const QString change = QStringLiteral(
             "personnel/"
             "changePassword?userId=20517&orgId=3100&userName=lina&originalpassword=%1&password=%2&orgCode=3100");

@@ -304,6 +304,7 @@ private Q_SLOTS:
     void demoRegistration()
     {
         m_backend->loadDemoData();
+        m_backend->server().setSignedIn(QStringLiteral("10231"), true);
         upload(m_backend->server().uploadUrl(), kQuery, {{QStringLiteral("20240520093001.jpg"), QByteArray("jpeg")}});
         const QString text = QStringLiteral("<merTas><type>task</type><pic_url>20240520093001.jpg;upload/1100/"
                                             "20240520093015/20240520093001.jpg,4</pic_url>"

@@ -33,16 +33,7 @@ bool TestBackend::start()
         return false;
     }
 
-    QJsonObject config {
-        {QStringLiteral("baseUrl"), m_server.baseUrl()},
-        {QStringLiteral("pictureUrl"), m_server.pictureUrl()},
-    };
-    if (tls) {
-        config.insert(QStringLiteral("uploadCaFile"),
-                      QDir(certificateDir()).absoluteFilePath(QStringLiteral("ca.pem")));
-        config.insert(QStringLiteral("clientCertFile"), clientCertificate());
-        config.insert(QStringLiteral("clientCertPassword"), certificatePassword());
-    }
+    const QJsonObject config = m_server.appConfig(tls ? certificateDir() : QString());
     QDir().mkpath(Paths::home());
     m_configPath = Paths::home() + QStringLiteral("/config.json");
     QSaveFile file(m_configPath);
@@ -101,12 +92,10 @@ QString TestBackend::otherClientCertificate()
 
 QString TestBackend::certificatePassword()
 {
-    return qEnvironmentVariable("FIELDPAD_CERT_PASSWORD", QStringLiteral("sandbox"));
+    return SandboxServer::certificatePassword();
 }
 
 bool TestBackend::hasCertificates()
 {
-    const QString dir = certificateDir();
-    return !dir.isEmpty() && QFileInfo::exists(dir + QStringLiteral("/server.pem"))
-        && QFileInfo::exists(dir + QStringLiteral("/ca.pem")) && QFileInfo::exists(clientCertificate());
+    return SandboxServer::certificatesComplete(certificateDir());
 }

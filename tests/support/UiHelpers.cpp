@@ -49,7 +49,9 @@ QWidget *visibleHud(QWidget *root)
     QList<QWidget *> roots;
     if (root)
         roots << root;
-    roots << Window::instance();
+    // Looking must not make a window where the test has none.
+    if (Window::exists())
+        roots << Window::instance();
     for (QWidget *r : roots) {
         const auto huds = r->findChildren<QWidget *>(QStringLiteral("ProgressHud"));
         for (QWidget *hud : huds)
