@@ -2,6 +2,7 @@
 
 #include "DIYSelectField.h"
 #include "Image.h"
+#include "Theme.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -17,8 +18,6 @@
 
 namespace {
 
-const QColor PanelColor(239, 239, 239);
-const QColor ButtonColor(82, 123, 201);
 const QColor ButtonPressedColor(64, 99, 168);
 
 } // namespace
@@ -45,7 +44,7 @@ DIYMessageGetBox::DIYMessageGetBox(const QRect &frame, int fieldNumber, QWidget 
     m_panel->setObjectName(QStringLiteral("show"));
     m_panel->setAutoFillBackground(true);
     QPalette palette = m_panel->palette();
-    palette.setColor(QPalette::Window, PanelColor);
+    palette.setColor(QPalette::Window, Theme::PanelGrey);
     m_panel->setPalette(palette);
     m_panelFrame = centredPanelFrame();
     m_panel->setGeometry(m_panelFrame.toRect());
@@ -60,7 +59,7 @@ DIYMessageGetBox::DIYMessageGetBox(const QRect &frame, int fieldNumber, QWidget 
     m_button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
                                            "border-radius: 4px; font-size: 17px; }"
                                            "QPushButton:pressed { background: %2; }")
-                                .arg(ButtonColor.name(), ButtonPressedColor.name()));
+                                .arg(Theme::ActionBlue.name(), ButtonPressedColor.name()));
     connect(m_button, &QPushButton::clicked, this, &DIYMessageGetBox::clickBtn);
 
     if (parent)
@@ -196,12 +195,7 @@ void DIYMessageGetBox::mousePressEvent(QMouseEvent *event)
 void DIYMessageGetBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setOpacity(0.5);
-    const QPixmap backdrop = Image::named(QStringLiteral("backimg.png"));
-    if (backdrop.isNull())
-        painter.fillRect(rect(), Qt::black);
-    else
-        painter.drawPixmap(rect(), backdrop);
+    Theme::paintDimmedBackdrop(painter, rect());
 }
 
 void DIYMessageGetBox::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "DIYSelectField.h"
 
+#include "Theme.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,7 +11,6 @@
 
 namespace {
 
-const QColor BorderColor(170, 170, 170);
 
 // Keeps its whole text as text() (screens read the value from it) but paints it cut short with an
 // ellipsis where it would run into the image: in a narrow field the 200-point label reaches under
@@ -145,14 +146,10 @@ void DIYSelectField::resizeEvent(QResizeEvent *event)
 
 void DIYSelectField::paintEvent(QPaintEvent *)
 {
-    // Half a point, but never less than one device pixel (see DIYTextField).
-    const qreal width = qMax(0.5, 1.0 / devicePixelRatioF());
     QPainter painter(this);
     // Lets a style sheet give the field a background, as for any styled widget.
     QStyleOption option;
     option.initFrom(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-    painter.setPen(QPen(BorderColor, width));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2));
+    Theme::paintHairlineBorder(painter, this);
 }

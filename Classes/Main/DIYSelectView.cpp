@@ -1,6 +1,7 @@
 #include "DIYSelectView.h"
 
 #include "Image.h"
+#include "Theme.h"
 #include "hanziInitialLetter.h"
 
 #include <QAbstractListModel>
@@ -17,13 +18,9 @@
 
 namespace {
 
-const QColor BorderColor(170, 170, 170);
-const QColor SelectedRowColor(239, 239, 239);
 const QColor HeaderColor(244, 245, 247);
-const QColor HeaderTextColor(82, 123, 201);
 const QColor SeparatorColor(228, 228, 230);
 const QColor EmptyTextColor(130, 130, 130);
-const QColor IndexColor(82, 123, 201);
 
 constexpr int HeaderHeight = 28;
 constexpr int TextLeft = 15;
@@ -170,14 +167,14 @@ public:
         if (index.data(DIYSelectView::HeaderRole).toBool()) {
             painter->fillRect(r, HeaderColor);
             painter->setFont(font);
-            painter->setPen(HeaderTextColor);
+            painter->setPen(Theme::ActionBlue);
             painter->drawText(r.adjusted(TextLeft, 0, -TextLeft, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
             painter->restore();
             return;
         }
 
         const bool pressed = option.state & (QStyle::State_Selected | QStyle::State_Sunken);
-        painter->fillRect(r, pressed ? SelectedRowColor : QColor(Qt::white));
+        painter->fillRect(r, pressed ? Theme::PanelGrey : QColor(Qt::white));
 
         // The check image's left edge lies 30 points from the table's right edge.
         const int tableWidth = option.widget ? option.widget->width() : r.width();
@@ -304,7 +301,7 @@ void SectionIndexBar::paintEvent(QPaintEvent *)
     }
     const qreal slot = slotHeight();
     painter.setFont(systemFont(int(qBound<qreal>(9, slot - 3, 12)), true));
-    painter.setPen(IndexColor);
+    painter.setPen(Theme::ActionBlue);
     for (int i = 0; i < m_titles.size(); ++i)
         painter.drawText(QRectF(0, top() + i * slot, width(), slot), Qt::AlignCenter, m_titles[i]);
 }
@@ -498,7 +495,7 @@ void DIYSelectView::createShow()
         border->setGeometry(line);
         border->setAutoFillBackground(true);
         QPalette borderPalette = border->palette();
-        borderPalette.setColor(QPalette::Window, BorderColor);
+        borderPalette.setColor(QPalette::Window, Theme::BorderGrey);
         border->setPalette(borderPalette);
         border->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -558,12 +555,7 @@ void DIYSelectView::mousePressEvent(QMouseEvent *event)
 void DIYSelectView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setOpacity(0.5);
-    const QPixmap backdrop = Image::named(QStringLiteral("backimg.png"));
-    if (backdrop.isNull())
-        painter.fillRect(rect(), Qt::black);
-    else
-        painter.drawPixmap(rect(), backdrop);
+    Theme::paintDimmedBackdrop(painter, rect());
 }
 
 void DIYSelectView::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "DIYTextField.h"
 
+#include "Theme.h"
+
 #include <QPainter>
 
 namespace {
@@ -7,7 +9,6 @@ namespace {
 // QLineEdit keeps this much room between its contents rectangle and the text on its own.
 constexpr int LineEditInnerMargin = 2;
 
-const QColor BorderColor(170, 170, 170);
 
 } // namespace
 
@@ -36,11 +37,6 @@ QRect DIYTextField::textRect() const
 void DIYTextField::paintEvent(QPaintEvent *event)
 {
     QLineEdit::paintEvent(event);
-    // A half-point border: one device pixel on a 2x tablet screen; on a 1x screen a whole pixel,
-    // since half of one only smears into a faint grey.
-    const qreal width = qMax(0.5, 1.0 / devicePixelRatioF());
     QPainter painter(this);
-    painter.setPen(QPen(BorderColor, width));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2));
+    Theme::paintHairlineBorder(painter, this);
 }

@@ -1,5 +1,7 @@
 #include "ActionSheet.h"
 
+#include "OverlayBackdrop.h"
+#include "Theme.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -15,7 +17,6 @@
 
 namespace {
 
-const QColor ActionBlue(82, 123, 201);
 const QColor DestructiveRed(224, 54, 44);
 constexpr int MaxSheetWidth = 520;
 constexpr int SideMargin = 16;
@@ -24,50 +25,6 @@ constexpr int GroupGap = 8;
 constexpr int RowHeight = 56;
 constexpr int TitlePadding = 14;
 constexpr int CornerRadius = 12;
-
-// The dimmed layer under a sheet: a touch on it (outside the sheet) answers like the cancel
-// button, as touching outside the tablet's popover does.
-class SheetBackdrop : public QWidget
-{
-public:
-    SheetBackdrop(QWidget *host, std::function<void()> relayout, std::function<void()> tappedOutside)
-        : QWidget(host), m_relayout(std::move(relayout)), m_tappedOutside(std::move(tappedOutside))
-    {
-        setObjectName(QStringLiteral("actionSheetBackdrop"));
-        setAttribute(Qt::WA_NoMousePropagation);
-        setGeometry(host->rect());
-        host->installEventFilter(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 90)); }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_pressed = true;
-        event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (m_pressed && rect().contains(event->position().toPoint())) {
-            m_pressed = false;
-            m_tappedOutside();
-        }
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parent() && event->type() == QEvent::Resize) {
-            setGeometry(parentWidget()->rect());
-            m_relayout();
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_relayout;
-    std::function<void()> m_tappedOutside;
-    bool m_pressed = false;
-};
 
 } // namespace
 
@@ -208,7 +165,7 @@ void ActionSheet::layoutSheet()
             radii += QStringLiteral("border-bottom-left-radius: %1px; border-bottom-right-radius: %1px;").arg(r);
         m_buttons.at(index)->setGeometry(0, y, width, RowHeight);
         m_buttons.at(index)->setStyleSheet(
-            style(index == m_destructiveIndex ? DestructiveRed : ActionBlue, false, radii));
+            style(index == m_destructiveIndex ? DestructiveRed : Theme::ActionBlue, false, radii));
         if (y > 0)
             m_separators << QLine(0, y, width, y);
         y += RowHeight;
@@ -221,7 +178,7 @@ void ActionSheet::layoutSheet()
         m_cancelRect = QRect(0, y, width, RowHeight);
         m_buttons.at(m_cancelIndex)->setGeometry(m_cancelRect);
         m_buttons.at(m_cancelIndex)
-            ->setStyleSheet(style(ActionBlue, true, QStringLiteral("border-radius: %1px;").arg(r)));
+            ->setStyleSheet(style(Theme::ActionBlue, true, QStringLiteral("border-radius: %1px;").arg(r)));
         y += RowHeight;
     }
     resize(width, y);
@@ -263,8 +220,9 @@ void ActionSheet::showInView(QWidget *view)
         return;
     QWidget *host = view ? view->window() : Window::instance();
     const QPointer<ActionSheet> self(this);
-    auto *backdrop = new SheetBackdrop(
-        host,
+    // A touch outside the sheet answers like the cancel button, as outside the tablet's popover.
+    auto *backdrop = new OverlayBackdrop(
+        host, QColor(0, 0, 0, 90),
         [self] {
             if (self)
                 self->layoutSheet();
@@ -273,6 +231,7 @@ void ActionSheet::showInView(QWidget *view)
             if (self)
                 self->buttonTapped(self->m_cancelIndex);
         });
+    backdrop->setObjectName(QStringLiteral("actionSheetBackdrop"));
     m_backdrop = backdrop;
     setParent(backdrop);
     m_open = true;

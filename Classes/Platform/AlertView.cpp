@@ -1,5 +1,7 @@
 #include "AlertView.h"
 
+#include "OverlayBackdrop.h"
+#include "Theme.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -16,7 +18,6 @@
 
 namespace {
 
-const QColor ActionBlue(82, 123, 201);
 constexpr int PanelWidth = 300;
 constexpr int CornerRadius = 12;
 constexpr int Padding = 18; // left, right and top of the texts
@@ -32,42 +33,12 @@ QList<QPointer<AlertView>> &openList()
     return list;
 }
 
-// The dimmed layer behind an alert: it takes every touch, so nothing beneath reacts while the
-// alert is up, and follows the size of the window it covers.
-class AlertBackdrop : public QWidget
-{
-public:
-    AlertBackdrop(QWidget *host, std::function<void()> relayout) : QWidget(host), m_relayout(std::move(relayout))
-    {
-        setObjectName(QStringLiteral("alertBackdrop"));
-        setAttribute(Qt::WA_NoMousePropagation);
-        setGeometry(host->rect());
-        host->installEventFilter(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 102)); }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parent() && event->type() == QEvent::Resize) {
-            setGeometry(parentWidget()->rect());
-            m_relayout();
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_relayout;
-};
-
 QString buttonStyle(bool bold, const QString &radii)
 {
     return QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: 17px; "
                           "font-weight: %2; %3 }"
                           "QPushButton:pressed { background: rgba(0, 0, 0, 22); }")
-        .arg(ActionBlue.name(), bold ? QStringLiteral("bold") : QStringLiteral("normal"), radii);
+        .arg(Theme::ActionBlue.name(), bold ? QStringLiteral("bold") : QStringLiteral("normal"), radii);
 }
 
 } // namespace
@@ -200,7 +171,7 @@ void AlertView::rebuildFields()
         field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid rgb(198, 198, 204); border-radius: 6px; "
                                             "padding: 0 8px; font-size: 16px; background: white; color: black; }"
                                             "QLineEdit:focus { border-color: %1; }")
-                                 .arg(ActionBlue.name()));
+                                 .arg(Theme::ActionBlue.name()));
         const bool secret = m_style == Style::SecureTextInput || (m_style == Style::LoginAndPasswordInput && i == 1);
         if (secret)
             field->setEchoMode(QLineEdit::Password);
@@ -339,10 +310,12 @@ void AlertView::show()
         return;
     m_closing = false;
     QWidget *host = Window::instance();
-    auto *backdrop = new AlertBackdrop(host, [self = QPointer<AlertView>(this)] {
+    // Touches on the dimmed layer do nothing while an alert is up.
+    auto *backdrop = new OverlayBackdrop(host, QColor(0, 0, 0, 102), [self = QPointer<AlertView>(this)] {
         if (self)
             self->layoutPanel();
     });
+    backdrop->setObjectName(QStringLiteral("alertBackdrop"));
     m_backdrop = backdrop;
     setParent(backdrop);
     layoutPanel();

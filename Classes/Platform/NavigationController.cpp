@@ -70,6 +70,9 @@ QFont NavigationBar::defaultTitleFont()
 void NavigationBar::applyAppearance()
 {
     const Appearance &a = appearance();
+    if (m_applied == a)
+        return;
+    m_applied = a;
     m_back->setIcon(backChevron());
     m_title->setFont(a.titleFont);
     QPalette p = m_title->palette();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Theme.h"
 #include "ViewController.h"
+
+#include <optional>
 
 class QLabel;
 class QHBoxLayout;
@@ -25,10 +28,12 @@ public:
     struct Appearance
     {
         QString backgroundImage;      // image name, stretched over the bar; empty: the bar colour
-        QColor barColor{82, 123, 201};
+        QColor barColor = Theme::ActionBlue;
         QColor tintColor{Qt::white};  // bar buttons
         QColor titleColor{Qt::white};
         QFont titleFont = defaultTitleFont();
+
+        bool operator==(const Appearance &) const = default;
     };
     static Appearance &appearance();
     static QFont defaultTitleFont();
@@ -49,6 +54,7 @@ private:
     QPushButton *m_back;
     QHBoxLayout *m_left;
     QHBoxLayout *m_right;
+    std::optional<Appearance> m_applied;
 };
 
 // A stack of screens under a navigation bar. Only the top screen is shown; popped screens are

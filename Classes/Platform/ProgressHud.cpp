@@ -282,6 +282,14 @@ QSize ProgressHud::indicatorSize() const
 
 ProgressHud::Layout ProgressHud::computeLayout() const
 {
+    LayoutKey key{size(), m_mode, m_labelText, m_detailsText, m_xOffset, m_yOffset, font()};
+    if (!m_layoutCache || !(m_layoutCache->first == key))
+        m_layoutCache.emplace(std::move(key), measureLayout());
+    return m_layoutCache->second;
+}
+
+ProgressHud::Layout ProgressHud::measureLayout() const
+{
     Layout l;
     const int textWidth = std::clamp(width() - 4 * Margin, 80, MaxTextWidth);
     const QFontMetrics labelMetrics(labelFont(font()));

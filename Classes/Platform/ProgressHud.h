@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QFont>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 class QTimer;
 class QVariantAnimation;
@@ -47,7 +52,9 @@ public:
     // A new overlay over view, shown at once. It removes itself when hidden (see
     // removeFromSuperViewOnHide): hold it in a QPointer if you keep it.
     static ProgressHud *showHUDAddedTo(QWidget *view, bool animated);
-    // Hides the newest overlay over view; false when view has none.
+    // Hides the newest overlay over view and removes it once hidden, whoever made it (as the
+    // tablet's overlay does): a screen that keeps its own overlay holds it in a QPointer.
+    // False when view has none.
     static bool hideHUDForView(QWidget *view, bool animated);
     // The newest overlay over view, or nullptr.
     static ProgressHud *HUDForView(QWidget *view);
@@ -112,7 +119,21 @@ private:
         QRect label;
         QRect details;
     };
+    // What the layout depends on; the spinner repaints many times a second, so the layout (whose
+    // text wrapping measures the text several times) is kept until one of these changes.
+    struct LayoutKey
+    {
+        QSize size;
+        Mode mode;
+        QString label;
+        QString details;
+        int xOffset;
+        int yOffset;
+        QFont font;
+        bool operator==(const LayoutKey &) const = default;
+    };
     Layout computeLayout() const;
+    Layout measureLayout() const;
     QSize indicatorSize() const;
     void paintIndicator(QPainter &painter, const QRect &area) const;
     void updateSpinner();
@@ -134,4 +155,5 @@ private:
     bool m_hideTimerAnimated = false;
     QVariantAnimation *m_fade;
     QPointer<QWidget> m_view;
+    mutable std::optional<std::pair<LayoutKey, Layout>> m_layoutCache;
 };
