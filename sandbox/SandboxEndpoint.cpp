@@ -55,7 +55,11 @@ SandboxEndpoint::~SandboxEndpoint() = default;
 
 quint16 SandboxEndpoint::listenPlain(const QHostAddress &address, quint16 port)
 {
-    auto *server = new WatchedTcpServer([this](QTcpSocket *socket) { watch(socket); }, this);
+    return start(new WatchedTcpServer([this](QTcpSocket *socket) { watch(socket); }, this), address, port);
+}
+
+quint16 SandboxEndpoint::start(QTcpServer *server, const QHostAddress &address, quint16 port)
+{
     if (!server->listen(address, port)) {
         m_error = server->errorString();
         delete server;
@@ -76,15 +80,7 @@ quint16 SandboxEndpoint::listenTls(const QSslConfiguration &configuration, const
     connect(server, &QSslServer::errorOccurred, this, [this](QSslSocket *socket, QAbstractSocket::SocketError) {
         Q_EMIT handshakeFailed(socket->errorString());
     });
-    if (!server->listen(address, port)) {
-        m_error = server->errorString();
-        delete server;
-        return 0;
-    }
-    m_server = server;
-    m_port = server->serverPort();
-    bind(server);
-    return m_port;
+    return start(server, address, port);
 }
 
 void SandboxEndpoint::watch(QTcpSocket *socket)

@@ -50,6 +50,8 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    // Listens with server (taken over) and hands it to the HTTP server; 0 on failure.
+    quint16 start(QTcpServer *server, const QHostAddress &address, quint16 port);
     // What has been seen of one socket's byte stream: the head being collected, or how much of a
     // body is still to pass, and the request lines not yet claimed by a parsed request.
     struct Wire
