@@ -1,5 +1,6 @@
 #include "MainScenes.h"
 
+#include "GesturePasswordController.h"
 #include "NavigationController.h"
 #include "Storyboard.h"
 #include "WaitViewController.h"
@@ -14,4 +15,8 @@ void registerMainScenes()
     });
     Storyboard::registerSegue(QStringLiteral("WaitViewController"), QStringLiteral("loginSegue"),
                               QStringLiteral("Login"), QStringLiteral("loginVc"), Storyboard::SegueKind::Push);
+
+    // The gesture screen; openers set its "type" (and "userName" when creating) before pushing it.
+    Storyboard::registerScene(QStringLiteral("Login"), QStringLiteral("gestureVerify"),
+                              [] { return new GesturePasswordController; });
 }

@@ -1,0 +1,262 @@
+#include "GesturePasswordController.h"
+
+#include "AnswerEnvelope.h"
+#include "AppDelegate.h"
+#include "AttendanceReporter.h"
+#include "Device.h"
+#include "GesturePasswordView.h"
+#include "Keychain.h"
+#include "Log.h"
+#include "NavigationController.h"
+#include "ProgressHud.h"
+#include "PushRegistration.h"
+#include "QueryString.h"
+#include "ScreenRequest.h"
+#include "Storyboard.h"
+#include "UserDefaults.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString GestureItem = QStringLiteral("Gesture");
+const QColor MessageBlue(2, 174, 240);
+const QColor MessageRed(255, 0, 0);
+
+} // namespace
+
+GesturePasswordController::GesturePasswordController(QWidget *parent)
+    : ViewController(parent), m_attendance(new AttendanceReporter(this))
+{
+    setObjectName(QStringLiteral("GesturePasswordController"));
+}
+
+void GesturePasswordController::viewDidLoad()
+{
+    m_firstPassword = QString();
+    if (m_type != GesturePasswordTypeCreate && m_type != GesturePasswordTypeVerify
+        && m_type != GesturePasswordTypeChange) {
+        qCWarning(lcApp).noquote() << "gesture screen opened without a known mode:" << m_type;
+        return;
+    }
+
+    m_gesturePasswordView = new GesturePasswordView(rect(), this);
+    TentacleView *tentacle = m_gesturePasswordView->tentacleView();
+    m_gesturePasswordView->imgView()->hide();
+    m_gesturePasswordView->changeButton()->hide();
+    if (m_type == GesturePasswordTypeVerify) {
+        tentacle->setStyle(TentacleStyleVerify);
+        tentacle->setRerificationDelegate(this);
+        m_gesturePasswordView->setGesturePasswordDelegate(this);
+    } else {
+        tentacle->setStyle(TentacleStyleReset);
+        tentacle->setResetDelegate(this);
+        m_gesturePasswordView->forgetButton()->hide();
+    }
+    m_hud = new ProgressHud(this);
+
+    // Drawings count only once the stored pattern (and its account, which a change keeps) is known.
+    tentacle->setEnabled(false);
+    Keychain::read(GestureItem, this, [this](const Keychain::Result &result) {
+        if (result.ok()) {
+            m_storedPattern = result.item.value;
+            m_storedAccount = result.item.account;
+        } else if (result.error != Keychain::Error::NotFound) {
+            qCWarning(lcStore).noquote() << "gesture pattern not readable:" << result.errorText;
+            if (m_type == GesturePasswordTypeVerify)
+                m_gesturePasswordView->setStateText(QStringLiteral("手势密码读取失败"), MessageRed);
+        }
+        m_gesturePasswordView->tentacleView()->setEnabled(true);
+        Q_EMIT patternLoaded();
+    });
+}
+
+void GesturePasswordController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    if (m_gesturePasswordView)
+        m_gesturePasswordView->setGeometry(rect());
+}
+
+void GesturePasswordController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(true, false);
+}
+
+void GesturePasswordController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
+}
+
+bool GesturePasswordController::verification(const QString &digits)
+{
+    if (!m_gesturePasswordView)
+        return false;
+    // Without a stored pattern nothing matches, not even a tap that touched no circle.
+    if (digits.isEmpty() || digits != m_storedPattern) {
+        m_gesturePasswordView->setStateText(QStringLiteral("手势密码错误"), MessageRed);
+        return false;
+    }
+    m_gesturePasswordView->setStateText(QStringLiteral("输入正确"), MessageBlue);
+    login();
+    return true;
+}
+
+bool GesturePasswordController::resetPassword(const QString &digits)
+{
+    if (!m_gesturePasswordView)
+        return false;
+    if (m_firstPassword.isEmpty()) {
+        m_firstPassword = digits;
+        m_gesturePasswordView->tentacleView()->enterArgin();
+        m_gesturePasswordView->setStateText(QStringLiteral("请验证输入密码"), MessageBlue);
+        return true;
+    }
+    if (digits != m_firstPassword) {
+        m_firstPassword = QString();
+        m_gesturePasswordView->setStateText(QStringLiteral("两次密码不一致，请重新输入"), MessageRed);
+        return false;
+    }
+    savePattern(digits);
+    return true;
+}
+
+void GesturePasswordController::savePattern(const QString &digits)
+{
+    // A change keeps the account, so the pattern still belongs to the user who created it.
+    const QString account = m_userName.isEmpty() ? m_storedAccount : m_userName;
+    TentacleView *tentacle = m_gesturePasswordView->tentacleView();
+    tentacle->setEnabled(false);
+    Keychain::write(GestureItem, KeychainItem{account, digits}, this,
+                    [this, account, digits](const Keychain::Result &result) {
+        m_gesturePasswordView->tentacleView()->setEnabled(true);
+        if (!result.ok()) {
+            // Nothing was stored: the user starts over rather than believing the pattern is set.
+            qCWarning(lcStore).noquote() << "gesture pattern not saved:" << result.errorText;
+            m_firstPassword = QString();
+            m_gesturePasswordView->setStateText(QStringLiteral("手势密码保存失败，请重新设置"), MessageRed);
+            return;
+        }
+        m_storedPattern = digits;
+        m_storedAccount = account;
+        m_gesturePasswordView->setStateText(QStringLiteral("已保存手势密码"), MessageBlue);
+        if (m_type == GesturePasswordTypeChange) {
+            NavigationController *navigation = navigationController();
+            if (navigation && navigation->topViewController() == this)
+                navigation->popViewController(true);
+        } else {
+            AppDelegate::instance()->loadHomeNavi();
+        }
+    });
+}
+
+void GesturePasswordController::forget()
+{
+    ViewController *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("loginVc"));
+    if (!login)
+        return;
+    login->setProperty("isForgetPwd", 1);
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setInteger(1, QStringLiteral("autoLogin"));
+    defaults.synchronize();
+    if (NavigationController *navigation = navigationController()) {
+        navigation->pushViewController(login, true);
+    } else {
+        qCWarning(lcApp).noquote() << "gesture screen outside a navigation: the sign-in cannot be shown";
+        login->discard();
+    }
+}
+
+void GesturePasswordController::change() {}
+
+void GesturePasswordController::clear()
+{
+    m_storedPattern = QString();
+    m_storedAccount = QString();
+    Keychain::write(GestureItem, KeychainItem{}, this, [](const Keychain::Result &result) {
+        if (!result.ok())
+            qCWarning(lcStore).noquote() << "gesture pattern not cleared:" << result.errorText;
+    });
+}
+
+void GesturePasswordController::login()
+{
+    // One sign-in at a time: a second correct drawing would build the home navigation twice.
+    if (m_signingIn)
+        return;
+    m_signingIn = true;
+    Keychain::read(QStringLiteral("userPwd"), this, [this](const Keychain::Result &result) {
+        if (!result.ok() && result.error != Keychain::Error::NotFound)
+            qCWarning(lcStore).noquote() << "stored password not readable:" << result.errorText;
+        sendLogin(result.ok() ? result.item.value : QString());
+    });
+}
+
+void GesturePasswordController::sendLogin(const QString &password)
+{
+    const UserDefaults &defaults = UserDefaults::standard();
+    const QString userName = defaults.stringForKey(QStringLiteral("userName"));
+    const QString orgId = defaults.stringForKey(QStringLiteral("userOrgId"));
+    if (userName.isEmpty() || orgId.isEmpty() || password.isEmpty()) {
+        loginRefused(QStringLiteral("信息不完整"));
+        return;
+    }
+
+    ScreenRequest request;
+    request.path = QueryString::format(QStringLiteral("pad/isLogin?userName=%@&orgId=%@&workPwd=%@&padSequenceNum=%@"),
+                                       {userName, orgId, password, Device::identifierForVendor()});
+    request.overlayText = QStringLiteral("正在登录中");
+    request.successLogPrefix = QStringLiteral("YES");
+    // Here -1 is one more refusal: the user is already at the sign-in.
+    request.handlesExpired = false;
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
+        const QVariantMap record = answer.firstRecord();
+        if (record.isEmpty()) {
+            qCWarning(lcNet).noquote() << "sign-in answer without a user record";
+            loginRefused(QStringLiteral("请求出错"));
+            return;
+        }
+        UserDefaults &store = UserDefaults::standard();
+        if (!store.setObject(AnswerEnvelope::replacingNulls(record), QStringLiteral("userInfo")))
+            qCWarning(lcStore).noquote() << "user record not refreshed; the stored one stays";
+        store.synchronize();
+
+        AppDelegate *app = AppDelegate::instance();
+        Log::system(QStringLiteral("渠道：") + app->channelId());
+        if (!app->userId().isEmpty() && !app->channelId().isEmpty())
+            PushRegistration::setPushWithChannelId(app->channelId(), app->userId());
+        m_hud->hide(true);
+        app->loadHomeNavi();
+        getPosition();
+    };
+    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+        const QString text = answer.statusInfo();
+        loginRefused(text.isEmpty() ? QStringLiteral("请求出错") : text);
+    };
+    request.onFailure = [this](const QString &) { loginRefused(QStringLiteral("请求出错")); };
+    sendScreenRequest(this, m_hud, request);
+}
+
+void GesturePasswordController::loginRefused(const QString &text)
+{
+    m_signingIn = false;
+    if (m_hud)
+        m_hud->hide(true);
+    if (m_gesturePasswordView)
+        m_gesturePasswordView->setStateText(text, MessageRed);
+}
+
+void GesturePasswordController::getPosition()
+{
+    m_attendance->getPosition();
+}
+
+void GesturePasswordController::getUserLoacation()
+{
+    m_attendance->getUserLoacation();
+}
