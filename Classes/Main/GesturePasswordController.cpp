@@ -54,6 +54,11 @@ void GesturePasswordController::viewDidLoad()
         tentacle->setResetDelegate(this);
         m_gesturePasswordView->forgetButton()->hide();
     }
+    // Until the first touch the status line says what to do; it empties when a drawing begins.
+    const QString prompt = m_type == GesturePasswordTypeVerify ? QStringLiteral("请绘制手势密码")
+        : m_type == GesturePasswordTypeChange                  ? QStringLiteral("请绘制新的手势密码")
+                                                               : QStringLiteral("请设置手势密码");
+    m_gesturePasswordView->setStateText(prompt, Qt::white);
     m_hud = new ProgressHud(this);
 
     // Drawings count only once the stored pattern (and its account, which a change keeps) is known.

@@ -1,0 +1,393 @@
+// The gesture password screen: a new pattern drawn twice, a changed pattern, the check at launch
+// with the re-sign-in against the in-process back end, and the way out for a forgotten pattern.
+#include "AppDelegate.h"
+#include "Device.h"
+#include "GestureDrawing.h"
+#include "GesturePasswordButton.h"
+#include "GesturePasswordController.h"
+#include "Keychain.h"
+#include "Log.h"
+#include "MainScenes.h"
+#include "NavigationController.h"
+#include "QueryString.h"
+#include "Storyboard.h"
+#include "TestBackend.h"
+#include "TestMain.h"
+#include "UiHelpers.h"
+#include "UserDefaults.h"
+#include "Window.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using GestureTest::drawDigits;
+
+namespace {
+
+class RootStub : public ViewController
+{
+    Q_OBJECT
+};
+
+class LoginStub : public ViewController
+{
+    Q_OBJECT
+};
+
+class HomeStub : public ViewController
+{
+    Q_OBJECT
+};
+
+int s_homesBuilt = 0;
+
+const QColor Blue(2, 174, 240);
+const QColor Red(255, 0, 0);
+
+void storeItem(const QString &item, const QString &account, const QString &value)
+{
+    const auto result = Keychain::writeBlocking(item, KeychainItem{account, value});
+    QVERIFY2(result.ok(), qPrintable(result.errorText));
+}
+
+KeychainItem storedPattern()
+{
+    return Keychain::readBlocking(QStringLiteral("Gesture")).item;
+}
+
+QJsonObject demoRecord()
+{
+    return QJsonObject{{"userId", "10231"}, {"orgId", "1100"}, {"empName", "张伟"}, {"serverUrl", QJsonValue()}};
+}
+
+} // namespace
+
+class TestGesturePassword : public QObject
+{
+    Q_OBJECT
+
+    TestBackend m_backend;
+    NavigationController *m_navi = nullptr;
+    GesturePasswordController *m_screen = nullptr;
+
+    GesturePasswordView *view() const { return m_screen->gesturePasswordView(); }
+    TentacleView *grid() const { return view()->tentacleView(); }
+    QString state() const { return view()->state()->text(); }
+    QColor stateColour() const { return view()->state()->palette().color(QPalette::WindowText); }
+    bool onHome() const
+    {
+        auto *root = qobject_cast<NavigationController *>(Window::instance()->rootViewController());
+        return root && root != m_navi && UiTest::navigationStack(root) == QStringList{"HomeStub"};
+    }
+
+    // The screen as openers show it: made from its scene, told its mode, pushed.
+    bool open(int type, const QString &userName = QString())
+    {
+        m_screen = qobject_cast<GesturePasswordController *>(Storyboard::instantiate("Login", "gestureVerify"));
+        if (!m_screen)
+            return false;
+        m_screen->setProperty("type", type);
+        if (!userName.isNull())
+            m_screen->setProperty("userName", userName);
+        m_navi = new NavigationController(new RootStub);
+        Window::instance()->setRootViewController(m_navi);
+        Window::instance()->makeKeyAndVisible();
+        QSignalSpy loaded(m_screen, &GesturePasswordController::patternLoaded);
+        m_navi->pushViewController(m_screen, false);
+        return loaded.wait(5000) && m_navi->isNavigationBarHidden();
+    }
+
+    // What a signed-in user leaves on the device, with a stored pattern.
+    void storeSession(const QString &userName, const QString &password)
+    {
+        UserDefaults &defaults = UserDefaults::standard();
+        defaults.setString(userName, QStringLiteral("userName"));
+        defaults.setString(QStringLiteral("1100"), QStringLiteral("userOrgId"));
+        defaults.setString(QStringLiteral("北京分公司"), QStringLiteral("userOrgName"));
+        defaults.setInteger(0, QStringLiteral("autoLogin"));
+        defaults.setObject(QVariantMap{{"userId", "10231"}, {"empName", "旧名字"}}, QStringLiteral("userInfo"));
+        QVERIFY(defaults.synchronize());
+        if (!password.isNull())
+            storeItem(QStringLiteral("userPwd"), userName, password);
+        storeItem(QStringLiteral("Gesture"), QueryString::escape(userName), QStringLiteral("0124"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_backend.start());
+        m_backend.loadDemoData();
+    }
+
+    void init()
+    {
+        Window::destroyInstance();
+        Storyboard::clearForTesting();
+        registerMainScenes();
+        Storyboard::registerScene("Login", "loginVc", [] { return new LoginStub; });
+        Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
+        Storyboard::registerScene("Home", "HomeNavi", [] {
+            ++s_homesBuilt;
+            return new NavigationController(new HomeStub);
+        });
+        s_homesBuilt = 0;
+        AppDelegate::instance()->setNavi(nullptr);
+        m_backend->clearScripts();
+        m_backend.clearRequests();
+        UserDefaults &defaults = UserDefaults::standard();
+        for (const QString &key : defaults.dictionaryRepresentation().keys())
+            defaults.removeObjectForKey(key);
+        QVERIFY(defaults.synchronize());
+        QVERIFY(Keychain::removeBlocking(QStringLiteral("Gesture")).ok());
+        QVERIFY(Keychain::removeBlocking(QStringLiteral("userPwd")).ok());
+    }
+
+    void cleanup() { Log::setSink({}); }
+
+    void createDrawnTwice_data()
+    {
+        QTest::addColumn<QStringList>("drawings");
+        QTest::addColumn<QStringList>("messages"); // the status line after each drawing
+        QTest::addColumn<QString>("saved");        // null: nothing stored
+
+        const QString again = QStringLiteral("请验证输入密码");
+        const QString differ = QStringLiteral("两次密码不一致，请重新输入");
+        const QString saved = QStringLiteral("已保存手势密码");
+        QTest::newRow("same twice") << QStringList{"0125", "0125"} << QStringList{again, saved} << "0125";
+        QTest::newRow("mismatch starts over")
+            << QStringList{"0125", "0126", "0126", "0126"} << QStringList{again, differ, again, saved} << "0126";
+        QTest::newRow("a single circle is a pattern") << QStringList{"4", "4"} << QStringList{again, saved} << "4";
+        // A tap is held as an empty first drawing, so the next drawing is a first drawing again.
+        QTest::newRow("empty first drawing")
+            << QStringList{"", "0125", "0125"} << QStringList{again, again, saved} << "0125";
+        QTest::newRow("two taps store nothing") << QStringList{"", ""} << QStringList{again, again} << QString();
+    }
+
+    void createDrawnTwice()
+    {
+        QFETCH(QStringList, drawings);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, saved);
+        const QString account = QueryString::escape(QStringLiteral("张 三"));
+        QVERIFY(open(GesturePasswordTypeCreate, account));
+        QVERIFY(view()->forgetButton()->isHidden());
+        QVERIFY(view()->changeButton()->isHidden());
+        QVERIFY(view()->imgView()->isHidden());
+        QCOMPARE(state(), QStringLiteral("请设置手势密码"));
+
+        const QPointer<GesturePasswordController> screen(m_screen);
+        for (qsizetype i = 0; i < drawings.size(); ++i) {
+            drawDigits(grid(), drawings.at(i));
+            // Once saved, the home takes the screen's place at once.
+            if (messages.at(i) == QStringLiteral("已保存手势密码"))
+                break;
+            QCOMPARE(state(), messages.at(i));
+            const bool refused = messages.at(i) == QStringLiteral("两次密码不一致，请重新输入");
+            QCOMPARE(stateColour(), refused ? Red : Blue);
+            QCOMPARE(grid()->success(), !refused);
+            if (!refused) {
+                // Cleared for the second drawing.
+                QCOMPARE(grid()->digits(), QString());
+                if (i == 0)
+                    UiTest::grab(m_screen, QStringLiteral("gesture-create.png"));
+            }
+        }
+        if (saved.isNull()) {
+            QTest::qWait(100);
+            QCOMPARE(Keychain::readBlocking(QStringLiteral("Gesture")).error, Keychain::Error::NotFound);
+            QVERIFY(!onHome());
+        } else {
+            QTRY_VERIFY(onHome());
+            QTRY_VERIFY(screen.isNull());
+            QCOMPARE(storedPattern(), (KeychainItem{account, saved}));
+            QCOMPARE(s_homesBuilt, 1);
+        }
+    }
+
+    void changeReplacesThePatternAndKeepsTheAccount()
+    {
+        storeItem(QStringLiteral("Gesture"), QStringLiteral("li%20si"), QStringLiteral("0124"));
+        QVERIFY(open(GesturePasswordTypeChange));
+        drawDigits(grid(), QStringLiteral("3456"));
+        drawDigits(grid(), QStringLiteral("3456"));
+        // Back to the screen that opened it, with its bar.
+        QTRY_COMPARE(UiTest::navigationStack(m_navi), QStringList{"RootStub"});
+        QVERIFY(!m_navi->isNavigationBarHidden());
+        QCOMPARE(storedPattern(), (KeychainItem{QStringLiteral("li%20si"), QStringLiteral("3456")}));
+        QCOMPARE(s_homesBuilt, 0);
+    }
+
+    void wrongPatternIsRefusedWithoutASignIn_data()
+    {
+        QTest::addColumn<QString>("drawn");
+        QTest::newRow("other pattern") << "0125";
+        QTest::newRow("the pattern reversed") << "4210";
+        QTest::newRow("tap") << "";
+    }
+
+    void wrongPatternIsRefusedWithoutASignIn()
+    {
+        QFETCH(QString, drawn);
+        storeSession(QStringLiteral("zhangwei"), QStringLiteral("123456"));
+        QVERIFY(open(GesturePasswordTypeVerify));
+        QVERIFY(!view()->forgetButton()->isHidden());
+        QVERIFY(view()->changeButton()->isHidden());
+        QCOMPARE(state(), QStringLiteral("请绘制手势密码"));
+        UiTest::grab(Window::instance(), QStringLiteral("gesture-verify.png"));
+        drawDigits(grid(), drawn);
+        QCOMPARE(state(), QStringLiteral("手势密码错误"));
+        QCOMPARE(stateColour(), Red);
+        QVERIFY(!grid()->success());
+        QTest::qWait(150);
+        QVERIFY(m_backend->requestsFor("pad/isLogin").isEmpty());
+        QVERIFY(!onHome());
+    }
+
+    void rightPatternSignsInAgainAndRefreshesOnlyTheUserRecord()
+    {
+        storeSession(QStringLiteral("zhangwei"), QStringLiteral("123456"));
+        AppDelegate::instance()->onMethod(QStringLiteral("bind"),
+                                          {{"app_id", "app-1"}, {"channel_id", "chan-1"}, {"user_id", "push-7"}});
+        QStringList log;
+        Log::setSink([&log](QtMsgType, const QString &, const QString &m) { log << m; });
+        const QVariantMap before = UserDefaults::standard().dictionaryRepresentation();
+        QVERIFY(open(GesturePasswordTypeVerify));
+
+        drawDigits(grid(), QStringLiteral("0124"));
+        QCOMPARE(state(), QStringLiteral("输入正确"));
+        QCOMPARE(stateColour(), Blue);
+        const auto request = m_backend.waitForRequest("pad/isLogin");
+        QVERIFY(request);
+        QVERIFY(request->query.startsWith(
+            QStringLiteral("userName=zhangwei&orgId=1100&workPwd=123456&padSequenceNum=")));
+        QCOMPARE(request->queryValue("padSequenceNum"), Device::identifierForVendor());
+        QTRY_VERIFY(onHome());
+        QCOMPARE(s_homesBuilt, 1);
+
+        // Only the user record changed, and it was written through to the file.
+        UserDefaults::reloadForTesting();
+        QVariantMap after = UserDefaults::standard().dictionaryRepresentation();
+        const QVariantMap userInfo = after.take(QStringLiteral("userInfo")).toMap();
+        QVariantMap expected = before;
+        expected.remove(QStringLiteral("userInfo"));
+        QCOMPARE(after, expected);
+        QCOMPARE(userInfo.value("empName").toString(), QStringLiteral("张伟"));
+        QCOMPARE(userInfo.value("email"), QVariant(QStringLiteral(""))); // null in the answer
+        QCOMPARE(userInfo.value("userId").toString(), QStringLiteral("10231"));
+        QCOMPARE(Keychain::readBlocking(QStringLiteral("userPwd")).item.value, QStringLiteral("123456"));
+
+        QVERIFY(log.contains(QStringLiteral("渠道：chan-1")));
+        for (const QString &line : std::as_const(log))
+            QVERIFY2(!line.contains(QStringLiteral("123456")), qPrintable(line));
+    }
+
+    void secondRightDrawingWhileSigningInSendsNothing()
+    {
+        storeSession(QStringLiteral("zhangwei"), QStringLiteral("123456"));
+        auto slow = SandboxServer::json(SandboxServer::envelope(1, QStringLiteral("登录成功"), QJsonArray{demoRecord()}));
+        slow.delayMs = 400;
+        m_backend->script("pad/isLogin", slow);
+        QVERIFY(open(GesturePasswordTypeVerify));
+        drawDigits(grid(), QStringLiteral("0124"));
+        QVERIFY(UiTest::waitForHudText(QStringLiteral("正在登录中"), 2000, m_screen));
+        drawDigits(grid(), QStringLiteral("0124"));
+        QTRY_VERIFY(onHome());
+        QTest::qWait(100);
+        QCOMPARE(m_backend->requestsFor("pad/isLogin").size(), 1);
+        QCOMPARE(s_homesBuilt, 1);
+    }
+
+    void refusedSignInSaysWhyAndStays_data()
+    {
+        QTest::addColumn<SandboxServer::ScriptedAnswer>("answer");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("refused") << SandboxServer::json(SandboxServer::envelope(0, QStringLiteral("用户名或密码错误")))
+                                 << QStringLiteral("用户名或密码错误");
+        QTest::newRow("expired is a refusal too")
+            << SandboxServer::json(SandboxServer::envelope(-1, QStringLiteral("登录已失效"))) << QStringLiteral("登录已失效");
+        QTest::newRow("transport failure") << SandboxServer::errorPage(500) << QStringLiteral("请求出错");
+        QTest::newRow("success without a record")
+            << SandboxServer::json(SandboxServer::envelope(1, QStringLiteral("登录成功"))) << QStringLiteral("请求出错");
+        QTest::newRow("not an envelope") << SandboxServer::json(QByteArray("[1,2]")) << QStringLiteral("请求出错");
+    }
+
+    void refusedSignInSaysWhyAndStays()
+    {
+        QFETCH(SandboxServer::ScriptedAnswer, answer);
+        QFETCH(QString, shown);
+        const QString name = QStringLiteral("张 三&1");
+        storeSession(name, QStringLiteral("p&w=1"));
+        const QVariantMap before = UserDefaults::standard().dictionaryRepresentation();
+        m_backend->script("pad/isLogin", answer);
+        QVERIFY(open(GesturePasswordTypeVerify));
+
+        drawDigits(grid(), QStringLiteral("0124"));
+        const auto request = m_backend.waitForRequest("pad/isLogin");
+        QVERIFY(request);
+        // Typed text cannot add or cut a parameter.
+        QVERIFY(request->query.startsWith(QStringLiteral("userName=%E5%BC%A0%20%E4%B8%89%261&orgId=1100&workPwd=p%26w%3D1&")));
+        QCOMPARE(request->queryValue("userName"), name);
+
+        QTRY_COMPARE(state(), shown);
+        QCOMPARE(stateColour(), Red);
+        QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
+        UiTest::grab(Window::instance(), QStringLiteral("gesture-verify-refused.png"));
+        QCOMPARE(Window::instance()->topmostViewController(), m_navi);
+        QCOMPARE(m_navi->topViewController(), m_screen);
+        QCOMPARE(UserDefaults::standard().dictionaryRepresentation(), before);
+        QVERIFY(!onHome());
+
+        // The user may try again at once.
+        drawDigits(grid(), QStringLiteral("0124"));
+        QVERIFY(m_backend.waitForRequest("pad/isLogin"));
+    }
+
+    void missingStoredPasswordSendsNothing()
+    {
+        storeSession(QStringLiteral("zhangwei"), QString());
+        QVERIFY(open(GesturePasswordTypeVerify));
+        drawDigits(grid(), QStringLiteral("0124"));
+        QTRY_COMPARE(state(), QStringLiteral("信息不完整"));
+        QTest::qWait(100);
+        QVERIFY(m_backend->requestsFor("pad/isLogin").isEmpty());
+    }
+
+    void forgetLeadsToTheSignIn_data()
+    {
+        QTest::addColumn<bool>("signInScene");
+        QTest::newRow("sign-in screen") << true;
+        QTest::newRow("no sign-in screen") << false;
+    }
+
+    void forgetLeadsToTheSignIn()
+    {
+        QFETCH(bool, signInScene);
+        storeSession(QStringLiteral("zhangwei"), QStringLiteral("123456"));
+        if (!signInScene) {
+            Storyboard::clearForTesting();
+            registerMainScenes();
+        }
+        QVERIFY(open(GesturePasswordTypeVerify));
+        QTest::mousePress(view()->forgetButton(), Qt::LeftButton);
+        QTest::mouseRelease(view()->forgetButton(), Qt::LeftButton);
+
+        UserDefaults::reloadForTesting();
+        const QVariant autoLogin = UserDefaults::standard().objectForKey(QStringLiteral("autoLogin"));
+        QVERIFY(UserDefaults::isInteger(autoLogin));
+        if (signInScene) {
+            QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"RootStub", "GesturePasswordController", "LoginStub"}));
+            QCOMPARE(m_navi->topViewController()->property("isForgetPwd").toInt(), 1);
+            QCOMPARE(autoLogin.toLongLong(), 1);
+        } else {
+            QCOMPARE(m_navi->topViewController(), m_screen);
+            QCOMPARE(autoLogin.toLongLong(), 0);
+        }
+        // The pattern is only replaced by the next one drawn.
+        QCOMPARE(storedPattern().value, QStringLiteral("0124"));
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestGesturePassword)
+#include "tst_gesturepassword.moc"
