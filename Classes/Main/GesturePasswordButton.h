@@ -11,8 +11,8 @@ class GesturePasswordButton : public QWidget
 
 public:
     // The colours of an accepted and a refused drawing, shared with the lines.
-    static inline const QColor AcceptedBlue{2, 174, 240};
-    static inline const QColor RefusedRed{208, 36, 36};
+    static inline const QColor AcceptedBlue {2, 174, 240};
+    static inline const QColor RefusedRed {208, 36, 36};
 
     explicit GesturePasswordButton(const QRect &frame, QWidget *parent = nullptr);
 

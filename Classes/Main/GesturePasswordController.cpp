@@ -137,27 +137,27 @@ void GesturePasswordController::savePattern(const QString &digits)
     const QString account = m_userName.isEmpty() ? m_storedAccount : m_userName;
     TentacleView *tentacle = m_gesturePasswordView->tentacleView();
     tentacle->setEnabled(false);
-    Keychain::write(GestureItem, KeychainItem{account, digits}, this,
-                    [this, account, digits](const Keychain::Result &result) {
-        m_gesturePasswordView->tentacleView()->setEnabled(true);
-        if (!result.ok()) {
-            // Nothing was stored: the user starts over rather than believing the pattern is set.
-            qCWarning(lcStore).noquote() << "gesture pattern not saved:" << result.errorText;
-            m_firstPassword = QString();
-            m_gesturePasswordView->setStateText(QStringLiteral("手势密码保存失败，请重新设置"), MessageRed);
-            return;
-        }
-        m_storedPattern = digits;
-        m_storedAccount = account;
-        m_gesturePasswordView->setStateText(QStringLiteral("已保存手势密码"), MessageBlue);
-        if (m_type == GesturePasswordTypeChange) {
-            NavigationController *navigation = navigationController();
-            if (navigation && navigation->topViewController() == this)
-                navigation->popViewController(true);
-        } else {
-            AppDelegate::instance()->loadHomeNavi();
-        }
-    });
+    Keychain::write(
+        GestureItem, KeychainItem {account, digits}, this, [this, account, digits](const Keychain::Result &result) {
+            m_gesturePasswordView->tentacleView()->setEnabled(true);
+            if (!result.ok()) {
+                // Nothing was stored: the user starts over rather than believing the pattern is set.
+                qCWarning(lcStore).noquote() << "gesture pattern not saved:" << result.errorText;
+                m_firstPassword = QString();
+                m_gesturePasswordView->setStateText(QStringLiteral("手势密码保存失败，请重新设置"), MessageRed);
+                return;
+            }
+            m_storedPattern = digits;
+            m_storedAccount = account;
+            m_gesturePasswordView->setStateText(QStringLiteral("已保存手势密码"), MessageBlue);
+            if (m_type == GesturePasswordTypeChange) {
+                NavigationController *navigation = navigationController();
+                if (navigation && navigation->topViewController() == this)
+                    navigation->popViewController(true);
+            } else {
+                AppDelegate::instance()->loadHomeNavi();
+            }
+        });
 }
 
 void GesturePasswordController::forget()
@@ -177,13 +177,15 @@ void GesturePasswordController::forget()
     }
 }
 
-void GesturePasswordController::change() {}
+void GesturePasswordController::change()
+{
+}
 
 void GesturePasswordController::clear()
 {
     m_storedPattern = QString();
     m_storedAccount = QString();
-    Keychain::write(GestureItem, KeychainItem{}, this, [](const Keychain::Result &result) {
+    Keychain::write(GestureItem, KeychainItem {}, this, [](const Keychain::Result &result) {
         if (!result.ok())
             qCWarning(lcStore).noquote() << "gesture pattern not cleared:" << result.errorText;
     });
@@ -243,7 +245,9 @@ void GesturePasswordController::sendLogin(const QString &password)
         const QString text = answer.statusInfo();
         loginRefused(text.isEmpty() ? QStringLiteral("请求出错") : text);
     };
-    request.onFailure = [this](const QString &) { loginRefused(QStringLiteral("请求出错")); };
+    request.onFailure = [this](const QString &) {
+        loginRefused(QStringLiteral("请求出错"));
+    };
     sendScreenRequest(this, m_hud, request);
 }
 

@@ -35,7 +35,7 @@ public:
 // Where a finished drawing goes.
 enum TentacleStyle {
     TentacleStyleVerify = 1, // verification:
-    TentacleStyleReset = 2,  // resetPassword: (any style but 1)
+    TentacleStyleReset = 2, // resetPassword: (any style but 1)
 };
 
 // The transparent view over the nine circles: follows one finger (or the mouse), enters the

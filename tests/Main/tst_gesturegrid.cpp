@@ -103,24 +103,25 @@ private Q_SLOTS:
         QTest::addColumn<QList<QPointF>>("path");
         QTest::addColumn<QString>("digits");
 
-        const auto c = [](int i) { return circleCentre(i); };
-        QTest::newRow("tap without move") << QList<QPointF>{c(0)} << "";
+        const auto c = [](int i) {
+            return circleCentre(i);
+        };
+        QTest::newRow("tap without move") << QList<QPointF> {c(0)} << "";
         QTest::newRow("first move inside the touched circle enters it")
-            << QList<QPointF>{c(3), c(3) + QPointF(5, 5)} << "3";
-        QTest::newRow("top row, then down to the centre") << QList<QPointF>{c(0), c(0), c(1), c(2), c(4)} << "0124";
+            << QList<QPointF> {c(3), c(3) + QPointF(5, 5)} << "3";
+        QTest::newRow("top row, then down to the centre") << QList<QPointF> {c(0), c(0), c(1), c(2), c(4)} << "0124";
         QTest::newRow("re-entering a circle adds nothing")
-            << QList<QPointF>{c(0), c(0), c(1), c(0), c(3), c(1)} << "013";
+            << QList<QPointF> {c(0), c(0), c(1), c(0), c(3), c(1)} << "013";
         // x 87..123 and y 70..106 are the gaps between the 70-point frames.
         QTest::newRow("passing between circles")
-            << QList<QPointF>{QPointF(105, 35), QPointF(105, 88), QPointF(20, 88), QPointF(300, 88)} << "";
-        QTest::newRow("corner of a frame counts") << QList<QPointF>{QPointF(18, 1), QPointF(18, 1)} << "0";
-        QTest::newRow("jumping over the middle circle") << QList<QPointF>{c(0), c(0), c(8)} << "08";
-        QTest::newRow("landing on the middle circle") << QList<QPointF>{c(0), c(0), c(4), c(8)} << "048";
+            << QList<QPointF> {QPointF(105, 35), QPointF(105, 88), QPointF(20, 88), QPointF(300, 88)} << "";
+        QTest::newRow("corner of a frame counts") << QList<QPointF> {QPointF(18, 1), QPointF(18, 1)} << "0";
+        QTest::newRow("jumping over the middle circle") << QList<QPointF> {c(0), c(0), c(8)} << "08";
+        QTest::newRow("landing on the middle circle") << QList<QPointF> {c(0), c(0), c(4), c(8)} << "048";
         QTest::newRow("more than nine entries")
-            << QList<QPointF>{c(0), c(0), c(1), c(2), c(5), c(4), c(3), c(6), c(7), c(8), c(4), c(0)}
-            << "012543678";
+            << QList<QPointF> {c(0), c(0), c(1), c(2), c(5), c(4), c(3), c(6), c(7), c(8), c(4), c(0)} << "012543678";
         QTest::newRow("starting outside the circles")
-            << QList<QPointF>{QPointF(5, 300), QPointF(5, 300), c(6), c(7)} << "67";
+            << QList<QPointF> {QPointF(5, 300), QPointF(5, 300), c(6), c(7)} << "67";
     }
 
     void drawnPaths()
@@ -128,7 +129,7 @@ private Q_SLOTS:
         QFETCH(QList<QPointF>, path);
         QFETCH(QString, digits);
         drawPath(tentacle(), path);
-        QCOMPARE(m_judge.verified, QStringList{digits});
+        QCOMPARE(m_judge.verified, QStringList {digits});
         QVERIFY(m_judge.reset.isEmpty());
         QString sorted = digits;
         std::sort(sorted.begin(), sorted.end());
@@ -150,8 +151,8 @@ private Q_SLOTS:
         QFETCH(bool, verifies);
         tentacle()->setStyle(style);
         drawDigits(tentacle(), QStringLiteral("42"));
-        QCOMPARE(m_judge.verified, verifies ? QStringList{"42"} : QStringList{});
-        QCOMPARE(m_judge.reset, verifies ? QStringList{} : QStringList{"42"});
+        QCOMPARE(m_judge.verified, verifies ? QStringList {"42"} : QStringList {});
+        QCOMPARE(m_judge.reset, verifies ? QStringList {} : QStringList {"42"});
     }
 
     void answerColoursStayUntilTheNextTouch_data()
@@ -170,12 +171,14 @@ private Q_SLOTS:
         // The finger lifts well to the right of circle 5, outside every circle.
         const QPointF lift = circleCentre(5) + QPointF(60, 0);
         drawPath(tentacle(), {circleCentre(3), circleCentre(3), circleCentre(4), circleCentre(5), lift});
-        QCOMPARE(m_judge.verified, QStringList{"345"});
+        QCOMPARE(m_judge.verified, QStringList {"345"});
         QCOMPARE(tentacle()->success(), accepted);
         QTest::qWait(50); // nothing clears the drawing by itself
 
         const QImage after = m_view->grab().toImage();
-        UiTest::grab(m_view, accepted ? QStringLiteral("gesture-grid-accepted.png") : QStringLiteral("gesture-grid-refused.png"));
+        UiTest::grab(m_view,
+                     accepted ? QStringLiteral("gesture-grid-accepted.png")
+                              : QStringLiteral("gesture-grid-refused.png"));
         const QColor expected = accepted ? GesturePasswordButton::AcceptedBlue : GesturePasswordButton::RefusedRed;
         const QPointF dot(36, 35); // the middle of a circle's inner dot
         for (int i : {3, 4, 5}) {
@@ -217,14 +220,16 @@ private Q_SLOTS:
     void touchesDrawAndACancelledTouchEndsNothing()
     {
         QPointingDevice *device = QTest::createTouchDevice();
-        const auto at = [this](int circle) { return inView(circleCentre(circle)); };
+        const auto at = [this](int circle) {
+            return inView(circleCentre(circle));
+        };
 
         // A whole drawing with a finger, through the window like a real touch.
         QTest::touchEvent(m_view, device).press(0, at(6), m_view);
         QTest::touchEvent(m_view, device).move(0, at(6), m_view);
         QTest::touchEvent(m_view, device).move(0, at(7), m_view);
         QTest::touchEvent(m_view, device).release(0, at(7), m_view);
-        QCOMPARE(m_judge.verified, QStringList{"67"});
+        QCOMPARE(m_judge.verified, QStringList {"67"});
 
         // A second finger is not followed.
         QTest::touchEvent(m_view, device).press(0, at(0), m_view);
@@ -235,21 +240,21 @@ private Q_SLOTS:
         // The system takes the touch away: nothing is judged, the drawing stays as it is.
         QTouchEvent cancel(QEvent::TouchCancel, device);
         QApplication::sendEvent(tentacle(), &cancel);
-        QCOMPARE(m_judge.verified, QStringList{"67"});
+        QCOMPARE(m_judge.verified, QStringList {"67"});
         QCOMPARE(tentacle()->digits(), QStringLiteral("01"));
         QCOMPARE(selectedCircles(m_view), QStringLiteral("01"));
         // What follows the cancel no longer draws or ends anything.
         QTest::touchEvent(m_view, device).move(0, at(4), m_view);
         QTest::touchEvent(m_view, device).release(0, at(4), m_view);
         QTest::mouseRelease(tentacle(), Qt::LeftButton, Qt::NoModifier, circleCentre(4).toPoint());
-        QCOMPARE(m_judge.verified, QStringList{"67"});
+        QCOMPARE(m_judge.verified, QStringList {"67"});
         QCOMPARE(tentacle()->digits(), QStringLiteral("01"));
     }
 
     void buttonsActOnTouchDown()
     {
         QTest::mousePress(m_view->forgetButton(), Qt::LeftButton);
-        QCOMPARE(m_judge.buttons, QStringList{"forget"});
+        QCOMPARE(m_judge.buttons, QStringList {"forget"});
         QTest::mouseRelease(m_view->forgetButton(), Qt::LeftButton);
         QTest::mousePress(m_view->changeButton(), Qt::LeftButton);
         QCOMPARE(m_judge.buttons, QStringList({"forget", "change"}));

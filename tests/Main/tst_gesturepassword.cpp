@@ -47,7 +47,7 @@ const QColor Red(255, 0, 0);
 
 void storeItem(const QString &item, const QString &account, const QString &value)
 {
-    const auto result = Keychain::writeBlocking(item, KeychainItem{account, value});
+    const auto result = Keychain::writeBlocking(item, KeychainItem {account, value});
     QVERIFY2(result.ok(), qPrintable(result.errorText));
 }
 
@@ -58,7 +58,7 @@ KeychainItem storedPattern()
 
 QJsonObject demoRecord()
 {
-    return QJsonObject{{"userId", "10231"}, {"orgId", "1100"}, {"empName", "张伟"}, {"serverUrl", QJsonValue()}};
+    return QJsonObject {{"userId", "10231"}, {"orgId", "1100"}, {"empName", "张伟"}, {"serverUrl", QJsonValue()}};
 }
 
 } // namespace
@@ -78,7 +78,7 @@ class TestGesturePassword : public QObject
     bool onHome() const
     {
         auto *root = qobject_cast<NavigationController *>(Window::instance()->rootViewController());
-        return root && root != m_navi && UiTest::navigationStack(root) == QStringList{"HomeStub"};
+        return root && root != m_navi && UiTest::navigationStack(root) == QStringList {"HomeStub"};
     }
 
     // The screen as openers show it: made from its scene, told its mode, pushed.
@@ -106,7 +106,7 @@ class TestGesturePassword : public QObject
         defaults.setString(QStringLiteral("1100"), QStringLiteral("userOrgId"));
         defaults.setString(QStringLiteral("北京分公司"), QStringLiteral("userOrgName"));
         defaults.setInteger(0, QStringLiteral("autoLogin"));
-        defaults.setObject(QVariantMap{{"userId", "10231"}, {"empName", "旧名字"}}, QStringLiteral("userInfo"));
+        defaults.setObject(QVariantMap {{"userId", "10231"}, {"empName", "旧名字"}}, QStringLiteral("userInfo"));
         QVERIFY(defaults.synchronize());
         if (!password.isNull())
             storeItem(QStringLiteral("userPwd"), userName, password);
@@ -149,19 +149,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("drawings");
         QTest::addColumn<QStringList>("messages"); // the status line after each drawing
-        QTest::addColumn<QString>("saved");        // null: nothing stored
+        QTest::addColumn<QString>("saved"); // null: nothing stored
 
         const QString again = QStringLiteral("请验证输入密码");
         const QString differ = QStringLiteral("两次密码不一致，请重新输入");
         const QString saved = QStringLiteral("已保存手势密码");
-        QTest::newRow("same twice") << QStringList{"0125", "0125"} << QStringList{again, saved} << "0125";
+        QTest::newRow("same twice") << QStringList {"0125", "0125"} << QStringList {again, saved} << "0125";
         QTest::newRow("mismatch starts over")
-            << QStringList{"0125", "0126", "0126", "0126"} << QStringList{again, differ, again, saved} << "0126";
-        QTest::newRow("a single circle is a pattern") << QStringList{"4", "4"} << QStringList{again, saved} << "4";
+            << QStringList {"0125", "0126", "0126", "0126"} << QStringList {again, differ, again, saved} << "0126";
+        QTest::newRow("a single circle is a pattern") << QStringList {"4", "4"} << QStringList {again, saved} << "4";
         // A tap is held as an empty first drawing, so the next drawing is a first drawing again.
         QTest::newRow("empty first drawing")
-            << QStringList{"", "0125", "0125"} << QStringList{again, again, saved} << "0125";
-        QTest::newRow("two taps store nothing") << QStringList{"", ""} << QStringList{again, again} << QString();
+            << QStringList {"", "0125", "0125"} << QStringList {again, again, saved} << "0125";
+        QTest::newRow("two taps store nothing") << QStringList {"", ""} << QStringList {again, again} << QString();
     }
 
     void createDrawnTwice()
@@ -200,7 +200,7 @@ private Q_SLOTS:
         } else {
             QTRY_VERIFY(onHome());
             QTRY_VERIFY(screen.isNull());
-            QCOMPARE(storedPattern(), (KeychainItem{account, saved}));
+            QCOMPARE(storedPattern(), (KeychainItem {account, saved}));
             QCOMPARE(s_homesBuilt, 1);
         }
     }
@@ -212,9 +212,9 @@ private Q_SLOTS:
         drawDigits(grid(), QStringLiteral("3456"));
         drawDigits(grid(), QStringLiteral("3456"));
         // Back to the screen that opened it, with its bar.
-        QTRY_COMPARE(UiTest::navigationStack(m_navi), QStringList{"RootStub"});
+        QTRY_COMPARE(UiTest::navigationStack(m_navi), QStringList {"RootStub"});
         QVERIFY(!m_navi->isNavigationBarHidden());
-        QCOMPARE(storedPattern(), (KeychainItem{QStringLiteral("li%20si"), QStringLiteral("3456")}));
+        QCOMPARE(storedPattern(), (KeychainItem {QStringLiteral("li%20si"), QStringLiteral("3456")}));
         QCOMPARE(s_homesBuilt, 0);
     }
 
@@ -259,8 +259,8 @@ private Q_SLOTS:
         QCOMPARE(stateColour(), Blue);
         const auto request = m_backend.waitForRequest("pad/isLogin");
         QVERIFY(request);
-        QVERIFY(request->query.startsWith(
-            QStringLiteral("userName=zhangwei&orgId=1100&workPwd=123456&padSequenceNum=")));
+        QVERIFY(
+            request->query.startsWith(QStringLiteral("userName=zhangwei&orgId=1100&workPwd=123456&padSequenceNum=")));
         QCOMPARE(request->queryValue("padSequenceNum"), Device::identifierForVendor());
         QTRY_VERIFY(onHome());
         QCOMPARE(s_homesBuilt, 1);
@@ -285,7 +285,8 @@ private Q_SLOTS:
     void secondRightDrawingWhileSigningInSendsNothing()
     {
         storeSession(QStringLiteral("zhangwei"), QStringLiteral("123456"));
-        auto slow = SandboxServer::json(SandboxServer::envelope(1, QStringLiteral("登录成功"), QJsonArray{demoRecord()}));
+        auto slow
+            = SandboxServer::json(SandboxServer::envelope(1, QStringLiteral("登录成功"), QJsonArray {demoRecord()}));
         slow.delayMs = 400;
         m_backend->script("pad/isLogin", slow);
         QVERIFY(open(GesturePasswordTypeVerify));
@@ -306,10 +307,12 @@ private Q_SLOTS:
         QTest::newRow("refused") << SandboxServer::json(SandboxServer::envelope(0, QStringLiteral("用户名或密码错误")))
                                  << QStringLiteral("用户名或密码错误");
         QTest::newRow("expired is a refusal too")
-            << SandboxServer::json(SandboxServer::envelope(-1, QStringLiteral("登录已失效"))) << QStringLiteral("登录已失效");
+            << SandboxServer::json(SandboxServer::envelope(-1, QStringLiteral("登录已失效")))
+            << QStringLiteral("登录已失效");
         QTest::newRow("transport failure") << SandboxServer::errorPage(500) << QStringLiteral("请求出错");
         QTest::newRow("success without a record")
-            << SandboxServer::json(SandboxServer::envelope(1, QStringLiteral("登录成功"))) << QStringLiteral("请求出错");
+            << SandboxServer::json(SandboxServer::envelope(1, QStringLiteral("登录成功")))
+            << QStringLiteral("请求出错");
         QTest::newRow("not an envelope") << SandboxServer::json(QByteArray("[1,2]")) << QStringLiteral("请求出错");
     }
 
@@ -327,7 +330,8 @@ private Q_SLOTS:
         const auto request = m_backend.waitForRequest("pad/isLogin");
         QVERIFY(request);
         // Typed text cannot add or cut a parameter.
-        QVERIFY(request->query.startsWith(QStringLiteral("userName=%E5%BC%A0%20%E4%B8%89%261&orgId=1100&workPwd=p%26w%3D1&")));
+        QVERIFY(request->query.startsWith(
+            QStringLiteral("userName=%E5%BC%A0%20%E4%B8%89%261&orgId=1100&workPwd=p%26w%3D1&")));
         QCOMPARE(request->queryValue("userName"), name);
 
         QTRY_COMPARE(state(), shown);
@@ -377,7 +381,8 @@ private Q_SLOTS:
         const QVariant autoLogin = UserDefaults::standard().objectForKey(QStringLiteral("autoLogin"));
         QVERIFY(UserDefaults::isInteger(autoLogin));
         if (signInScene) {
-            QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"RootStub", "GesturePasswordController", "LoginStub"}));
+            QCOMPARE(UiTest::navigationStack(m_navi),
+                     QStringList({"RootStub", "GesturePasswordController", "LoginStub"}));
             QCOMPARE(m_navi->topViewController()->property("isForgetPwd").toInt(), 1);
             QCOMPARE(autoLogin.toLongLong(), 1);
         } else {

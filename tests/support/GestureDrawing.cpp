@@ -27,7 +27,7 @@ void drawDigits(TentacleView *view, const QString &digits)
         drawPath(view, {circleCentre(4)});
         return;
     }
-    QList<QPointF> points{circleCentre(digits.front().digitValue())};
+    QList<QPointF> points {circleCentre(digits.front().digitValue())};
     for (const QChar digit : digits)
         points << circleCentre(digit.digitValue());
     drawPath(view, points);
