@@ -3,7 +3,6 @@
 #include "DIYTextField.h"
 #include "ExitToLogin.h"
 #include "KeyboardLift.h"
-#include "Log.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
 #include "QueryString.h"

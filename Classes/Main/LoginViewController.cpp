@@ -79,12 +79,6 @@ void LoginViewController::viewDidLoad()
     prefillPassword();
 }
 
-void LoginViewController::viewWillAppear(bool animated)
-{
-    ViewController::viewWillAppear(animated);
-    setHidesBackButton(true);
-}
-
 void LoginViewController::buildView()
 {
     setAutoFillBackground(true);

@@ -5,7 +5,6 @@
 #include "DIYSelectView.h"
 #include "ViewController.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
@@ -75,7 +74,6 @@ Q_SIGNALS:
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

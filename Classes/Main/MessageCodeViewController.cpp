@@ -37,9 +37,10 @@ void MessageCodeViewController::buildView()
     m_sendButton->setObjectName(QStringLiteral("sendButton"));
     m_sendButton->setGeometry(w / 2 + 35, 166, 140, c);
     m_sendButton->setFocusPolicy(Qt::NoFocus);
-    // A waiting button looks the same; only its title counts down.
+    // While it waits, the paler button and its title say how long.
     m_sendButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                               " font-size: 15px; }")
+                                               " font-size: 15px; }"
+                                               "QPushButton:disabled { background: #9fb3dc; }")
                                     .arg(Theme::ActionBlue.name()));
     connect(m_sendButton, &QPushButton::clicked, this, &MessageCodeViewController::TimeButton);
 
