@@ -64,11 +64,12 @@ void ChangePwdViewController::viewDidLoad()
         m_keyboard->watch(field);
         return field;
     };
-    m_oldPwdTextField = row(QStringLiteral("oldPwdTextField"), QStringLiteral("原密码"), QStringLiteral("请输入原密码"));
+    m_oldPwdTextField
+        = row(QStringLiteral("oldPwdTextField"), QStringLiteral("原密码"), QStringLiteral("请输入原密码"));
     m_theNewPwdTextField
         = row(QStringLiteral("theNewPwdTextField"), QStringLiteral("新密码"), QStringLiteral("请输入新密码"));
-    m_chectPwdTextField = row(QStringLiteral("chectPwdTextField"), QStringLiteral("确认新密码"),
-                              QStringLiteral("请再次输入新密码"));
+    m_chectPwdTextField
+        = row(QStringLiteral("chectPwdTextField"), QStringLiteral("确认新密码"), QStringLiteral("请再次输入新密码"));
 
     m_changeButton = new QPushButton(QStringLiteral("确认修改"), this);
     m_changeButton->setObjectName(QStringLiteral("changeButton"));
@@ -90,7 +91,7 @@ void ChangePwdViewController::layoutFields()
         return;
     const int fieldWidth = width() - 2 * Margin;
     int y = 40;
-    const QList<DIYTextField *> fields{m_oldPwdTextField, m_theNewPwdTextField, m_chectPwdTextField};
+    const QList<DIYTextField *> fields {m_oldPwdTextField, m_theNewPwdTextField, m_chectPwdTextField};
     for (int i = 0; i < fields.size(); ++i) {
         m_labels.at(i)->setGeometry(Margin, y, fieldWidth, LabelHeight);
         y += LabelHeight + 5;
@@ -170,13 +171,17 @@ void ChangePwdViewController::changePwd()
     request.successLogPrefix = QStringLiteral("yes");
     // The expired sign-in here also shows the back end's text.
     request.handlesExpired = false;
-    request.onSuccess = [this, newPwd](const AnswerEnvelope &answer) { changed(answer.statusInfo(), newPwd); };
+    request.onSuccess = [this, newPwd](const AnswerEnvelope &answer) {
+        changed(answer.statusInfo(), newPwd);
+    };
     request.onOtherStatus = [this](const AnswerEnvelope &answer) {
         if (answer.expired())
             ::exitToLogin(this);
         showOverlayText(m_hud, answer.statusInfo(), AnswerDelay);
     };
-    request.onFailure = [this](const QString &) { showOverlayText(m_hud, QStringLiteral("请求出错"), FailureDelay); };
+    request.onFailure = [this](const QString &) {
+        showOverlayText(m_hud, QStringLiteral("请求出错"), FailureDelay);
+    };
     sendScreenRequest(this, m_hud, request);
 }
 

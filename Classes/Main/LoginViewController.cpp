@@ -7,8 +7,8 @@
 #include "Device.h"
 #include "ExitToLogin.h"
 #include "Image.h"
-#include "Keychain.h"
 #include "KeyboardLift.h"
+#include "Keychain.h"
 #include "Log.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
@@ -34,8 +34,8 @@ const QString RequestFailed = QStringLiteral("请求出错");
 
 bool isNumberZero(const QVariant &value)
 {
-    const bool numeric = UserDefaults::isInteger(value) || value.typeId() == QMetaType::Double
-                         || value.typeId() == QMetaType::Bool;
+    const bool numeric
+        = UserDefaults::isInteger(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Bool;
     return numeric && value.toDouble() == 0.0;
 }
 
@@ -139,10 +139,10 @@ void LoginViewController::buildView()
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
     m_loginButton->setFocusPolicy(Qt::NoFocus);
     m_loginButton->setCursor(Qt::PointingHandCursor);
-    m_loginButton->setStyleSheet(QStringLiteral(
-        "QPushButton { border-image: url(:/images/navi_bg_image.png); color: white; font-size: 22px;"
-        " font-weight: bold; border-radius: 4px; }"
-        "QPushButton:pressed { color: rgba(255, 255, 255, 160); }"));
+    m_loginButton->setStyleSheet(
+        QStringLiteral("QPushButton { border-image: url(:/images/navi_bg_image.png); color: white; font-size: 22px;"
+                       " font-weight: bold; border-radius: 4px; }"
+                       "QPushButton:pressed { color: rgba(255, 255, 255, 160); }"));
     connect(m_loginButton, &QPushButton::clicked, this, &LoginViewController::Login);
 
     layoutFields();
@@ -212,14 +212,14 @@ void LoginViewController::getOrg()
     // organisation still signs in.
     request.onOtherStatus = [this](const AnswerEnvelope &answer) {
         m_orgListPending = false;
-        showOverlayText(signInHud(), answer.statusInfo().isEmpty() ? RequestFailed : answer.statusInfo(),
-                        AnswerDelay);
+        showTransient(answer.statusInfo().isEmpty() ? RequestFailed : answer.statusInfo(), AnswerDelay);
     };
     request.onFailure = [this](const QString &) {
         m_orgListPending = false;
-        showOverlayText(signInHud(), RequestFailed, AnswerDelay);
+        showTransient(RequestFailed, AnswerDelay);
     };
-    sendScreenRequest(this, signInHud(), request);
+    // Nothing shows while the list is out.
+    sendScreenRequest(this, nullptr, request);
 }
 
 void LoginViewController::orgListArrived(const AnswerEnvelope &answer)
@@ -227,7 +227,7 @@ void LoginViewController::orgListArrived(const AnswerEnvelope &answer)
     const QJsonValue list = answer.value(QStringLiteral("orgList"));
     if (!list.isArray()) {
         qCWarning(lcNet).noquote() << "organisation list without \"orgList\"";
-        showOverlayText(signInHud(), RequestFailed, AnswerDelay);
+        showTransient(RequestFailed, AnswerDelay);
         return;
     }
     m_orgIds.clear();
@@ -290,13 +290,19 @@ void LoginViewController::OnlyReturn()
     m_orgField->setImage(Image::named(QStringLiteral("down_dark0.png")));
 }
 
-void LoginViewController::showIncomplete()
+void LoginViewController::showTransient(const QString &text, double delaySeconds)
 {
+    // An overlay of its own, so that it never cuts short the sign-in's.
     ProgressHud *hud = ProgressHud::showHUDAddedTo(this, true);
     hud->setMode(ProgressHud::Mode::Text);
-    hud->setLabelText(QStringLiteral("信息不完整"));
+    hud->setLabelText(text);
     hud->setRemoveFromSuperViewOnHide(true);
-    hud->hide(true, IncompleteDelay);
+    hud->hide(true, delaySeconds);
+}
+
+void LoginViewController::showIncomplete()
+{
+    showTransient(QStringLiteral("信息不完整"), IncompleteDelay);
 }
 
 ProgressHud *LoginViewController::signInHud()
@@ -343,7 +349,9 @@ void LoginViewController::Login()
         m_answer = answer;
         showSignInFailure(answer.statusInfo());
     };
-    request.onFailure = [this](const QString &) { showSignInFailure(RequestFailed); };
+    request.onFailure = [this](const QString &) {
+        showSignInFailure(RequestFailed);
+    };
     sendScreenRequest(this, signInHud(), request);
 }
 
@@ -353,8 +361,8 @@ void LoginViewController::showSignInFailure(const QString &text)
     showOverlayText(signInHud(), text.isEmpty() ? RequestFailed : text, AnswerDelay);
 }
 
-void LoginViewController::signInAnswered(const AnswerEnvelope &answer, const QString &userName,
-                                         const QString &password, const QString &orgTitle)
+void LoginViewController::signInAnswered(const AnswerEnvelope &answer, const QString &userName, const QString &password,
+                                         const QString &orgTitle)
 {
     m_answer = answer;
     const QVariantMap record = answer.firstRecord();
@@ -394,8 +402,8 @@ void LoginViewController::goOn(const QString &escapedUserName)
             = result.ok() && !result.item.value.isEmpty() && result.item.account == escapedUserName;
         if (patternOfThisUser && m_isForgetPwd != 1) {
             AppDelegate::instance()->loadHomeNavi();
-        } else if (ViewController *gesture = Storyboard::instantiate(QStringLiteral("Login"),
-                                                                      QStringLiteral("gestureVerify"))) {
+        } else if (ViewController *gesture
+                   = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("gestureVerify"))) {
             // Create mode: the pattern is drawn twice and stored for this user.
             gesture->setProperty("type", 1);
             gesture->setProperty("userName", escapedUserName);

@@ -86,6 +86,7 @@ private:
     void showSignInFailure(const QString &text);
     void goOn(const QString &escapedUserName);
     void showIncomplete();
+    void showTransient(const QString &text, double delaySeconds);
     void prefillPassword();
     ProgressHud *signInHud();
 

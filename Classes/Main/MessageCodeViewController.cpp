@@ -86,4 +86,6 @@ void MessageCodeViewController::tick()
     --m_countdown;
 }
 
-void MessageCodeViewController::confirmbtn() {}
+void MessageCodeViewController::confirmbtn()
+{
+}

@@ -38,7 +38,7 @@ void storePassword(const QString &userName, const QString &password, QObject *co
                    std::function<void(bool stored)> done)
 {
     const QString item = QStringLiteral("userPwd");
-    Keychain::write(item, KeychainItem{userName, password}, context,
+    Keychain::write(item, KeychainItem {userName, password}, context,
                     [item, context, done = std::move(done)](const Keychain::Result &result) {
                         if (result.ok()) {
                             if (done)

@@ -30,8 +30,8 @@ struct DemoUser
     QString orgId;
 };
 
-const DemoUser Lina{"lina", "888888", "20517", "3100"};
-const DemoUser WangFang{"王芳", "666666", "11408", "1100"};
+const DemoUser Lina {"lina", "888888", "20517", "3100"};
+const DemoUser WangFang {"王芳", "666666", "11408", "1100"};
 
 } // namespace
 
@@ -48,9 +48,10 @@ class TestChangePwd : public QObject
     {
         UserDefaults &defaults = UserDefaults::standard();
         defaults.setString(user.userName, "userName");
-        defaults.setObject(QVariantMap{{"userId", user.userId}, {"orgId", user.orgId}, {"empName", "测试"}}, "userInfo");
+        defaults.setObject(QVariantMap {{"userId", user.userId}, {"orgId", user.orgId}, {"empName", "测试"}},
+                           "userInfo");
         defaults.setInteger(0, "autoLogin");
-        QVERIFY(Keychain::writeBlocking("userPwd", KeychainItem{user.userName, user.password}).ok());
+        QVERIFY(Keychain::writeBlocking("userPwd", KeychainItem {user.userName, user.password}).ok());
         (*m_backend)->setSignedIn(user.userId, true);
     }
 
@@ -104,12 +105,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("newPwd");
         QTest::addColumn<QString>("check");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("nothing") << "" << "" << "" << "请输入原密码";
-        QTest::newRow("old password missing") << "" << "n1" << "n1" << "请输入原密码";
-        QTest::newRow("old only") << "888888" << "" << "" << "请输入新密码";
-        QTest::newRow("no new password, confirmation typed") << "888888" << "" << "n1" << "请输入新密码";
-        QTest::newRow("no confirmation") << "888888" << "abc123" << "" << "请再次输入新密码以确认";
-        QTest::newRow("confirmation one character off") << "888888" << "abc123" << "abc124" << "确认密码与新密码不一致";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << ""
+                                 << "请输入原密码";
+        QTest::newRow("old password missing") << ""
+                                              << "n1"
+                                              << "n1"
+                                              << "请输入原密码";
+        QTest::newRow("old only") << "888888"
+                                  << ""
+                                  << ""
+                                  << "请输入新密码";
+        QTest::newRow("no new password, confirmation typed") << "888888"
+                                                             << ""
+                                                             << "n1"
+                                                             << "请输入新密码";
+        QTest::newRow("no confirmation") << "888888"
+                                         << "abc123"
+                                         << ""
+                                         << "请再次输入新密码以确认";
+        QTest::newRow("confirmation one character off") << "888888"
+                                                        << "abc123"
+                                                        << "abc124"
+                                                        << "确认密码与新密码不一致";
     }
 
     void checks()
@@ -144,8 +163,9 @@ private Q_SLOTS:
         tapChange();
         const auto request = m_backend->waitForRequest("personnel/changePassword");
         QVERIFY(request);
-        QCOMPARE(request->query, QStringLiteral("userId=11408&orgId=1100&userName=%E7%8E%8B%E8%8A%B3&originalpassword="
-                                                "666666&password=n%26w%201%2B&orgCode=1100&"));
+        QCOMPARE(request->query,
+                 QStringLiteral("userId=11408&orgId=1100&userName=%E7%8E%8B%E8%8A%B3&originalpassword="
+                                "666666&password=n%26w%201%2B&orgCode=1100&"));
         QVERIFY(UiTest::waitForHudText(QStringLiteral("密码修改成功"), 3000, m_screen));
         QTRY_COMPARE(storedPassword(), newPwd);
         QCOMPARE(Keychain::readBlocking("userPwd").item.account, WangFang.userName);

@@ -10,10 +10,10 @@
 #include "Device.h"
 #include "ExitToLogin.h"
 #include "Image.h"
-#include "Keychain.h"
 #include "KeyboardLift.h"
-#include "LoginViewController.h"
+#include "Keychain.h"
 #include "Log.h"
+#include "LoginViewController.h"
 #include "MainScenes.h"
 #include "NavigationController.h"
 #include "QueryString.h"
@@ -41,13 +41,19 @@ class HomeStub : public ViewController
     Q_OBJECT
 };
 
-const QStringList StoredKeys{"userName", "userPwd", "userOrgName", "userOrgId", "userInfo", "autoLogin", "orgDic"};
+const QStringList StoredKeys {"userName", "userPwd", "userOrgName", "userOrgId", "userInfo", "autoLogin", "orgDic"};
 
 QJsonObject record(const QString &userId, const QString &orgId)
 {
-    return QJsonObject{{"userId", userId},         {"orgId", orgId},           {"empName", "张伟"},
-                       {"orgName", "北京分公司"},   {"userAccount", "zhangwei"}, {"branchUserId", "BJ0231"},
-                       {"branchGroupId", "110002"}, {"serverUrl", QJsonValue()}, {"interServerUrl", "http://10.0.0.8"}};
+    return QJsonObject {{"userId", userId},
+                        {"orgId", orgId},
+                        {"empName", "张伟"},
+                        {"orgName", "北京分公司"},
+                        {"userAccount", "zhangwei"},
+                        {"branchUserId", "BJ0231"},
+                        {"branchGroupId", "110002"},
+                        {"serverUrl", QJsonValue()},
+                        {"interServerUrl", "http://10.0.0.8"}};
 }
 
 } // namespace
@@ -112,7 +118,7 @@ class TestLogin : public QObject
             QVERIFY(Keychain::removeBlocking("Gesture").ok());
             return;
         }
-        QVERIFY(Keychain::writeBlocking("Gesture", KeychainItem{account, "0142"}).ok());
+        QVERIFY(Keychain::writeBlocking("Gesture", KeychainItem {account, "0142"}).ok());
     }
 
     void verifyNothingStored()
@@ -184,7 +190,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, shown);
         UserDefaults &defaults = UserDefaults::standard();
-        const QVariantMap orgDic{{"北京分公司", "1100"}, {"1100", "北京分公司"}};
+        const QVariantMap orgDic {{"北京分公司", "1100"}, {"1100", "北京分公司"}};
         defaults.setObject(orgDic, "orgDic");
         defaults.setString("北京分公司", "userOrgName");
         defaults.setString("1100", "userOrgId");
@@ -220,13 +226,17 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("orgList"); // empty: the demo list
         QTest::addColumn<QString>("userName");
         QTest::addColumn<QString>("password");
-        QTest::newRow("no user name") << QByteArray() << "" << "123456";
-        QTest::newRow("no password") << QByteArray() << "zhangwei" << "";
-        QTest::newRow("nothing typed") << QByteArray() << "" << "";
-        QTest::newRow("no organisation at all")
-            << QByteArray(R"({"status":1,"orgList":[]})") << "zhangwei" << "123456";
+        QTest::newRow("no user name") << QByteArray() << ""
+                                      << "123456";
+        QTest::newRow("no password") << QByteArray() << "zhangwei"
+                                     << "";
+        QTest::newRow("nothing typed") << QByteArray() << ""
+                                       << "";
+        QTest::newRow("no organisation at all") << QByteArray(R"({"status":1,"orgList":[]})") << "zhangwei"
+                                                << "123456";
         QTest::newRow("organisation listed without id")
-            << QByteArray(R"({"status":1,"orgList":[{"orgName":"筹建中分公司"}]})") << "zhangwei" << "123456";
+            << QByteArray(R"({"status":1,"orgList":[{"orgName":"筹建中分公司"}]})") << "zhangwei"
+            << "123456";
     }
 
     void missingInput()
@@ -270,7 +280,7 @@ private Q_SLOTS:
     // gesture screen gets the escaped name.
     void nameWithChineseAndAmpersand()
     {
-        m_backend.scriptEnvelope("pad/isLogin", 1, "登录成功", QJsonArray{record("10231", "1100")});
+        m_backend.scriptEnvelope("pad/isLogin", 1, "登录成功", QJsonArray {record("10231", "1100")});
         openWithOrganisations();
         const QString name = QStringLiteral("王 芳&orgId=1");
         const QString password = QStringLiteral("p&w+1 #");
@@ -284,7 +294,8 @@ private Q_SLOTS:
         QVERIFY2(request->query.startsWith("userName=%E7%8E%8B%20%E8%8A%B3%26orgId%3D1&"), qPrintable(request->query));
 
         QCOMPARE(UserDefaults::standard().stringForKey("userName"), name);
-        QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"ViewController", "LoginViewController", "GestureStub"}));
+        QCOMPARE(UiTest::navigationStack(m_navi),
+                 QStringList({"ViewController", "LoginViewController", "GestureStub"}));
         ViewController *gesture = m_navi->topViewController();
         QCOMPARE(gesture->property("type").toInt(), 1);
         QCOMPARE(gesture->property("userName").toString(), QueryString::escape(name));
@@ -299,8 +310,8 @@ private Q_SLOTS:
         QTest::newRow("refused") << 200 << QByteArray(R"({"status":0,"statusInfo":"用户名或密码错误"})")
                                  << "用户名或密码错误";
         QTest::newRow("refused without text") << 200 << QByteArray(R"({"status":"3"})") << "请求出错";
-        QTest::newRow("-1 is a refusal here") << 200 << QByteArray(R"({"status":-1,"statusInfo":"账号已停用"})")
-                                              << "账号已停用";
+        QTest::newRow("-1 is a refusal here")
+            << 200 << QByteArray(R"({"status":-1,"statusInfo":"账号已停用"})") << "账号已停用";
         QTest::newRow("status 1, empty jsonData")
             << 200 << QByteArray(R"({"status":1,"statusInfo":"未找到用户信息","jsonData":[]})") << "未找到用户信息";
         QTest::newRow("status 1, no jsonData, no text") << 200 << QByteArray(R"({"status":1})") << "请求出错";
@@ -338,8 +349,8 @@ private Q_SLOTS:
     {
         QJsonObject user = record("10231", "1100");
         user.insert("email", QJsonValue());
-        user.insert("groups", QJsonArray{QJsonObject{{"groupId", "110002"}, {"leader", QJsonValue()}}});
-        m_backend.scriptEnvelope("pad/isLogin", 1, "登录成功", QJsonArray{user});
+        user.insert("groups", QJsonArray {QJsonObject {{"groupId", "110002"}, {"leader", QJsonValue()}}});
+        m_backend.scriptEnvelope("pad/isLogin", 1, "登录成功", QJsonArray {user});
         UserDefaults::standard().setString("888888", "userPwd"); // left by an older version
         AppDelegate::instance()->onMethod("bind", {{"app_id", "a-1"}, {"channel_id", "c-77"}, {"user_id", "u-5"}});
         QStringList log;
@@ -369,7 +380,7 @@ private Q_SLOTS:
         QVERIFY(!defaults.contains("userPwd"));
         const Keychain::Result stored = Keychain::readBlocking("userPwd");
         QVERIFY(stored.ok());
-        QCOMPARE(stored.item, (KeychainItem{"zhangwei", "123456"}));
+        QCOMPARE(stored.item, (KeychainItem {"zhangwei", "123456"}));
 
         QVERIFY(log.contains(QStringLiteral("渠道：c-77")));
         QVERIFY(!log.join('\n').contains(QStringLiteral("123456")));
@@ -405,7 +416,7 @@ private Q_SLOTS:
         if (home) {
             QVERIFY(AppDelegate::instance()->navi());
             QCOMPARE(Window::instance()->rootViewController(), AppDelegate::instance()->navi());
-            QCOMPARE(UiTest::navigationStack(AppDelegate::instance()->navi()), QStringList{"HomeStub"});
+            QCOMPARE(UiTest::navigationStack(AppDelegate::instance()->navi()), QStringList {"HomeStub"});
         } else {
             QCOMPARE(UiTest::navigationStack(m_navi),
                      QStringList({"ViewController", "LoginViewController", "GestureStub"}));
@@ -447,7 +458,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         UserDefaults::standard().setObject(autoLogin, "autoLogin");
         UserDefaults::standard().setString("zhangwei", "userName");
-        QVERIFY(Keychain::writeBlocking("userPwd", KeychainItem{"zhangwei", "123456"}).ok());
+        QVERIFY(Keychain::writeBlocking("userPwd", KeychainItem {"zhangwei", "123456"}).ok());
         open();
         QCOMPARE(textField("nameField")->text(), QStringLiteral("zhangwei"));
         if (password.isEmpty())
