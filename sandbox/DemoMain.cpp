@@ -222,6 +222,9 @@ void registerMainDemo(SandboxServer &server)
         DemoUser *user = demo->session(server, request.queryValue(QStringLiteral("userId")));
         if (!user)
             return expired();
+        // The name must be the session's own, exactly as it was typed (escaped on the way).
+        if (user->userName != request.queryValue(QStringLiteral("userName")))
+            return envelope(0, QStringLiteral("用户名与登录用户不符"));
         if (user->password != request.queryValue(QStringLiteral("originalpassword")))
             return envelope(0, QStringLiteral("原密码错误"));
         const QString password = request.queryValue(QStringLiteral("password"));

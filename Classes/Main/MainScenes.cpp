@@ -1,6 +1,9 @@
 #include "MainScenes.h"
 
 #include "GesturePasswordController.h"
+#include "ChangePwdViewController.h"
+#include "LoginViewController.h"
+#include "MessageCodeViewController.h"
 #include "NavigationController.h"
 #include "Storyboard.h"
 #include "WaitViewController.h"
@@ -19,4 +22,18 @@ void registerMainScenes()
     // The gesture screen; openers set its "type" (and "userName" when creating) before pushing it.
     Storyboard::registerScene(QStringLiteral("Login"), QStringLiteral("gestureVerify"),
                               [] { return new GesturePasswordController; });
+
+    // The sign-in. "loginNavi" starts at the launch scene: after an expired sign-in or a log-out
+    // ("autoLogin" 1) it always goes on to the password, and a log-out pushes "loginVc" at once.
+    Storyboard::registerScene(QStringLiteral("Login"), QStringLiteral("loginVc"),
+                              [] { return new LoginViewController; });
+    Storyboard::registerScene(QStringLiteral("Login"), QStringLiteral("loginNavi"), [] {
+        auto *wait = new WaitViewController;
+        wait->setStoryboardIdentity(QStringLiteral("Login"), QStringLiteral("WaitViewController"));
+        return new NavigationController(wait);
+    });
+    Storyboard::registerScene(QStringLiteral("Me"), QStringLiteral("changePwdVC"),
+                              [] { return new ChangePwdViewController; });
+    Storyboard::registerScene(QStringLiteral("Me"), QStringLiteral("messageCodeVC"),
+                              [] { return new MessageCodeViewController; });
 }

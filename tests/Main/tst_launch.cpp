@@ -133,10 +133,11 @@ private Q_SLOTS:
 
     void launchWithoutLoginSceneStaysPut()
     {
+        // The segue is there, the scene it leads to is not.
         Storyboard::clearForTesting();
-        registerMainScenes();
-        auto *navi = qobject_cast<NavigationController *>(Storyboard::instantiate("Main", "WaitNavi"));
-        auto *wait = qobject_cast<WaitViewController *>(navi->topViewController());
+        Storyboard::registerSegue("WaitViewController", "loginSegue", "Login", "loginVc", Storyboard::SegueKind::Push);
+        auto *wait = new WaitViewController;
+        auto *navi = new NavigationController(wait);
         QSignalSpy decided(wait, &WaitViewController::launchDecided);
         Window::instance()->setRootViewController(navi);
         Window::instance()->makeKeyAndVisible();

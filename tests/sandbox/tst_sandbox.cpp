@@ -516,6 +516,12 @@ private Q_SLOTS:
                      .value(QStringLiteral("status"))
                      .toInt(),
                  0);
+        // Another user's name with the session's id changes nothing.
+        QCOMPARE(jsonOf(fetch(QString(change).replace(QStringLiteral("userName=lina"), QStringLiteral("userName=zhangwei"))
+                                  .arg(QStringLiteral("888888"), QStringLiteral("n1"))))
+                     .value(QStringLiteral("statusInfo"))
+                     .toString(),
+                 QStringLiteral("用户名与登录用户不符"));
         QCOMPARE(jsonOf(fetch(change.arg(QStringLiteral("888888"), QStringLiteral("n1"))))
                      .value(QStringLiteral("status"))
                      .toInt(),
