@@ -433,7 +433,8 @@ private Q_SLOTS:
     void noGestureScreen()
     {
         Storyboard::clearForTesting();
-        registerMainScenes();
+        Storyboard::registerScene(QStringLiteral("Login"), QStringLiteral("loginVc"),
+                                  [] { return new LoginViewController; });
         openWithOrganisations();
         QVERIFY(signIn("zhangwei", "123456"));
         QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"ViewController", "LoginViewController"}));
