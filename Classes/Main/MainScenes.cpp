@@ -1,8 +1,12 @@
 #include "MainScenes.h"
 
+#include "EditionViewController.h"
+#include "HomeViewController.h"
+#include "MeViewController.h"
 #include "NavigationController.h"
 #include "Storyboard.h"
 #include "WaitViewController.h"
+#include "showImageViewController.h"
 
 void registerMainScenes()
 {
@@ -14,4 +18,18 @@ void registerMainScenes()
     });
     Storyboard::registerSegue(QStringLiteral("WaitViewController"), QStringLiteral("loginSegue"),
                               QStringLiteral("Login"), QStringLiteral("loginVc"), Storyboard::SegueKind::Push);
+
+    // Home: the tiles' navigation, with the picture screen in the same storyboard.
+    Storyboard::registerScene(QStringLiteral("Home"), QStringLiteral("HomeNavi"), [] {
+        auto *home = new HomeViewController;
+        home->setStoryboardIdentity(QStringLiteral("Home"), QStringLiteral("HomeViewController"));
+        return new NavigationController(home);
+    });
+    Storyboard::registerScene(QStringLiteral("Home"), QStringLiteral("showImageViewController"),
+                              [] { return new showImageViewController; });
+    Storyboard::registerSegue(QStringLiteral("HomeViewController"), QStringLiteral("showImage"), QStringLiteral("Home"),
+                              QStringLiteral("showImageViewController"), Storyboard::SegueKind::Push);
+    Storyboard::registerScene(QStringLiteral("Edition"), QStringLiteral("EditionVC"),
+                              [] { return new EditionViewController; });
+    Storyboard::registerScene(QStringLiteral("Me"), QStringLiteral("MeVC"), [] { return new MeViewController; });
 }
