@@ -266,8 +266,9 @@ void HomeViewController::loadScene()
     m_scrollView->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("scrollContent"));
-    content->setAutoFillBackground(false);
     m_scrollView->setWidget(content);
+    // The cards lie straight on the screen's background.
+    content->setAutoFillBackground(false);
 
     for (const Section &section : Sections) {
         auto *card = new TileSection(QString::fromUtf8(section.title), content);
@@ -305,7 +306,7 @@ void HomeViewController::buildView()
 {
     // The content scrolls up and down only, over the tiles' height.
     QWidget *content = m_scrollView->widget();
-    content->resize(m_scrollView->viewport()->width(), ContentHeight);
+    content->resize(m_scrollView->width(), ContentHeight);
 
     // Tiles by their tag; the eight fields are the tiles the scene holds.
     m_treatyCollectBtn = tileWithTag(100);
@@ -380,7 +381,7 @@ void HomeViewController::resizeEvent(QResizeEvent *event)
         return;
     // The window may change size (a desktop window): everything follows the view's new size.
     layoutMainView();
-    m_scrollView->widget()->resize(m_scrollView->viewport()->width(), ContentHeight);
+    m_scrollView->widget()->resize(m_scrollView->width(), ContentHeight);
     layoutTiles();
     m_leftview->setGeometry(m_mainView->x() - DrawerWidth, 0, DrawerWidth, height());
 }
