@@ -82,14 +82,8 @@ void showInView(QLabel *view, const QPixmap &picture, const QString &textWithout
         view->setText(textWithout);
         return;
     }
-    // Whole multiples of the code's pixels where they fit, so every module stays a crisp square.
-    const QSize room = view->size() - QSize(32, 32);
-    QSize size = picture.size().scaled(room, Qt::KeepAspectRatio);
-    if (picture.width() > 0 && room.width() >= picture.width()) {
-        const int factor = qMin(room.width() / picture.width(), room.height() / qMax(1, picture.height()));
-        if (factor >= 1)
-            size = picture.size() * factor;
-    }
+    // As large as the card allows, each module kept a hard-edged square (no smoothing blur).
+    const QSize size = picture.size().scaled(view->size() - QSize(48, 48), Qt::KeepAspectRatio);
     view->setPixmap(picture.scaled(size, Qt::KeepAspectRatio, Qt::FastTransformation));
 }
 
