@@ -94,12 +94,14 @@ bool PanGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
         reset();
         return false;
     }
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    // A second quick touch arrives as a double click: it starts a drag all the same.
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (!press && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
     auto *mouse = static_cast<QMouseEvent *>(event);
     const bool tracking = m_state == State::Began || m_state == State::Changed;
 
-    if (type == QEvent::MouseButtonPress) {
+    if (press) {
         if (mouse->button() != Qt::LeftButton || m_pressed || !belongsToView(watched))
             return false;
         m_pressed = true;
