@@ -1,8 +1,19 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class SandboxServer;
 
 // The demo back end, one function per subsystem, each registering the actions of its screens
 // with SandboxServer::registerAction. SandboxServer::loadDemoData calls them all; a subsystem that
 // gains screens adds its function here and its actions in a Demo<Subsystem>.cpp of its own.
 void registerMainDemo(SandboxServer &server); // sign-in, attendance, home, uploads (DemoMain.cpp)
+
+// The counts of the home tiles' badges ("myTask", "taskBack", "agreeMentBackCount") for a signed-in
+// user. A subsystem's demo that keeps such records registers a counter for its key, so the badge
+// follows its data (a work order received, a returned application sent again); a key without
+// a counter answers the user's count in users.json.
+using BadgeCounter = std::function<int(const QString &userId)>;
+void setBadgeCounter(SandboxServer &server, const QString &key, BadgeCounter counter);

@@ -4,6 +4,7 @@
 #include "Demo.h"
 #include "SandboxServer.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -149,7 +150,29 @@ bool parseMerTas(const QString &text, QJsonObject *registration)
     return true;
 }
 
+using BadgeCounters = QHash<QString, BadgeCounter>;
+
+// Counters by server: tests start several sandboxes one after another.
+QHash<const SandboxServer *, BadgeCounters> &badgeCounters()
+{
+    static QHash<const SandboxServer *, BadgeCounters> counters;
+    return counters;
+}
+
 } // namespace
+
+void setBadgeCounter(SandboxServer &server, const QString &key, BadgeCounter counter)
+{
+    QHash<const SandboxServer *, BadgeCounters> &all = badgeCounters();
+    if (!all.contains(&server)) {
+        const SandboxServer *address = &server;
+        QObject::connect(&server, &QObject::destroyed, [address] { badgeCounters().remove(address); });
+    }
+    if (counter)
+        all[&server].insert(key, std::move(counter));
+    else
+        all[&server].remove(key);
+}
 
 void registerMainDemo(SandboxServer &server)
 {
@@ -212,10 +235,15 @@ void registerMainDemo(SandboxServer &server)
     });
 
     server.registerAction(QStringLiteral("personnel/getMessageNum"), [demo, &server](const Request &request) {
-        const DemoUser *user = demo->session(server, request.queryValue(QStringLiteral("userId")));
+        const QString userId = request.queryValue(QStringLiteral("userId"));
+        const DemoUser *user = demo->session(server, userId);
         if (!user)
             return expired();
-        return envelope(1, QStringLiteral("查询成功"), QJsonArray {user->badges});
+        QJsonObject counts = user->badges;
+        const BadgeCounters counters = badgeCounters().value(&server);
+        for (auto it = counters.cbegin(); it != counters.cend(); ++it)
+            counts.insert(it.key(), it.value()(userId));
+        return envelope(1, QStringLiteral("查询成功"), QJsonArray {counts});
     });
 
     server.registerAction(QStringLiteral("personnel/changePassword"), [demo, &server](const Request &request) {

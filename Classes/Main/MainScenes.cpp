@@ -4,9 +4,13 @@
 #include "ChangePwdViewController.h"
 #include "LoginViewController.h"
 #include "MessageCodeViewController.h"
+#include "EditionViewController.h"
+#include "HomeViewController.h"
+#include "MeViewController.h"
 #include "NavigationController.h"
 #include "Storyboard.h"
 #include "WaitViewController.h"
+#include "showImageViewController.h"
 
 void registerMainScenes()
 {
@@ -36,4 +40,18 @@ void registerMainScenes()
                               [] { return new ChangePwdViewController; });
     Storyboard::registerScene(QStringLiteral("Me"), QStringLiteral("messageCodeVC"),
                               [] { return new MessageCodeViewController; });
+
+    // Home: the tiles' navigation, with the picture screen in the same storyboard.
+    Storyboard::registerScene(QStringLiteral("Home"), QStringLiteral("HomeNavi"), [] {
+        auto *home = new HomeViewController;
+        home->setStoryboardIdentity(QStringLiteral("Home"), QStringLiteral("HomeViewController"));
+        return new NavigationController(home);
+    });
+    Storyboard::registerScene(QStringLiteral("Home"), QStringLiteral("showImageViewController"),
+                              [] { return new showImageViewController; });
+    Storyboard::registerSegue(QStringLiteral("HomeViewController"), QStringLiteral("showImage"), QStringLiteral("Home"),
+                              QStringLiteral("showImageViewController"), Storyboard::SegueKind::Push);
+    Storyboard::registerScene(QStringLiteral("Edition"), QStringLiteral("EditionVC"),
+                              [] { return new EditionViewController; });
+    Storyboard::registerScene(QStringLiteral("Me"), QStringLiteral("MeVC"), [] { return new MeViewController; });
 }

@@ -1,6 +1,7 @@
 // The sandbox's back end and picture service, driven over real HTTP by QNetworkAccessManager as
 // the app drives them.
 
+#include "Demo.h"
 #include "TestBackend.h"
 #include "TestMain.h"
 
@@ -503,6 +504,31 @@ private Q_SLOTS:
                                       QStringLiteral("taskManage/getPosition?userId=&orgId=1100&orgCode=1100")}) {
             QCOMPARE(jsonOf(fetch(action)).value(QStringLiteral("status")).toInt(), -1);
         }
+    }
+
+    // A subsystem's demo that keeps records counts them for the badges; other keys stay as the
+    // user's data has them.
+    void demoBadgeCountsFollowTheData()
+    {
+        m_backend->loadDemoData();
+        fetch(QStringLiteral("pad/isLogin?userName=zhangwei&workPwd=123456&orgId=1100&padSequenceNum=1"));
+        int pending = 4;
+        QString askedFor;
+        setBadgeCounter(m_backend->server(), QStringLiteral("myTask"), [&](const QString &userId) {
+            askedFor = userId;
+            return pending;
+        });
+        const QString path = QStringLiteral("personnel/getMessageNum?userId=10231&orgCode=1100");
+        auto counts = [&] {
+            return jsonOf(fetch(path)).value(QStringLiteral("jsonData")).toArray().first().toObject();
+        };
+        QCOMPARE(counts().value(QStringLiteral("myTask")).toInt(), 4);
+        QCOMPARE(askedFor, QStringLiteral("10231"));
+        pending = 3; // one work order received
+        QCOMPARE(counts().value(QStringLiteral("myTask")).toInt(), 3);
+        QCOMPARE(counts().value(QStringLiteral("agreeMentBackCount")).toInt(), 2);
+        setBadgeCounter(m_backend->server(), QStringLiteral("myTask"), {});
+        QCOMPARE(counts().value(QStringLiteral("myTask")).toInt(), 6);
     }
 
     void demoPasswordChange()

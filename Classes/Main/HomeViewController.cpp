@@ -1,0 +1,598 @@
+#include "HomeViewController.h"
+
+#include "DIYButton.h"
+#include "ExitToLogin.h"
+#include "Image.h"
+#include "Log.h"
+#include "NavigationController.h"
+#include "PanGestureRecognizer.h"
+#include "ProgressHud.h"
+#include "QueryString.h"
+#include "ScreenRequest.h"
+#include "Storyboard.h"
+#include "Theme.h"
+#include "UserDefaults.h"
+#include "UserPicture.h"
+#include "leftView.h"
+#include "showImageViewController.h"
+
+#include <QDate>
+#include <QIcon>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVariantAnimation>
+
+#include <limits>
+
+namespace {
+
+// Rows of the tile area: two cards of two rows each; the columns come from the tile table.
+constexpr int CardMargin = 24;
+constexpr int CardTitleHeight = 44;
+constexpr int RowGap = 8;
+constexpr int BannerHeight = 188;
+
+struct Section
+{
+    const char *title;
+    int top;
+};
+const Section Sections[] = {{"商户服务", 16}, {"工单与终端", 336}};
+
+// The vertical place of each tile in the scene: section and row.
+int tileTop(int tag)
+{
+    int section = 0;
+    int row = 0;
+    switch (tag) {
+    case 100: case 101: case 102: section = 0; row = 0; break;
+    case 103: section = 0; row = 1; break;
+    case 202: case 200: case 203: section = 1; row = 0; break;
+    case 201: section = 1; row = 1; break;
+    default: break;
+    }
+    return Sections[section].top + CardTitleHeight + row * (HomeViewController::TileHeight + RowGap);
+}
+
+// A white card behind a group of tiles, with the group's name.
+class TileSection : public QWidget
+{
+public:
+    TileSection(const QString &title, QWidget *parent) : QWidget(parent), m_title(title)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(rect()).adjusted(1, 1, -1, -2);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 10));
+        painter.drawRoundedRect(card.translated(0, 1.5), 14, 14);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(card, 14, 14);
+        // The group's name after a short bar in the app's blue.
+        painter.setBrush(Theme::ActionBlue);
+        painter.drawRoundedRect(QRectF(20, 15, 4, 16), 2, 2);
+        QFont f = font();
+        f.setPixelSize(16);
+        f.setBold(true);
+        painter.setFont(f);
+        painter.setPen(QColor(50, 56, 66));
+        painter.drawText(QRect(32, 8, width() - 48, 30), Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    }
+
+private:
+    QString m_title;
+};
+
+// The top of the home screen: who is signed in, where, and today's date.
+class HomeBanner : public QWidget
+{
+public:
+    explicit HomeBanner(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("homeBanner"));
+        const QVariantMap user = UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
+        QString name = user.value(QStringLiteral("empName")).toString();
+        if (name.isEmpty())
+            name = UserDefaults::standard().stringForKey(QStringLiteral("userName"));
+        m_initial = name.left(1);
+
+        m_greeting = new QLabel(name.isEmpty() ? QStringLiteral("您好") : QStringLiteral("%1，您好").arg(name), this);
+        m_greeting->setObjectName(QStringLiteral("greetingLabel"));
+        m_greeting->setStyleSheet(QStringLiteral("color: white; font-size: 26px; font-weight: bold;"));
+        m_org = new QLabel(user.value(QStringLiteral("orgName")).toString(), this);
+        m_org->setObjectName(QStringLiteral("orgInfoLabel"));
+        m_org->setStyleSheet(QStringLiteral("color: rgba(255,255,255,210); font-size: 16px;"));
+
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        const QDate today = QDate::currentDate();
+        m_day = new QLabel(chinese.toString(today, QStringLiteral("d")), this);
+        m_day->setObjectName(QStringLiteral("dayLabel"));
+        m_day->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        m_day->setStyleSheet(QStringLiteral("color: white; font-size: 44px; font-weight: bold;"));
+        m_date = new QLabel(chinese.toString(today, QStringLiteral("yyyy年M月 dddd")), this);
+        m_date->setObjectName(QStringLiteral("dateLabel"));
+        m_date->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        m_date->setStyleSheet(QStringLiteral("color: rgba(255,255,255,210); font-size: 15px;"));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int w = width();
+        const int mid = height() / 2;
+        m_greeting->setGeometry(132, mid - 40, w - 132 - 200, 40);
+        m_org->setGeometry(132, mid + 4, w - 132 - 200, 26);
+        m_day->setGeometry(w - 230, mid - 58, 190, 58);
+        m_date->setGeometry(w - 230, mid + 4, 190, 26);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient shade(0, 0, width(), height());
+        shade.setColorAt(0, QColor(98, 140, 218));
+        shade.setColorAt(1, QColor(64, 100, 178));
+        painter.fillRect(rect(), shade);
+        // Two faint rings for depth.
+        painter.setPen(QPen(QColor(255, 255, 255, 22), 26));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(width() - 90, -10), 150, 150);
+        painter.drawEllipse(QPointF(width() * 0.42, height() + 60), 110, 110);
+        // The user's initial in a circle.
+        const QPointF centre(CardMargin + 48, height() / 2.0);
+        painter.setPen(QPen(QColor(255, 255, 255, 200), 3));
+        painter.setBrush(QColor(255, 255, 255, 40));
+        painter.drawEllipse(centre, 40, 40);
+        QFont f = font();
+        f.setPixelSize(34);
+        f.setBold(true);
+        painter.setFont(f);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(centre.x() - 40, centre.y() - 40, 80, 80), Qt::AlignCenter, m_initial);
+        // The line between banner and tiles is the cards' own shadow: nothing more here.
+    }
+
+private:
+    QString m_initial;
+    QLabel *m_greeting;
+    QLabel *m_org;
+    QLabel *m_day;
+    QLabel *m_date;
+};
+
+QPushButton *barButton(const QString &name, const QString &icon, const QString &title)
+{
+    auto *button = new QPushButton(QIcon(Image::named(icon)), title);
+    button->setObjectName(name);
+    button->setIconSize(QSize(22, 22));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+int countOf(const QVariant &value)
+{
+    // Counts come as numbers, sometimes as numeric text; anything else (or nothing) is 0.
+    bool ok = false;
+    const qlonglong n = value.toLongLong(&ok);
+    if (!ok)
+        return int(value.toDouble());
+    return int(qBound(qlonglong(std::numeric_limits<int>::min()), n, qlonglong(std::numeric_limits<int>::max())));
+}
+
+} // namespace
+
+HomeViewController::HomeViewController(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("HomeViewController"));
+}
+
+const QList<HomeViewController::Tile> &HomeViewController::tiles()
+{
+    static const QList<Tile> table = {
+        {100, "treatyCollectBtn", "TreatyCollect", "TreatyCollectNavi", nullptr, 1, "商户进件", "home_treatyCollect",
+         &HomeViewController::toTreatyCollect},
+        {101, "merchantSearchBtn", "MerchantSearch", "MerchantSearchNavi", nullptr, 2, "商户查询",
+         "home_merchantSearch", &HomeViewController::toMerchantSearch},
+        {102, "progressSearchBtn", "ScheduleSearch", "ScheduleSearchNavi", nullptr, 3, "进度查询",
+         "home_scheduleSearch", &HomeViewController::toScheduleSearch},
+        {103, "treatyBackBtn", "TreatyReturn", "TreatyReturn", "agreeMentBackCount", 1, "退回进件", "home_treatyReturn",
+         &HomeViewController::treatyReturnBtn},
+        {200, "taskSearchBtn", "TaskSearch", "TaskSearchNavi", nullptr, 2, "工单查询", "home_taskSearch",
+         &HomeViewController::toTaskSearch},
+        {201, "TMSBtn", "TMSUpdate", "TMSUpdateNavi", nullptr, 1, "终端管理", "home_tmsUpdate",
+         &HomeViewController::toTmsUpdate},
+        {202, "myTaskBtn", "MyTask", "MyTaskNavi", "myTask", 1, "我的工单", "home_myTask", &HomeViewController::toMyTask},
+        {203, "taskBackBtn", "TaskReturn", "TaskReturn", "taskBack", 3, "退回工单", "home_taskReturn",
+         &HomeViewController::taskReturnBtn},
+    };
+    return table;
+}
+
+DIYButton *HomeViewController::tileWithTag(int tag) const
+{
+    if (!m_scrollView)
+        return nullptr;
+    const auto buttons = m_scrollView->findChildren<DIYButton *>();
+    for (DIYButton *button : buttons)
+        if (button->tag() == tag)
+            return button;
+    return nullptr;
+}
+
+void HomeViewController::viewDidLoad()
+{
+    loadScene();
+    buildView();
+}
+
+// What the home scene holds before it is laid out: the sliding content with its banner, the
+// tiles in their cards (at their rows), the bar's drawer and log-out buttons, the overlay.
+void HomeViewController::loadScene()
+{
+    setTitle(QStringLiteral("外勤服务"));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(30, 38, 54));
+    setPalette(p);
+
+    m_mainView = new QWidget(this);
+    m_mainView->setObjectName(QStringLiteral("mainView"));
+    m_mainView->setAutoFillBackground(true);
+    QPalette mp = m_mainView->palette();
+    mp.setColor(QPalette::Window, Theme::ScreenBackground);
+    m_mainView->setPalette(mp);
+
+    new HomeBanner(m_mainView);
+
+    m_scrollView = new QScrollArea(m_mainView);
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setWidgetResizable(false);
+    m_scrollView->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scrollView->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("scrollContent"));
+    m_scrollView->setWidget(content);
+    // The cards lie straight on the screen's background.
+    content->setAutoFillBackground(false);
+
+    for (const Section &section : Sections) {
+        auto *card = new TileSection(QString::fromUtf8(section.title), content);
+        card->setObjectName(QStringLiteral("section%1").arg(section.top));
+    }
+    for (const Tile &tile : tiles()) {
+        auto *button = new DIYButton(content);
+        button->setObjectName(QString::fromLatin1(tile.field));
+        button->setTag(tile.tag);
+        button->setText(QString::fromUtf8(tile.title));
+        button->setImage(Image::named(QString::fromLatin1(tile.image)));
+        button->setFrame(QRect(0, tileTop(tile.tag), TileWidth, TileHeight));
+        connect(button, &DIYButton::clicked, this, tile.action);
+    }
+
+    m_footer = new QLabel(QStringLiteral("外勤服务 · 让每一次上门更高效"), m_mainView);
+    m_footer->setObjectName(QStringLiteral("footerLabel"));
+    m_footer->setAlignment(Qt::AlignCenter);
+    m_footer->setStyleSheet(QStringLiteral("color: rgb(160, 166, 178); font-size: 13px;"));
+    m_footer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layoutMainView();
+
+    QPushButton *drawerButton = barButton(QStringLiteral("leftViewBtn"), QStringLiteral("nav_menu"), QString());
+    drawerButton->setToolTip(QStringLiteral("我的"));
+    connect(drawerButton, &QPushButton::clicked, this, &HomeViewController::leftView);
+    setLeftBarButtons({drawerButton});
+    QPushButton *logout = barButton(QStringLiteral("loginOutBtn"), QStringLiteral("nav_logout"), QStringLiteral("注销"));
+    connect(logout, &QPushButton::clicked, this, &HomeViewController::loginOut);
+    setRightBarButtons({logout});
+
+    m_hud = new ProgressHud(this);
+}
+
+void HomeViewController::buildView()
+{
+    // The content scrolls up and down only, over the tiles' height.
+    QWidget *content = m_scrollView->widget();
+    content->resize(m_scrollView->width(), ContentHeight);
+
+    // Tiles by their tag; the eight fields are the tiles the scene holds.
+    m_treatyCollectBtn = tileWithTag(100);
+    m_merchantSearchBtn = tileWithTag(101);
+    m_progressSearchBtn = tileWithTag(102);
+    m_treatyBackBtn = tileWithTag(103);
+    m_taskSearchBtn = tileWithTag(200);
+    m_TMSBtn = tileWithTag(201);
+    m_myTaskBtn = tileWithTag(202);
+    m_taskBackBtn = tileWithTag(203);
+    layoutTiles();
+
+    m_leftview = ::leftView::CreateView(this);
+    m_leftview->setGeometry(-DrawerWidth, 0, DrawerWidth, height());
+    m_mainView->raise();
+
+    connect(m_leftview->meBtn(), &QPushButton::clicked, this, &HomeViewController::me);
+    connect(m_leftview->editionBtn(), &QPushButton::clicked, this, &HomeViewController::edition);
+    connect(m_leftview->imgBtn(), &QAbstractButton::clicked, this, &HomeViewController::showImage);
+    connect(m_leftview->changGesturePwdBtn(), &QPushButton::clicked, this, &HomeViewController::changGesturePwd);
+    connect(m_leftview->meInfoBtn(), &QPushButton::clicked, this, &HomeViewController::showMe);
+    m_leftview->nameLabel()->setText(UserDefaults::standard().stringForKey(QStringLiteral("userName")));
+    m_leftview->orgLabel()->setText(
+        UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo")).value(QStringLiteral("orgName")).toString());
+    getPicFor(m_leftview->imgBtn());
+
+    m_pan = new PanGestureRecognizer(m_mainView);
+    connect(m_pan, &PanGestureRecognizer::action, this, &HomeViewController::handlePan);
+
+    m_slide = new QVariantAnimation(this);
+    m_slide->setDuration(AnimationMs);
+    m_slide->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_slide, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { placeDrawer(value.toInt()); });
+}
+
+void HomeViewController::layoutTiles()
+{
+    // Three columns with equal gaps: g, tile, g, tile, g, tile, g.
+    const int w = width();
+    const int gap = (w - 3 * TileWidth) / 4;
+    for (const Tile &tile : tiles()) {
+        DIYButton *button = tileWithTag(tile.tag);
+        if (!button)
+            continue;
+        const int x = gap * tile.column + TileWidth * (tile.column - 1);
+        button->setFrame(QRect(x, button->y(), TileWidth, TileHeight));
+    }
+    QWidget *content = m_scrollView->widget();
+    for (const Section &section : Sections) {
+        if (auto *card = content->findChild<QWidget *>(QStringLiteral("section%1").arg(section.top)))
+            card->setGeometry(CardMargin, section.top, content->width() - 2 * CardMargin,
+                              CardTitleHeight + 2 * TileHeight + RowGap + 12);
+    }
+}
+
+void HomeViewController::layoutMainView()
+{
+    const int h = height();
+    m_mainView->setGeometry(m_mainView->x(), 0, width(), h);
+    if (auto *banner = m_mainView->findChild<QWidget *>(QStringLiteral("homeBanner")))
+        banner->setGeometry(0, 0, width(), BannerHeight);
+    m_scrollView->setGeometry(0, BannerHeight, width(), h - BannerHeight);
+    m_footer->setGeometry(0, h - 40, width(), 28);
+    m_footer->raise();
+}
+
+void HomeViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    if (!m_leftview)
+        return;
+    // The window may change size (a desktop window): everything follows the view's new size.
+    layoutMainView();
+    m_scrollView->widget()->resize(m_scrollView->width(), ContentHeight);
+    layoutTiles();
+    m_leftview->setGeometry(m_mainView->x() - DrawerWidth, 0, DrawerWidth, height());
+}
+
+void HomeViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    getBadgeNum();
+    // Our navigation has no back-swipe of its own: horizontal drags here always belong to the
+    // drawer.
+}
+
+void HomeViewController::openScene(const QString &storyboard, const QString &scene)
+{
+    // A scene whose subsystem is not in the app yet is logged by the registry; nothing opens.
+    ViewController *controller = Storyboard::instantiate(storyboard, scene);
+    if (!controller)
+        return;
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(controller, true);
+    else
+        controller->discard();
+}
+
+void HomeViewController::openTile(int tag)
+{
+    for (const Tile &tile : tiles()) {
+        if (tile.tag == tag) {
+            openScene(QString::fromLatin1(tile.storyboard), QString::fromLatin1(tile.scene));
+            return;
+        }
+    }
+}
+
+void HomeViewController::toTreatyCollect() { openTile(100); }
+void HomeViewController::toMerchantSearch() { openTile(101); }
+void HomeViewController::toScheduleSearch() { openTile(102); }
+void HomeViewController::treatyReturnBtn() { openTile(103); }
+void HomeViewController::toTaskSearch() { openTile(200); }
+void HomeViewController::toTmsUpdate() { openTile(201); }
+void HomeViewController::toMyTask() { openTile(202); }
+void HomeViewController::taskReturnBtn() { openTile(203); }
+
+void HomeViewController::getBadgeNum()
+{
+    const QVariantMap user = UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
+    ScreenRequest request;
+    request.path = QueryString::format(QStringLiteral("personnel/getMessageNum?userId=%@&orgCode=%@"),
+                                       {user.value(QStringLiteral("userId")).toString(),
+                                        user.value(QStringLiteral("orgId")).toString()});
+    request.hideDelay = 0.5;
+    request.successLogPrefix = QStringLiteral("yes");
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
+        const QJsonArray list = answer.list();
+        // An answer without its record of counts says nothing about them: the badges stay.
+        if (list.isEmpty() || !list.first().isObject())
+            return;
+        applyBadges(list.first().toObject().toVariantMap());
+    };
+    sendScreenRequest(this, m_hud, request);
+}
+
+void HomeViewController::applyBadges(const QVariantMap &counts)
+{
+    // A count that is missing is 0, and hides its badge.
+    for (const Tile &tile : tiles())
+        if (tile.badgeKey)
+            if (DIYButton *button = tileWithTag(tile.tag))
+                button->setBadgeNum(countOf(counts.value(QString::fromLatin1(tile.badgeKey))));
+}
+
+bool HomeViewController::isDrawerMoving() const
+{
+    return m_slide && m_slide->state() == QAbstractAnimation::Running;
+}
+
+void HomeViewController::placeDrawer(int mainX)
+{
+    m_mainView->move(mainX, m_mainView->y());
+    m_leftview->setGeometry(mainX - DrawerWidth, 0, DrawerWidth, height());
+}
+
+void HomeViewController::slideDrawer(int target)
+{
+    m_slide->stop();
+    m_slide->setStartValue(m_mainView->x());
+    m_slide->setEndValue(target);
+    m_slide->start();
+}
+
+void HomeViewController::handlePan(PanGestureRecognizer *recognizer)
+{
+    // A drag taking hold of a sliding drawer takes it where it is.
+    m_slide->stop();
+    if (m_isLeftShow)
+        m_isLeftDragging = true;
+    else if (!m_isLeftDragging && recognizer->velocityInView().x() > 0)
+        m_isLeftDragging = true;
+
+    const qreal dx = recognizer->translationInView().x();
+    recognizer->setTranslation(QPointF(0, 0));
+    int x = m_mainView->x();
+    if (m_isLeftDragging)
+        x = qBound(0, qRound(x + dx), DrawerWidth);
+    placeDrawer(x);
+
+    const PanGestureRecognizer::State state = recognizer->state();
+    if (state != PanGestureRecognizer::State::Ended && state != PanGestureRecognizer::State::Cancelled)
+        return;
+    int target = 0;
+    if (!m_isLeftDragging) {
+        target = 0;
+    } else if (recognizer->velocityInView().x() > OpenVelocity) {
+        m_isLeftShow = true;
+        target = DrawerWidth;
+    } else {
+        m_isLeftShow = false;
+        target = 0;
+    }
+    // The drag is over: the next one decides afresh whether it moves the drawer.
+    m_isLeftDragging = false;
+    slideDrawer(target);
+}
+
+void HomeViewController::openAndCloseState()
+{
+    const int model = isDrawerMoving() ? m_slide->endValue().toInt() : m_mainView->x();
+    slideDrawer(model == 0 ? DrawerWidth : 0);
+}
+
+void HomeViewController::leftView()
+{
+    openAndCloseState();
+}
+
+void HomeViewController::me()
+{
+    openScene(QStringLiteral("Me"), QStringLiteral("changePwdVC"));
+}
+
+void HomeViewController::edition()
+{
+    openScene(QStringLiteral("Edition"), QStringLiteral("EditionVC"));
+}
+
+void HomeViewController::showImage()
+{
+    performSegue(QStringLiteral("showImage"), nullptr);
+}
+
+void HomeViewController::showMe()
+{
+    openScene(QStringLiteral("Me"), QStringLiteral("MeVC"));
+}
+
+void HomeViewController::changGesturePwd()
+{
+    ViewController *gesture = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("gestureVerify"));
+    if (!gesture)
+        return;
+    // Type 3: the change of pattern.
+    gesture->setProperty("type", 3);
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(gesture, true);
+    else
+        gesture->discard();
+}
+
+void HomeViewController::prepareForSegue(StoryboardSegue &segue, QObject *sender)
+{
+    Q_UNUSED(sender);
+    if (segue.identifier() == QLatin1String("showImage"))
+        if (auto *picture = qobject_cast<showImageViewController *>(segue.destinationViewController()))
+            picture->setImage(m_image);
+}
+
+void HomeViewController::getPicFor(PictureButton *button)
+{
+    const QPointer<PictureButton> target(button);
+    UserPicture::fetch(this, UserDefaults::standard().stringForKey(QStringLiteral("userName")),
+                       [this, target](const QPixmap &picture) {
+                           m_image = picture;
+                           if (!target)
+                               return;
+                           target->setBackgroundImage(picture);
+                           if (picture.isNull())
+                               target->setPlaceholderText(QStringLiteral("二维码\n暂不可用"));
+                       });
+}
+
+void HomeViewController::loginOut()
+{
+    const QVariantMap user = UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
+    ScreenRequest request;
+    request.path = QueryString::format(QStringLiteral("pad/isLogout?userId=%@"),
+                                       {user.value(QStringLiteral("userId")).toString()});
+    request.overlayText = QStringLiteral("正在注销");
+    request.hideDelay = 0.5;
+    request.successLogPrefix = QStringLiteral("yes");
+    // An expired sign-in is as good as a log-out: either way the user goes to the sign-in screen.
+    request.handlesExpired = false;
+    auto signOut = [this] {
+        m_hud->hide(false);
+        exitToLogin(this, true);
+    };
+    request.onSuccess = [signOut](const AnswerEnvelope &) { signOut(); };
+    request.onOtherStatus = [this, signOut](const AnswerEnvelope &answer) {
+        if (answer.expired())
+            signOut();
+        else
+            showOverlayText(m_hud, answer.statusInfo(), 0.5);
+    };
+    sendScreenRequest(this, m_hud, request);
+}
