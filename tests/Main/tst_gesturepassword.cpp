@@ -371,7 +371,8 @@ private Q_SLOTS:
         storeSession(QStringLiteral("zhangwei"), QStringLiteral("123456"));
         if (!signInScene) {
             Storyboard::clearForTesting();
-            registerMainScenes();
+            Storyboard::registerScene(QStringLiteral("Login"), QStringLiteral("gestureVerify"),
+                                      [] { return new GesturePasswordController; });
         }
         QVERIFY(open(GesturePasswordTypeVerify));
         QTest::mousePress(view()->forgetButton(), Qt::LeftButton);

@@ -455,7 +455,10 @@ private Q_SLOTS:
         QVERIFY(openHome());
         leftView *drawer = m_home->leftview();
 
-        // The change of password belongs to the sign-in screens; until they are there, nothing opens.
+        // A scene that is not registered opens nothing.
+        Storyboard::clearForTesting();
+        Storyboard::registerScene("Edition", "EditionVC", [] { return new EditionViewController; });
+        Storyboard::registerScene("Me", "MeVC", [] { return new MeViewController; });
         UiTest::tap(drawer->meBtn());
         QCOMPARE(m_navi->viewControllers().size(), 1);
         QVERIFY(m_log.join('\n').contains(QStringLiteral("storyboard Me has no scene changePwdVC")));
