@@ -146,17 +146,19 @@ void EngineOperation::finishReply()
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     m_httpStatus = status.toInt();
     if (m_download) {
-        if (isSuccessStatus(m_httpStatus) && m_download->isOpen())
+        if (isSuccessStatus(m_httpStatus) && m_download->isOpen() && reply->isOpen())
             m_download->write(reply->readAll());
         m_download->close();
-    } else {
+    } else if (reply->isOpen()) {
         m_responseData = reply->readAll();
         m_responseString = NetworkAgent::decodeAnswer(
             m_responseData, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
     }
     const bool success = reply->error() == QNetworkReply::NoError && isSuccessStatus(m_httpStatus);
     if (!success && m_errorString.isEmpty()) {
-        if (!status.isValid())
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            m_errorString = QStringLiteral("gave up after %1 ms without progress").arg(s_transferTimeoutMs);
+        else if (!status.isValid())
             m_errorString = reply->errorString();
         else
             m_errorString = QStringLiteral("HTTP status %1").arg(m_httpStatus);
@@ -175,7 +177,9 @@ void EngineOperation::complete(bool success)
     if (m_finished)
         return;
     m_finished = true;
-    if (success) {
+    if (success && m_download) {
+        qCInfo(lcNet).noquote() << "downloaded into" << m_download->fileName();
+    } else if (success) {
         Log::system(m_responseString);
     } else {
         qCWarning(lcNet).noquote() << "upload engine:" << m_url.toString() << "failed:" << m_errorString;
