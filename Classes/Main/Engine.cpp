@@ -146,7 +146,9 @@ void EngineOperation::finishReply()
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     m_httpStatus = status.toInt();
     if (m_download) {
-        if (isSuccessStatus(m_httpStatus) && m_download->isOpen() && reply->isOpen())
+        // An empty answer still leaves the file there, as a download of nothing would.
+        if (isSuccessStatus(m_httpStatus) && m_errorString.isEmpty() && reply->isOpen()
+            && (m_download->isOpen() || m_download->open(QIODevice::WriteOnly | QIODevice::Append)))
             m_download->write(reply->readAll());
         m_download->close();
     } else if (reply->isOpen()) {

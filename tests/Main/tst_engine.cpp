@@ -508,24 +508,32 @@ private Q_SLOTS:
     void downloadAppendsOnlyAnswers_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("existing"); // the file holds "before|" already
         QTest::addColumn<QByteArray>("file");
 
-        QTest::newRow("200 appends") << 200 << QByteArray("before|SIGNATURE");
-        QTest::newRow("404 leaves the file") << 404 << QByteArray("before|");
+        QTest::newRow("200 appends") << 200 << QByteArray("SIGNATURE") << true << QByteArray("before|SIGNATURE");
+        QTest::newRow("404 leaves the file") << 404 << QByteArray() << true << QByteArray("before|");
+        QTest::newRow("empty 200 makes the file") << 200 << QByteArray() << false << QByteArray();
     }
 
     void downloadAppendsOnlyAnswers()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, existing);
         QFETCH(QByteArray, file);
 
         SandboxServer::ScriptedAnswer answer = SandboxServer::errorPage(status);
         if (status == 200) {
             answer.contentType = "image/jpeg";
-            answer.body = "SIGNATURE";
+            answer.body = body;
         }
         m_backend->server().script(QStringLiteral("downloadProcess.action"), answer);
-        const QString target = photo(QStringLiteral("download.jpg"), "before|");
+        const QString target = QDir(m_files.path()).absoluteFilePath(QStringLiteral("download.jpg"));
+        QFile::remove(target);
+        if (existing)
+            photo(QStringLiteral("download.jpg"), "before|");
         QPointer<EngineOperation> operation = plainEngine().downloadFileWithpathURL(
             m_backend->server().uploadUrl() + QStringLiteral("/downloadProcess.action?filePath=a.jpg"), target);
         QVERIFY(operation);
