@@ -47,6 +47,11 @@ bool isJsonContainer(const QByteArray &body)
 
 } // namespace
 
+QString NetworkAgent::decodeAnswer(const QByteArray &body, const QByteArray &contentType)
+{
+    return decodeBody(body, contentType);
+}
+
 NetworkAgent *NetworkAgent::sharedNetworkAgent()
 {
     static QMutex creation;

@@ -33,6 +33,10 @@ public:
     void addPostRequest(BaseRequest *request);
     void addGetRequest(BaseRequest *request);
 
+    // An answer body as text, in the character set its Content-Type declares (UTF-8 when it
+    // declares none or one we cannot read).
+    static QString decodeAnswer(const QByteArray &body, const QByteArray &contentType);
+
     // The URL a GET goes to: base, path, and the parameters (or a lone "?"/"&" when none).
     static QString getUrl(const BaseRequest &request);
 

@@ -1,0 +1,430 @@
+#include "Engine.h"
+
+#include "Config.h"
+#include "Log.h"
+#include "NetworkAgent.h"
+#include "QueryString.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <openssl/err.h>
+#include <openssl/provider.h>
+
+#include <mutex>
+
+namespace {
+
+int s_transferTimeoutMs = Engine::DefaultTransferTimeoutMs;
+
+// Network objects belong to the GUI thread, where every callback is due anyway.
+void onGuiThread(std::function<void()> work)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
+// Letters and digits only, so that it stands unquoted in the Content-Type header; random, so
+// that no photograph holds it by accident.
+QByteArray multipartBoundary()
+{
+    QByteArray boundary("FieldpadBoundary");
+    for (int i = 0; i < 2; ++i)
+        boundary += QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
+    return boundary;
+}
+
+bool isSuccessStatus(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+// The TLS side of a request to the upload server: our identity from the PKCS#12 file, and the
+// CA that the server's certificate has to come from.
+struct ClientTls
+{
+    QSslConfiguration configuration;
+    QString problem;
+};
+
+ClientTls clientTls(const QString &certificate, const QString &password)
+{
+    ClientTls result;
+    Engine::loadLegacyCiphers();
+    if (!QSslSocket::supportsSsl()) {
+        result.problem = QStringLiteral("TLS is not available in this build");
+        return result;
+    }
+    if (certificate.isEmpty()) {
+        result.problem = QStringLiteral("no client certificate is configured");
+        return result;
+    }
+    QFile file(certificate);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.problem = QStringLiteral("cannot read the client certificate %1: %2").arg(certificate, file.errorString());
+        return result;
+    }
+    QSslKey key;
+    QSslCertificate identity;
+    QList<QSslCertificate> chain;
+    if (!QSslCertificate::importPkcs12(&file, &key, &identity, &chain, password.toUtf8()) || key.isNull()
+        || identity.isNull()) {
+        result.problem
+            = QStringLiteral("the client certificate %1 does not open with its password, or is no PKCS#12 file")
+                  .arg(certificate);
+        return result;
+    }
+
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificateChain(QList<QSslCertificate> {identity} + chain);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    const QString caFile = Config::instance().uploadCaFile();
+    if (!caFile.isEmpty()) {
+        QFile ca(caFile);
+        if (!ca.open(QIODevice::ReadOnly)) {
+            result.problem
+                = QStringLiteral("cannot read the upload server's CA certificate %1: %2").arg(caFile, ca.errorString());
+            return result;
+        }
+        const QByteArray data = ca.readAll();
+        QList<QSslCertificate> authorities = QSslCertificate::fromData(data, QSsl::Pem);
+        if (authorities.isEmpty())
+            authorities = QSslCertificate::fromData(data, QSsl::Der);
+        if (authorities.isEmpty()) {
+            result.problem = QStringLiteral("no CA certificate in %1").arg(caFile);
+            return result;
+        }
+        // Only this CA: the system's list would let any publicly certified server pass.
+        configuration.setCaCertificates(authorities);
+    }
+    result.configuration = configuration;
+    return result;
+}
+
+} // namespace
+
+// ---- EngineOperation ---------------------------------------------------------------------------
+
+EngineOperation::EngineOperation(const QUrl &url) : m_url(url), m_manager(new QNetworkAccessManager(this)) { }
+
+EngineOperation::~EngineOperation() = default;
+
+void EngineOperation::send(QNetworkReply *reply)
+{
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, &EngineOperation::finishReply);
+    connect(reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errors) {
+        // Not ignored: the handshake fails and so does the request.
+        for (const QSslError &error : errors)
+            qCWarning(lcNet).noquote() << "upload server certificate refused:" << error.errorString();
+    });
+}
+
+void EngineOperation::finishReply()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply || m_finished)
+        return;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    m_httpStatus = status.toInt();
+    if (m_download) {
+        // An empty answer still leaves the file there, as a download of nothing would.
+        if (isSuccessStatus(m_httpStatus) && m_errorString.isEmpty() && reply->isOpen()
+            && (m_download->isOpen() || m_download->open(QIODevice::WriteOnly | QIODevice::Append)))
+            m_download->write(reply->readAll());
+        m_download->close();
+    } else if (reply->isOpen()) {
+        m_responseData = reply->readAll();
+        m_responseString = NetworkAgent::decodeAnswer(
+            m_responseData, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+    }
+    const bool success = reply->error() == QNetworkReply::NoError && isSuccessStatus(m_httpStatus);
+    if (!success && m_errorString.isEmpty()) {
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            m_errorString = QStringLiteral("gave up after %1 ms without progress").arg(s_transferTimeoutMs);
+        else if (!status.isValid())
+            m_errorString = reply->errorString();
+        else
+            m_errorString = QStringLiteral("HTTP status %1").arg(m_httpStatus);
+    }
+    complete(success);
+}
+
+void EngineOperation::failBeforeSending(const QString &reason)
+{
+    m_errorString = reason;
+    QTimer::singleShot(0, this, [this] { complete(false); });
+}
+
+void EngineOperation::complete(bool success)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (success && m_download) {
+        qCInfo(lcNet).noquote() << "downloaded into" << m_download->fileName();
+    } else if (success) {
+        Log::system(m_responseString);
+    } else {
+        qCWarning(lcNet).noquote() << "upload engine:" << m_url.toString() << "failed:" << m_errorString;
+    }
+    const CompletionBlock block = success ? m_success : m_failure;
+    m_success = nullptr;
+    m_failure = nullptr;
+    if (block)
+        block(this);
+    Q_EMIT finished(this);
+    deleteLater();
+}
+
+void EngineOperation::startDownload(const QString &filePath)
+{
+    m_download = std::make_unique<QFile>(filePath);
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        QNetworkReply *reply = m_reply;
+        if (!reply)
+            return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!isSuccessStatus(status)) {
+            reply->readAll();
+            return;
+        }
+        if (!m_download->isOpen() && !m_download->open(QIODevice::WriteOnly | QIODevice::Append)) {
+            m_errorString = QStringLiteral("cannot write %1: %2").arg(m_download->fileName(), m_download->errorString());
+            reply->abort();
+            return;
+        }
+        m_download->write(reply->readAll());
+    });
+}
+
+// ---- Engine ------------------------------------------------------------------------------------
+
+Engine::Engine(const QString &hostName) : m_hostName(hostName) { }
+
+QString Engine::urlFor(bool tls, const QString &path) const
+{
+    const QString url = (tls ? QStringLiteral("https://") : QStringLiteral("http://")) + m_hostName;
+    if (path == QLatin1String("/"))
+        return url;
+    if (path.startsWith(QLatin1Char('/')))
+        return url + path;
+    return url + QLatin1Char('/') + path;
+}
+
+void Engine::setTransferTimeoutForTesting(int ms)
+{
+    s_transferTimeoutMs = ms;
+}
+
+void Engine::loadLegacyCiphers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Loading a provider by hand switches off OpenSSL's implicit default one, so it comes too.
+        if (!OSSL_PROVIDER_load(nullptr, "default"))
+            qCWarning(lcNet) << "OpenSSL's default provider did not load";
+        if (!OSSL_PROVIDER_load(nullptr, "legacy"))
+            qCWarning(lcNet) << "OpenSSL's legacy provider is not available: client certificates locked with "
+                                "RC2 or 3DES cannot be opened";
+        // What failed here must not be reported later as the error of an unrelated handshake.
+        ERR_clear_error();
+    });
+}
+
+QByteArray Engine::quotedParameterValue(const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '"' || byte == '\\' || byte < 0x20 || byte == 0x7F) {
+            out += '%';
+            out += QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void Engine::SSLRequestWithPathUrl(const QString &path, const QString &certificate,
+                                   const QString &certificatePassword, qint64 method, const QVariantMap &param,
+                                   CompletionBlock success, CompletionBlock failure)
+{
+    request(Transport::Tls, path, certificate, certificatePassword, method, param, std::move(success),
+            std::move(failure));
+}
+
+void Engine::RequestWithPathUrl(const QString &path, const QString &certificate, const QString &certificatePassword,
+                                qint64 method, const QVariantMap &param, CompletionBlock success,
+                                CompletionBlock failure)
+{
+    request(Transport::Plain, path, {}, {}, method, param, std::move(success), std::move(failure));
+}
+
+void Engine::SSLUploadImageWithPathUrl(const QString &path, const QString &certificate,
+                                       const QString &certificatePassword, const QStringList &imageArray,
+                                       qint64 imageType, const QVariantMap &param, CompletionBlock success,
+                                       CompletionBlock failure)
+{
+    upload(Transport::Tls, path, certificate, certificatePassword, imageArray, param, std::move(success),
+           std::move(failure));
+}
+
+void Engine::UploadImageWithPathUrl(const QString &path, const QStringList &imageArray, qint64 imageType,
+                                    const QVariantMap &param, CompletionBlock success, CompletionBlock failure)
+{
+    upload(Transport::Plain, path, {}, {}, imageArray, param, std::move(success), std::move(failure));
+}
+
+namespace {
+
+// The request for the URL, or why it cannot be sent.
+QString prepare(const QUrl &url, bool tls, const QString &certificate, const QString &password,
+                QNetworkRequest *request)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return QStringLiteral("not a valid upload address: %1").arg(url.toString());
+    *request = QNetworkRequest(url);
+    request->setTransferTimeout(s_transferTimeoutMs);
+    // A redirect is an answer we did not ask for: the caller sees it fail instead of having its
+    // photographs posted somewhere else.
+    request->setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (tls) {
+        const ClientTls setup = clientTls(certificate, password);
+        if (!setup.problem.isEmpty())
+            return setup.problem;
+        request->setSslConfiguration(setup.configuration);
+    }
+    return {};
+}
+
+} // namespace
+
+void Engine::request(Transport transport, const QString &path, const QString &certificate,
+                     const QString &certificatePassword, qint64 method, const QVariantMap &param,
+                     CompletionBlock success, CompletionBlock failure)
+{
+    if (method != 0 && method != 1) {
+        qCWarning(lcNet).noquote() << "upload engine: request method" << method << "is not sent:" << path;
+        return;
+    }
+    const bool tls = transport == Transport::Tls;
+    const QString address = urlFor(tls, path);
+    onGuiThread([=, success = std::move(success), failure = std::move(failure)] {
+        auto *operation = new EngineOperation(QUrl(address));
+        operation->m_success = success;
+        operation->m_failure = failure;
+        QNetworkRequest request;
+        const QString problem = prepare(operation->url(), tls, certificate, certificatePassword, &request);
+        if (!problem.isEmpty()) {
+            operation->failBeforeSending(problem);
+            return;
+        }
+        qCInfo(lcNet).noquote() << (method == 0 ? "GET" : "POST") << address;
+        if (method == 0) {
+            operation->send(operation->m_manager->get(request));
+        } else {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+            operation->send(operation->m_manager->post(request, QueryString::fromParameters(param).toUtf8()));
+        }
+    });
+}
+
+void Engine::upload(Transport transport, const QString &path, const QString &certificate,
+                    const QString &certificatePassword, const QStringList &imageArray, const QVariantMap &param,
+                    CompletionBlock success, CompletionBlock failure)
+{
+    const bool tls = transport == Transport::Tls;
+    const QString address = urlFor(tls, path);
+    onGuiThread([=, success = std::move(success), failure = std::move(failure)] {
+        auto *operation = new EngineOperation(QUrl(address));
+        operation->m_success = success;
+        operation->m_failure = failure;
+        QNetworkRequest request;
+        const QString problem = prepare(operation->url(), tls, certificate, certificatePassword, &request);
+        if (!problem.isEmpty()) {
+            operation->failBeforeSending(problem);
+            return;
+        }
+
+        auto multiPart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+        const QByteArray boundary = multipartBoundary();
+        multiPart->setBoundary(boundary);
+        for (auto it = param.cbegin(); it != param.cend(); ++it) {
+            QHttpPart part;
+            part.setRawHeader("Content-Disposition", "form-data; name=\"" + quotedParameterValue(it.key()) + '"');
+            part.setBody(it.value().toString().toUtf8());
+            multiPart->append(part);
+        }
+        for (qsizetype i = 0; i < imageArray.size(); ++i) {
+            const QString &file = imageArray.at(i);
+            const QFileInfo info(file);
+            // Opened now, streamed later: the bytes are read from disk while they are sent.
+            auto *device = new QFile(file, multiPart.get());
+            if (!info.isFile() || !device->open(QIODevice::ReadOnly)) {
+                operation->failBeforeSending(
+                    QStringLiteral("cannot read %1: %2")
+                        .arg(file, info.exists() ? (info.isFile() ? device->errorString() : QStringLiteral("not a file"))
+                                                 : QStringLiteral("no such file")));
+                return;
+            }
+            QHttpPart part;
+            part.setRawHeader("Content-Disposition", "form-data; name=\"image" + QByteArray::number(i)
+                                  + "\"; filename=\"" + quotedParameterValue(info.fileName()) + '"');
+            part.setRawHeader("Content-Type", "application/octet-stream");
+            part.setRawHeader("Content-Transfer-Encoding", "binary");
+            part.setBodyDevice(device);
+            multiPart->append(part);
+        }
+
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArray("multipart/form-data; charset=utf-8; boundary=" + boundary));
+        qCInfo(lcNet).noquote() << "POST" << address << imageArray.size() << "files";
+        QNetworkReply *reply = operation->m_manager->post(request, multiPart.get());
+        multiPart.release()->setParent(reply);
+        operation->send(reply);
+    });
+}
+
+QPointer<EngineOperation> Engine::downloadFileWithpathURL(const QString &url, const QString &filePath)
+{
+    // Made here so that it can be returned; it moves to the GUI thread with its work.
+    auto *operation = new EngineOperation(QUrl(url));
+    QPointer<EngineOperation> result(operation);
+    if (QCoreApplication::instance())
+        operation->moveToThread(QCoreApplication::instance()->thread());
+    onGuiThread([operation, filePath] {
+        const QUrl &target = operation->m_url;
+        if (!target.isValid() || target.host().isEmpty()) {
+            operation->failBeforeSending(QStringLiteral("not a valid download address: %1").arg(target.toString()));
+            return;
+        }
+        QNetworkRequest request(target);
+        request.setTransferTimeout(s_transferTimeoutMs);
+        qCInfo(lcNet).noquote() << "GET" << target.toString() << "into" << filePath;
+        operation->send(operation->m_manager->get(request));
+        operation->startDownload(filePath);
+    });
+    return result;
+}
