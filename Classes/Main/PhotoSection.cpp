@@ -18,7 +18,7 @@ PhotoSection::PhotoSection(QWidget *parent) : QWidget(parent)
     m_mainScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mainScrollView->setWidgetResizable(false);
     // Transparent, so the section's own background shows between the strips.
-    m_mainScrollView->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_mainScrollView->setAutoFillBackground(false);
     m_mainScrollView->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("mainScrollViewContent"));

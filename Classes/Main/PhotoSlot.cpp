@@ -102,6 +102,8 @@ void PhotoSlot::paintEvent(QPaintEvent *)
 
     if (m_filled && !m_image.isNull()) {
         Image::drawFitted(painter, area, m_image);
+        painter.setPen(QPen(QColor(220, 220, 220), 1));
+        painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
     } else if (m_filled) {
         // Still decoding, or a file that cannot be shown: a quiet panel, with a word for the latter.
         painter.fillRect(area, Theme::PanelGrey);
