@@ -164,7 +164,9 @@ public:
         m_message = messageLabel(this, Qt::red);
         layout->addWidget(m_message);
 
-        m_dialog = new QFileDialog(this, Qt::Widget);
+        m_dialog = new QFileDialog(this);
+        // A file dialog makes itself a window; here it is part of the picker's screen.
+        m_dialog->setWindowFlags(Qt::Widget);
         m_dialog->setObjectName(QStringLiteral("libraryDialog"));
         m_dialog->setOption(QFileDialog::DontUseNativeDialog);
         m_dialog->setOption(QFileDialog::ReadOnly);
@@ -173,11 +175,16 @@ public:
         m_dialog->setViewMode(QFileDialog::List);
         m_dialog->setNameFilter(QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif *.webp *.JPG *.JPEG *.PNG)"));
         m_dialog->setDirectory(ImagePicker::libraryFolder());
+        m_dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("位置"));
+        m_dialog->setLabelText(QFileDialog::FileName, QStringLiteral("文件名"));
+        m_dialog->setLabelText(QFileDialog::FileType, QStringLiteral("类型"));
         m_dialog->setLabelText(QFileDialog::Accept, QStringLiteral("选择"));
         m_dialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
         layout->addWidget(m_dialog, 1);
 
-        QObject::connect(m_dialog, &QFileDialog::fileSelected, this, [this, picker](const QString &path) {
+        // Read once the dialog has closed itself, so that it can be opened again for another try.
+        QObject::connect(m_dialog, &QFileDialog::accepted, this, [this, picker] {
+            const QString path = m_dialog->selectedFiles().value(0);
             QImageReader reader(path);
             reader.setAutoTransform(true);
             const QImage image = reader.read();
@@ -185,7 +192,7 @@ public:
                 qCWarning(lcApp).noquote() << "photo library: cannot read" << path << reader.errorString();
                 m_message->setText(QStringLiteral("无法读取这张图片，请另选一张"));
                 m_message->show();
-                m_dialog->show(); // stays open for another choice
+                m_dialog->show();
                 return;
             }
             picker->finishPicking(image);
@@ -216,6 +223,7 @@ public:
         auto *layout = new QVBoxLayout(picker);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(pane);
+        pane->show(); // the picker is already on screen
     }
 };
 
@@ -292,7 +300,10 @@ void ImagePicker::viewDidLoad()
         QMetaObject::invokeMethod(this, &ImagePicker::cancelPicking, Qt::QueuedConnection);
         return;
     }
-    m_source->start(this);
+    // Started once the presentation is complete, so that a source answering at once finds the
+    // picker on screen for its presenter to dismiss.
+    QMetaObject::invokeMethod(
+        this, [this] { if (!m_answered) m_source->start(this); }, Qt::QueuedConnection);
 }
 
 void ImagePicker::finishPicking(const QImage &image)

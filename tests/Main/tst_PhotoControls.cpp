@@ -504,7 +504,7 @@ private Q_SLOTS:
                 QVERIFY(!viewer->controller());
                 QCOMPARE(Window::instance()->presentedViewControllers().size(), 0);
             } else {
-                QCOMPARE(m_camera->pickers.size(), 1);
+                QTRY_COMPARE(m_camera->pickers.size(), 1);
                 ImagePicker *picker = m_camera->pickers.first();
                 QCOMPARE(viewer->controller(), picker);
                 QCOMPARE(picker->sourceType(), ImagePicker::SourceType::Camera);
