@@ -79,12 +79,12 @@ QImage cameraPhoto(int seed)
 
 QVariantList documentTypes()
 {
-    static const QStringList names{QStringLiteral("营业执照"), QStringLiteral("门头照"), QStringLiteral("身份证"),
-                                   QStringLiteral("经营场所"), QStringLiteral("收银台")};
+    static const QStringList names {QStringLiteral("营业执照"), QStringLiteral("门头照"), QStringLiteral("身份证"),
+                                    QStringLiteral("经营场所"), QStringLiteral("收银台")};
     QVariantList types;
     for (int t = 0; t < TypeCount; ++t)
-        types << QVariantMap{{QStringLiteral("documentTypeId"), t + 1},
-                             {QStringLiteral("documentTypeName"), names.at(t)}};
+        types << QVariantMap {{QStringLiteral("documentTypeId"), t + 1},
+                              {QStringLiteral("documentTypeName"), names.at(t)}};
     return types;
 }
 
@@ -97,8 +97,8 @@ QVariantList photoRecords()
 {
     QVariantList records;
     for (int k = 0; k < PhotoCount; ++k)
-        records << QVariantMap{{QStringLiteral("typeId"), k % TypeCount + 1},
-                               {QStringLiteral("filePath"), photoName(k)}};
+        records << QVariantMap {{QStringLiteral("typeId"), k % TypeCount + 1},
+                                {QStringLiteral("filePath"), photoName(k)}};
     return records;
 }
 
@@ -181,12 +181,16 @@ int runOne(const QString &mode)
             strip->setFrame(QRect(0, t * h, scroll->width(), h));
             strip->show();
         }
-        done = [] { return true; };
+        done = [] {
+            return true;
+        };
     } else {
         // Whole photographs kept as pixmaps and drawn scaled into the slots.
         for (int k = 0; k < PhotoCount; ++k)
             kept << QPixmap(Paths::documentFile(photoName(k)));
-        done = [] { return true; };
+        done = [] {
+            return true;
+        };
     }
     window->repaint();
     const double openMs = clock.nsecsElapsed() / 1e6;
@@ -264,10 +268,11 @@ int main(int argc, char *argv[])
 
         const QString self = QCoreApplication::applicationFilePath();
         QList<Result> results;
-        for (const QString &mode : {QStringLiteral("section"), QStringLiteral("foreground"), QStringLiteral("fullsize")})
+        for (const QString &mode :
+             {QStringLiteral("section"), QStringLiteral("foreground"), QStringLiteral("fullsize")})
             results << runChild(self, mode);
-        std::printf("%-11s %12s %16s %14s %14s %14s\n", "", "first frame", "longest stall", "all shown",
-                    "RSS before", "peak RSS");
+        std::printf("%-11s %12s %16s %14s %14s %14s\n", "", "first frame", "longest stall", "all shown", "RSS before",
+                    "peak RSS");
         for (const Result &r : results)
             std::printf("%-11s %9.0f ms %13.0f ms %11.0f ms %11.0f MB %11.0f MB\n", qPrintable(r.mode), r.openMs,
                         r.stallMs, r.doneMs, r.rssBeforeMb, r.peakMb);
@@ -275,7 +280,8 @@ int main(int argc, char *argv[])
         const Result &fg = results.at(1);
         const Result &full = results.at(2);
         if (section.stallMs > 0 && section.peakMb > 0) {
-            std::printf("\nlongest stall: %.1fx shorter than decoding on the GUI thread\n", fg.stallMs / section.stallMs);
+            std::printf("\nlongest stall: %.1fx shorter than decoding on the GUI thread\n",
+                        fg.stallMs / section.stallMs);
             std::printf("peak memory: %.1fx less than whole pixmaps\n", full.peakMb / section.peakMb);
             std::printf("targets: no visible stall (longest < 100 ms): %s; peak RSS < 150 MB: %s\n",
                         section.stallMs < 100 ? "met" : "MISSED", section.peakMb < 150 ? "met" : "MISSED");

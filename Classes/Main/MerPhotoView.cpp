@@ -11,8 +11,8 @@ MerPhotoView *MerPhotoView::merPhotoView(QWidget *parent)
 MerPhotoView::MerPhotoView(QWidget *parent) : PhotoSection(parent)
 {
     setObjectName(QStringLiteral("MerPhotoView"));
-    const QSize screen = Window::exists() ? Window::instance()->size()
-                                          : QSize(Window::DefaultWidth, Window::DefaultHeight);
+    const QSize screen
+        = Window::exists() ? Window::instance()->size() : QSize(Window::DefaultWidth, Window::DefaultHeight);
     setFrame(QRect(0, Top, screen.width(), screen.height() - Top - Bottom));
     setAutoFillBackground(true);
     QPalette p = palette();

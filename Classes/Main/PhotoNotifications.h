@@ -35,8 +35,9 @@ inline const QString Button = QStringLiteral("button");
 inline const QString Image = QStringLiteral("image");
 
 // How many photo-notification observations are running in the whole app, strips and owners
-// alike. startObserving/stopObserving add or remove the observer and move the count; the photo
-// controls write the count to the log after each change ("监看总数：%d").
+// alike. startObserving/stopObserving add or remove the observer and move the count (stop only
+// what was started); the photo controls write the count to the log after each change
+// ("监看总数：%d").
 int observationCount();
 void startObserving(QObject *observer, const QString &name, NotificationCenter::Handler handler);
 void stopObserving(QObject *observer, const QString &name);

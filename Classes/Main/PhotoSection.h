@@ -58,5 +58,5 @@ private:
     QVariantList m_merPhotoList;
     QScrollArea *m_mainScrollView;
     QWidget *m_content;
-    QSize m_contentSize{0, 0};
+    QSize m_contentSize {0, 0};
 };

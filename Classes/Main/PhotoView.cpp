@@ -90,8 +90,8 @@ void PhotoView::createPhoto()
 
     for (int k = 0; k < m_imageList.size(); ++k) {
         if (k >= SlotCount) {
-            qCWarning(lcApp).noquote() << "photo strip" << m_titleLable->text() << "has"
-                                       << m_imageList.size() << "photos; six are shown";
+            qCWarning(lcApp).noquote() << "photo strip" << m_titleLable->text() << "has" << m_imageList.size()
+                                       << "photos; six are shown";
             break;
         }
         // Names come from stored records: only a plain name inside Documents is ever opened.

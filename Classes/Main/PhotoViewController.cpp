@@ -41,7 +41,9 @@ QPushButton *barButton(const QString &text, const QString &name, const QColor &c
 
 } // namespace
 
-PhotoImageView::PhotoImageView(QWidget *parent) : QWidget(parent) {}
+PhotoImageView::PhotoImageView(QWidget *parent) : QWidget(parent)
+{
+}
 
 void PhotoImageView::setImage(const QImage &image)
 {
@@ -58,8 +60,7 @@ void PhotoImageView::paintEvent(QPaintEvent *)
 void PhotoViewController::registerPhotoSegue(const QString &ownerClass, const QString &storyboard)
 {
     Storyboard::registerScene(storyboard, SceneIdentifier, [] { return new PhotoViewController; });
-    Storyboard::registerSegue(ownerClass, SegueIdentifier, storyboard, SceneIdentifier,
-                              Storyboard::SegueKind::Push);
+    Storyboard::registerSegue(ownerClass, SegueIdentifier, storyboard, SceneIdentifier, Storyboard::SegueKind::Push);
 }
 
 bool PhotoViewController::preparePhotoSegue(StoryboardSegue &segue, QObject *sender,
@@ -109,8 +110,8 @@ void PhotoViewController::setPhotoBtn(QAbstractButton *button)
 
 QSize PhotoViewController::imagePixelBounds() const
 {
-    const QSize screen = Window::exists() ? Window::instance()->size()
-                                          : QSize(Window::DefaultWidth, Window::DefaultHeight);
+    const QSize screen
+        = Window::exists() ? Window::instance()->size() : QSize(Window::DefaultWidth, Window::DefaultHeight);
     return (QSizeF(screen) * devicePixelRatioF()).toSize();
 }
 

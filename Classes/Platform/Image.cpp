@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QRectF>
 #include <QPixmapCache>
+#include <QRectF>
 #include <QSet>
 
 namespace Image {

@@ -92,9 +92,15 @@ public:
         m_camera = new QCamera(QMediaDevices::defaultVideoInput(), this);
         m_capture = new QImageCapture(this);
         switch (picker->quality()) {
-        case ImagePicker::Quality::High: m_capture->setQuality(QImageCapture::HighQuality); break;
-        case ImagePicker::Quality::Medium: m_capture->setQuality(QImageCapture::NormalQuality); break;
-        case ImagePicker::Quality::Low: m_capture->setQuality(QImageCapture::LowQuality); break;
+        case ImagePicker::Quality::High:
+            m_capture->setQuality(QImageCapture::HighQuality);
+            break;
+        case ImagePicker::Quality::Medium:
+            m_capture->setQuality(QImageCapture::NormalQuality);
+            break;
+        case ImagePicker::Quality::Low:
+            m_capture->setQuality(QImageCapture::LowQuality);
+            break;
         }
         m_session.setCamera(m_camera);
         m_session.setImageCapture(m_capture);
@@ -303,7 +309,12 @@ void ImagePicker::viewDidLoad()
     // Started once the presentation is complete, so that a source answering at once finds the
     // picker on screen for its presenter to dismiss.
     QMetaObject::invokeMethod(
-        this, [this] { if (!m_answered) m_source->start(this); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (!m_answered)
+                m_source->start(this);
+        },
+        Qt::QueuedConnection);
 }
 
 void ImagePicker::finishPicking(const QImage &image)

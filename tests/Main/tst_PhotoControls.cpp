@@ -52,8 +52,8 @@ QImage picture(const QSize &size, const QColor &color)
     painter.fillRect(QRect(size.width() / 10, size.height() / 3, size.width() * 8 / 10, size.height() / 4),
                      color.darker(160));
     painter.setPen(QPen(Qt::white, qMax(2, size.width() / 100)));
-    painter.drawRect(QRect(QPoint(0, 0), size).adjusted(size.width() / 20, size.width() / 20, -size.width() / 20,
-                                                         -size.width() / 20));
+    painter.drawRect(QRect(QPoint(0, 0), size)
+                         .adjusted(size.width() / 20, size.width() / 20, -size.width() / 20, -size.width() / 20));
     return image;
 }
 
@@ -77,8 +77,8 @@ class PostCounter : public QObject
 public:
     PostCounter()
     {
-        for (const QString &name : {PN::OpenCameraTouchDown, PN::DidCameraFinished, PN::OpenPhotoOperating,
-                                    PN::DidPhotoOperating})
+        for (const QString &name :
+             {PN::OpenCameraTouchDown, PN::DidCameraFinished, PN::OpenPhotoOperating, PN::DidPhotoOperating})
             NotificationCenter::defaultCenter().addObserver(this, name, [this](const Notification &n) {
                 posts[n.name] += 1;
                 last[n.name] = n.object;
@@ -114,7 +114,8 @@ public:
     void photoDidRemove(QAbstractButton *button) override
     {
         QFile::remove(Paths::documentFile(button->text()));
-        NotificationCenter::defaultCenter().post(PN::DidPhotoOperating, QVariantMap{{PN::Button, PN::buttonPayload(button)}});
+        NotificationCenter::defaultCenter().post(PN::DidPhotoOperating,
+                                                 QVariantMap {{PN::Button, PN::buttonPayload(button)}});
     }
 
     void photoDidRetake(QAbstractButton *button, const QImage &image) override
@@ -123,7 +124,7 @@ public:
         if (QFile::exists(path))
             image.save(path, "JPEG", 50);
         NotificationCenter::defaultCenter().post(
-            PN::DidPhotoOperating, QVariantMap{{PN::Button, PN::buttonPayload(button)}, {PN::Image, image}});
+            PN::DidPhotoOperating, QVariantMap {{PN::Button, PN::buttonPayload(button)}, {PN::Image, image}});
     }
 
 protected:
@@ -159,7 +160,7 @@ private:
         const QString name = QStringLiteral("taken%1.jpg").arg(++taken);
         nextPicture->save(Paths::documentFile(name), "JPEG", 50);
         NotificationCenter::defaultCenter().post(PN::DidCameraFinished,
-                                                 QVariantMap{{PN::Photo, *nextPicture}, {PN::PhotoName, name}});
+                                                 QVariantMap {{PN::Photo, *nextPicture}, {PN::PhotoName, name}});
     }
 
     bool m_observing = false;
@@ -239,8 +240,8 @@ private Q_SLOTS:
         strip.setFrame(QRect(0, 0, 340, 370));
         QCOMPARE(strip.imageView()->geometry(), QRect(0, 50, 340, 320));
         // Slots of 100 x 145 with 10 points around and between them, row by row.
-        const QList<QRect> expected{{10, 10, 100, 145},  {120, 10, 100, 145},  {230, 10, 100, 145},
-                                    {10, 165, 100, 145}, {120, 165, 100, 145}, {230, 165, 100, 145}};
+        const QList<QRect> expected {{10, 10, 100, 145},  {120, 10, 100, 145},  {230, 10, 100, 145},
+                                     {10, 165, 100, 145}, {120, 165, 100, 145}, {230, 165, 100, 145}};
         QCOMPARE(strip.slotButtons().size(), 6);
         for (int k = 0; k < 6; ++k)
             QCOMPARE(strip.slotButtons().at(k)->geometry(), expected.at(k));
@@ -263,33 +264,33 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QList<QStringList>>("expected");
 
-        const QVariantList three{documentType(1, QStringLiteral("营业执照")), documentType(2, QStringLiteral("门头照")),
-                                 documentType(3, QStringLiteral("身份证"))};
-        const QStringList empty{"", "", "", "", "", ""};
+        const QVariantList three {documentType(1, QStringLiteral("营业执照")),
+                                  documentType(2, QStringLiteral("门头照")), documentType(3, QStringLiteral("身份证"))};
+        const QStringList empty {"", "", "", "", "", ""};
         QTest::newRow("two photos of the second type")
-            << three << QVariantList{photoRecord(2, "a.jpg"), photoRecord(2, "b.jpg")} << QStringList{"a.jpg", "b.jpg"}
-            << QList<QStringList>{empty, {"a.jpg", "b.jpg", "", "", "", ""}, empty};
+            << three << QVariantList {photoRecord(2, "a.jpg"), photoRecord(2, "b.jpg")}
+            << QStringList {"a.jpg", "b.jpg"} << QList<QStringList> {empty, {"a.jpg", "b.jpg", "", "", "", ""}, empty};
         QTest::newRow("first file missing keeps the second in its own slot")
-            << three << QVariantList{photoRecord(1, "gone.jpg"), photoRecord(1, "b.jpg")} << QStringList{"b.jpg"}
-            << QList<QStringList>{{"", "b.jpg", "", "", "", ""}, empty, empty};
+            << three << QVariantList {photoRecord(1, "gone.jpg"), photoRecord(1, "b.jpg")} << QStringList {"b.jpg"}
+            << QList<QStringList> {{"", "b.jpg", "", "", "", ""}, empty, empty};
         QTest::newRow("ids as text and as numbers")
-            << three << QVariantList{photoRecord(QStringLiteral("3"), "a.jpg"), photoRecord(3.0, "b.jpg")}
-            << QStringList{"a.jpg", "b.jpg"} << QList<QStringList>{empty, empty, {"a.jpg", "b.jpg", "", "", "", ""}};
+            << three << QVariantList {photoRecord(QStringLiteral("3"), "a.jpg"), photoRecord(3.0, "b.jpg")}
+            << QStringList {"a.jpg", "b.jpg"} << QList<QStringList> {empty, empty, {"a.jpg", "b.jpg", "", "", "", ""}};
         QTest::newRow("records in their own order, other types left out")
             << three
-            << QVariantList{photoRecord(1, "c.jpg"), photoRecord(9, "x.jpg"), photoRecord(1, "a.jpg"),
-                            photoRecord(3, "b.jpg")}
-            << QStringList{"a.jpg", "b.jpg", "c.jpg", "x.jpg"}
-            << QList<QStringList>{{"c.jpg", "a.jpg", "", "", "", ""}, empty, {"b.jpg", "", "", "", "", ""}};
+            << QVariantList {photoRecord(1, "c.jpg"), photoRecord(9, "x.jpg"), photoRecord(1, "a.jpg"),
+                             photoRecord(3, "b.jpg")}
+            << QStringList {"a.jpg", "b.jpg", "c.jpg", "x.jpg"}
+            << QList<QStringList> {{"c.jpg", "a.jpg", "", "", "", ""}, empty, {"b.jpg", "", "", "", "", ""}};
         QTest::newRow("more than six: six shown")
-            << QVariantList{three.first()}
-            << QVariantList{photoRecord(1, "1.jpg"), photoRecord(1, "2.jpg"), photoRecord(1, "3.jpg"),
-                            photoRecord(1, "4.jpg"), photoRecord(1, "5.jpg"), photoRecord(1, "6.jpg"),
-                            photoRecord(1, "7.jpg")}
-            << QStringList{"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg", "7.jpg"}
-            << QList<QStringList>{{"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"}};
-        QTest::newRow("no document types") << QVariantList{} << QVariantList{photoRecord(1, "a.jpg")}
-                                           << QStringList{"a.jpg"} << QList<QStringList>{};
+            << QVariantList {three.first()}
+            << QVariantList {photoRecord(1, "1.jpg"), photoRecord(1, "2.jpg"), photoRecord(1, "3.jpg"),
+                             photoRecord(1, "4.jpg"), photoRecord(1, "5.jpg"), photoRecord(1, "6.jpg"),
+                             photoRecord(1, "7.jpg")}
+            << QStringList {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg", "7.jpg"}
+            << QList<QStringList> {{"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"}};
+        QTest::newRow("no document types") << QVariantList {} << QVariantList {photoRecord(1, "a.jpg")}
+                                           << QStringList {"a.jpg"} << QList<QStringList> {};
     }
 
     void preFill()
@@ -369,17 +370,17 @@ private Q_SLOTS:
 
     void askingForAPhotograph_data()
     {
-        QTest::addColumn<QStringList>("filled");  // files in slots 0 to 5, "" for empty
+        QTest::addColumn<QStringList>("filled"); // files in slots 0 to 5, "" for empty
         QTest::addColumn<int>("tapped");
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("slots 0 and 2 filled, tap 4: lands in 1")
-            << QStringList{"a.jpg", "", "c.jpg", "", "", ""} << 4 << false
-            << QStringList{"a.jpg", "taken1.jpg", "c.jpg", "", "", ""};
-        QTest::newRow("empty strip, tap 5: lands in 0") << QStringList{"", "", "", "", "", ""} << 5 << false
-                                                         << QStringList{"taken1.jpg", "", "", "", "", ""};
-        QTest::newRow("cancelled: nothing changes") << QStringList{"a.jpg", "", "", "", "", ""} << 1 << true
-                                                     << QStringList{"a.jpg", "", "", "", "", ""};
+            << QStringList {"a.jpg", "", "c.jpg", "", "", ""} << 4 << false
+            << QStringList {"a.jpg", "taken1.jpg", "c.jpg", "", "", ""};
+        QTest::newRow("empty strip, tap 5: lands in 0")
+            << QStringList {"", "", "", "", "", ""} << 5 << false << QStringList {"taken1.jpg", "", "", "", "", ""};
+        QTest::newRow("cancelled: nothing changes")
+            << QStringList {"a.jpg", "", "", "", "", ""} << 1 << true << QStringList {"a.jpg", "", "", "", "", ""};
     }
 
     void askingForAPhotograph()
@@ -402,7 +403,7 @@ private Q_SLOTS:
         PhotoView *strip = owner->section->photoViews().first();
 
         UiTest::tap(strip->slotButtons().at(tapped));
-        QCOMPARE(owner->askedFor, QList<QVariantMap>{type});
+        QCOMPARE(owner->askedFor, QList<QVariantMap> {type});
         QVERIFY(strip->isWaitingForPhoto());
         QTRY_VERIFY(!strip->isWaitingForPhoto());
         QCOMPARE(counter.posts.value(PN::DidCameraFinished), 1);
@@ -414,7 +415,7 @@ private Q_SLOTS:
             QVERIFY(landed->image().width() <= landed->width() * landed->devicePixelRatioF());
         }
         // Raised to 3 (the owner's two and the strip's), then back to 2.
-        QCOMPARE(counterLog(), (QStringList{QStringLiteral("监看总数：3"), QStringLiteral("监看总数：2")}));
+        QCOMPARE(counterLog(), (QStringList {QStringLiteral("监看总数：3"), QStringLiteral("监看总数：2")}));
     }
 
     // A strip that is already waiting does not listen twice: two answers fill one slot.
@@ -428,7 +429,7 @@ private Q_SLOTS:
         UiTest::tap(strip->slotButtons().at(1));
         QTRY_COMPARE(counter.posts.value(PN::DidCameraFinished), 2);
         QCOMPARE(counter.posts.value(PN::OpenCameraTouchDown), 2);
-        QCOMPARE(titles(strip), (QStringList{"taken1.jpg", "", "", "", "", ""}));
+        QCOMPARE(titles(strip), (QStringList {"taken1.jpg", "", "", "", "", ""}));
         QCOMPARE(PN::observationCount(), 2);
     }
 
@@ -446,14 +447,14 @@ private Q_SLOTS:
         strip->openCamera(strip->slotButtons().at(3));
         QTRY_VERIFY(!strip->isWaitingForPhoto());
         QCOMPARE(owner->taken, 1);
-        QCOMPARE(titles(strip), (QStringList{"0.jpg", "1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"}));
+        QCOMPARE(titles(strip), (QStringList {"0.jpg", "1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"}));
     }
 
     void viewerWaysOut_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("camera");
-        QTest::addColumn<QString>("slotTitle");     // after
+        QTest::addColumn<QString>("slotTitle"); // after
         QTest::addColumn<bool>("fileKept");
         QTest::addColumn<int>("operatingPosts");
         QTest::addColumn<bool>("viewerStays");
@@ -577,7 +578,8 @@ private Q_SLOTS:
             writePhoto(name, QSize(2000, 1500), QColor::fromHsv(k * 40, 160, 200));
             records << photoRecord(k < 6 ? 1 : 2, name);
         }
-        const QVariantList types{documentType(1, QStringLiteral("营业执照")), documentType(2, QStringLiteral("门头照"))};
+        const QVariantList types {documentType(1, QStringLiteral("营业执照")),
+                                  documentType(2, QStringLiteral("门头照"))};
 
         auto section = std::make_unique<PhotographView>();
         section->setFrame(QRect(0, 0, 768, 900));
@@ -586,13 +588,14 @@ private Q_SLOTS:
         section->buildView();
         PhotoView *second = section->photoViews().at(1);
         QVERIFY(second->decodesInBackground());
-        QCOMPARE(titles(second), (QStringList{"p6.jpg", "p7.jpg", "", "", "", ""}));
+        QCOMPARE(titles(second), (QStringList {"p6.jpg", "p7.jpg", "", "", "", ""}));
         // A photograph arriving while the others decode takes the first slot that has none.
         QVERIFY(!NotificationCenter::defaultCenter().observerCount(PN::DidCameraFinished));
         second->openCamera(second->slotButtons().at(4));
         NotificationCenter::defaultCenter().post(
-            PN::DidCameraFinished, QVariantMap{{PN::Photo, picture(QSize(300, 200), Qt::red)}, {PN::PhotoName, "n.jpg"}});
-        QCOMPARE(titles(second), (QStringList{"p6.jpg", "p7.jpg", "n.jpg", "", "", ""}));
+            PN::DidCameraFinished,
+            QVariantMap {{PN::Photo, picture(QSize(300, 200), Qt::red)}, {PN::PhotoName, "n.jpg"}});
+        QCOMPARE(titles(second), (QStringList {"p6.jpg", "p7.jpg", "n.jpg", "", "", ""}));
 
         for (PhotoView *strip : section->photoViews())
             for (PhotoSlot *slot : strip->slotButtons())
@@ -616,15 +619,16 @@ private Q_SLOTS:
 
     void sectionLooksFinished()
     {
-        const QStringList names{"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
-        const QList<QColor> colors{QColor(70, 130, 180), QColor(200, 120, 60), QColor(90, 160, 90), QColor(150, 90, 170)};
+        const QStringList names {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+        const QList<QColor> colors {QColor(70, 130, 180), QColor(200, 120, 60), QColor(90, 160, 90),
+                                    QColor(150, 90, 170)};
         QVariantList records;
         for (int k = 0; k < names.size(); ++k) {
             writePhoto(names.at(k), QSize(1600, 1200), colors.at(k));
             records << photoRecord(k < 3 ? 1 : 2, names.at(k));
         }
-        PhotoOwner *owner = showOwner({documentType(1, QStringLiteral("营业执照")), documentType(2, QStringLiteral("门头照"))},
-                                      records);
+        PhotoOwner *owner = showOwner(
+            {documentType(1, QStringLiteral("营业执照")), documentType(2, QStringLiteral("门头照"))}, records);
         PhotoSlot::decodePool()->waitForDone();
         QCoreApplication::processEvents();
         for (PhotoSlot *slot : owner->section->photoViews().first()->slotButtons())

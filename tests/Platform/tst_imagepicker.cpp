@@ -6,11 +6,11 @@
 #include "UiHelpers.h"
 #include "Window.h"
 
+#include <QCameraDevice>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCameraDevice>
 #include <QMediaDevices>
 #include <QTemporaryDir>
 
@@ -91,7 +91,7 @@ private:
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
         name->setText(path);
-        QCOMPARE(dialog->selectedFiles(), QStringList{path});
+        QCOMPARE(dialog->selectedFiles(), QStringList {path});
     }
 
 private Q_SLOTS:
