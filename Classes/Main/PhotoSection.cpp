@@ -1,0 +1,98 @@
+#include "PhotoSection.h"
+
+#include "PhotoView.h"
+#include "Theme.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+
+PhotoSection::PhotoSection(QWidget *parent) : QWidget(parent)
+{
+    m_mainScrollView = new QScrollArea(this);
+    m_mainScrollView->setObjectName(QStringLiteral("mainScrollView"));
+    m_mainScrollView->setFrameShape(QFrame::NoFrame);
+    // Pages scroll by touch and wheel; a scroll bar would eat into the strips' right margin.
+    m_mainScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_mainScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_mainScrollView->setWidgetResizable(false);
+    // Transparent, so the section's own background shows between the strips.
+    m_mainScrollView->setAutoFillBackground(false);
+    m_mainScrollView->viewport()->setAutoFillBackground(false);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("mainScrollViewContent"));
+    m_content->setAutoFillBackground(false);
+    m_mainScrollView->setWidget(m_content);
+    QScroller::grabGesture(m_mainScrollView->viewport(), QScroller::TouchGesture);
+    m_mainScrollView->setGeometry(rect());
+}
+
+QList<PhotoView *> PhotoSection::photoViews() const
+{
+    return m_content->findChildren<PhotoView *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void PhotoSection::buildView()
+{
+    qDeleteAll(photoViews());
+    const int width = m_mainScrollView->width();
+    const int height = m_mainScrollView->height();
+
+    QList<QStringList> lists;
+    int shown = 0;
+    for (const QVariant &typeValue : std::as_const(m_documentTypeList)) {
+        const QString typeId = typeValue.toMap().value(QStringLiteral("documentTypeId")).toString();
+        QStringList names;
+        // Ids compare as text: the server sends numbers in one place and strings in another.
+        for (const QVariant &recordValue : std::as_const(m_merPhotoList)) {
+            const QVariantMap record = recordValue.toMap();
+            if (record.value(QStringLiteral("typeId")).toString() == typeId)
+                names << record.value(QStringLiteral("filePath")).toString();
+        }
+        shown += qMin<int>(int(names.size()), PhotoView::SlotCount);
+        lists << names;
+    }
+    const bool background = shown > ForegroundDecodeLimit;
+
+    for (int i = 0; i < m_documentTypeList.size(); ++i) {
+        const QVariantMap type = m_documentTypeList.at(i).toMap();
+        PhotoView *strip = PhotoView::photoView(m_content);
+        strip->setImageList(lists.at(i));
+        strip->setDecodesInBackground(background);
+        strip->setFrame(QRect(0, i * height, width, height));
+        strip->titleLable()->setText(type.value(QStringLiteral("documentTypeName")).toString());
+        strip->setDocumentType(type);
+        strip->show();
+    }
+    m_contentSize = QSize(0, height * int(m_documentTypeList.size()) + 10);
+    m_content->resize(width, m_contentSize.height());
+}
+
+void PhotoSection::setFrame(const QRect &frame)
+{
+    setGeometry(frame);
+    // resizeEvent is not sent to a hidden widget until it shows: lay out now.
+    layoutPages();
+}
+
+void PhotoSection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutPages();
+}
+
+void PhotoSection::layoutPages()
+{
+    m_mainScrollView->setGeometry(0, 0, width(), height());
+    const int w = m_mainScrollView->width();
+    const int h = m_mainScrollView->height();
+    const QList<PhotoView *> strips = photoViews();
+    for (int i = 0; i < strips.size(); ++i)
+        strips.at(i)->setFrame(QRect(0, i * h, w, h));
+    if (!strips.isEmpty()) {
+        // Pages that grew stay reachable.
+        m_contentSize = QSize(0, h * int(strips.size()) + 10);
+    }
+    m_content->resize(w, m_contentSize.height());
+}

@@ -1,0 +1,130 @@
+#include "PhotoSlot.h"
+
+#include "Image.h"
+#include "Theme.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+
+PhotoSlot::PhotoSlot(QWidget *parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QThreadPool *PhotoSlot::decodePool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool(QCoreApplication::instance());
+        // Decoding is CPU work; one thread is left for the GUI.
+        p->setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
+        return p;
+    }();
+    return pool;
+}
+
+QSize PhotoSlot::pixelBounds() const
+{
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
+void PhotoSlot::display(const QImage &image)
+{
+    m_image = image;
+    m_image.setDevicePixelRatio(devicePixelRatioF());
+    update();
+}
+
+void PhotoSlot::fill(const QString &fileName, const QImage &image)
+{
+    ++m_generation;
+    m_filled = true;
+    m_loading = false;
+    setText(fileName);
+    display(Image::scaledToFit(image, pixelBounds()));
+}
+
+void PhotoSlot::fillFromFile(const QString &fileName, const QString &path, bool inBackground)
+{
+    const quint64 generation = ++m_generation;
+    m_filled = true;
+    setText(fileName);
+    const QSize bounds = pixelBounds();
+    if (!inBackground) {
+        m_loading = false;
+        display(Image::readScaled(path, bounds));
+        return;
+    }
+    m_loading = true;
+    display(QImage());
+    QPointer<PhotoSlot> self(this);
+    decodePool()->start([self, path, bounds, generation] {
+        const QImage image = Image::readScaled(path, bounds);
+        // Handed to the GUI thread; the slot is looked at only there.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, image, generation] {
+                if (!self || self->m_generation != generation)
+                    return;
+                self->m_loading = false;
+                self->display(image);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PhotoSlot::replaceImage(const QImage &image)
+{
+    ++m_generation;
+    m_loading = false;
+    display(Image::scaledToFit(image, pixelBounds()));
+}
+
+void PhotoSlot::clear()
+{
+    ++m_generation;
+    m_filled = false;
+    m_loading = false;
+    setText(QString());
+    display(QImage());
+}
+
+void PhotoSlot::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect());
+    painter.fillRect(area, Theme::ScreenBackground);
+
+    if (m_filled && !m_image.isNull()) {
+        Image::drawFitted(painter, area, m_image);
+        painter.setPen(QPen(QColor(220, 220, 220), 1));
+        painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+    } else if (m_filled) {
+        // Still decoding, or a file that cannot be shown: a quiet panel, with a word for the latter.
+        painter.fillRect(area, Theme::PanelGrey);
+        if (!m_loading) {
+            painter.setPen(QColor(140, 140, 140));
+            QFont font = painter.font();
+            font.setPixelSize(15);
+            painter.setFont(font);
+            painter.drawText(area, Qt::AlignCenter, QStringLiteral("无法显示"));
+        }
+    } else {
+        // Empty: a dashed frame with a plus, so the strip reads as places to fill.
+        QPen pen(Theme::BorderGrey, 1.5, Qt::DashLine);
+        painter.setPen(pen);
+        painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), 6, 6);
+        const qreal arm = qMin(area.width(), area.height()) * 0.12;
+        const QPointF c = area.center();
+        painter.setPen(QPen(Theme::BorderGrey, 3, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(c.x() - arm, c.y()), QPointF(c.x() + arm, c.y()));
+        painter.drawLine(QPointF(c.x(), c.y() - arm), QPointF(c.x(), c.y() + arm));
+    }
+    if (isDown())
+        painter.fillRect(area, QColor(0, 0, 0, 40));
+}

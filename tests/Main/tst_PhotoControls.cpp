@@ -1,0 +1,641 @@
+// The photo controls as an owning screen uses them: sections pre-filled from photo records,
+// slots asking for photographs and the viewer, each notification answered once, file names that
+// never leave Documents, background decoding of many photographs, and the viewer's ways out.
+#include "ImagePicker.h"
+#include "MerPhotoView.h"
+#include "NavigationController.h"
+#include "Paths.h"
+#include "PhotoNotifications.h"
+#include "PhotoSlot.h"
+#include "PhotoView.h"
+#include "PhotoViewController.h"
+#include "PhotographView.h"
+#include "Storyboard.h"
+#include "TestMain.h"
+#include "UiHelpers.h"
+#include "Window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+namespace PN = PhotoNotifications;
+
+namespace {
+
+QVariantMap documentType(const QVariant &id, const QString &name)
+{
+    return {{QStringLiteral("documentTypeId"), id},
+            {QStringLiteral("documentTypeName"), name},
+            {QStringLiteral("branchDocumentTypeId"), QString(QStringLiteral("b") + id.toString())}};
+}
+
+QVariantMap photoRecord(const QVariant &typeId, const QString &filePath)
+{
+    return {{QStringLiteral("typeId"), typeId}, {QStringLiteral("filePath"), filePath}};
+}
+
+// A photograph-like picture: a coloured card with a darker band, so a grab shows something.
+QImage picture(const QSize &size, const QColor &color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QPainter painter(&image);
+    painter.fillRect(QRect(size.width() / 10, size.height() / 3, size.width() * 8 / 10, size.height() / 4),
+                     color.darker(160));
+    painter.setPen(QPen(Qt::white, qMax(2, size.width() / 100)));
+    painter.drawRect(QRect(QPoint(0, 0), size)
+                         .adjusted(size.width() / 20, size.width() / 20, -size.width() / 20, -size.width() / 20));
+    return image;
+}
+
+void writePhoto(const QString &name, const QSize &size = QSize(640, 480), const QColor &color = QColor(70, 130, 180))
+{
+    QVERIFY(picture(size, color).save(Paths::documents() + QLatin1Char('/') + name, "JPEG", 50));
+}
+
+// Slot titles of a strip, "" for an empty slot.
+QStringList titles(const PhotoView *strip)
+{
+    QStringList out;
+    for (const PhotoSlot *slot : strip->slotButtons())
+        out << (slot->isFilled() ? slot->text() : QString(QStringLiteral("")));
+    return out;
+}
+
+// Counts every photo notification posted, by name.
+class PostCounter : public QObject
+{
+public:
+    PostCounter()
+    {
+        for (const QString &name :
+             {PN::OpenCameraTouchDown, PN::DidCameraFinished, PN::OpenPhotoOperating, PN::DidPhotoOperating})
+            NotificationCenter::defaultCenter().addObserver(this, name, [this](const Notification &n) {
+                posts[n.name] += 1;
+                last[n.name] = n.object;
+            });
+    }
+    QHash<QString, int> posts;
+    QHash<QString, QVariant> last;
+};
+
+// A screen that owns a photo section and answers its slots as the work-order and application
+// screens do: a scripted picture (or a cancel) for every request, the viewer by segue, and the
+// file work for removal and retake.
+class PhotoOwner : public ViewController, public PhotoViewControllerDelegate
+{
+    Q_OBJECT
+
+public:
+    QVariantList types;
+    QVariantList records;
+    MerPhotoView *section = nullptr;
+    std::optional<QImage> nextPicture; // nullopt: the user cancels
+    QList<QVariantMap> askedFor;
+    int taken = 0;
+
+    ~PhotoOwner() override
+    {
+        if (m_observing) {
+            PN::stopObserving(this, PN::OpenCameraTouchDown);
+            PN::stopObserving(this, PN::OpenPhotoOperating);
+        }
+    }
+
+    void photoDidRemove(QAbstractButton *button) override
+    {
+        QFile::remove(Paths::documentFile(button->text()));
+        NotificationCenter::defaultCenter().post(PN::DidPhotoOperating,
+                                                 QVariantMap {{PN::Button, PN::buttonPayload(button)}});
+    }
+
+    void photoDidRetake(QAbstractButton *button, const QImage &image) override
+    {
+        const QString path = Paths::documentFile(button->text());
+        if (QFile::exists(path))
+            image.save(path, "JPEG", 50);
+        NotificationCenter::defaultCenter().post(
+            PN::DidPhotoOperating, QVariantMap {{PN::Button, PN::buttonPayload(button)}, {PN::Image, image}});
+    }
+
+protected:
+    void viewDidLoad() override
+    {
+        section = MerPhotoView::merPhotoView(this);
+        section->setDocumentTypeList(types);
+        section->setMerPhotoList(records);
+        section->buildView();
+        m_observing = true;
+        PN::startObserving(this, PN::OpenCameraTouchDown, [this](const Notification &n) {
+            askedFor << n.object.toMap();
+            // Answered after the slot's post has returned, as the picker would.
+            QTimer::singleShot(0, this, [this] { answer(); });
+        });
+        PN::startObserving(this, PN::OpenPhotoOperating, [this](const Notification &n) {
+            performSegue(PhotoViewController::SegueIdentifier, PN::buttonFrom(n.object));
+        });
+    }
+
+    void prepareForSegue(StoryboardSegue &segue, QObject *sender) override
+    {
+        PhotoViewController::preparePhotoSegue(segue, sender, this);
+    }
+
+private:
+    void answer()
+    {
+        if (!nextPicture) {
+            NotificationCenter::defaultCenter().post(PN::DidCameraFinished);
+            return;
+        }
+        const QString name = QStringLiteral("taken%1.jpg").arg(++taken);
+        nextPicture->save(Paths::documentFile(name), "JPEG", 50);
+        NotificationCenter::defaultCenter().post(PN::DidCameraFinished,
+                                                 QVariantMap {{PN::Photo, *nextPicture}, {PN::PhotoName, name}});
+    }
+
+    bool m_observing = false;
+};
+
+// The camera as tests see it: there or not, and the pickers it was asked for.
+class ScriptedCamera : public ImagePickerSource
+{
+public:
+    bool camera = true;
+    QList<QPointer<ImagePicker>> pickers;
+    bool isAvailable(SourceType type) const override { return type == SourceType::PhotoLibrary || camera; }
+    void start(ImagePicker *picker) override { pickers << picker; }
+};
+
+} // namespace
+
+class TestPhotoControls : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::shared_ptr<ScriptedCamera> m_camera;
+    NavigationController *m_navigation = nullptr;
+    QStringList m_log;
+
+    PhotoOwner *showOwner(const QVariantList &types, const QVariantList &records)
+    {
+        auto *owner = new PhotoOwner;
+        owner->types = types;
+        owner->records = records;
+        m_navigation = new NavigationController(owner);
+        Window::instance()->setRootViewController(m_navigation);
+        Window::instance()->makeKeyAndVisible();
+        return owner;
+    }
+
+    PhotoViewController *openViewer(PhotoSlot *slot)
+    {
+        UiTest::tap(slot);
+        return qobject_cast<PhotoViewController *>(m_navigation->topViewController());
+    }
+
+    static void flushDeletes()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QStringList counterLog() const { return m_log.filter(QStringLiteral("监看总数")); }
+
+private Q_SLOTS:
+    void init()
+    {
+        Window::destroyInstance();
+        Storyboard::clearForTesting();
+        PhotoViewController::registerPhotoSegue(QStringLiteral("PhotoOwner"), QStringLiteral("Test"));
+        QDir(Paths::documents()).removeRecursively();
+        m_camera = std::make_shared<ScriptedCamera>();
+        ImagePicker::setSource(m_camera);
+        m_log.clear();
+        Log::setSink([this](QtMsgType, const QString &, const QString &message) { m_log << message; });
+    }
+
+    void cleanup()
+    {
+        Log::setSink({});
+        Window::destroyInstance();
+        flushDeletes();
+        ImagePicker::setSource(nullptr);
+        QCOMPARE(PN::observationCount(), 0);
+    }
+
+    void slotLayout()
+    {
+        PhotoView strip;
+        strip.setFrame(QRect(0, 0, 340, 370));
+        QCOMPARE(strip.imageView()->geometry(), QRect(0, 50, 340, 320));
+        // Slots of 100 x 145 with 10 points around and between them, row by row.
+        const QList<QRect> expected {{10, 10, 100, 145},  {120, 10, 100, 145},  {230, 10, 100, 145},
+                                     {10, 165, 100, 145}, {120, 165, 100, 145}, {230, 165, 100, 145}};
+        QCOMPARE(strip.slotButtons().size(), 6);
+        for (int k = 0; k < 6; ++k)
+            QCOMPARE(strip.slotButtons().at(k)->geometry(), expected.at(k));
+
+        // A second frame lays the same slots out again and keeps what they show.
+        strip.setDocumentType(documentType(1, QStringLiteral("门头照")));
+        strip.slotButtons().at(2)->fill(QStringLiteral("a.jpg"), picture(QSize(40, 30), Qt::red));
+        PhotoSlot *third = strip.slotButtons().at(2);
+        strip.setFrame(QRect(0, 0, 640, 370));
+        QCOMPARE(strip.slotButtons().at(2), third);
+        QCOMPARE(third->text(), QStringLiteral("a.jpg"));
+        QCOMPARE(third->geometry(), QRect(430, 10, 200, 145));
+        QCOMPARE(strip.documentType().value(QStringLiteral("documentTypeName")), QVariant(QStringLiteral("门头照")));
+    }
+
+    void preFill_data()
+    {
+        QTest::addColumn<QVariantList>("types");
+        QTest::addColumn<QVariantList>("records");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QList<QStringList>>("expected");
+
+        const QVariantList three {documentType(1, QStringLiteral("营业执照")),
+                                  documentType(2, QStringLiteral("门头照")), documentType(3, QStringLiteral("身份证"))};
+        const QStringList empty {"", "", "", "", "", ""};
+        QTest::newRow("two photos of the second type")
+            << three << QVariantList {photoRecord(2, "a.jpg"), photoRecord(2, "b.jpg")}
+            << QStringList {"a.jpg", "b.jpg"} << QList<QStringList> {empty, {"a.jpg", "b.jpg", "", "", "", ""}, empty};
+        QTest::newRow("first file missing keeps the second in its own slot")
+            << three << QVariantList {photoRecord(1, "gone.jpg"), photoRecord(1, "b.jpg")} << QStringList {"b.jpg"}
+            << QList<QStringList> {{"", "b.jpg", "", "", "", ""}, empty, empty};
+        QTest::newRow("ids as text and as numbers")
+            << three << QVariantList {photoRecord(QStringLiteral("3"), "a.jpg"), photoRecord(3.0, "b.jpg")}
+            << QStringList {"a.jpg", "b.jpg"} << QList<QStringList> {empty, empty, {"a.jpg", "b.jpg", "", "", "", ""}};
+        QTest::newRow("records in their own order, other types left out")
+            << three
+            << QVariantList {photoRecord(1, "c.jpg"), photoRecord(9, "x.jpg"), photoRecord(1, "a.jpg"),
+                             photoRecord(3, "b.jpg")}
+            << QStringList {"a.jpg", "b.jpg", "c.jpg", "x.jpg"}
+            << QList<QStringList> {{"c.jpg", "a.jpg", "", "", "", ""}, empty, {"b.jpg", "", "", "", "", ""}};
+        QTest::newRow("more than six: six shown")
+            << QVariantList {three.first()}
+            << QVariantList {photoRecord(1, "1.jpg"), photoRecord(1, "2.jpg"), photoRecord(1, "3.jpg"),
+                             photoRecord(1, "4.jpg"), photoRecord(1, "5.jpg"), photoRecord(1, "6.jpg"),
+                             photoRecord(1, "7.jpg")}
+            << QStringList {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg", "7.jpg"}
+            << QList<QStringList> {{"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"}};
+        QTest::newRow("no document types") << QVariantList {} << QVariantList {photoRecord(1, "a.jpg")}
+                                           << QStringList {"a.jpg"} << QList<QStringList> {};
+    }
+
+    void preFill()
+    {
+        QFETCH(QVariantList, types);
+        QFETCH(QVariantList, records);
+        QFETCH(QStringList, files);
+        QFETCH(QList<QStringList>, expected);
+        for (const QString &file : files)
+            writePhoto(file);
+
+        MerPhotoView section;
+        QCOMPARE(section.geometry(), QRect(0, 115, 768, 1024 - 195));
+        section.setDocumentTypeList(types);
+        section.setMerPhotoList(records);
+        section.buildView();
+
+        const QList<PhotoView *> strips = section.photoViews();
+        QCOMPARE(strips.size(), expected.size());
+        const int pageHeight = section.mainScrollView()->height();
+        QCOMPARE(section.contentSize(), QSize(0, pageHeight * int(types.size()) + 10));
+        QPixmap grabbed = section.grab(); // paints every slot at least once
+        QVERIFY(!grabbed.isNull());
+        PhotoSlot::decodePool()->waitForDone();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < strips.size(); ++i) {
+            PhotoView *strip = strips.at(i);
+            QCOMPARE(strip->geometry(), QRect(0, i * pageHeight, 768, pageHeight));
+            QCOMPARE(strip->titleLable()->text(), types.at(i).toMap().value("documentTypeName").toString());
+            QCOMPARE(strip->documentType(), types.at(i).toMap());
+            QCOMPARE(titles(strip), expected.at(i));
+            for (PhotoSlot *slot : strip->slotButtons())
+                QCOMPARE(!slot->image().isNull(), slot->isFilled());
+        }
+    }
+
+    // Record names come from a stored file anyone could have edited: only the base name is
+    // looked for, and only inside Documents.
+    void fileNamesStayInsideDocuments_data()
+    {
+        QTest::addColumn<QString>("filePath");
+        QTest::addColumn<bool>("copyInDocuments");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("parent, nothing inside") << "../x.jpg" << false << "";
+        QTest::newRow("parent, same name inside") << "../x.jpg" << true << "x.jpg";
+        QTest::newRow("absolute path") << (Paths::home() + "/x.jpg") << false << "";
+        QTest::newRow("through a sub-folder") << "sub/../../x.jpg" << false << "";
+        QTest::newRow("backslashes") << "..\\x.jpg" << true << "x.jpg";
+        QTest::newRow("only dots") << ".." << false << "";
+    }
+
+    void fileNamesStayInsideDocuments()
+    {
+        QFETCH(QString, filePath);
+        QFETCH(bool, copyInDocuments);
+        QFETCH(QString, title);
+        // The file outside Documents that "../x.jpg" would reach.
+        QVERIFY(picture(QSize(64, 48), Qt::red).save(Paths::home() + "/x.jpg", "JPEG"));
+        if (copyInDocuments)
+            writePhoto(QStringLiteral("x.jpg"));
+
+        PhotoOwner *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, filePath)});
+        PhotoSlot *slot = owner->section->photoViews().first()->slotButtons().first();
+        QCOMPARE(slot->isFilled(), !title.isEmpty());
+        QCOMPARE(slot->text(), title);
+        if (!slot->isFilled())
+            return;
+        // The viewer and the owner's removal find the copy inside Documents, never the outside one.
+        PhotoViewController *viewer = openViewer(slot);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->imageView()->image().pixelColor(5, 5).blue() > 100, true);
+        UiTest::tap(UiTest::find<QPushButton>(viewer, QStringLiteral("removeButton")));
+        QVERIFY(!QFile::exists(Paths::documents() + "/x.jpg"));
+        QVERIFY(QFile::exists(Paths::home() + "/x.jpg"));
+        QFile::remove(Paths::home() + "/x.jpg");
+    }
+
+    void askingForAPhotograph_data()
+    {
+        QTest::addColumn<QStringList>("filled"); // files in slots 0 to 5, "" for empty
+        QTest::addColumn<int>("tapped");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("slots 0 and 2 filled, tap 4: lands in 1")
+            << QStringList {"a.jpg", "", "c.jpg", "", "", ""} << 4 << false
+            << QStringList {"a.jpg", "taken1.jpg", "c.jpg", "", "", ""};
+        QTest::newRow("empty strip, tap 5: lands in 0")
+            << QStringList {"", "", "", "", "", ""} << 5 << false << QStringList {"taken1.jpg", "", "", "", "", ""};
+        QTest::newRow("cancelled: nothing changes")
+            << QStringList {"a.jpg", "", "", "", "", ""} << 1 << true << QStringList {"a.jpg", "", "", "", "", ""};
+    }
+
+    void askingForAPhotograph()
+    {
+        QFETCH(QStringList, filled);
+        QFETCH(int, tapped);
+        QFETCH(bool, cancel);
+        QFETCH(QStringList, expected);
+        QVariantList records;
+        for (const QString &name : filled) {
+            records << photoRecord(7, name);
+            if (!name.isEmpty())
+                writePhoto(name);
+        }
+        const QVariantMap type = documentType(7, QStringLiteral("营业执照"));
+        PhotoOwner *owner = showOwner({type}, records);
+        if (!cancel)
+            owner->nextPicture = picture(QSize(1200, 900), QColor(200, 120, 60));
+        PostCounter counter;
+        PhotoView *strip = owner->section->photoViews().first();
+
+        UiTest::tap(strip->slotButtons().at(tapped));
+        QCOMPARE(owner->askedFor, QList<QVariantMap> {type});
+        QVERIFY(strip->isWaitingForPhoto());
+        QTRY_VERIFY(!strip->isWaitingForPhoto());
+        QCOMPARE(counter.posts.value(PN::DidCameraFinished), 1);
+        QCOMPARE(titles(strip), expected);
+        if (!cancel) {
+            PhotoSlot *landed = strip->slotButtons().at(int(expected.indexOf(QStringLiteral("taken1.jpg"))));
+            // Shown at slot size, never the whole picture.
+            QVERIFY(!landed->image().isNull());
+            QVERIFY(landed->image().width() <= landed->width() * landed->devicePixelRatioF());
+        }
+        // Raised to 3 (the owner's two and the strip's), then back to 2.
+        QCOMPARE(counterLog(), (QStringList {QStringLiteral("监看总数：3"), QStringLiteral("监看总数：2")}));
+    }
+
+    // A strip that is already waiting does not listen twice: two answers fill one slot.
+    void oneAnswerFillsOneSlot()
+    {
+        PhotoOwner *owner = showOwner({documentType(7, QStringLiteral("营业执照"))}, {});
+        owner->nextPicture = picture(QSize(400, 300), Qt::darkGreen);
+        PostCounter counter;
+        PhotoView *strip = owner->section->photoViews().first();
+        UiTest::tap(strip->slotButtons().at(0));
+        UiTest::tap(strip->slotButtons().at(1));
+        QTRY_COMPARE(counter.posts.value(PN::DidCameraFinished), 2);
+        QCOMPARE(counter.posts.value(PN::OpenCameraTouchDown), 2);
+        QCOMPARE(titles(strip), (QStringList {"taken1.jpg", "", "", "", "", ""}));
+        QCOMPARE(PN::observationCount(), 2);
+    }
+
+    // With every slot filled an answer has nowhere to go: it is not shown, and the wait ends.
+    void fullStripShowsNoMore()
+    {
+        QVariantList records;
+        for (int k = 0; k < 6; ++k) {
+            writePhoto(QStringLiteral("%1.jpg").arg(k));
+            records << photoRecord(1, QStringLiteral("%1.jpg").arg(k));
+        }
+        PhotoOwner *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, records);
+        owner->nextPicture = picture(QSize(400, 300), Qt::darkGreen);
+        PhotoView *strip = owner->section->photoViews().first();
+        strip->openCamera(strip->slotButtons().at(3));
+        QTRY_VERIFY(!strip->isWaitingForPhoto());
+        QCOMPARE(owner->taken, 1);
+        QCOMPARE(titles(strip), (QStringList {"0.jpg", "1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"}));
+    }
+
+    void viewerWaysOut_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("camera");
+        QTest::addColumn<QString>("slotTitle"); // after
+        QTest::addColumn<bool>("fileKept");
+        QTest::addColumn<int>("operatingPosts");
+        QTest::addColumn<bool>("viewerStays");
+        QTest::newRow("back") << "back" << true << "a.jpg" << true << 1 << false;
+        QTest::newRow("remove") << "remove" << true << "" << false << 1 << false;
+        QTest::newRow("retake") << "retake" << true << "a.jpg" << true << 1 << false;
+        QTest::newRow("retake cancelled") << "retakeCancelled" << true << "a.jpg" << true << 0 << true;
+        QTest::newRow("no camera: retake does nothing") << "retake" << false << "a.jpg" << true << 0 << true;
+    }
+
+    void viewerWaysOut()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, camera);
+        QFETCH(QString, slotTitle);
+        QFETCH(bool, fileKept);
+        QFETCH(int, operatingPosts);
+        QFETCH(bool, viewerStays);
+        m_camera->camera = camera;
+        writePhoto(QStringLiteral("a.jpg"), QSize(1600, 1200), QColor(70, 130, 180));
+        PhotoOwner *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, "a.jpg")});
+        PhotoView *strip = owner->section->photoViews().first();
+        PhotoSlot *slot = strip->slotButtons().first();
+        const QImage before = slot->image();
+        PostCounter counter;
+
+        PhotoViewController *viewer = openViewer(slot);
+        QVERIFY(viewer);
+        QCOMPARE(counter.posts.value(PN::OpenPhotoOperating), 1);
+        QCOMPARE(viewer->photoBtn(), slot);
+        QVERIFY(m_navigation->isNavigationBarHidden());
+        QVERIFY(strip->isWaitingForViewer());
+        // The viewer reads the photo again at screen size, larger than the slot keeps it.
+        QVERIFY(viewer->imageView()->image().width() > slot->image().width());
+        QCOMPARE(UiTest::find<QPushButton>(viewer, QStringLiteral("retakeButton"))->isEnabled(), camera);
+        UiTest::grab(Window::instance(), QStringLiteral("photo-viewer.png"));
+
+        const QImage retaken = picture(QSize(800, 600), QColor(220, 60, 60));
+        if (action == QLatin1String("back")) {
+            UiTest::tap(UiTest::find<QPushButton>(viewer, QStringLiteral("backButton")));
+            viewer->back(); // a second tap before the screen is gone changes nothing
+        } else if (action == QLatin1String("remove")) {
+            UiTest::tap(UiTest::find<QPushButton>(viewer, QStringLiteral("removeButton")));
+            viewer->remove();
+        } else {
+            viewer->retake();
+            if (!camera) {
+                QVERIFY(!viewer->controller());
+                QCOMPARE(Window::instance()->presentedViewControllers().size(), 0);
+            } else {
+                QTRY_COMPARE(m_camera->pickers.size(), 1);
+                ImagePicker *picker = m_camera->pickers.first();
+                QCOMPARE(viewer->controller(), picker);
+                QCOMPARE(picker->sourceType(), ImagePicker::SourceType::Camera);
+                QCOMPARE(picker->quality(), ImagePicker::Quality::Medium);
+                QCOMPARE(Window::instance()->topmostViewController(), picker);
+                if (action == QLatin1String("retakeCancelled"))
+                    picker->cancelPicking();
+                else
+                    picker->finishPicking(retaken);
+                QCOMPARE(Window::instance()->presentedViewControllers().size(), 0);
+            }
+        }
+
+        QCOMPARE(counter.posts.value(PN::DidPhotoOperating), operatingPosts);
+        QCOMPARE(strip->isWaitingForViewer(), viewerStays);
+        QCOMPARE(m_navigation->topViewController() == viewer, viewerStays);
+        QCOMPARE(m_navigation->isNavigationBarHidden(), viewerStays);
+        QCOMPARE(slot->isFilled(), !slotTitle.isEmpty());
+        QCOMPARE(slot->text(), slotTitle);
+        QCOMPARE(QFile::exists(Paths::documents() + "/a.jpg"), fileKept);
+        if (action == QLatin1String("retake") && camera) {
+            // The new picture in the slot, under the same file name, and in the file.
+            QVERIFY(slot->image().pixelColor(2, 2).red() > 150);
+            QVERIFY(slot->image().pixelColor(2, 2).blue() < 100);
+            QVERIFY(QImage(Paths::documents() + "/a.jpg").pixelColor(20, 20).red() > 150);
+        } else if (slot->isFilled()) {
+            QCOMPARE(slot->image(), before);
+        }
+
+        if (viewerStays) {
+            // Still one way out to take; then the slot stops waiting.
+            UiTest::tap(UiTest::find<QPushButton>(viewer, QStringLiteral("backButton")));
+            QCOMPARE(counter.posts.value(PN::DidPhotoOperating), 1);
+            QVERIFY(!strip->isWaitingForViewer());
+        }
+        // The viewer goes; its going posts nothing more.
+        flushDeletes();
+        QCOMPARE(counter.posts.value(PN::DidPhotoOperating), 1);
+
+        if (action == QLatin1String("remove")) {
+            // The emptied slot asks for a new photograph.
+            UiTest::tap(slot);
+            QCOMPARE(counter.posts.value(PN::OpenCameraTouchDown), 1);
+            QTRY_VERIFY(!strip->isWaitingForPhoto());
+        }
+    }
+
+    // A viewer taken off without its buttons (the whole stack replaced) still releases the slot.
+    void viewerTakenOffReleasesTheSlot()
+    {
+        writePhoto(QStringLiteral("a.jpg"));
+        PhotoOwner *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, "a.jpg")});
+        PhotoView *strip = owner->section->photoViews().first();
+        QVERIFY(openViewer(strip->slotButtons().first()));
+        PostCounter counter;
+        m_navigation->popToRootViewController(false);
+        flushDeletes();
+        QTRY_COMPARE(counter.posts.value(PN::DidPhotoOperating), 1);
+        QVERIFY(!strip->isWaitingForViewer());
+        QVERIFY(strip->slotButtons().first()->isFilled());
+    }
+
+    // Many photographs decode on worker threads: the page is there at once with its slots
+    // taken, the pictures follow, and a page closed before they arrive takes no harm.
+    void manyPhotosDecodeInTheBackground()
+    {
+        QVariantList records;
+        for (int k = 0; k < 8; ++k) {
+            const QString name = QStringLiteral("p%1.jpg").arg(k);
+            writePhoto(name, QSize(2000, 1500), QColor::fromHsv(k * 40, 160, 200));
+            records << photoRecord(k < 6 ? 1 : 2, name);
+        }
+        const QVariantList types {documentType(1, QStringLiteral("营业执照")),
+                                  documentType(2, QStringLiteral("门头照"))};
+
+        auto section = std::make_unique<PhotographView>();
+        section->setFrame(QRect(0, 0, 768, 900));
+        section->setDocumentTypeList(types);
+        section->setMerPhotoList(records);
+        section->buildView();
+        PhotoView *second = section->photoViews().at(1);
+        QVERIFY(second->decodesInBackground());
+        QCOMPARE(titles(second), (QStringList {"p6.jpg", "p7.jpg", "", "", "", ""}));
+        // A photograph arriving while the others decode takes the first slot that has none.
+        QVERIFY(!NotificationCenter::defaultCenter().observerCount(PN::DidCameraFinished));
+        second->openCamera(second->slotButtons().at(4));
+        NotificationCenter::defaultCenter().post(
+            PN::DidCameraFinished,
+            QVariantMap {{PN::Photo, picture(QSize(300, 200), Qt::red)}, {PN::PhotoName, "n.jpg"}});
+        QCOMPARE(titles(second), (QStringList {"p6.jpg", "p7.jpg", "n.jpg", "", "", ""}));
+
+        for (PhotoView *strip : section->photoViews())
+            for (PhotoSlot *slot : strip->slotButtons())
+                if (slot->isFilled() && slot->text() != QLatin1String("n.jpg"))
+                    QTRY_VERIFY(!slot->image().isNull());
+        // Decoded at slot size, not at 2000 x 1500.
+        PhotoSlot *first = section->photoViews().first()->slotButtons().first();
+        QVERIFY(first->image().width() <= qCeil(first->width() * first->devicePixelRatioF()));
+        QVERIFY(first->image().height() <= qCeil(first->height() * first->devicePixelRatioF()));
+
+        // Closed at once: the late pictures find no slot and are dropped.
+        PhotographView *closing = new PhotographView;
+        closing->setFrame(QRect(0, 0, 768, 900));
+        closing->setDocumentTypeList(types);
+        closing->setMerPhotoList(records);
+        closing->buildView();
+        delete closing;
+        PhotoSlot::decodePool()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+
+    void sectionLooksFinished()
+    {
+        const QStringList names {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+        const QList<QColor> colors {QColor(70, 130, 180), QColor(200, 120, 60), QColor(90, 160, 90),
+                                    QColor(150, 90, 170)};
+        QVariantList records;
+        for (int k = 0; k < names.size(); ++k) {
+            writePhoto(names.at(k), QSize(1600, 1200), colors.at(k));
+            records << photoRecord(k < 3 ? 1 : 2, names.at(k));
+        }
+        PhotoOwner *owner = showOwner(
+            {documentType(1, QStringLiteral("营业执照")), documentType(2, QStringLiteral("门头照"))}, records);
+        PhotoSlot::decodePool()->waitForDone();
+        QCoreApplication::processEvents();
+        for (PhotoSlot *slot : owner->section->photoViews().first()->slotButtons())
+            QCOMPARE(slot->image().isNull(), !slot->isFilled());
+        UiTest::grab(Window::instance(), QStringLiteral("photo-section.png"));
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestPhotoControls)
+#include "tst_PhotoControls.moc"
