@@ -105,8 +105,9 @@ void Application::fireLocalNotification(const LocalNotification &notification)
         });
     }
     m_desktop->show(notification, [this, notification](const QString &reason) {
-        qCWarning(lcApp).noquote() << "local notification not shown by the desktop (" << reason
-                                   << "); it comes up when the app is next in front";
+        qCWarning(lcApp).noquote() << QStringLiteral("local notification not shown by the desktop (%1); it comes up "
+                                                     "when the app is next in front")
+                                          .arg(reason);
         if (m_state == State::Active)
             Q_EMIT didReceiveLocalNotification(notification);
         else
