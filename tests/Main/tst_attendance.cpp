@@ -306,6 +306,24 @@ private Q_SLOTS:
         QCOMPARE(attendanceRequests(), sent);
     }
 
+    // A screen deleted outright while it reports takes its timer and location updates along.
+    void screenDeletedWhileReporting()
+    {
+        auto *screen = new ViewController;
+        Window::instance()->setRootViewController(screen);
+        Window::instance()->makeKeyAndVisible();
+        auto *reporter = new AttendanceReporter(screen);
+        reporter->locationManager(nullptr, fix(Office), QGeoPositionInfo());
+        QVERIFY(startReporting(reporter));
+        QPointer<LocationManager> location = reporter->currentLocationManager();
+        delete screen;
+        QVERIFY(!AttendanceClock::isRunning());
+        QVERIFY(location.isNull());
+        const int sent = attendanceRequests();
+        QTest::qWait(2 * 5 * MinuteMs);
+        QCOMPARE(attendanceRequests(), sent);
+    }
+
     // An interval that comes back after the session has ended (log-out while it was out) starts
     // nothing.
     void intervalAfterLogOutStartsNothing()
