@@ -41,7 +41,9 @@ ViewController *owningScreen(QObject *owner)
 
 } // namespace
 
-AttendanceReporter::AttendanceReporter(QObject *owner) : QObject(owner) {}
+AttendanceReporter::AttendanceReporter(QObject *owner) : QObject(owner)
+{
+}
 
 AttendanceReporter::~AttendanceReporter() = default;
 
@@ -102,12 +104,14 @@ void AttendanceReporter::getPosition()
         const int minutes = intervalMinutes(collectTime);
         if (minutes <= 0) {
             qCWarning(lcApp).noquote() << "attendance not started: no usable interval in collectTime"
-                                       << QJsonDocument(QJsonArray{collectTime}).toJson(QJsonDocument::Compact);
+                                       << QJsonDocument(QJsonArray {collectTime}).toJson(QJsonDocument::Compact);
             return;
         }
         self->startReporting(minutes);
     };
-    auto failure = [hold](BaseRequest *request) { Log::system(QStringLiteral("NO") + request->responseString()); };
+    auto failure = [hold](BaseRequest *request) {
+        Log::system(QStringLiteral("NO") + request->responseString());
+    };
     NetworkAgent::sharedNetworkAgent()->requestUrl(path, QVariantMap(), Config::instance().baseUrl(),
                                                    BaseRequestMethodGet, BaseRequestSerializerTypeHTTP, success,
                                                    failure);
@@ -193,7 +197,9 @@ void AttendanceReporter::getUserLoacation()
         const AnswerEnvelope answer = AnswerEnvelope::decode(request->responseString());
         Log::system(answer.statusInfo());
     };
-    auto failure = [](BaseRequest *request) { Log::system(QStringLiteral("NO") + request->responseString()); };
+    auto failure = [](BaseRequest *request) {
+        Log::system(QStringLiteral("NO") + request->responseString());
+    };
     NetworkAgent::sharedNetworkAgent()->requestUrl(path, QVariantMap(), Config::instance().baseUrl(),
                                                    BaseRequestMethodGet, BaseRequestSerializerTypeHTTP, success,
                                                    failure);

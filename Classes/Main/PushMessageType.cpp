@@ -13,7 +13,7 @@ struct Entry
     const char16_t *scene;
 };
 
-constexpr std::array<Entry, 3> Table{{
+constexpr std::array<Entry, 3> Table {{
     {PushMessageType::TreatyReturned, u"有协议被退回了", u"TreatyReturn", u"TreatyReturn"},
     {PushMessageType::TaskReturned, u"有工单被退回了", u"TaskReturn", u"TaskReturn"},
     {PushMessageType::NewTask, u"接到新的待办工单", u"MyTask", u"MyTaskNavi"},

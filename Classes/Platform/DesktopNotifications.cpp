@@ -19,7 +19,9 @@ const QString DefaultAction = QStringLiteral("default");
 
 } // namespace
 
-DesktopNotifications::DesktopNotifications(QObject *parent) : QObject(parent) {}
+DesktopNotifications::DesktopNotifications(QObject *parent) : QObject(parent)
+{
+}
 
 void DesktopNotifications::listen()
 {
@@ -30,8 +32,8 @@ void DesktopNotifications::listen()
         return;
     m_listening = bus.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), this,
                               SLOT(onActionInvoked(uint, QString)))
-                  && bus.connect(Service, Path, Interface, QStringLiteral("NotificationClosed"), this,
-                                 SLOT(onNotificationClosed(uint, uint)));
+        && bus.connect(Service, Path, Interface, QStringLiteral("NotificationClosed"), this,
+                       SLOT(onNotificationClosed(uint, uint)));
 }
 
 void DesktopNotifications::show(const LocalNotification &notification,
@@ -47,12 +49,10 @@ void DesktopNotifications::show(const LocalNotification &notification,
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1));
     if (!notification.soundName.isEmpty())
-        hints.insert(QStringLiteral("sound-name"), notification.soundName == LocalNotification::DefaultSoundName
-                                                       ? QStringLiteral("message-new-instant")
-                                                       : notification.soundName);
-    const QString desktopEntry = QCoreApplication::applicationName().toLower();
-    if (!desktopEntry.isEmpty())
-        hints.insert(QStringLiteral("desktop-entry"), desktopEntry);
+        hints.insert(QStringLiteral("sound-name"),
+                     notification.soundName == LocalNotification::DefaultSoundName
+                         ? QStringLiteral("message-new-instant")
+                         : notification.soundName);
     QStringList actions;
     if (!notification.alertAction.isEmpty())
         actions << DefaultAction << notification.alertAction;

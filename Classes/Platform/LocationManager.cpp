@@ -126,7 +126,8 @@ void LocationManager::startUpdatingLocation()
     if (!m_source) {
         const QString reason = m_noSourceReason.isEmpty() ? QStringLiteral("no position source") : m_noSourceReason;
         qCWarning(lcApp).noquote() << "location: updates not started:" << reason;
-        QMetaObject::invokeMethod(this, [this, reason] { Q_EMIT didFailWithError(reason); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, reason] { Q_EMIT didFailWithError(reason); }, Qt::QueuedConnection);
         return;
     }
     if (m_updating)

@@ -57,8 +57,8 @@ void PushClient::registerChannel(const QVariantMap &launchOptions, const QString
     m_debug = withDebug;
     m_mode = pushMode;
     m_registered = !apiKey.isEmpty();
-    qCInfo(lcApp).noquote() << "push: local channel registered with key" << Log::maskedKey(apiKey) << "mode"
-                            << pushMode << "debug" << withDebug
+    qCInfo(lcApp).noquote() << "push: local channel registered with key" << Log::maskedKey(apiKey) << "mode" << pushMode
+                            << "debug" << withDebug
                             << (m_registered ? "" : "(no API key configured: the channel cannot be bound)");
 }
 
@@ -99,10 +99,10 @@ const PushClient::Channel &PushClient::channel()
         channel.appId = digits(8);
         channel.channelId = digits(19);
         channel.userId = digits(18);
-        const QJsonObject object{{QStringLiteral("deviceToken"), QString::fromLatin1(channel.deviceToken.toHex())},
-                                 {QStringLiteral("app_id"), channel.appId},
-                                 {QStringLiteral("channel_id"), channel.channelId},
-                                 {QStringLiteral("user_id"), channel.userId}};
+        const QJsonObject object {{QStringLiteral("deviceToken"), QString::fromLatin1(channel.deviceToken.toHex())},
+                                  {QStringLiteral("app_id"), channel.appId},
+                                  {QStringLiteral("channel_id"), channel.channelId},
+                                  {QStringLiteral("user_id"), channel.userId}};
         QString error;
         if (!AtomicFile::write(path, QJsonDocument(object).toJson(), &error))
             // The ids still hold for this run; the next start makes new ones.
@@ -125,8 +125,9 @@ void PushClient::bindChannel()
     QVariantMap response;
     if (!m_registered || m_deviceToken.isEmpty()) {
         response.insert(QStringLiteral("error_code"), BindErrorCode);
-        response.insert(QStringLiteral("error_msg"), !m_registered ? QStringLiteral("channel not registered (no API key)")
-                                                                   : QStringLiteral("no device token"));
+        response.insert(QStringLiteral("error_msg"),
+                        !m_registered ? QStringLiteral("channel not registered (no API key)")
+                                      : QStringLiteral("no device token"));
     } else {
         const Channel &local = channel();
         if (m_deviceToken != local.deviceToken)
