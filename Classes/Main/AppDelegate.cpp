@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "AlertView.h"
 #include "Analytics.h"
 #include "Application.h"
 #include "AttendanceClock.h"
@@ -8,6 +9,8 @@
 #include "Log.h"
 #include "NavigationController.h"
 #include "PushClient.h"
+#include "PushMessageType.h"
+#include "PushRegistration.h"
 #include "Storyboard.h"
 #include "Window.h"
 
@@ -37,6 +40,9 @@ void AppDelegate::connectPlatform()
     connect(app, &Application::didFailToRegisterForRemoteNotifications, this,
             &AppDelegate::didFailToRegisterForRemoteNotificationsWithError);
     connect(PushClient::instance(), &PushClient::methodAnswered, this, &AppDelegate::onMethod);
+    connect(PushClient::instance(), &PushClient::notificationReceived, this,
+            [this](const QVariantMap &payload) { didReceiveRemoteNotification(payload, [](int) {}); });
+    connect(app, &Application::didReceiveLocalNotification, this, &AppDelegate::didReceiveLocalNotification);
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
@@ -148,5 +154,80 @@ void AppDelegate::onMethod(const QString &method, const QVariantMap &response)
         m_appId = response.value(QStringLiteral("app_id")).toString();
         m_channelId = response.value(QStringLiteral("channel_id")).toString();
         m_userId = response.value(QStringLiteral("user_id")).toString();
+        PushRegistration::bindingAnswered();
     }
+}
+
+namespace {
+
+QString compactJson(const QVariant &value)
+{
+    return QString::fromUtf8(QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap &payload,
+                                               const std::function<void(int)> &completionHandler)
+{
+    Log::system(payload.keys().join(QStringLiteral(", ")));
+    Log::system(compactJson(payload));
+    Log::system(QStringLiteral("消息内容：%1").arg(compactJson(payload.value(QStringLiteral("description")))));
+    const int type = PushMessageType::typeOf(payload);
+    Log::system(QString::number(type));
+    const QString text = PushMessageType::textFor(type);
+
+    if (Application::instance()->state() != Application::State::Active) {
+        LocalNotification notification;
+        notification.fireDate = QDateTime::currentDateTime();
+        notification.alertBody = text;
+        notification.alertAction = text;
+        notification.soundName = LocalNotification::DefaultSoundName;
+        notification.applicationIconBadgeNumber = 1;
+        Application::instance()->scheduleLocalNotification(notification);
+    } else {
+        showPushAlert(text);
+    }
+    if (completionHandler)
+        completionHandler(0);
+}
+
+void AppDelegate::didReceiveLocalNotification(const LocalNotification &notification)
+{
+    Log::system(QStringLiteral("收到本地通知"));
+    showPushAlert(notification.alertBody);
+}
+
+void AppDelegate::showPushAlert(const QString &message)
+{
+    auto *alert = new AlertView(QStringLiteral("Morlind通知"), message, QStringLiteral("知道了"),
+                                {QStringLiteral("前往")});
+    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) { alertView(alert, index); });
+    alert->show();
+}
+
+void AppDelegate::alertView(AlertView *alertView, int buttonIndex)
+{
+    if (buttonIndex == 0) {
+        Log::system(QStringLiteral("知道了"));
+        return;
+    }
+    Log::system(QStringLiteral("前往"));
+    QString storyboard;
+    QString scene;
+    if (!PushMessageType::sceneFor(alertView->message(), &storyboard, &scene))
+        return;
+    if (!m_navi) {
+        auto *signIn = new AlertView(QStringLiteral("提示"), QStringLiteral("请先登陆"), QStringLiteral("知道了"));
+        connect(signIn, &AlertView::clickedButtonAtIndex, this,
+                [this, signIn](int index) { this->alertView(signIn, index); });
+        signIn->show();
+        return;
+    }
+    // The scene first: when it cannot be made the user keeps the screen they are on.
+    ViewController *destination = Storyboard::instantiate(storyboard, scene);
+    if (!destination)
+        return;
+    m_navi->popToRootViewController(false);
+    m_navi->pushViewController(destination, true);
 }

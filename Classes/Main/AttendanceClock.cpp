@@ -7,21 +7,11 @@
 
 namespace {
 QPointer<QTimer> s_timer;
-}
+QPointer<QObject> s_target;
+std::function<void()> s_onStop;
+quint64 s_session = 0;
 
-namespace AttendanceClock {
-
-void start(int intervalMs, QObject *target, std::function<void()> tick)
-{
-    stop();
-    // The timer belongs to its target: a target that goes takes its timer with it.
-    s_timer = new QTimer(target);
-    s_timer->setInterval(intervalMs);
-    QObject::connect(s_timer, &QTimer::timeout, target, std::move(tick));
-    s_timer->start();
-}
-
-void stop()
+void stopTimer()
 {
     if (s_timer) {
         qCInfo(lcApp).noquote() << "attendance timer stopped";
@@ -29,6 +19,31 @@ void stop()
         s_timer->deleteLater();
     }
     s_timer = nullptr;
+    const std::function<void()> onStop = std::exchange(s_onStop, {});
+    const QPointer<QObject> target = std::exchange(s_target, nullptr);
+    if (onStop && target)
+        onStop();
+}
+} // namespace
+
+namespace AttendanceClock {
+
+void start(int intervalMs, QObject *target, std::function<void()> tick, std::function<void()> onStop)
+{
+    stopTimer();
+    // The timer belongs to its target: a target that goes takes its timer with it.
+    s_timer = new QTimer(target);
+    s_timer->setInterval(intervalMs);
+    QObject::connect(s_timer, &QTimer::timeout, target, std::move(tick));
+    s_target = target;
+    s_onStop = std::move(onStop);
+    s_timer->start();
+}
+
+void stop()
+{
+    ++s_session;
+    stopTimer();
 }
 
 bool isRunning()
@@ -39,6 +54,11 @@ bool isRunning()
 int intervalMs()
 {
     return s_timer ? s_timer->interval() : 0;
+}
+
+quint64 session()
+{
+    return s_session;
 }
 
 } // namespace AttendanceClock

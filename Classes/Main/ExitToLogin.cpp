@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "NavigationController.h"
+#include "PushRegistration.h"
 #include "Storyboard.h"
 #include "UserDefaults.h"
 #include "Window.h"
@@ -27,6 +28,7 @@ void exitToLogin(ViewController *from, bool pushLoginScreen)
     defaults.setInteger(1, QStringLiteral("autoLogin"));
     defaults.synchronize();
     AppDelegate::instance()->setNavi(nullptr);
+    PushRegistration::userSignedOut();
 
     ViewController *presenter = presenterFor(from);
     // Several answers can expire at once; one sign-in is enough.

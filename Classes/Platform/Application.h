@@ -1,15 +1,21 @@
 #pragma once
 
+#include "LocalNotification.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
 
+class DesktopNotifications;
+
 // What the app asks of its host platform as a whole: the application states, the icon badge,
-// notification permission and remote-notification registration, and background time.
-// On a desktop there is no remote-notification service; registration reports that as a failure
-// instead of pretending to succeed.
+// notification permission and remote-notification registration, local notifications, and
+// background time. On a desktop there is no remote-notification service: registration answers
+// with the device token of the local push channel (PushClient), which is all that can reach the
+// app here.
 class Application : public QObject
 {
     Q_OBJECT
@@ -29,6 +35,12 @@ public:
     void registerUserNotificationSettings();
     void registerForRemoteNotifications();
 
+    // Fires the notification at its date. While the app is active it goes straight to
+    // didReceiveLocalNotification; otherwise the desktop shows it, and opening it hands it to
+    // didReceiveLocalNotification. One the desktop cannot show is handed over when the app is
+    // next active, so that its message is not lost.
+    void scheduleLocalNotification(const LocalNotification &notification);
+
     // Background execution time on entering the background; the expiry handler runs when the
     // platform takes it back (never, where the platform does not suspend the app).
     void beginBackgroundTask(std::function<void()> expirationHandler);
@@ -45,12 +57,17 @@ Q_SIGNALS:
     void didRegisterUserNotificationSettings();
     void didRegisterForRemoteNotifications(const QByteArray &deviceToken);
     void didFailToRegisterForRemoteNotifications(const QString &error);
+    void didReceiveLocalNotification(const LocalNotification &notification);
 
 private:
     Application();
     void changeState(State next);
+    void fireLocalNotification(const LocalNotification &notification);
+    void bringToFront();
 
     State m_state = State::Inactive;
     int m_badge = 0;
     std::function<void()> m_backgroundExpiry;
+    DesktopNotifications *m_desktop = nullptr;
+    QList<LocalNotification> m_undelivered;
 };

@@ -21,6 +21,7 @@ ViewController::ViewController(QWidget *parent) : QWidget(parent)
 
 ViewController::~ViewController()
 {
+    *m_alive = false;
     // Bar buttons live in the navigation bar while shown, but they are this screen's.
     for (const auto &button : std::as_const(m_rightButtons))
         delete button.data();
@@ -191,8 +192,8 @@ ViewController::KeepAlive ViewController::keepAlive()
     ++m_holds;
     QPointer<ViewController> self(this);
     KeepAlive hold;
-    hold.m_token = std::shared_ptr<void>(static_cast<void *>(this), [self](void *) {
-        if (self)
+    hold.m_token = std::shared_ptr<void>(static_cast<void *>(this), [self, alive = m_alive](void *) {
+        if (self && *alive)
             self->holdReleased();
     });
     return hold;

@@ -126,6 +126,9 @@ private:
     bool m_hidesBackButton = false;
     bool m_transitionAnimated = false;
     int m_holds = 0;
+    // False once the screen's own destructor has run: a hold let go by one of its children while
+    // the widget is tearing them down must not call back into it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     Appearance m_appearance = Appearance::Disappeared;
     QString m_title;
     QString m_storyboardName;

@@ -200,10 +200,14 @@ private Q_SLOTS:
         QCOMPARE(Analytics::reportPolicy(), 1);
         QVERIFY(!Analytics::appVersion().isEmpty());
         QCOMPARE(NavigationBar::appearance().backgroundImage, QStringLiteral("navi_bg_image.png"));
-        // No remote-notification service here: the failure is logged, no ids are made up.
-        QTRY_VERIFY(lines.join('\n').contains(QStringLiteral("DeviceToken 获取失败")));
+        // The local push channel's token is handed over and bound; with no API key configured
+        // the binding gives no ids.
+        QTRY_VERIFY(lines.join('\n').contains(QStringLiteral("Method: bind")));
+        QVERIFY(lines.join('\n').contains(QStringLiteral("test:")));
         QVERIFY(lines.join('\n').contains(QStringLiteral("从消息启动:")));
         QCOMPARE(AppDelegate::instance()->channelId(), QString());
+        AppDelegate::instance()->didFailToRegisterForRemoteNotificationsWithError(QStringLiteral("refused"));
+        QVERIFY(lines.contains(QStringLiteral("DeviceToken 获取失败，原因：refused")));
 
         // Losing focus is resigning active; quitting stops the attendance timer.
         lines.clear();
