@@ -233,10 +233,9 @@ void GesturePasswordController::sendLogin(const QString &password)
             qCWarning(lcStore).noquote() << "user record not refreshed; the stored one stays";
         store.synchronize();
 
+        // Logs the channel and registers it with the back end once the push binding has answered.
+        PushRegistration::userSignedIn();
         AppDelegate *app = AppDelegate::instance();
-        Log::system(QStringLiteral("渠道：") + app->channelId());
-        if (!app->userId().isEmpty() && !app->channelId().isEmpty())
-            PushRegistration::setPushWithChannelId(app->channelId(), app->userId());
         m_hud->hide(true);
         app->loadHomeNavi();
         getPosition();

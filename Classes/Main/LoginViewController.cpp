@@ -384,10 +384,8 @@ void LoginViewController::signInAnswered(const AnswerEnvelope &answer, const QSt
     defaults.setInteger(0, QStringLiteral("autoLogin"));
     defaults.synchronize();
 
-    AppDelegate *app = AppDelegate::instance();
-    Log::system(QStringLiteral("渠道：%1").arg(app->channelId()));
-    if (!app->userId().isEmpty() && !app->channelId().isEmpty())
-        PushRegistration::setPushWithChannelId(app->channelId(), app->userId());
+    // Logs the channel and registers it with the back end once the push binding has answered.
+    PushRegistration::userSignedIn();
 
     signInHud()->hide(true);
 
