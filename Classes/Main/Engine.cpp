@@ -21,10 +21,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <mutex>
 #include <openssl/err.h>
 #include <openssl/provider.h>
-
-#include <mutex>
 
 namespace {
 
@@ -78,7 +77,8 @@ ClientTls clientTls(const QString &certificate, const QString &password)
     }
     QFile file(certificate);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.problem = QStringLiteral("cannot read the client certificate %1: %2").arg(certificate, file.errorString());
+        result.problem
+            = QStringLiteral("cannot read the client certificate %1: %2").arg(certificate, file.errorString());
         return result;
     }
     QSslKey key;
@@ -123,7 +123,9 @@ ClientTls clientTls(const QString &certificate, const QString &password)
 
 // ---- EngineOperation ---------------------------------------------------------------------------
 
-EngineOperation::EngineOperation(const QUrl &url) : m_url(url), m_manager(new QNetworkAccessManager(this)) { }
+EngineOperation::EngineOperation(const QUrl &url) : m_url(url), m_manager(new QNetworkAccessManager(this))
+{
+}
 
 EngineOperation::~EngineOperation() = default;
 
@@ -153,8 +155,8 @@ void EngineOperation::finishReply()
         m_download->close();
     } else if (reply->isOpen()) {
         m_responseData = reply->readAll();
-        m_responseString = NetworkAgent::decodeAnswer(
-            m_responseData, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+        m_responseString = NetworkAgent::decodeAnswer(m_responseData,
+                                                      reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
     }
     const bool success = reply->error() == QNetworkReply::NoError && isSuccessStatus(m_httpStatus);
     if (!success && m_errorString.isEmpty()) {
@@ -208,7 +210,8 @@ void EngineOperation::startDownload(const QString &filePath)
             return;
         }
         if (!m_download->isOpen() && !m_download->open(QIODevice::WriteOnly | QIODevice::Append)) {
-            m_errorString = QStringLiteral("cannot write %1: %2").arg(m_download->fileName(), m_download->errorString());
+            m_errorString
+                = QStringLiteral("cannot write %1: %2").arg(m_download->fileName(), m_download->errorString());
             reply->abort();
             return;
         }
@@ -218,7 +221,9 @@ void EngineOperation::startDownload(const QString &filePath)
 
 // ---- Engine ------------------------------------------------------------------------------------
 
-Engine::Engine(const QString &hostName) : m_hostName(hostName) { }
+Engine::Engine(const QString &hostName) : m_hostName(hostName)
+{
+}
 
 QString Engine::urlFor(bool tls, const QString &path) const
 {
@@ -267,9 +272,9 @@ QByteArray Engine::quotedParameterValue(const QString &value)
     return out;
 }
 
-void Engine::SSLRequestWithPathUrl(const QString &path, const QString &certificate,
-                                   const QString &certificatePassword, qint64 method, const QVariantMap &param,
-                                   CompletionBlock success, CompletionBlock failure)
+void Engine::SSLRequestWithPathUrl(const QString &path, const QString &certificate, const QString &certificatePassword,
+                                   qint64 method, const QVariantMap &param, CompletionBlock success,
+                                   CompletionBlock failure)
 {
     request(Transport::Tls, path, certificate, certificatePassword, method, param, std::move(success),
             std::move(failure));
@@ -321,6 +326,21 @@ QString prepare(const QUrl &url, bool tls, const QString &certificate, const QSt
 
 } // namespace
 
+EngineOperation *Engine::begin(const QString &address, bool tls, const QString &certificate,
+                               const QString &certificatePassword, CompletionBlock success, CompletionBlock failure,
+                               QNetworkRequest *request)
+{
+    auto *operation = new EngineOperation(QUrl(address));
+    operation->m_success = std::move(success);
+    operation->m_failure = std::move(failure);
+    const QString problem = prepare(operation->url(), tls, certificate, certificatePassword, request);
+    if (!problem.isEmpty()) {
+        operation->failBeforeSending(problem);
+        return nullptr;
+    }
+    return operation;
+}
+
 void Engine::request(Transport transport, const QString &path, const QString &certificate,
                      const QString &certificatePassword, qint64 method, const QVariantMap &param,
                      CompletionBlock success, CompletionBlock failure)
@@ -332,20 +352,16 @@ void Engine::request(Transport transport, const QString &path, const QString &ce
     const bool tls = transport == Transport::Tls;
     const QString address = urlFor(tls, path);
     onGuiThread([=, success = std::move(success), failure = std::move(failure)] {
-        auto *operation = new EngineOperation(QUrl(address));
-        operation->m_success = success;
-        operation->m_failure = failure;
         QNetworkRequest request;
-        const QString problem = prepare(operation->url(), tls, certificate, certificatePassword, &request);
-        if (!problem.isEmpty()) {
-            operation->failBeforeSending(problem);
+        EngineOperation *operation = begin(address, tls, certificate, certificatePassword, success, failure, &request);
+        if (!operation)
             return;
-        }
         qCInfo(lcNet).noquote() << (method == 0 ? "GET" : "POST") << address;
         if (method == 0) {
             operation->send(operation->m_manager->get(request));
         } else {
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArrayLiteral("application/x-www-form-urlencoded"));
             operation->send(operation->m_manager->post(request, QueryString::fromParameters(param).toUtf8()));
         }
     });
@@ -358,15 +374,10 @@ void Engine::upload(Transport transport, const QString &path, const QString &cer
     const bool tls = transport == Transport::Tls;
     const QString address = urlFor(tls, path);
     onGuiThread([=, success = std::move(success), failure = std::move(failure)] {
-        auto *operation = new EngineOperation(QUrl(address));
-        operation->m_success = success;
-        operation->m_failure = failure;
         QNetworkRequest request;
-        const QString problem = prepare(operation->url(), tls, certificate, certificatePassword, &request);
-        if (!problem.isEmpty()) {
-            operation->failBeforeSending(problem);
+        EngineOperation *operation = begin(address, tls, certificate, certificatePassword, success, failure, &request);
+        if (!operation)
             return;
-        }
 
         auto multiPart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
         const QByteArray boundary = multipartBoundary();
@@ -385,13 +396,15 @@ void Engine::upload(Transport transport, const QString &path, const QString &cer
             if (!info.isFile() || !device->open(QIODevice::ReadOnly)) {
                 operation->failBeforeSending(
                     QStringLiteral("cannot read %1: %2")
-                        .arg(file, info.exists() ? (info.isFile() ? device->errorString() : QStringLiteral("not a file"))
-                                                 : QStringLiteral("no such file")));
+                        .arg(file,
+                             info.exists() ? (info.isFile() ? device->errorString() : QStringLiteral("not a file"))
+                                           : QStringLiteral("no such file")));
                 return;
             }
             QHttpPart part;
-            part.setRawHeader("Content-Disposition", "form-data; name=\"image" + QByteArray::number(i)
-                                  + "\"; filename=\"" + quotedParameterValue(info.fileName()) + '"');
+            part.setRawHeader("Content-Disposition",
+                              "form-data; name=\"image" + QByteArray::number(i) + "\"; filename=\""
+                                  + quotedParameterValue(info.fileName()) + '"');
             part.setRawHeader("Content-Type", "application/octet-stream");
             part.setRawHeader("Content-Transfer-Encoding", "binary");
             part.setBodyDevice(device);

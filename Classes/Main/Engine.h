@@ -14,6 +14,7 @@
 class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 // One request of the upload engine, from the moment it is queued until its callback has returned
 // (a download: until its body has been written). It deletes itself afterwards: callers keep a
@@ -104,10 +105,9 @@ public:
     // or unreadable, or a certificate that does not open, fails the upload before anything is
     // sent. Success is an answer with an HTTP status from 200 to 299; anything else fails.
     // imageType is not read.
-    void SSLUploadImageWithPathUrl(const QString &path, const QString &certificate,
-                                   const QString &certificatePassword, const QStringList &imageArray,
-                                   qint64 imageType, const QVariantMap &param, CompletionBlock success,
-                                   CompletionBlock failure);
+    void SSLUploadImageWithPathUrl(const QString &path, const QString &certificate, const QString &certificatePassword,
+                                   const QStringList &imageArray, qint64 imageType, const QVariantMap &param,
+                                   CompletionBlock success, CompletionBlock failure);
     // The same upload over plain HTTP.
     void UploadImageWithPathUrl(const QString &path, const QStringList &imageArray, qint64 imageType,
                                 const QVariantMap &param, CompletionBlock success, CompletionBlock failure);
@@ -137,11 +137,16 @@ private:
     enum class Transport { Plain, Tls };
 
     void request(Transport transport, const QString &path, const QString &certificate,
-                 const QString &certificatePassword, qint64 method, const QVariantMap &param,
-                 CompletionBlock success, CompletionBlock failure);
+                 const QString &certificatePassword, qint64 method, const QVariantMap &param, CompletionBlock success,
+                 CompletionBlock failure);
     void upload(Transport transport, const QString &path, const QString &certificate,
                 const QString &certificatePassword, const QStringList &imageArray, const QVariantMap &param,
                 CompletionBlock success, CompletionBlock failure);
+    // A new operation for address with its request prepared, or null when it cannot be sent (the
+    // operation then fails on its own).
+    static EngineOperation *begin(const QString &address, bool tls, const QString &certificate,
+                                  const QString &certificatePassword, CompletionBlock success, CompletionBlock failure,
+                                  QNetworkRequest *request);
 
     QString m_hostName;
 };

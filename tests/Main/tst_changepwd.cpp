@@ -85,9 +85,7 @@ private Q_SLOTS:
         m_backend = std::make_unique<TestBackend>();
         QVERIFY(m_backend->start());
         m_backend->loadDemoData();
-        Window::destroyInstance();
-        Storyboard::clearForTesting();
-        registerMainScenes();
+        UiTest::resetScreens();
         AppDelegate::instance()->setNavi(nullptr);
         signedIn(Lina);
     }

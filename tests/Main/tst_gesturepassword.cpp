@@ -122,9 +122,7 @@ private Q_SLOTS:
 
     void init()
     {
-        Window::destroyInstance();
-        Storyboard::clearForTesting();
-        registerMainScenes();
+        UiTest::resetScreens();
         Storyboard::registerScene("Login", "loginVc", [] { return new LoginStub; });
         Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
         Storyboard::registerScene("Home", "HomeNavi", [] {
@@ -135,9 +133,8 @@ private Q_SLOTS:
         AppDelegate::instance()->setNavi(nullptr);
         m_backend->clearScripts();
         m_backend.clearRequests();
+        UiTest::clearUserDefaults();
         UserDefaults &defaults = UserDefaults::standard();
-        for (const QString &key : defaults.dictionaryRepresentation().keys())
-            defaults.removeObjectForKey(key);
         QVERIFY(defaults.synchronize());
         QVERIFY(Keychain::removeBlocking(QStringLiteral("Gesture")).ok());
         QVERIFY(Keychain::removeBlocking(QStringLiteral("userPwd")).ok());

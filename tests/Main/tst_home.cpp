@@ -115,9 +115,7 @@ private Q_SLOTS:
 
     void init()
     {
-        Window::destroyInstance();
-        Storyboard::clearForTesting();
-        registerMainScenes();
+        UiTest::resetScreens();
         Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
         Storyboard::registerScene("Login", "loginVc", [] { return new LoginStub; });
         m_backend->clearScripts();

@@ -63,9 +63,7 @@ class TestLaunch : public QObject
 private Q_SLOTS:
     void init()
     {
-        Window::destroyInstance();
-        Storyboard::clearForTesting();
-        registerMainScenes();
+        UiTest::resetScreens();
         registerStubs();
         AppDelegate::instance()->setNavi(nullptr);
         for (const char *key : {"userName", "autoLogin", "userPwd"})

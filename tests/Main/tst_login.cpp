@@ -140,9 +140,7 @@ private Q_SLOTS:
 
     void init()
     {
-        Window::destroyInstance();
-        Storyboard::clearForTesting();
-        registerMainScenes();
+        UiTest::resetScreens();
         registerStubs();
         AppDelegate::instance()->setNavi(nullptr);
         UserDefaults &defaults = UserDefaults::standard();

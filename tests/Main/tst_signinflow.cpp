@@ -37,8 +37,7 @@ class TestSignInFlow : public QObject
         return navi ? navi->topViewController() : Window::instance()->topmostViewController();
     }
 
-    template<typename T>
-    static T *waitForScreen(int timeoutMs = 5000)
+    template<typename T> static T *waitForScreen(int timeoutMs = 5000)
     {
         QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired()) {
@@ -71,12 +70,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_backend.start());
         m_backend.loadDemoData();
-        Storyboard::clearForTesting();
-        registerMainScenes();
-        UserDefaults &defaults = UserDefaults::standard();
-        for (const QString &key : defaults.dictionaryRepresentation().keys())
-            defaults.removeObjectForKey(key);
-        QVERIFY(defaults.synchronize());
+        UiTest::resetScreens();
+        UiTest::clearUserDefaults();
         QVERIFY(Keychain::removeBlocking("Gesture").ok());
         QVERIFY(Keychain::removeBlocking("userPwd").ok());
     }

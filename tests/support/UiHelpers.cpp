@@ -1,6 +1,10 @@
 #include "UiHelpers.h"
 
+#include "AppDelegate.h"
+#include "MainScenes.h"
 #include "NavigationController.h"
+#include "Storyboard.h"
+#include "UserDefaults.h"
 #include "Window.h"
 
 #include <QApplication>
@@ -78,8 +82,7 @@ QString visibleHudText(QWidget *root)
 
 bool waitForHudText(const QString &text, int timeoutMs, QWidget *root)
 {
-    return QTest::qWaitFor([&] { return visibleHudText(root) == text && !visibleHudText(root).isNull(); },
-                           timeoutMs);
+    return QTest::qWaitFor([&] { return visibleHudText(root) == text && !visibleHudText(root).isNull(); }, timeoutMs);
 }
 
 QStringList navigationStack(const NavigationController *navigation)
@@ -99,6 +102,22 @@ void grab(QWidget *widget, const QString &fileName)
         return;
     QDir().mkpath(dir);
     widget->grab().save(dir + QLatin1Char('/') + fileName);
+}
+
+void resetScreens()
+{
+    Window::destroyInstance();
+    AppDelegate::instance()->setNavi(nullptr);
+    Storyboard::clearForTesting();
+    registerMainScenes();
+}
+
+void clearUserDefaults()
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    for (const QString &key : defaults.dictionaryRepresentation().keys())
+        defaults.removeObjectForKey(key);
+    defaults.synchronize();
 }
 
 } // namespace UiTest

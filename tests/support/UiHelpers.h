@@ -40,4 +40,9 @@ QStringList navigationStack(const NavigationController *navigation);
 // Saves a picture of the widget (for looking at a screen; not an assertion).
 void grab(QWidget *widget, const QString &fileName);
 
+// A fresh start between test cases: no window, no home navigation, the app's own scenes only.
+void resetScreens();
+// Empties the user defaults (and writes that out).
+void clearUserDefaults();
+
 } // namespace UiTest
