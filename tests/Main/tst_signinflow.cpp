@@ -108,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(pattern.ok());
         QCOMPARE(pattern.item.account, QStringLiteral("zhangwei"));
         QCOMPARE(pattern.item.value, QStringLiteral("03678"));
-        UiTest::grab(Window::instance(), "flow-home");
+        UiTest::grab(Window::instance(), "flow-home.png");
     }
 
     void restartSignsInByPattern()
