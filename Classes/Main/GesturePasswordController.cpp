@@ -14,6 +14,7 @@
 #include "ScreenRequest.h"
 #include "Storyboard.h"
 #include "UserDefaults.h"
+#include "UserInfo.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -228,10 +229,8 @@ void GesturePasswordController::sendLogin(const QString &password)
             loginRefused(QStringLiteral("请求出错"));
             return;
         }
-        UserDefaults &store = UserDefaults::standard();
-        if (!store.setObject(AnswerEnvelope::replacingNulls(record), QStringLiteral("userInfo")))
-            qCWarning(lcStore).noquote() << "user record not refreshed; the stored one stays";
-        store.synchronize();
+        UserInfo::storeRecord(record);
+        UserDefaults::standard().synchronize();
 
         // Logs the channel and registers it with the back end once the push binding has answered.
         PushRegistration::userSignedIn();

@@ -371,15 +371,12 @@ void LoginViewController::signInAnswered(const AnswerEnvelope &answer, const QSt
         showSignInFailure(answer.statusInfo());
         return;
     }
-    m_record = UserInfo::storableRecord(record);
-
     UserDefaults &defaults = UserDefaults::standard();
     defaults.setString(orgTitle, QStringLiteral("userOrgName"));
     defaults.setString(userName, QStringLiteral("userName"));
     // The password lives in the keychain only; no copy stays in the plain settings file.
     defaults.removeObjectForKey(QStringLiteral("userPwd"));
-    if (!defaults.setObject(m_record, QStringLiteral("userInfo")))
-        qCWarning(lcStore).noquote() << "the user record could not be stored";
+    m_record = UserInfo::storeRecord(record);
     defaults.setString(m_record.value(QStringLiteral("orgId")).toString(), QStringLiteral("userOrgId"));
     defaults.setInteger(0, QStringLiteral("autoLogin"));
     defaults.synchronize();

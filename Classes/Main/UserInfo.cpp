@@ -1,37 +1,18 @@
 #include "UserInfo.h"
 
+#include "AnswerEnvelope.h"
 #include "Keychain.h"
 #include "Log.h"
-
-#include <QVariantList>
+#include "UserDefaults.h"
 
 namespace UserInfo {
 
-namespace {
-
-QVariant withoutNulls(const QVariant &value)
+QVariantMap storeRecord(const QVariantMap &answerRecord)
 {
-    if (value.isNull() || value.typeId() == QMetaType::Nullptr)
-        return QStringLiteral("");
-    if (value.typeId() == QMetaType::QVariantMap)
-        return storableRecord(value.toMap());
-    if (value.typeId() == QMetaType::QVariantList) {
-        QVariantList list = value.toList();
-        for (QVariant &item : list)
-            item = withoutNulls(item);
-        return list;
-    }
-    return value;
-}
-
-} // namespace
-
-QVariantMap storableRecord(const QVariantMap &record)
-{
-    QVariantMap copy;
-    for (auto it = record.cbegin(); it != record.cend(); ++it)
-        copy.insert(it.key(), withoutNulls(it.value()));
-    return copy;
+    const QVariantMap record = AnswerEnvelope::replacingNulls(answerRecord);
+    if (!UserDefaults::standard().setObject(record, QStringLiteral("userInfo")))
+        qCWarning(lcStore).noquote() << "the user record could not be stored; the stored one stays";
+    return record;
 }
 
 void storePassword(const QString &userName, const QString &password, QObject *context,

@@ -11,10 +11,10 @@ class QObject;
 // keychain item "userPwd"), as the sign-in screens keep them.
 namespace UserInfo {
 
-// The record of a sign-in answer as it is stored: every null becomes the empty text. Nested
-// containers get the same treatment, since the user defaults cannot carry a null at any depth and
-// would otherwise refuse the whole record.
-QVariantMap storableRecord(const QVariantMap &record);
+// Stores the record of a sign-in answer as "userInfo", every null (nested ones too) made the
+// empty text, and returns what was stored. Not synchronised: the caller writes its other keys
+// first.
+QVariantMap storeRecord(const QVariantMap &answerRecord);
 
 // Replaces the stored password (account: the user name as typed). When the secret store refuses,
 // the old item is removed rather than left behind: a password of another user or an older one
