@@ -128,10 +128,7 @@ void ChangePwdViewController::mousePressEvent(QMouseEvent *event)
 
 void ChangePwdViewController::showCheck(const QString &text)
 {
-    m_hud->setMode(ProgressHud::Mode::Text);
-    m_hud->setLabelText(text);
-    m_hud->show(true);
-    m_hud->hide(true, CheckDelay);
+    showOverlayText(m_hud, text, CheckDelay);
 }
 
 void ChangePwdViewController::submitChange(QObject *)
