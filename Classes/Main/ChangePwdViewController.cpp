@@ -153,7 +153,7 @@ void ChangePwdViewController::submitChange(QObject *)
 void ChangePwdViewController::changePwd()
 {
     const UserDefaults &defaults = UserDefaults::standard();
-    const QVariantMap userInfo = defaults.dictionaryForKey(QStringLiteral("userInfo"));
+    const QVariantMap userInfo = UserInfo::record();
     const QString userId = userInfo.value(QStringLiteral("userId")).toString();
     const QString orgId = userInfo.value(QStringLiteral("orgId")).toString();
     const QString userName = defaults.stringForKey(QStringLiteral("userName"));

@@ -7,6 +7,17 @@
 
 namespace UserInfo {
 
+QVariantMap record()
+{
+    return UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
+}
+
+QString displayName()
+{
+    const QString name = record().value(QStringLiteral("empName")).toString();
+    return name.isEmpty() ? UserDefaults::standard().stringForKey(QStringLiteral("userName")) : name;
+}
+
 QVariantMap storeRecord(const QVariantMap &answerRecord)
 {
     const QVariantMap record = AnswerEnvelope::replacingNulls(answerRecord);

@@ -11,6 +11,12 @@ class QObject;
 // keychain item "userPwd"), as the sign-in screens keep them.
 namespace UserInfo {
 
+// The stored record of the signed-in user; empty when nobody has signed in.
+QVariantMap record();
+
+// The name to greet the user by: the record's "empName", else the stored "userName".
+QString displayName();
+
 // Stores the record of a sign-in answer as "userInfo", every null (nested ones too) made the
 // empty text, and returns what was stored. Not synchronised: the caller writes its other keys
 // first.
