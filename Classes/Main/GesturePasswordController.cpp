@@ -198,11 +198,7 @@ void GesturePasswordController::login()
     if (m_signingIn)
         return;
     m_signingIn = true;
-    Keychain::read(QStringLiteral("userPwd"), this, [this](const Keychain::Result &result) {
-        if (!result.ok() && result.error != Keychain::Error::NotFound)
-            qCWarning(lcStore).noquote() << "stored password not readable:" << result.errorText;
-        sendLogin(result.ok() ? result.item.value : QString());
-    });
+    UserInfo::readPassword(this, [this](const QString &password) { sendLogin(password); });
 }
 
 void GesturePasswordController::sendLogin(const QString &password)

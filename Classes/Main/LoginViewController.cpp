@@ -188,9 +188,9 @@ void LoginViewController::prefillPassword()
     // After a log-out or an expired sign-in the password is typed again.
     if (!isNumberZero(UserDefaults::standard().objectForKey(QStringLiteral("autoLogin"))))
         return;
-    Keychain::read(QStringLiteral("userPwd"), this, [this](const Keychain::Result &result) {
-        if (result.ok() && m_pwdField->text().isEmpty())
-            m_pwdField->setText(result.item.value);
+    UserInfo::readPassword(this, [this](const QString &password) {
+        if (!password.isEmpty() && m_pwdField->text().isEmpty())
+            m_pwdField->setText(password);
     });
 }
 

@@ -26,6 +26,15 @@ QVariantMap storeRecord(const QVariantMap &answerRecord)
     return record;
 }
 
+void readPassword(QObject *context, std::function<void(const QString &password)> done)
+{
+    Keychain::read(QStringLiteral("userPwd"), context, [done = std::move(done)](const Keychain::Result &result) {
+        if (!result.ok() && result.error != Keychain::Error::NotFound)
+            qCWarning(lcStore).noquote() << "stored password not readable:" << result.errorText;
+        done(result.ok() ? result.item.value : QString());
+    });
+}
+
 void storePassword(const QString &userName, const QString &password, QObject *context,
                    std::function<void(bool stored)> done)
 {

@@ -22,6 +22,10 @@ QString displayName();
 // first.
 QVariantMap storeRecord(const QVariantMap &answerRecord);
 
+// Reads the stored password; done gets the empty text when there is none or the secret store
+// cannot answer (logged). done does not run when context is destroyed first.
+void readPassword(QObject *context, std::function<void(const QString &password)> done);
+
 // Replaces the stored password (account: the user name as typed). When the secret store refuses,
 // the old item is removed rather than left behind: a password of another user or an older one
 // would otherwise be sent by the next gesture sign-in. done(true) once the new one is stored.
