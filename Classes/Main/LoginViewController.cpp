@@ -376,8 +376,8 @@ void LoginViewController::signInAnswered(const AnswerEnvelope &answer, const QSt
     defaults.setString(userName, QStringLiteral("userName"));
     // The password lives in the keychain only; no copy stays in the plain settings file.
     defaults.removeObjectForKey(QStringLiteral("userPwd"));
-    m_record = UserInfo::storeRecord(record);
-    defaults.setString(m_record.value(QStringLiteral("orgId")).toString(), QStringLiteral("userOrgId"));
+    const QVariantMap stored = UserInfo::storeRecord(record);
+    defaults.setString(stored.value(QStringLiteral("orgId")).toString(), QStringLiteral("userOrgId"));
     defaults.setInteger(0, QStringLiteral("autoLogin"));
     defaults.synchronize();
 
