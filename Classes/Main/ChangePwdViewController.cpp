@@ -188,14 +188,7 @@ void ChangePwdViewController::changed(const QString &statusInfo, const QString &
     m_hud->setLabelText(statusInfo);
     m_hud->show(true);
 
-    UserDefaults &defaults = UserDefaults::standard();
-    const QString userName = defaults.stringForKey(QStringLiteral("userName"));
-    // Only the keychain keeps the password.
-    if (defaults.contains(QStringLiteral("userPwd"))) {
-        defaults.removeObjectForKey(QStringLiteral("userPwd"));
-        defaults.synchronize();
-    }
-    UserInfo::storePassword(userName, newPassword, this);
+    UserInfo::storePassword(UserDefaults::standard().stringForKey(QStringLiteral("userName")), newPassword, this);
 
     const KeepAlive hold = keepAlive();
     QTimer::singleShot(m_popDelayMs, this, [this, statusInfo, hold] {

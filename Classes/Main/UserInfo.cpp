@@ -39,6 +39,12 @@ void storePassword(const QString &userName, const QString &password, QObject *co
                    std::function<void(bool stored)> done)
 {
     const QString item = QStringLiteral("userPwd");
+    // Only the keychain keeps the password: a plain copy an older version left goes.
+    UserDefaults &defaults = UserDefaults::standard();
+    if (defaults.contains(item)) {
+        defaults.removeObjectForKey(item);
+        defaults.synchronize();
+    }
     Keychain::write(item, KeychainItem {userName, password}, context,
                     [item, context, done = std::move(done)](const Keychain::Result &result) {
                         if (result.ok()) {
