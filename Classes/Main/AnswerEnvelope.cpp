@@ -1,6 +1,7 @@
 #include "AnswerEnvelope.h"
 
 #include <QJsonDocument>
+#include <QVariantList>
 
 AnswerEnvelope AnswerEnvelope::decode(const QString &responseString)
 {
@@ -53,11 +54,29 @@ QVariantMap AnswerEnvelope::firstRecord(const QString &key) const
     return items.first().toObject().toVariantMap();
 }
 
+namespace {
+
+QVariant withoutNulls(const QVariant &value)
+{
+    if (value.isNull() || value.typeId() == QMetaType::Nullptr)
+        return QStringLiteral("");
+    if (value.typeId() == QMetaType::QVariantMap)
+        return AnswerEnvelope::replacingNulls(value.toMap());
+    if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList list = value.toList();
+        for (QVariant &item : list)
+            item = withoutNulls(item);
+        return list;
+    }
+    return value;
+}
+
+} // namespace
+
 QVariantMap AnswerEnvelope::replacingNulls(const QVariantMap &record)
 {
     QVariantMap copy = record;
     for (auto it = copy.begin(); it != copy.end(); ++it)
-        if (it.value().isNull() || it.value().typeId() == QMetaType::Nullptr)
-            it.value() = QStringLiteral("");
+        it.value() = withoutNulls(it.value());
     return copy;
 }

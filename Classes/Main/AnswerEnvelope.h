@@ -35,7 +35,8 @@ public:
 
     // "status" as a number or as numeric text ("-1"); anything else reads 0.
     static int statusOf(const QJsonValue &value);
-    // A copy of a record with its top-level nulls replaced by empty texts.
+    // A copy of a record with its nulls replaced by empty texts, inside nested records and lists
+    // too: the user defaults cannot carry a null at any depth and would refuse the whole record.
     static QVariantMap replacingNulls(const QVariantMap &record);
 
 private:

@@ -7,7 +7,7 @@
 #include "Log.h"
 #include "NetworkAgent.h"
 #include "QueryString.h"
-#include "UserDefaults.h"
+#include "UserInfo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,11 +19,6 @@ namespace {
 
 constexpr int MinuteMs = 60 * 1000;
 int s_minuteMs = MinuteMs;
-
-QVariantMap signedInUser()
-{
-    return UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
-}
 
 QString field(const QVariantMap &record, const char *key)
 {
@@ -73,7 +68,7 @@ int AttendanceReporter::intervalMinutes(const QJsonValue &collectTime)
 
 void AttendanceReporter::getPosition()
 {
-    const QVariantMap user = signedInUser();
+    const QVariantMap user = UserInfo::record();
     if (user.isEmpty()) {
         qCWarning(lcApp).noquote() << "attendance interval not requested: no signed-in user record";
         return;
@@ -176,7 +171,7 @@ void AttendanceReporter::getUserLoacation()
         qCInfo(lcApp).noquote() << "attendance report skipped: no position yet";
         return;
     }
-    const QVariantMap user = signedInUser();
+    const QVariantMap user = UserInfo::record();
     if (user.isEmpty()) {
         qCWarning(lcApp).noquote() << "attendance report skipped: no signed-in user record";
         return;

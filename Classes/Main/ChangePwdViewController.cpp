@@ -128,10 +128,7 @@ void ChangePwdViewController::mousePressEvent(QMouseEvent *event)
 
 void ChangePwdViewController::showCheck(const QString &text)
 {
-    m_hud->setMode(ProgressHud::Mode::Text);
-    m_hud->setLabelText(text);
-    m_hud->show(true);
-    m_hud->hide(true, CheckDelay);
+    showOverlayText(m_hud, text, CheckDelay);
 }
 
 void ChangePwdViewController::submitChange(QObject *)
@@ -156,7 +153,7 @@ void ChangePwdViewController::submitChange(QObject *)
 void ChangePwdViewController::changePwd()
 {
     const UserDefaults &defaults = UserDefaults::standard();
-    const QVariantMap userInfo = defaults.dictionaryForKey(QStringLiteral("userInfo"));
+    const QVariantMap userInfo = UserInfo::record();
     const QString userId = userInfo.value(QStringLiteral("userId")).toString();
     const QString orgId = userInfo.value(QStringLiteral("orgId")).toString();
     const QString userName = defaults.stringForKey(QStringLiteral("userName"));
@@ -191,14 +188,7 @@ void ChangePwdViewController::changed(const QString &statusInfo, const QString &
     m_hud->setLabelText(statusInfo);
     m_hud->show(true);
 
-    UserDefaults &defaults = UserDefaults::standard();
-    const QString userName = defaults.stringForKey(QStringLiteral("userName"));
-    // Only the keychain keeps the password.
-    if (defaults.contains(QStringLiteral("userPwd"))) {
-        defaults.removeObjectForKey(QStringLiteral("userPwd"));
-        defaults.synchronize();
-    }
-    UserInfo::storePassword(userName, newPassword, this);
+    UserInfo::storePassword(UserDefaults::standard().stringForKey(QStringLiteral("userName")), newPassword, this);
 
     const KeepAlive hold = keepAlive();
     QTimer::singleShot(m_popDelayMs, this, [this, statusInfo, hold] {

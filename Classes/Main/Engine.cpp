@@ -6,6 +6,7 @@
 #include "QueryString.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include <mutex>
+#include <optional>
 #include <openssl/err.h>
 #include <openssl/provider.h>
 
@@ -117,6 +119,44 @@ ClientTls clientTls(const QString &certificate, const QString &password)
     }
     result.configuration = configuration;
     return result;
+}
+
+// clientTls() for each upload would read and unlock the PKCS#12 file and parse the CA file again
+// on the GUI thread, once per photograph of a batch. The last good setup is kept while the files
+// and the password stay the same; a failure is never kept, so a mended file is read again.
+ClientTls cachedClientTls(const QString &certificate, const QString &password)
+{
+    struct Key
+    {
+        QString certificate;
+        QString password;
+        QString caFile;
+        QDateTime certificateModified;
+        qint64 certificateSize = -1;
+        QDateTime caModified;
+        qint64 caSize = -1;
+        bool operator==(const Key &) const = default;
+    };
+    static std::optional<std::pair<Key, QSslConfiguration>> last;
+
+    const QString caFile = Config::instance().uploadCaFile();
+    const QFileInfo certificateInfo(certificate);
+    const QFileInfo caInfo(caFile);
+    const Key key {certificate,
+                   password,
+                   caFile,
+                   certificateInfo.lastModified(),
+                   certificateInfo.exists() ? certificateInfo.size() : -1,
+                   caFile.isEmpty() ? QDateTime() : caInfo.lastModified(),
+                   caFile.isEmpty() || !caInfo.exists() ? -1 : caInfo.size()};
+    if (last && last->first == key && !certificate.isEmpty())
+        return ClientTls {last->second, {}};
+    ClientTls setup = clientTls(certificate, password);
+    if (setup.problem.isEmpty())
+        last.emplace(key, setup.configuration);
+    else
+        last.reset();
+    return setup;
 }
 
 } // namespace
@@ -316,7 +356,7 @@ QString prepare(const QUrl &url, bool tls, const QString &certificate, const QSt
     // photographs posted somewhere else.
     request->setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (tls) {
-        const ClientTls setup = clientTls(certificate, password);
+        const ClientTls setup = cachedClientTls(certificate, password);
         if (!setup.problem.isEmpty())
             return setup.problem;
         request->setSslConfiguration(setup.configuration);

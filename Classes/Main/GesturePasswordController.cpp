@@ -14,6 +14,7 @@
 #include "ScreenRequest.h"
 #include "Storyboard.h"
 #include "UserDefaults.h"
+#include "UserInfo.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -197,11 +198,7 @@ void GesturePasswordController::login()
     if (m_signingIn)
         return;
     m_signingIn = true;
-    Keychain::read(QStringLiteral("userPwd"), this, [this](const Keychain::Result &result) {
-        if (!result.ok() && result.error != Keychain::Error::NotFound)
-            qCWarning(lcStore).noquote() << "stored password not readable:" << result.errorText;
-        sendLogin(result.ok() ? result.item.value : QString());
-    });
+    UserInfo::readPassword(this, [this](const QString &password) { sendLogin(password); });
 }
 
 void GesturePasswordController::sendLogin(const QString &password)
@@ -228,10 +225,8 @@ void GesturePasswordController::sendLogin(const QString &password)
             loginRefused(QStringLiteral("请求出错"));
             return;
         }
-        UserDefaults &store = UserDefaults::standard();
-        if (!store.setObject(AnswerEnvelope::replacingNulls(record), QStringLiteral("userInfo")))
-            qCWarning(lcStore).noquote() << "user record not refreshed; the stored one stays";
-        store.synchronize();
+        UserInfo::storeRecord(record);
+        UserDefaults::standard().synchronize();
 
         // Logs the channel and registers it with the back end once the push binding has answered.
         PushRegistration::userSignedIn();

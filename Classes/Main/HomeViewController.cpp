@@ -12,6 +12,7 @@
 #include "Storyboard.h"
 #include "Theme.h"
 #include "UserDefaults.h"
+#include "UserInfo.h"
 #include "UserPicture.h"
 #include "leftView.h"
 #include "showImageViewController.h"
@@ -102,10 +103,8 @@ public:
     explicit HomeBanner(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("homeBanner"));
-        const QVariantMap user = UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
-        QString name = user.value(QStringLiteral("empName")).toString();
-        if (name.isEmpty())
-            name = UserDefaults::standard().stringForKey(QStringLiteral("userName"));
+        const QVariantMap user = UserInfo::record();
+        const QString name = UserInfo::displayName();
         m_initial = name.left(1);
 
         m_greeting = new QLabel(name.isEmpty() ? QStringLiteral("您好") : QStringLiteral("%1，您好").arg(name), this);
@@ -329,8 +328,7 @@ void HomeViewController::buildView()
     connect(m_leftview->changGesturePwdBtn(), &QPushButton::clicked, this, &HomeViewController::changGesturePwd);
     connect(m_leftview->meInfoBtn(), &QPushButton::clicked, this, &HomeViewController::showMe);
     m_leftview->nameLabel()->setText(UserDefaults::standard().stringForKey(QStringLiteral("userName")));
-    m_leftview->orgLabel()->setText(
-        UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo")).value(QStringLiteral("orgName")).toString());
+    m_leftview->orgLabel()->setText(UserInfo::record().value(QStringLiteral("orgName")).toString());
     getPicFor(m_leftview->imgBtn());
 
     m_pan = new PanGestureRecognizer(m_mainView);
@@ -427,7 +425,7 @@ void HomeViewController::taskReturnBtn() { openTile(203); }
 
 void HomeViewController::getBadgeNum()
 {
-    const QVariantMap user = UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
+    const QVariantMap user = UserInfo::record();
     ScreenRequest request;
     request.path = QueryString::format(QStringLiteral("personnel/getMessageNum?userId=%@&orgCode=%@"),
                                        {user.value(QStringLiteral("userId")).toString(),
@@ -574,7 +572,7 @@ void HomeViewController::getPicFor(PictureButton *button)
 
 void HomeViewController::loginOut()
 {
-    const QVariantMap user = UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
+    const QVariantMap user = UserInfo::record();
     ScreenRequest request;
     request.path = QueryString::format(QStringLiteral("pad/isLogout?userId=%@"),
                                        {user.value(QStringLiteral("userId")).toString()});

@@ -188,9 +188,9 @@ void LoginViewController::prefillPassword()
     // After a log-out or an expired sign-in the password is typed again.
     if (!isNumberZero(UserDefaults::standard().objectForKey(QStringLiteral("autoLogin"))))
         return;
-    Keychain::read(QStringLiteral("userPwd"), this, [this](const Keychain::Result &result) {
-        if (result.ok() && m_pwdField->text().isEmpty())
-            m_pwdField->setText(result.item.value);
+    UserInfo::readPassword(this, [this](const QString &password) {
+        if (!password.isEmpty() && m_pwdField->text().isEmpty())
+            m_pwdField->setText(password);
     });
 }
 
@@ -371,16 +371,13 @@ void LoginViewController::signInAnswered(const AnswerEnvelope &answer, const QSt
         showSignInFailure(answer.statusInfo());
         return;
     }
-    m_record = UserInfo::storableRecord(record);
-
     UserDefaults &defaults = UserDefaults::standard();
     defaults.setString(orgTitle, QStringLiteral("userOrgName"));
     defaults.setString(userName, QStringLiteral("userName"));
     // The password lives in the keychain only; no copy stays in the plain settings file.
     defaults.removeObjectForKey(QStringLiteral("userPwd"));
-    if (!defaults.setObject(m_record, QStringLiteral("userInfo")))
-        qCWarning(lcStore).noquote() << "the user record could not be stored";
-    defaults.setString(m_record.value(QStringLiteral("orgId")).toString(), QStringLiteral("userOrgId"));
+    const QVariantMap stored = UserInfo::storeRecord(record);
+    defaults.setString(stored.value(QStringLiteral("orgId")).toString(), QStringLiteral("userOrgId"));
     defaults.setInteger(0, QStringLiteral("autoLogin"));
     defaults.synchronize();
 

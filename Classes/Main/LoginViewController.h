@@ -109,7 +109,6 @@ private:
     QVariantMap m_orgMap;
     bool m_orgListPending = false;
     AnswerEnvelope m_answer;
-    QVariantMap m_record;
     QPointer<ProgressHud> m_hud;
     KeyboardLift *m_keyboard = nullptr;
     AttendanceReporter *m_attendance = nullptr;

@@ -3,6 +3,7 @@
 #include "ProgressHud.h"
 #include "Theme.h"
 #include "UserDefaults.h"
+#include "UserInfo.h"
 #include "UserPicture.h"
 
 #include <QLabel>
@@ -19,11 +20,8 @@ void MeViewController::viewDidLoad()
     p.setColor(QPalette::Window, Theme::ScreenBackground);
     setPalette(p);
 
-    const QVariantMap user = UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
-    QString name = user.value(QStringLiteral("empName")).toString();
-    if (name.isEmpty())
-        name = UserDefaults::standard().stringForKey(QStringLiteral("userName"));
-    m_nameLabel = new QLabel(name, this);
+    const QVariantMap user = UserInfo::record();
+    m_nameLabel = new QLabel(UserInfo::displayName(), this);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setStyleSheet(QStringLiteral("color: rgb(50, 56, 66); font-size: 28px; font-weight: bold;"));

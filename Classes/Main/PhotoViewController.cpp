@@ -90,16 +90,12 @@ PhotoViewController::~PhotoViewController()
 
 PhotoViewControllerDelegate *PhotoViewController::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void PhotoViewController::setDelegate(PhotoViewControllerDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void PhotoViewController::setPhotoBtn(QAbstractButton *button)

@@ -2,6 +2,7 @@
 
 #include "ImagePicker.h"
 #include "ViewController.h"
+#include "WeakDelegate.h"
 
 #include <QImage>
 #include <QPointer>
@@ -102,9 +103,7 @@ private:
     void layoutControls();
     QSize imagePixelBounds() const;
 
-    PhotoViewControllerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<PhotoViewControllerDelegate> m_delegate;
     QPointer<QAbstractButton> m_photoBtn;
     bool m_hadPhotoBtn = false;
     QPointer<ImagePicker> m_controller;

@@ -5,7 +5,7 @@
 #include "Log.h"
 #include "NetworkAgent.h"
 #include "QueryString.h"
-#include "UserDefaults.h"
+#include "UserInfo.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ namespace PushRegistration {
 
 void setPushWithChannelId(const QString &channelId, const QString &userId)
 {
-    const QVariantMap user = UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
+    const QVariantMap user = UserInfo::record();
     if (user.isEmpty()) {
         qCWarning(lcApp).noquote() << "push channel not registered: no signed-in user record";
         return;

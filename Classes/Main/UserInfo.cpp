@@ -1,43 +1,50 @@
 #include "UserInfo.h"
 
+#include "AnswerEnvelope.h"
 #include "Keychain.h"
 #include "Log.h"
-
-#include <QVariantList>
+#include "UserDefaults.h"
 
 namespace UserInfo {
 
-namespace {
-
-QVariant withoutNulls(const QVariant &value)
+QVariantMap record()
 {
-    if (value.isNull() || value.typeId() == QMetaType::Nullptr)
-        return QStringLiteral("");
-    if (value.typeId() == QMetaType::QVariantMap)
-        return storableRecord(value.toMap());
-    if (value.typeId() == QMetaType::QVariantList) {
-        QVariantList list = value.toList();
-        for (QVariant &item : list)
-            item = withoutNulls(item);
-        return list;
-    }
-    return value;
+    return UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
 }
 
-} // namespace
-
-QVariantMap storableRecord(const QVariantMap &record)
+QString displayName()
 {
-    QVariantMap copy;
-    for (auto it = record.cbegin(); it != record.cend(); ++it)
-        copy.insert(it.key(), withoutNulls(it.value()));
-    return copy;
+    const QString name = record().value(QStringLiteral("empName")).toString();
+    return name.isEmpty() ? UserDefaults::standard().stringForKey(QStringLiteral("userName")) : name;
+}
+
+QVariantMap storeRecord(const QVariantMap &answerRecord)
+{
+    const QVariantMap record = AnswerEnvelope::replacingNulls(answerRecord);
+    if (!UserDefaults::standard().setObject(record, QStringLiteral("userInfo")))
+        qCWarning(lcStore).noquote() << "the user record could not be stored; the stored one stays";
+    return record;
+}
+
+void readPassword(QObject *context, std::function<void(const QString &password)> done)
+{
+    Keychain::read(QStringLiteral("userPwd"), context, [done = std::move(done)](const Keychain::Result &result) {
+        if (!result.ok() && result.error != Keychain::Error::NotFound)
+            qCWarning(lcStore).noquote() << "stored password not readable:" << result.errorText;
+        done(result.ok() ? result.item.value : QString());
+    });
 }
 
 void storePassword(const QString &userName, const QString &password, QObject *context,
                    std::function<void(bool stored)> done)
 {
     const QString item = QStringLiteral("userPwd");
+    // Only the keychain keeps the password: a plain copy an older version left goes.
+    UserDefaults &defaults = UserDefaults::standard();
+    if (defaults.contains(item)) {
+        defaults.removeObjectForKey(item);
+        defaults.synchronize();
+    }
     Keychain::write(item, KeychainItem {userName, password}, context,
                     [item, context, done = std::move(done)](const Keychain::Result &result) {
                         if (result.ok()) {

@@ -11,14 +11,25 @@ class QObject;
 // keychain item "userPwd"), as the sign-in screens keep them.
 namespace UserInfo {
 
-// The record of a sign-in answer as it is stored: every null becomes the empty text. Nested
-// containers get the same treatment, since the user defaults cannot carry a null at any depth and
-// would otherwise refuse the whole record.
-QVariantMap storableRecord(const QVariantMap &record);
+// The stored record of the signed-in user; empty when nobody has signed in.
+QVariantMap record();
+
+// The name to greet the user by: the record's "empName", else the stored "userName".
+QString displayName();
+
+// Stores the record of a sign-in answer as "userInfo", every null (nested ones too) made the
+// empty text, and returns what was stored. Not synchronised: the caller writes its other keys
+// first.
+QVariantMap storeRecord(const QVariantMap &answerRecord);
+
+// Reads the stored password; done gets the empty text when there is none or the secret store
+// cannot answer (logged). done does not run when context is destroyed first.
+void readPassword(QObject *context, std::function<void(const QString &password)> done);
 
 // Replaces the stored password (account: the user name as typed). When the secret store refuses,
 // the old item is removed rather than left behind: a password of another user or an older one
 // would otherwise be sent by the next gesture sign-in. done(true) once the new one is stored.
+// A plain copy in the user defaults (an older version's) is removed first.
 void storePassword(const QString &userName, const QString &password, QObject *context,
                    std::function<void(bool stored)> done = {});
 

@@ -282,16 +282,12 @@ void ImagePicker::setLibraryFolderForTesting(const QString &path)
 
 ImagePickerControllerDelegate *ImagePicker::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void ImagePicker::setDelegate(ImagePickerControllerDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void ImagePicker::viewDidLoad()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ViewController.h"
+#include "WeakDelegate.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -108,8 +108,6 @@ private:
     Quality m_quality = Quality::Medium;
     bool m_allowsEditing = false;
     bool m_answered = false;
-    ImagePickerControllerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<ImagePickerControllerDelegate> m_delegate;
     std::shared_ptr<ImagePickerSource> m_source;
 };

@@ -279,6 +279,27 @@ private Q_SLOTS:
             QVERIFY2(!line.contains(QStringLiteral("123456")), qPrintable(line));
     }
 
+    // A null inside a nested record or list would make the user defaults refuse the whole record,
+    // leaving the previous sign-in's record in place.
+    void nestedNullsDoNotKeepTheOldRecord()
+    {
+        storeSession(QStringLiteral("zhangwei"), QStringLiteral("123456"));
+        QJsonObject user = demoRecord();
+        user.insert("groups", QJsonArray {QJsonObject {{"groupId", "110002"}, {"leader", QJsonValue()}}});
+        user.insert("roles", QJsonArray {"collector", QJsonValue()});
+        m_backend.scriptEnvelope("pad/isLogin", 1, "登录成功", QJsonArray {user});
+        QVERIFY(open(GesturePasswordTypeVerify));
+
+        drawDigits(grid(), QStringLiteral("0124"));
+        QTRY_VERIFY(onHome());
+
+        UserDefaults::reloadForTesting();
+        const QVariantMap userInfo = UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
+        QCOMPARE(userInfo.value("empName").toString(), QStringLiteral("张伟"));
+        QCOMPARE(userInfo.value("groups").toList().value(0).toMap().value("leader"), QVariant(QStringLiteral("")));
+        QCOMPARE(userInfo.value("roles").toList(), QVariantList({QStringLiteral("collector"), QStringLiteral("")}));
+    }
+
     void secondRightDrawingWhileSigningInSendsNothing()
     {
         storeSession(QStringLiteral("zhangwei"), QStringLiteral("123456"));
