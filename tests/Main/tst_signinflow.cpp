@@ -140,9 +140,21 @@ private Q_SLOTS:
         auto *login = waitForScreen<LoginViewController>();
         QVERIFY(login);
         QVERIFY(m_backend->requestsFor("pad/isLogout").size() == 1);
+        // One sign-in screen, over the launch scene: not a second one pushed by the launch decision.
+        QTest::qWait(100);
+        QCOMPARE(UiTest::navigationStack(login->navigationController()),
+                 QStringList({"WaitViewController", "LoginViewController"}));
         QVERIFY(!AttendanceClock::isRunning());
         // After a log-out the password is asked for again, not pre-filled.
         QVERIFY(UiTest::find<DIYTextField>(login, "pwdField")->text().isEmpty());
+    }
+
+    // After a log-out the next start asks for the password again, though the pattern is kept.
+    void restartAfterLogOutAsksForThePassword()
+    {
+        launch();
+        QVERIFY(waitForScreen<LoginViewController>());
+        QCOMPARE(Keychain::readBlocking("Gesture").item.value, QStringLiteral("03678"));
     }
 };
 
