@@ -9,7 +9,50 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+struct MaskingRow
+{
+    const char *name;
+    QString text;
+    QString expected;
+};
+
+QList<MaskingRow> maskingRows()
+{
+    return {
+        {"query", "GET http://h:7005/padServer/pad/isLogin?orgCode=01&userAccount=zhang&workPwd=s3cr%26t&x=1",
+         "GET http://h:7005/padServer/pad/isLogin?orgCode=01&userAccount=zhang&workPwd=******&x=1"},
+        {"case-insensitive keys", "personnel/changePassword?originalPassword=a1&NEWPASSWORD=b2&userId=7",
+         "personnel/changePassword?originalPassword=******&NEWPASSWORD=******&userId=7"},
+        {"last parameter", "x?password=abc", "x?password=******"},
+        {"secret in a query key", "push/bind?apiKey=k1&clientSecret=topsecret&channel=9",
+         "push/bind?apiKey=k1&clientSecret=******&channel=9"},
+        {"secret in a JSON key", R"({"app_secret": "topsecret", "appKey": "k1"})",
+         R"({"app_secret": "******", "appKey": "k1"})"},
+        // A quote inside the password must not end the masking early, whatever follows it.
+        {"json string", "{\"userId\":\"7\",\"password\":\"p\\\"w\",\"name\":\"李\"}",
+         "{\"userId\":\"7\",\"password\":\"******\",\"name\":\"李\"}"},
+        {"json quote then space", R"({"password":"ab\" cd hunter2","userId":"7"})",
+         R"({"password":"******","userId":"7"})"},
+        {"json quote then comma", R"({"workPwd":"ab\",cd","userId":"7"})", R"({"workPwd":"******","userId":"7"})"},
+        {"json quote, comma and key", R"({"password":"a\", \"userId\": \"hunter2"})", R"({"password":"******"})"},
+        {"json number", R"({"userPwd": 123456, "a": 1})", R"({"userPwd": "******", "a": 1})"},
+        {"streamed map",
+         "QMap((\"userAccount\", QVariant(QString, \"a\"))(\"workPwd\", QVariant(QString, \"x,y\")))",
+         "QMap((\"userAccount\", QVariant(QString, \"a\"))(\"workPwd\", QVariant(QString, \"******\")))"},
+        {"streamed number", "(\"newPassword\", QVariant(int, 123))", "(\"newPassword\", QVariant(int, \"******\"))"},
+        {"nothing secret", "taskManage/getTaskInfo?taskId=5", "taskManage/getTaskInfo?taskId=5"},
+        {"similar but not secret", "pwdHint", "pwdHint"},
+    };
+}
+
+} // namespace
 
 class TestLogPaths : public QObject
 {
@@ -20,22 +63,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("query")
-            << "GET http://h:7005/padServer/pad/isLogin?orgCode=01&userAccount=zhang&workPwd=s3cr%26t&x=1"
-            << "GET http://h:7005/padServer/pad/isLogin?orgCode=01&userAccount=zhang&workPwd=******&x=1";
-        QTest::newRow("case-insensitive keys")
-            << "personnel/changePassword?originalPassword=a1&NEWPASSWORD=b2&userId=7"
-            << "personnel/changePassword?originalPassword=******&NEWPASSWORD=******&userId=7";
-        QTest::newRow("last parameter") << "x?password=abc" << "x?password=******";
-        // A quote inside the password must not end the masking early.
-        QTest::newRow("json string") << "{\"userId\":\"7\",\"password\":\"p\\\"w\",\"name\":\"李\"}"
-                                     << "{\"userId\":\"7\",\"password\":\"******\",\"name\":\"李\"}";
-        QTest::newRow("json number") << R"({"userPwd": 123456, "a": 1})" << R"({"userPwd": "******", "a": 1})";
-        QTest::newRow("streamed map") << "QMap((\"userAccount\", QVariant(QString, \"a\"))(\"workPwd\", QVariant(QString, \"x,y\")))"
-                                      << "QMap((\"userAccount\", QVariant(QString, \"a\"))(\"workPwd\", QVariant(QString, \"******\")))";
-        QTest::newRow("streamed number") << "(\"newPassword\", QVariant(int, 123))" << "(\"newPassword\", QVariant(int, \"******\"))";
-        QTest::newRow("nothing secret") << "taskManage/getTaskInfo?taskId=5" << "taskManage/getTaskInfo?taskId=5";
-        QTest::newRow("similar but not secret") << "pwdHint" << "pwdHint";
+        for (const MaskingRow &row : maskingRows())
+            QTest::newRow(row.name) << row.text << row.expected;
     }
 
     void masksPasswordValues()
@@ -55,6 +84,43 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 2);
         for (const QString &line : lines)
             QVERIFY2(!line.contains(QLatin1String("topsecret")), qPrintable(line));
+    }
+
+    // Inside a test program the test runner's handler stands in front of the app's, and a sink
+    // installs the masking handler by itself: only a program of its own shows what
+    // Log::install() really writes. Every row goes through each category the app logs to.
+    void installedHandlerMasksWhatReachesStderr()
+    {
+        QStringList texts;
+        for (const MaskingRow &row : maskingRows())
+            texts << row.text;
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Everything the app can log is switched on, whatever its default level; and written to
+        // stderr even where Qt would rather hand it to the system journal.
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("fieldpad.*=true"));
+        env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+        env.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+        probe.setProcessEnvironment(env);
+        probe.start(QString::fromUtf8(FIELDPAD_LOG_PROBE), texts);
+        QVERIFY2(probe.waitForFinished(10000), qPrintable(probe.errorString()));
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), 0);
+        const QString err = QString::fromUtf8(probe.readAllStandardError());
+        const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+
+        for (const MaskingRow &row : maskingRows()) {
+            // Never as it was logged, and seen once per category, masked.
+            if (row.text != row.expected)
+                QVERIFY2(!err.contains(row.text), qPrintable(QStringLiteral("%1 logged in clear:\n%2").arg(row.name, err)));
+            for (const char *category : {"fieldpad.net: answer ", "fieldpad.app: ", "fieldpad.store: "}) {
+                const QString wanted = QLatin1String(category) + row.expected;
+                QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.endsWith(wanted); }),
+                         qPrintable(QStringLiteral("%1: no line ending in %2 in\n%3").arg(row.name, wanted, err)));
+            }
+        }
+        for (const char *secret : {"s3cr%26t", "topsecret", "hunter2", "p\\\"w", "ab\\\" cd", "ab\\\",cd"})
+            QVERIFY2(!err.contains(QLatin1String(secret)), secret);
     }
 
     void documentFileStaysInDocuments_data()
