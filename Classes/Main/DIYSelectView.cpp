@@ -463,6 +463,16 @@ void DIYSelectView::createShow()
             "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
             "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
         QScroller::grabGesture(m_tableView->viewport(), QScroller::TouchGesture);
+        // The finger that dragged the list lifts over a row that it never meant to choose: the
+        // table reports that as a click, so a touch that scrolled is remembered until the next.
+        m_dragged = false;
+        connect(QScroller::scroller(m_tableView->viewport()), &QScroller::stateChanged, this,
+                [this](QScroller::State state) {
+                    if (state == QScroller::Pressed)
+                        m_dragged = false;
+                    else if (state == QScroller::Dragging)
+                        m_dragged = true;
+                });
 
         m_model = new SelectListModel(m_tableView);
         auto *rowDelegate = new SelectRowDelegate(m_tableView);
@@ -506,6 +516,11 @@ void DIYSelectView::rowClicked(const QModelIndex &index)
 {
     if (!index.isValid() || index.data(DIYSelectView::HeaderRole).toBool())
         return;
+    if (m_dragged) {
+        m_dragged = false;
+        m_tableView->clearSelection();
+        return;
+    }
     IndexPath indexPath;
     if (!m_grouped) {
         m_selectedRow = index.row();

@@ -159,5 +159,7 @@ private:
     QListView *m_tableView = nullptr;
     SelectListModel *m_model = nullptr;
     SectionIndexBar *m_sectionIndex = nullptr;
+    // The current touch scrolled the table (its lift is no choice).
+    bool m_dragged = false;
     int m_tag = 0;
 };

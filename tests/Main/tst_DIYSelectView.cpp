@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
+#include <QScroller>
 
 namespace {
 
@@ -389,6 +390,54 @@ private Q_SLOTS:
 
         UiTest::tapAt(strip, strip->titleRect(0).center());
         QCOMPARE(table->verticalScrollBar()->value(), 0);
+    }
+
+    // A finger dragged up the list scrolls it, flat or grouped, and lifting it chooses nothing.
+    void fingerScrollsTheList_data()
+    {
+        QTest::addColumn<QStringList>("data");
+        QTest::newRow("flat, 20 entries") << entries(20);
+        QTest::newRow("grouped") << Cities;
+    }
+
+    void fingerScrollsTheList()
+    {
+        QFETCH(QStringList, data);
+        static QPointingDevice *finger = QTest::createTouchDevice();
+        Fixture f(data);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+        QListView *table = f.list->tableView();
+        QScrollBar *bar = table->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(bar->maximum() > 200);
+
+        QWidget *viewport = table->viewport();
+        const QPoint start(viewport->width() / 2, viewport->height() - 20);
+        QTest::touchEvent(viewport, finger).press(0, start, viewport);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::qWait(16); // a finger moves over time; the list follows it frame by frame
+            QTest::touchEvent(viewport, finger).move(0, start - QPoint(0, step * 20), viewport);
+        }
+        QTRY_VERIFY(bar->value() >= 100);
+        QTest::touchEvent(viewport, finger).release(0, start - QPoint(0, 200), viewport);
+        // The list may glide on; a touch now would only stop it.
+        QScroller::scroller(viewport)->stop();
+        QVERIFY(bar->value() >= 100);
+        QCOMPARE(f.recorder.returns, 0);
+        QCOMPARE(f.recorder.chosen, QList<IndexPath>{});
+        QVERIFY(f.list->isVisible());
+
+        // A tap of the finger still chooses the entry under it.
+        QPoint at(viewport->width() / 2, DIYSelectView::RowHeight / 2);
+        while (table->indexAt(at).data(DIYSelectView::HeaderRole).toBool())
+            at.ry() += DIYSelectView::RowHeight / 2;
+        const QString tapped = table->indexAt(at).data().toString();
+        QVERIFY(!tapped.isEmpty());
+        QTest::touchEvent(viewport, finger).press(0, at, viewport);
+        QTest::touchEvent(viewport, finger).release(0, at, viewport);
+        QTRY_COMPARE(f.recorder.chosen.size(), 1);
+        QCOMPARE(f.list->dataArr().at(f.recorder.chosen.first().row), tapped);
+        QVERIFY(f.list->isHidden());
     }
 
     // Entries of more than 12 characters get 12 points and may wrap onto a second line; others
