@@ -312,8 +312,6 @@ private Q_SLOTS:
         QCOMPARE(strips.size(), expected.size());
         const int pageHeight = section.mainScrollView()->height();
         QCOMPARE(section.contentSize(), QSize(0, pageHeight * int(types.size()) + 10));
-        QPixmap grabbed = section.grab(); // paints every slot at least once
-        QVERIFY(!grabbed.isNull());
         PhotoSlot::decodePool()->waitForDone();
         QCoreApplication::processEvents();
         for (int i = 0; i < strips.size(); ++i) {
@@ -322,8 +320,17 @@ private Q_SLOTS:
             QCOMPARE(strip->titleLable()->text(), types.at(i).toMap().value("documentTypeName").toString());
             QCOMPARE(strip->documentType(), types.at(i).toMap());
             QCOMPARE(titles(strip), expected.at(i));
-            for (PhotoSlot *slot : strip->slotButtons())
+            for (PhotoSlot *slot : strip->slotButtons()) {
                 QCOMPARE(!slot->image().isNull(), slot->isFilled());
+                // What the slot paints: the blue photograph when filled, the empty frame when not.
+                const QImage painted = slot->grab().toImage();
+                const QColor at = painted.pixelColor(painted.width() / 2, painted.height() / 2 - 20);
+                QVERIFY2((at.blue() - at.red() > 50) == slot->isFilled(),
+                         qPrintable(QStringLiteral("slot %1 of strip %2 paints %3")
+                                        .arg(strip->slotButtons().indexOf(slot))
+                                        .arg(i)
+                                        .arg(at.name())));
+            }
         }
     }
 
@@ -500,8 +507,10 @@ private Q_SLOTS:
             UiTest::tap(UiTest::find<QPushButton>(viewer, QStringLiteral("removeButton")));
             viewer->remove();
         } else {
-            viewer->retake();
+            UiTest::tap(UiTest::find<QPushButton>(viewer, QStringLiteral("retakeButton")));
             if (!camera) {
+                // Neither the greyed-out button nor a call past it opens a camera.
+                viewer->retake();
                 QVERIFY(!viewer->controller());
                 QCOMPARE(Window::instance()->presentedViewControllers().size(), 0);
             } else {
