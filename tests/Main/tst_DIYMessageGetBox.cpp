@@ -120,6 +120,7 @@ private Q_SLOTS:
         QVERIFY(query);
         QCOMPARE(query->text(), QStringLiteral("查询"));
         QCOMPARE(query->geometry(), button);
+        UiTest::grab(&f.screen, QStringLiteral("search-box-%1x%2.png").arg(size.width()).arg(size.height()));
     }
 
     // "查询" tells the owner and leaves the box open; from then on the backdrop closes it, ending
@@ -213,23 +214,6 @@ private Q_SLOTS:
         QCOMPARE(f.box->panelFrame(), QRectF(25, 292, 718, 440));
         QTest::qWait(50);
         QCOMPARE(f.box->panel()->geometry(), QRect(25, 292, 718, 440));
-    }
-
-    void look()
-    {
-        Fixture f(QSize(768, 1024), 4);
-        f.textField(1)->setPlaceholderText(QStringLiteral("商户名称"));
-        f.textField(3)->setText(QStringLiteral("880100058120001"));
-        auto *state = qobject_cast<DIYSelectField *>(f.fields[1]);
-        state->setTitle(QStringLiteral("待执行"));
-        state->setImage(Image::named(QStringLiteral("down_dark0")));
-        auto *date = qobject_cast<DIYSelectField *>(f.fields[3]);
-        date->setTitle(QStringLiteral("2024/05/01"));
-        date->setImage(Image::named(QStringLiteral("date.png")));
-        UiTest::grab(&f.screen, QStringLiteral("search-box.png"));
-
-        Fixture phone(QSize(320, 480), 3);
-        UiTest::grab(&phone.screen, QStringLiteral("search-box-phone.png"));
     }
 };
 

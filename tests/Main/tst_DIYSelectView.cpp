@@ -169,6 +169,7 @@ private Q_SLOTS:
         QVERIFY(label);
         QCOMPARE(label->text(), QStringLiteral("没有获取到数据"));
         QCOMPARE(label->geometry(), QRect(10, 10, 698, 20));
+        UiTest::grab(&f.host, QStringLiteral("select-empty.png"));
 
         // Only the backdrop closes it.
         UiTest::tap(f.list->panel()->findChild<QLabel *>(QStringLiteral("emptyLabel")));
@@ -250,6 +251,7 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("12路"), QStringLiteral("A区分店"), QStringLiteral("123")}));
         QCOMPARE(f.headers(), letters);
         QCOMPARE(f.list->sectionIndex()->titles(), letters);
+        UiTest::grab(&f.host, QStringLiteral("select-grouped.png"));
         // Grouping never reorders the owner's array.
         QCOMPARE(f.list->dataArr(), Cities);
     }
@@ -481,25 +483,38 @@ private Q_SLOTS:
         QCOMPARE(bands, lines);
     }
 
-    void look()
+    // What the rows paint where the check image goes: the checked image on the choice only, the
+    // unchecked one on every other row, and it moves with the next choice.
+    void checkImageIsPainted()
     {
-        {
-            Fixture f({QStringLiteral("全部"), QStringLiteral("待执行"), QStringLiteral("执行中"),
-                       QStringLiteral("已完成"), QStringLiteral("中国工商银行股份有限公司北京市分行朝阳区第一支行营业部")});
-            f.tapRow(f.row(QStringLiteral("执行中")));
-            f.list->show();
-            UiTest::grab(&f.host, QStringLiteral("select-flat.png"));
-        }
-        {
-            Fixture f(Cities);
-            UiTest::grab(&f.host, QStringLiteral("select-grouped.png"));
-            f.list->tableView()->scrollToBottom();
-            UiTest::grab(&f.host, QStringLiteral("select-grouped-end.png"));
-        }
-        {
-            Fixture f({});
-            UiTest::grab(&f.host, QStringLiteral("select-empty.png"));
-        }
+        Fixture f({QStringLiteral("全部"), QStringLiteral("待执行"), QStringLiteral("执行中"),
+                   QStringLiteral("已完成"), QStringLiteral("中国工商银行股份有限公司北京市分行朝阳区第一支行营业部")});
+        QListView *table = f.list->tableView();
+        const auto checkImage = [table](int row) {
+            const QRect rowRect = table->visualRect(table->model()->index(row, 0));
+            const QRect image(table->width() - DIYSelectView::CheckImageRight,
+                              rowRect.top() + (rowRect.height() - DIYSelectView::CheckImageSize) / 2,
+                              DIYSelectView::CheckImageSize, DIYSelectView::CheckImageSize);
+            return table->viewport()->grab(image).toImage();
+        };
+        const QImage checked = checkImage(0);
+        const QImage unchecked = checkImage(1);
+        QVERIFY(checked != unchecked);
+        // Neither is a blank row: both images are there.
+        QImage blank(checked.size(), checked.format());
+        blank.setDevicePixelRatio(checked.devicePixelRatio());
+        blank.fill(Qt::white);
+        QVERIFY(checked != blank);
+        QVERIFY(unchecked != blank);
+        for (int row : {2, 3, 4})
+            QCOMPARE(checkImage(row), unchecked);
+
+        f.tapRow(f.row(QStringLiteral("执行中")));
+        f.list->show();
+        UiTest::grab(&f.host, QStringLiteral("select-flat.png"));
+        QCOMPARE(checkImage(2), checked);
+        for (int row : {0, 1, 3, 4})
+            QCOMPARE(checkImage(row), unchecked);
     }
 };
 

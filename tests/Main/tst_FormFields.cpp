@@ -174,31 +174,6 @@ private Q_SLOTS:
         image = image.copy(1, 0, image.width() - 1, image.height());
         QCOMPARE(firstDarkColumn(image) + 1, DIYTextField::TextInset);
     }
-
-    void look()
-    {
-        QWidget screen;
-        screen.resize(420, 250);
-        screen.setAutoFillBackground(true);
-        QPalette palette = screen.palette();
-        palette.setColor(QPalette::Window, QColor(249, 249, 249));
-        screen.setPalette(palette);
-        auto *text = new DIYTextField(QRect(20, 20, 380, 40), &screen);
-        text->setPlaceholderText(QStringLiteral("请输入商户名称"));
-        auto *typed = new DIYTextField(QRect(20, 75, 380, 40), &screen);
-        typed->setText(QStringLiteral("北京朝阳区第一分店"));
-        auto *closed = new DIYSelectField(QRect(20, 130, 380, 40), &screen);
-        closed->setTitle(QStringLiteral("待执行"));
-        closed->setImage(Image::named(QStringLiteral("down_dark0")));
-        auto *open = new DIYSelectField(QRect(20, 185, 185, 40), &screen);
-        open->setTitle(QStringLiteral("一个很长很长的机构名称会被截断"));
-        open->setImage(Image::named(QStringLiteral("down_dark1")));
-        auto *date = new DIYSelectField(QRect(215, 185, 185, 40), &screen);
-        date->setTitle(QStringLiteral("2024/05/01"));
-        date->setImage(Image::named(QStringLiteral("date.png")));
-        screen.show();
-        UiTest::grab(&screen, QStringLiteral("form-fields.png"));
-    }
 };
 
 FIELDPAD_TEST_MAIN(TestFormFields)
