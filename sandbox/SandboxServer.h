@@ -132,6 +132,9 @@ public:
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsFor(const QString &action) const;
     void clearRequests() { m_requests.clear(); }
+    // Answers held back: delayed ones not yet sent, and those never to be sent while their
+    // client stays connected.
+    int heldAnswers() const { return int(m_pending.size()); }
 
     // A scripted answer stays until replaced; a sequence gives one answer per request and repeats
     // its last. Scripts apply on every service (a script for "uploadProcess.action" makes the

@@ -159,19 +159,28 @@ private Q_SLOTS:
         }
     }
 
+    // The first report one interval after the interval arrives, not at once; the next one an
+    // interval later. Reports are counted as the timer makes them, not as the back end gets them.
     void firstReportAfterOneInterval()
     {
+        int reports = 0;
+        Log::setSink([&](QtMsgType, const QString &, const QString &message) {
+            if (message == QStringLiteral("开始提交了"))
+                ++reports;
+        });
+        const auto unhook = qScopeGuard([] { Log::setSink({}); });
         QObject owner;
         auto *reporter = new AttendanceReporter(&owner);
         reporter->locationManager(nullptr, fix(Office), QGeoPositionInfo());
         QElapsedTimer clock;
         clock.start();
         reporter->getPosition();
+        QVERIFY(QTest::qWaitFor([] { return AttendanceClock::isRunning(); }, 5000));
+        QString delay = UiTest::checkDelay(clock, 5 * MinuteMs, [&] { return reports >= 1; });
+        QVERIFY2(delay.isEmpty(), qPrintable(delay));
+        delay = UiTest::checkDelay(clock, 2 * 5 * MinuteMs, [&] { return reports >= 2; });
+        QVERIFY2(delay.isEmpty(), qPrintable(delay));
         QVERIFY(m_backend.waitForRequest("personel/saveEmpAttendance", 2000));
-        const qint64 first = clock.elapsed();
-        QVERIFY2(first >= 5 * MinuteMs, qPrintable(QString::number(first)));
-        QVERIFY(m_backend.waitForRequest("personel/saveEmpAttendance", 2000));
-        QVERIFY2(clock.elapsed() - first >= 5 * MinuteMs - 20, qPrintable(QString::number(clock.elapsed() - first)));
     }
 
     // What travels: the names escaped, the position with five decimals, the distance since the

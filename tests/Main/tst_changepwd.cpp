@@ -137,10 +137,13 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         open();
         enter(oldPwd, newPwd, check);
+        QElapsedTimer since;
+        since.start();
         tapChange();
         QVERIFY(UiTest::waitForHudText(shown, 1000, m_screen));
-        QTest::qWait(500);
-        QCOMPARE(UiTest::visibleHudText(m_screen), shown);
+        // Readable for 0.8 seconds, then it goes.
+        const QString delay = UiTest::checkDelay(since, 800, [this] { return !UiTest::hudShowing(m_screen); });
+        QVERIFY2(delay.isEmpty(), qPrintable(delay));
         QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(m_screen).isNull(), 2000);
         QVERIFY((*m_backend)->requestsFor("personnel/changePassword").isEmpty());
         QCOMPARE(m_navi->topViewController(), m_screen);
@@ -165,12 +168,13 @@ private Q_SLOTS:
                  QStringLiteral("userId=11408&orgId=1100&userName=%E7%8E%8B%E8%8A%B3&originalpassword="
                                 "666666&password=n%26w%201%2B&orgCode=1100&"));
         QVERIFY(UiTest::waitForHudText(QStringLiteral("密码修改成功"), 3000, m_screen));
+        QCOMPARE(m_navi->topViewController(), m_screen);
+        // The screen goes back a second after the text shows, not sooner and not much later.
+        const QString delay
+            = UiTest::checkDelay(clock, 1000, [this] { return m_navi->viewControllers().size() == 2; });
+        QVERIFY2(delay.isEmpty(), qPrintable(delay));
         QTRY_COMPARE(storedPassword(), newPwd);
         QCOMPARE(Keychain::readBlocking("userPwd").item.account, WangFang.userName);
-        QCOMPARE(m_navi->topViewController(), m_screen);
-
-        QTRY_VERIFY_WITH_TIMEOUT(m_navi->viewControllers().size() == 2, 3000);
-        QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
         // The record and everything else stay as they were.
         QCOMPARE(UserDefaults::standard().dictionaryForKey("userInfo").value("userId").toString(),
                  QStringLiteral("11408"));

@@ -14,6 +14,7 @@
 #include "Window.h"
 #include "showImageViewController.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 
@@ -118,6 +119,8 @@ private Q_SLOTS:
             UserPicture::setTimeoutForTesting(300);
         }
 
+        QElapsedTimer since;
+        since.start();
         auto *screen = push(new showImageViewController);
         QVERIFY(screen->image().isNull());
         QCOMPARE(UiTest::visibleHudText(screen), QStringLiteral("正在加载二维码"));
@@ -127,8 +130,8 @@ private Q_SLOTS:
         if (!showsPicture(screen->imageView()))
             QCOMPARE(screen->imageView()->text(), QStringLiteral("暂无二维码"));
         // The outcome stays readable for half a second, then the overlay goes.
-        QTest::qWait(250);
-        QCOMPARE(UiTest::visibleHudText(screen), shown);
+        const QString delay = UiTest::checkDelay(since, 500, [screen] { return !screen->hud()->isShowing(); });
+        QVERIFY2(delay.isEmpty(), qPrintable(delay));
         QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(screen).isNull(), 2000);
         if (answer == QLatin1String("picture"))
             UiTest::grab(Window::instance(), QStringLiteral("show_image.png"));

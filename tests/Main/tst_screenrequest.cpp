@@ -30,6 +30,14 @@ public:
     ProgressHud *m_hud = nullptr;
     QStringList m_rows;
     int m_successes = 0;
+    // Where the screen leaves its count of successes when it is destroyed.
+    int *m_successesWhenGone = nullptr;
+
+    ~ListScreen() override
+    {
+        if (m_successesWhenGone)
+            *m_successesWhenGone = m_successes;
+    }
 
     void load(const QString &path)
     {
@@ -110,15 +118,14 @@ private Q_SLOTS:
         answer.contentType = httpStatus == 200 ? "application/json" : "text/html";
         answer.body = body;
         m_backend->script("taskManage/getTaskList", answer);
+        QElapsedTimer since;
+        since.start();
         m_screen->load(QStringLiteral("taskManage/getTaskList"));
         QVERIFY(UiTest::waitForHudText(shown, 3000, m_screen));
-        QElapsedTimer shownFor;
-        shownFor.start();
-        // The text stays readable for the screen's delay, then goes.
-        QTest::qWait(300);
-        QCOMPARE(UiTest::visibleHudText(m_screen), shown);
-        QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(m_screen).isNull(), 2000);
-        QVERIFY(shownFor.elapsed() >= 400);
+        // The text stays readable for the screen's delay (not the usual half second), then goes.
+        const QString delay = UiTest::checkDelay(since, 400, [this] { return !UiTest::hudShowing(m_screen); });
+        QVERIFY2(delay.isEmpty(), qPrintable(delay));
+        QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
         QCOMPARE(m_screen->m_successes, 0);
     }
 
@@ -161,13 +168,14 @@ private Q_SLOTS:
         slow.delayMs = 300;
         m_backend->script("taskManage/getTaskList", slow);
         QPointer<ListScreen> screen(m_screen);
+        int successesWhenGone = -1;
+        m_screen->m_successesWhenGone = &successesWhenGone;
         m_screen->load(QStringLiteral("taskManage/getTaskList"));
         UiTest::tap(m_navi->navigationBar()->backButton());
         QCOMPARE(m_navi->viewControllers().size(), 1);
-        QTest::qWait(100);
-        QVERIFY2(screen, "left while its answer is out: still alive");
-        QTRY_COMPARE_WITH_TIMEOUT(screen ? screen->m_successes : 1, 1, 3000);
-        QTRY_VERIFY(screen.isNull());
+        // Left while its answer is out: it goes only once the answer has reached it.
+        QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 3000);
+        QCOMPARE(successesWhenGone, 1);
     }
 };
 

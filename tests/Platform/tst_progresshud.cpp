@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "UiHelpers.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -141,13 +142,16 @@ void ProgressHudTest::delayedHideKeepsTextForTheDelay()
     QSignalSpy hidden(hud, &ProgressHud::wasHidden);
     hud->setLabelText(QStringLiteral("请求出错"));
     hud->show(true);
+    QElapsedTimer since;
+    since.start();
     hud->hide(true, 0.6);
-
-    QTest::qWait(300);
     QCOMPARE(UiTest::visibleHudText(screen.view.get()), QStringLiteral("请求出错"));
     QVERIFY(hud->isShowing());
-    QCOMPARE(hidden.count(), 0);
+    QVERIFY(hud->isHidePending());
 
+    // Fully there for the delay, then it fades.
+    const QString delay = UiTest::checkDelay(since, 600, [hud] { return !hud->isShowing(); });
+    QVERIFY2(delay.isEmpty(), qPrintable(delay));
     QTRY_VERIFY_WITH_TIMEOUT(!hud->isVisible(), 1000);
     QVERIFY(UiTest::visibleHudText(screen.view.get()).isNull());
     QCOMPARE(hidden.count(), 1);

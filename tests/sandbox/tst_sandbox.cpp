@@ -4,6 +4,7 @@
 #include "Demo.h"
 #include "TestBackend.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -342,15 +343,20 @@ private Q_SLOTS:
         QNetworkReply *slowReply = send(m_backend->server().baseUrl().toUtf8() + "slow");
         connect(slowReply, &QNetworkReply::finished, this, [&] { finishedOrder << QStringLiteral("slow"); });
         QVERIFY(m_backend->waitForRequest(QStringLiteral("slow")));
+        const int held = m_backend->server().heldAnswers();
+        QVERIFY(held >= 1);
         QNetworkReply *fastReply = send(m_backend->server().baseUrl().toUtf8() + "fast");
         connect(fastReply, &QNetworkReply::finished, this, [&] { finishedOrder << QStringLiteral("fast"); });
+        // Held for its second, no less and not much more.
+        const QString delay
+            = UiTest::checkDelay(clock, 1000, [&] { return m_backend->server().heldAnswers() < held; });
+        QVERIFY2(delay.isEmpty(), qPrintable(delay));
 
         const Answer slowAnswer = finish(slowReply);
         const Answer fastAnswer = finish(fastReply);
         QCOMPARE(slowAnswer.body, QByteArray("slow"));
         QCOMPARE(fastAnswer.body, QByteArray("fast"));
         QCOMPARE(finishedOrder, (QStringList {QStringLiteral("fast"), QStringLiteral("slow")}));
-        QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
     }
 
     void neverAnsweredRequestTimesOutAtTheClient()

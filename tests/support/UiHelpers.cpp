@@ -3,14 +3,17 @@
 #include "AppDelegate.h"
 #include "MainScenes.h"
 #include "NavigationController.h"
+#include "ProgressHud.h"
 #include "Storyboard.h"
 #include "UserDefaults.h"
 #include "Window.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QTimer>
 
 namespace UiTest {
 
@@ -83,6 +86,51 @@ QString visibleHudText(QWidget *root)
 bool waitForHudText(const QString &text, int timeoutMs, QWidget *root)
 {
     return QTest::qWaitFor([&] { return visibleHudText(root) == text && !visibleHudText(root).isNull(); }, timeoutMs);
+}
+
+bool hudShowing(QWidget *root)
+{
+    QList<QWidget *> roots;
+    if (root)
+        roots << root;
+    if (Window::exists())
+        roots << Window::instance();
+    for (QWidget *r : roots)
+        for (ProgressHud *hud : r->findChildren<ProgressHud *>())
+            if (hud->isShowing())
+                return true;
+    return false;
+}
+
+QString checkDelay(const QElapsedTimer &since, int delayMs, const std::function<bool()> &done)
+{
+    bool limitPassed = false;
+    bool doneAtLimit = false;
+    QTimer limit;
+    limit.setTimerType(Qt::PreciseTimer);
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] {
+        limitPassed = true;
+        doneAtLimit = done();
+    });
+    const int limitMs = delayMs + delayMs / 10;
+    limit.start(limitMs);
+    qint64 doneAfter = -1;
+    // Looking late only makes doneAfter larger: the lower bound cannot fail because of load.
+    QTest::qWaitFor(
+        [&] {
+            if (doneAfter < 0 && done())
+                doneAfter = since.elapsed();
+            return limitPassed;
+        },
+        limitMs + 60000);
+    if (!limitPassed)
+        return QStringLiteral("the %1 ms limit never fired").arg(limitMs);
+    if (!doneAtLimit)
+        return QStringLiteral("not done %1 ms after it was seen starting (delay %2 ms)").arg(limitMs).arg(delayMs);
+    if (doneAfter < delayMs - delayMs / 20)
+        return QStringLiteral("done after %1 ms, before the delay of %2 ms").arg(doneAfter).arg(delayMs);
+    return {};
 }
 
 QStringList navigationStack(const NavigationController *navigation)

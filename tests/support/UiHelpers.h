@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class NavigationController;
+class QElapsedTimer;
 
 // Driving screens through their real widgets.
 namespace UiTest {
@@ -33,6 +36,20 @@ void type(QWidget *widget, const QString &text);
 bool waitForHudText(const QString &text, int timeoutMs = 5000, QWidget *root = nullptr);
 // The text the visible progress overlay shows, or a null string when none is visible.
 QString visibleHudText(QWidget *root = nullptr);
+
+// Checks a delay without a wall-clock upper bound, so that a busy machine cannot fail it. Call it
+// as soon as the action that set a delay of delayMs going has visibly happened (a text showing
+// that is hidden after a delay, say), with `since` started before that action; done() must turn
+// true in the delay's own timer callback, not later. It waits until a timer of delayMs + 10 %,
+// started now, fires, and returns what went wrong, or an empty string when done() first held
+//  - no earlier than delayMs after `since` (less 5 %, as early as a coarse timer may fire), and
+//  - by the time that timer fired: timers fire in the order they fall due however late the event
+//    loop gets to them, and the delay's own timer fell due first.
+QString checkDelay(const QElapsedTimer &since, int delayMs, const std::function<bool()> &done);
+
+// Whether an overlay anywhere in the window (or under root) is showing and not yet going: false
+// from the moment a hide takes effect, before its fade ends.
+bool hudShowing(QWidget *root = nullptr);
 
 // The class names of a navigation stack, bottom first.
 QStringList navigationStack(const NavigationController *navigation);
