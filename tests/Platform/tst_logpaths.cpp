@@ -110,14 +110,16 @@ private Q_SLOTS:
         const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 
         for (const MaskingRow &row : maskingRows()) {
-            // Never as it was logged, and seen once per category, masked.
+            // Never as it was logged, and seen masked once per category (the probe logs it to three).
             if (row.text != row.expected)
-                QVERIFY2(!err.contains(row.text), qPrintable(QStringLiteral("%1 logged in clear:\n%2").arg(row.name, err)));
-            for (const char *category : {"fieldpad.net: answer ", "fieldpad.app: ", "fieldpad.store: "}) {
-                const QString wanted = QLatin1String(category) + row.expected;
-                QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.endsWith(wanted); }),
-                         qPrintable(QStringLiteral("%1: no line ending in %2 in\n%3").arg(row.name, wanted, err)));
-            }
+                QVERIFY2(!err.contains(row.text),
+                         qPrintable(QStringLiteral("%1 logged in clear:\n%2").arg(row.name, err)));
+            const auto seen = std::count_if(lines.begin(), lines.end(),
+                                            [&](const QString &line) { return line.endsWith(row.expected); });
+            QVERIFY2(seen == 3, qPrintable(QStringLiteral("%1: %2 lines end in %3 in\n%4")
+                                               .arg(row.name)
+                                               .arg(seen)
+                                               .arg(row.expected, err)));
         }
         for (const char *secret : {"s3cr%26t", "topsecret", "hunter2", "p\\\"w", "ab\\\" cd", "ab\\\",cd"})
             QVERIFY2(!err.contains(QLatin1String(secret)), secret);
