@@ -4,9 +4,11 @@
 #include "Paths.h"
 
 #include <QEventLoop>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -16,37 +18,76 @@
 
 namespace {
 
-// Finishes a job: maps its error, runs `fill` on success, and hands the result on.
-using Finish = std::function<Keychain::Result(QKeychain::Job *)>;
-
-void run(QKeychain::Job *job, const char *operation, const QString &name, QObject *context, Keychain::Callback cb,
-         Finish finish)
+// How a job ended: its QKeychain::Error and text, and the job itself (null when a test made the
+// call fail without a job).
+struct Outcome
 {
+    int code = QKeychain::NoError;
+    QString text;
+    QKeychain::Job *job = nullptr;
+};
+
+// Finishes a job: maps its error, fills in what it read on success, and hands the result on.
+using Finish = std::function<Keychain::Result(const Outcome &)>;
+
+struct InjectedFailure
+{
+    int code = QKeychain::OtherError;
+    QString text;
+    bool answers = true;
+};
+
+QHash<QPair<int, QString>, InjectedFailure> &injectedFailures()
+{
+    static QHash<QPair<int, QString>, InjectedFailure> failures;
+    return failures;
+}
+
+void run(QKeychain::Job *job, Keychain::Operation operation, const QString &name, QObject *context,
+         Keychain::Callback cb, Finish finish)
+{
+    static const char *const names[] = {"read", "write", "remove"};
+    const char *what = names[int(operation)];
+    auto deliver = [cb = std::move(cb), finish = std::move(finish), what, name](const Outcome &outcome) {
+        Keychain::Result result = finish(outcome);
+        if (result.error != Keychain::Error::None && result.error != Keychain::Error::NotFound)
+            qCWarning(lcStore).noquote() << "keychain:" << what << name << "failed:" << result.errorText;
+        if (cb)
+            cb(result);
+    };
+
+    const auto injected = injectedFailures().constFind({int(operation), name});
+    if (injected != injectedFailures().constEnd()) {
+        delete job;
+        if (!injected->answers)
+            return;
+        const Outcome outcome {injected->code, injected->text, nullptr};
+        if (context)
+            QTimer::singleShot(0, context, [deliver, outcome] { deliver(outcome); });
+        else
+            QTimer::singleShot(0, [deliver, outcome] { deliver(outcome); });
+        return;
+    }
+
     job->setAutoDelete(true);
     // Never: it would keep the secrets in a plain settings file.
     job->setInsecureFallback(false);
     job->setKey(name);
     // Without a context the answer is always wanted; the job itself then carries the connection.
     QObject *receiver = context ? context : job;
-    QObject::connect(job, &QKeychain::Job::finished, receiver,
-                     [cb = std::move(cb), finish = std::move(finish), operation, name](QKeychain::Job *j) {
-                         Keychain::Result result = finish(j);
-                         if (result.error != Keychain::Error::None && result.error != Keychain::Error::NotFound)
-                             qCWarning(lcStore).noquote()
-                                 << "keychain:" << operation << name << "failed:" << result.errorText;
-                         if (cb)
-                             cb(result);
-                     });
+    QObject::connect(job, &QKeychain::Job::finished, receiver, [deliver = std::move(deliver)](QKeychain::Job *j) {
+        deliver(Outcome {int(j->error()), j->errorString(), j});
+    });
     job->start();
 }
 
-Keychain::Result failure(QKeychain::Job *job)
+Keychain::Result failure(const Outcome &outcome)
 {
     Keychain::Result result;
-    result.error = Keychain::errorFromBackend(job->error(), job->errorString());
-    result.errorText = job->errorString();
+    result.error = Keychain::errorFromBackend(outcome.code, outcome.text);
+    result.errorText = outcome.text;
     if (result.error == Keychain::Error::NoBackend)
-        result.errorText = QStringLiteral("No secret store is reachable (%1)").arg(job->errorString());
+        result.errorText = QStringLiteral("No secret store is reachable (%1)").arg(outcome.text);
     return result;
 }
 
@@ -141,11 +182,11 @@ KeychainItem Keychain::decode(const QString &secret)
 void Keychain::read(const QString &name, QObject *context, Callback cb)
 {
     auto *job = new QKeychain::ReadPasswordJob(serviceName());
-    run(job, "read", name, context, std::move(cb), [](QKeychain::Job *j) {
-        if (j->error() != QKeychain::NoError)
-            return failure(j);
+    run(job, Operation::Read, name, context, std::move(cb), [](const Outcome &outcome) {
+        if (outcome.code != QKeychain::NoError || !outcome.job)
+            return failure(outcome);
         Result result;
-        result.item = decode(static_cast<QKeychain::ReadPasswordJob *>(j)->textData());
+        result.item = decode(static_cast<QKeychain::ReadPasswordJob *>(outcome.job)->textData());
         return result;
     });
 }
@@ -154,9 +195,9 @@ void Keychain::write(const QString &name, const KeychainItem &item, QObject *con
 {
     auto *job = new QKeychain::WritePasswordJob(serviceName());
     job->setTextData(encode(item));
-    run(job, "write", name, context, std::move(cb), [item](QKeychain::Job *j) {
-        if (j->error() != QKeychain::NoError)
-            return failure(j);
+    run(job, Operation::Write, name, context, std::move(cb), [item](const Outcome &outcome) {
+        if (outcome.code != QKeychain::NoError)
+            return failure(outcome);
         Result result;
         result.item = item;
         return result;
@@ -166,11 +207,11 @@ void Keychain::write(const QString &name, const KeychainItem &item, QObject *con
 void Keychain::remove(const QString &name, QObject *context, Callback cb)
 {
     auto *job = new QKeychain::DeletePasswordJob(serviceName());
-    run(job, "remove", name, context, std::move(cb), [](QKeychain::Job *j) {
+    run(job, Operation::Remove, name, context, std::move(cb), [](const Outcome &outcome) {
         // Gone is gone, whether it was there before or not.
-        if (j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound)
+        if (outcome.code == QKeychain::NoError || outcome.code == QKeychain::EntryNotFound)
             return Result {};
-        return failure(j);
+        return failure(outcome);
     });
 }
 
@@ -182,6 +223,17 @@ Keychain::Result Keychain::readBlocking(const QString &name, int timeoutMs)
 Keychain::Result Keychain::writeBlocking(const QString &name, const KeychainItem &item, int timeoutMs)
 {
     return waitFor([&](QObject *context, Callback cb) { write(name, item, context, std::move(cb)); }, timeoutMs);
+}
+
+void Keychain::failForTesting(Operation operation, const QString &name, int backendCode, const QString &text,
+                              bool answers)
+{
+    injectedFailures().insert({int(operation), name}, InjectedFailure {backendCode, text, answers});
+}
+
+void Keychain::clearFailuresForTesting()
+{
+    injectedFailures().clear();
 }
 
 Keychain::Result Keychain::removeBlocking(const QString &name, int timeoutMs)

@@ -23,7 +23,10 @@ struct KeychainItem
 class Keychain
 {
 public:
+    // AccessDenied: the store is locked and was not unlocked (the user dismissed the unlock
+    // prompt, or refused access).
     enum class Error { None, NotFound, NoBackend, AccessDenied, Other };
+    enum class Operation { Read, Write, Remove };
     struct Result
     {
         Error error = Error::None;
@@ -55,4 +58,12 @@ public:
     // with no account, so an item written by hand is still usable.
     static QString encode(const KeychainItem &item);
     static KeychainItem decode(const QString &secret);
+
+    // For tests: from now on, `operation` on the item `name` does not reach the secret store but
+    // ends as the store would have ended it with the QKeychain::Error `backendCode` and `text`
+    // (a locked store, a refused removal), answering from the event loop as a real job does. With
+    // `answers` false the call never answers at all, as a store stuck behind a prompt.
+    static void failForTesting(Operation operation, const QString &name, int backendCode, const QString &text,
+                               bool answers = true);
+    static void clearFailuresForTesting();
 };

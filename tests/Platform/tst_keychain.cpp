@@ -129,6 +129,49 @@ private Q_SLOTS:
         QVERIFY(Keychain::removeBlocking(name).ok());
     }
 
+    // A removal the store refuses is a failure, and the item stays; only an item that is not
+    // there counts as removed.
+    void removalFailureIsReported_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Keychain::Error>("expected");
+        QTest::newRow("locked store") << int(QKeychain::AccessDenied)
+                                      << "Cannot delete an item in a locked collection" << Keychain::Error::AccessDenied;
+        QTest::newRow("prompt dismissed") << int(QKeychain::AccessDeniedByUser) << "Cancelled"
+                                          << Keychain::Error::AccessDenied;
+        QTest::newRow("could not delete") << int(QKeychain::CouldNotDeleteEntry) << "Could not delete entry"
+                                          << Keychain::Error::Other;
+        QTest::newRow("store went away")
+            << int(QKeychain::OtherError) << "The name org.freedesktop.secrets was not provided by any .service files"
+            << Keychain::Error::NoBackend;
+        QTest::newRow("already gone") << int(QKeychain::EntryNotFound) << "No such item" << Keychain::Error::None;
+    }
+
+    void removalFailureIsReported()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(Keychain::Error, expected);
+        const QString name = uniqueName("userPwd");
+        QVERIFY(Keychain::writeBlocking(name, {QStringLiteral("u"), QStringLiteral("secret")}).ok());
+
+        Keychain::failForTesting(Keychain::Operation::Remove, name, code, text);
+        if (expected != Keychain::Error::None)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("keychain: remove .* failed")));
+        const Keychain::Result removed = Keychain::removeBlocking(name);
+        Keychain::clearFailuresForTesting();
+        QCOMPARE(removed.error, expected);
+        QCOMPARE(removed.ok(), expected == Keychain::Error::None);
+        if (!removed.ok())
+            QVERIFY(!removed.errorText.isEmpty());
+
+        // The item itself was not touched, whatever the answer.
+        QCOMPARE(Keychain::readBlocking(name).item, (KeychainItem {QStringLiteral("u"), QStringLiteral("secret")}));
+        QVERIFY(Keychain::removeBlocking(name).ok());
+        QCOMPARE(Keychain::readBlocking(name).error, Keychain::Error::NotFound);
+    }
+
     void itemsOfOneHomeAreInvisibleToAnother()
     {
         const QString name = QStringLiteral("Gesture");
