@@ -1,5 +1,6 @@
 #include "GesturePasswordController.h"
 
+#include "AlertView.h"
 #include "AnswerEnvelope.h"
 #include "AppDelegate.h"
 #include "AttendanceReporter.h"
@@ -145,7 +146,10 @@ void GesturePasswordController::savePattern(const QString &digits)
                 // Nothing was stored: the user starts over rather than believing the pattern is set.
                 qCWarning(lcStore).noquote() << "gesture pattern not saved:" << result.errorText;
                 m_firstPassword = QString();
-                m_gesturePasswordView->setStateText(QStringLiteral("手势密码保存失败，请重新设置"), MessageRed);
+                if (result.error == Keychain::Error::AccessDenied || result.error == Keychain::Error::NoBackend)
+                    storeUnavailable(result.error == Keychain::Error::AccessDenied);
+                else
+                    m_gesturePasswordView->setStateText(QStringLiteral("手势密码保存失败，请重新设置"), MessageRed);
                 return;
             }
             m_storedPattern = digits;
@@ -159,6 +163,41 @@ void GesturePasswordController::savePattern(const QString &digits)
                 AppDelegate::instance()->loadHomeNavi();
             }
         });
+}
+
+void GesturePasswordController::storeUnavailable(bool locked)
+{
+    // Drawing again cannot help while the store stays shut, so the user is not held here: they
+    // may unlock it and try again, or go on without a pattern.
+    const QString store = locked ? QStringLiteral("系统密钥环已锁定") : QStringLiteral("无法访问系统密钥环");
+    const bool change = m_type == GesturePasswordTypeChange;
+    m_gesturePasswordView->setStateText(store + QStringLiteral("，手势密码未保存"), MessageRed);
+    const QString message = change
+        ? store + QStringLiteral("，新的手势密码无法保存，原手势密码保持不变。")
+        : store + QStringLiteral("，手势密码无法保存。本次可直接进入首页，下次启动时请使用密码登录。");
+    auto *alert = new AlertView(QStringLiteral("手势密码未保存"), message, QStringLiteral("重新设置"),
+                                {change ? QStringLiteral("返回") : QStringLiteral("进入首页")});
+    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) {
+        if (index == alert->cancelButtonIndex()) {
+            m_gesturePasswordView->setStateText(m_type == GesturePasswordTypeChange ? QStringLiteral("请绘制新的手势密码")
+                                                                                  : QStringLiteral("请设置手势密码"),
+                                                Qt::white);
+            return;
+        }
+        if (m_type == GesturePasswordTypeChange) {
+            NavigationController *navigation = navigationController();
+            if (navigation && navigation->topViewController() == this)
+                navigation->popViewController(true);
+            return;
+        }
+        // Without a pattern of this sign-in in the store, the next start must not offer an older
+        // one: it asks for the password.
+        UserDefaults &defaults = UserDefaults::standard();
+        defaults.setInteger(1, QStringLiteral("autoLogin"));
+        defaults.synchronize();
+        AppDelegate::instance()->loadHomeNavi();
+    });
+    alert->show();
 }
 
 void GesturePasswordController::forget()

@@ -65,6 +65,9 @@ protected:
 
 private:
     void savePattern(const QString &digits);
+    // The secret store is locked (or not there): say so, and let the user try again or go on
+    // without the pattern.
+    void storeUnavailable(bool locked);
     void sendLogin(const QString &password);
     // The re-sign-in did not go through: say why and let the user draw again.
     void loginRefused(const QString &text);

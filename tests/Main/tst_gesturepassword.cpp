@@ -1,5 +1,6 @@
 // The gesture password screen: a new pattern drawn twice, a changed pattern, the check at launch
 // with the re-sign-in against the in-process back end, and the way out for a forgotten pattern.
+#include "AlertView.h"
 #include "AppDelegate.h"
 #include "Device.h"
 #include "GestureDrawing.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <qt6keychain/keychain.h>
 
 using GestureTest::drawDigits;
 
@@ -140,7 +142,11 @@ private Q_SLOTS:
         QVERIFY(Keychain::removeBlocking(QStringLiteral("userPwd")).ok());
     }
 
-    void cleanup() { Log::setSink({}); }
+    void cleanup()
+    {
+        Log::setSink({});
+        Keychain::clearFailuresForTesting();
+    }
 
     void createDrawnTwice_data()
     {
@@ -213,6 +219,97 @@ private Q_SLOTS:
         QVERIFY(!m_navi->isNavigationBarHidden());
         QCOMPARE(storedPattern(), (KeychainItem {QStringLiteral("li%20si"), QStringLiteral("3456")}));
         QCOMPARE(s_homesBuilt, 0);
+    }
+
+    // A locked (or missing) secret store keeps no pattern, however often it is drawn: the user
+    // is told why and goes on without one; the next start then asks for the password. Any other
+    // failure is worth another try on the screen.
+    void storeThatCannotSaveLetsTheUserGoOn_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("code"); // QKeychain::Error of the refused write
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("said"); // in the alert; null: no alert, the user draws again
+
+        const int create = GesturePasswordTypeCreate;
+        const int change = GesturePasswordTypeChange;
+        const QString locked = QStringLiteral("Cannot create an item in a locked collection");
+        const QString noStore = QStringLiteral("The name org.freedesktop.secrets was not provided by any .service files");
+        QTest::newRow("create, store locked") << create << int(QKeychain::AccessDenied) << locked
+                                              << QStringLiteral("系统密钥环已锁定，手势密码无法保存");
+        QTest::newRow("create, unlock prompt dismissed") << create << int(QKeychain::AccessDeniedByUser)
+                                                         << QStringLiteral("Cancelled")
+                                                         << QStringLiteral("系统密钥环已锁定，手势密码无法保存");
+        QTest::newRow("create, no secret store") << create << int(QKeychain::OtherError) << noStore
+                                                 << QStringLiteral("无法访问系统密钥环，手势密码无法保存");
+        QTest::newRow("change, store locked") << change << int(QKeychain::AccessDenied) << locked
+                                              << QStringLiteral("原手势密码保持不变");
+        QTest::newRow("create, other failure")
+            << create << int(QKeychain::OtherError) << QStringLiteral("Unexpected reply") << QString();
+    }
+
+    void storeThatCannotSaveLetsTheUserGoOn()
+    {
+        QFETCH(int, type);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(QString, said);
+        storeSession(QStringLiteral("zhangwei"), QStringLiteral("123456"));
+        Keychain::failForTesting(Keychain::Operation::Write, QStringLiteral("Gesture"), code, text);
+        QVERIFY(open(type, type == GesturePasswordTypeCreate ? QStringLiteral("zhangwei") : QString()));
+
+        drawDigits(grid(), QStringLiteral("3456"));
+        drawDigits(grid(), QStringLiteral("3456"));
+        if (said.isNull()) {
+            QTRY_COMPARE(state(), QStringLiteral("手势密码保存失败，请重新设置"));
+            QVERIFY(AlertView::openAlerts().isEmpty());
+            Keychain::clearFailuresForTesting();
+            return;
+        }
+        QTRY_COMPARE(AlertView::openAlerts().size(), 1);
+        AlertView *alert = AlertView::openAlerts().first();
+        QVERIFY2(alert->message().contains(said), qPrintable(alert->message()));
+        QCOMPARE(stateColour(), Red);
+        QVERIFY(state().contains(QStringLiteral("手势密码未保存")));
+        UiTest::grab(Window::instance(), QStringLiteral("gesture-store-locked.png"));
+        const bool change = type == GesturePasswordTypeChange;
+        QCOMPARE(alert->buttonTitleAtIndex(1), change ? QStringLiteral("返回") : QStringLiteral("进入首页"));
+        UiTest::tap(UiTest::find<QPushButton>(alert, QStringLiteral("alertButton1")));
+        Keychain::clearFailuresForTesting();
+
+        // The old pattern, if any, is still the stored one.
+        QCOMPARE(storedPattern(), (KeychainItem {QStringLiteral("zhangwei"), QStringLiteral("0124")}));
+        if (change) {
+            QTRY_COMPARE(UiTest::navigationStack(m_navi), QStringList {"RootStub"});
+            QCOMPARE(UserDefaults::standard().integerForKey(QStringLiteral("autoLogin")), 0);
+        } else {
+            QTRY_VERIFY(onHome());
+            // The next start asks for the password.
+            UserDefaults::reloadForTesting();
+            QCOMPARE(UserDefaults::standard().objectForKey(QStringLiteral("autoLogin")), QVariant(qlonglong(1)));
+        }
+    }
+
+    // Unlocked after all: the user chooses to draw again, and this time the pattern is kept.
+    void lockedStoreCanBeTriedAgain()
+    {
+        Keychain::failForTesting(Keychain::Operation::Write, QStringLiteral("Gesture"), int(QKeychain::AccessDenied),
+                                 QStringLiteral("Cannot create an item in a locked collection"));
+        QVERIFY(open(GesturePasswordTypeCreate, QStringLiteral("zhangwei")));
+        drawDigits(grid(), QStringLiteral("3456"));
+        drawDigits(grid(), QStringLiteral("3456"));
+        QTRY_COMPARE(AlertView::openAlerts().size(), 1);
+        Keychain::clearFailuresForTesting();
+        UiTest::tap(UiTest::find<QPushButton>(AlertView::openAlerts().first(), QStringLiteral("alertButton0")));
+        QTRY_VERIFY(AlertView::openAlerts().isEmpty());
+        QCOMPARE(state(), QStringLiteral("请设置手势密码"));
+        QVERIFY(!onHome());
+
+        drawDigits(grid(), QStringLiteral("147"));
+        QCOMPARE(state(), QStringLiteral("请验证输入密码"));
+        drawDigits(grid(), QStringLiteral("147"));
+        QTRY_VERIFY(onHome());
+        QCOMPARE(storedPattern(), (KeychainItem {QStringLiteral("zhangwei"), QStringLiteral("147")}));
     }
 
     void wrongPatternIsRefusedWithoutASignIn_data()
