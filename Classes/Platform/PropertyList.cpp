@@ -13,10 +13,14 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 #include <plist/plist.h>
 
 namespace {
@@ -47,9 +51,15 @@ QVariant fail(QString *errorText, const QString &text)
     return {};
 }
 
-QVariant normalizedImpl(const QVariant &value, const QString &where, QString *errorText)
+// depth: the arrays and dictionaries around value.
+QVariant normalizedImpl(const QVariant &value, const QString &where, QString *errorText, int depth = 0)
 {
     const QString at = where.isEmpty() ? QString() : QStringLiteral(" at ") + where;
+    const bool container = value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QVariantMap
+        || value.typeId() == QMetaType::QVariantHash || value.typeId() == QMetaType::QStringList;
+    // What is written must read back: the reader refuses anything deeper.
+    if (container && depth >= PropertyList::MaxDepth)
+        return fail(errorText, QStringLiteral("nested deeper than %1 levels%2").arg(PropertyList::MaxDepth).arg(at));
     switch (value.typeId()) {
     case QMetaType::Bool:
         return QVariant(value.toBool());
@@ -98,7 +108,7 @@ QVariant normalizedImpl(const QVariant &value, const QString &where, QString *er
         const QVariantList in = value.toList();
         out.reserve(in.size());
         for (qsizetype i = 0; i < in.size(); ++i) {
-            QVariant item = normalizedImpl(in.at(i), where + QStringLiteral("[%1]").arg(i), errorText);
+            QVariant item = normalizedImpl(in.at(i), where + QStringLiteral("[%1]").arg(i), errorText, depth + 1);
             if (!item.isValid())
                 return {};
             out.append(item);
@@ -118,7 +128,7 @@ QVariant normalizedImpl(const QVariant &value, const QString &where, QString *er
         QVariantMap out;
         for (auto it = in.cbegin(); it != in.cend(); ++it) {
             const QString path = where.isEmpty() ? it.key() : where + QLatin1Char('.') + it.key();
-            QVariant item = normalizedImpl(it.value(), path, errorText);
+            QVariant item = normalizedImpl(it.value(), path, errorText, depth + 1);
             if (!item.isValid())
                 return {};
             out.insert(it.key(), item);
@@ -129,14 +139,14 @@ QVariant normalizedImpl(const QVariant &value, const QString &where, QString *er
         const QJsonValue json = value.toJsonValue();
         if (json.isNull() || json.isUndefined())
             return fail(errorText, QStringLiteral("null value%1").arg(at));
-        return normalizedImpl(json.toVariant(), where, errorText);
+        return normalizedImpl(json.toVariant(), where, errorText, depth);
     }
     case QMetaType::QJsonObject:
-        return normalizedImpl(value.toJsonObject().toVariantMap(), where, errorText);
+        return normalizedImpl(value.toJsonObject().toVariantMap(), where, errorText, depth);
     case QMetaType::QJsonArray:
-        return normalizedImpl(value.toJsonArray().toVariantList(), where, errorText);
+        return normalizedImpl(value.toJsonArray().toVariantList(), where, errorText, depth);
     case QMetaType::QJsonDocument:
-        return normalizedImpl(value.toJsonDocument().toVariant(), where, errorText);
+        return normalizedImpl(value.toJsonDocument().toVariant(), where, errorText, depth);
     case QMetaType::UnknownType:
         return fail(errorText, QStringLiteral("empty value%1").arg(at));
     case QMetaType::Nullptr:
@@ -298,6 +308,230 @@ bool fromNode(plist_t node, QVariant *out, QString *errorText)
     }
 }
 
+// libplist, and the conversion below, go down nested arrays and dictionaries by recursion: a
+// file nested tens of thousands of levels deep would overflow the stack before it could be kept
+// aside. The nesting is therefore measured on the raw bytes first, without recursion.
+
+bool startsWith(const char *p, const char *end, const char *text)
+{
+    const std::size_t n = std::strlen(text);
+    return std::size_t(end - p) >= n && std::memcmp(p, text, n) == 0;
+}
+
+// The position after the first `text` at or after p, or end.
+const char *after(const char *p, const char *end, const char *text)
+{
+    const std::size_t n = std::strlen(text);
+    for (; std::size_t(end - p) >= n; ++p)
+        if (std::memcmp(p, text, n) == 0)
+            return p + n;
+    return end;
+}
+
+// The deepest nesting of <array> and <dict> in an XML property list; stops counting past limit.
+int xmlDepth(const QByteArray &data, int limit)
+{
+    const char *p = data.constData();
+    const char *const end = p + data.size();
+    int depth = 0;
+    int deepest = 0;
+    while ((p = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p))))) {
+        if (startsWith(p, end, "<!--")) {
+            p = after(p, end, "-->");
+            continue;
+        }
+        if (startsWith(p, end, "<![CDATA[")) {
+            p = after(p, end, "]]>");
+            continue;
+        }
+        const char *close = static_cast<const char *>(std::memchr(p, '>', std::size_t(end - p)));
+        if (!close)
+            break;
+        const bool closing = p + 1 < close && p[1] == '/';
+        const char *name = p + (closing ? 2 : 1);
+        const char *nameEnd = name;
+        while (nameEnd < close && std::isalpha(static_cast<unsigned char>(*nameEnd)))
+            ++nameEnd;
+        const QByteArrayView tag(name, nameEnd - name);
+        const bool container = tag == "array" || tag == "dict";
+        const bool empty = close[-1] == '/';
+        if (container && closing) {
+            depth = std::max(0, depth - 1);
+        } else if (container) {
+            deepest = std::max(deepest, depth + 1);
+            if (!empty)
+                ++depth;
+            if (deepest > limit)
+                return deepest;
+        }
+        p = close + 1;
+    }
+    return deepest;
+}
+
+// A binary property list ("bplist00"): a table of objects, where arrays, sets and dictionaries
+// refer to other objects by index, and a trailer that names the top object.
+class BinaryShape
+{
+public:
+    explicit BinaryShape(const QByteArray &data)
+        : m_data(reinterpret_cast<const uchar *>(data.constData())), m_size(quint64(data.size()))
+    {
+    }
+
+    // Checks the nesting from the top object: false (with the reason) when it is deeper than
+    // maxDepth, would unfold into more than maxValues values through shared references, refers
+    // to itself, or cannot be followed at all.
+    bool check(int maxDepth, quint64 maxValues, QString *why)
+    {
+        constexpr quint64 headerSize = 8;
+        constexpr quint64 trailerSize = 32;
+        if (m_size < headerSize + trailerSize + 1)
+            return refuse(why, QStringLiteral("binary property list too short"));
+        const uchar *trailer = m_data + m_size - trailerSize;
+        m_offsetSize = trailer[6];
+        m_refSize = trailer[7];
+        const quint64 count = be(trailer + 8, 8);
+        const quint64 top = be(trailer + 16, 8);
+        m_tableOffset = be(trailer + 24, 8);
+        m_objectsEnd = m_size - trailerSize;
+        if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8 || count == 0 || top >= count
+            || m_tableOffset < headerSize || m_tableOffset > m_objectsEnd
+            || count > (m_objectsEnd - m_tableOffset) / m_offsetSize)
+            return refuse(why, QStringLiteral("binary property list with a broken trailer"));
+        m_objectsEnd = m_tableOffset;
+
+        enum : uchar { Unvisited, Open, Done };
+        std::vector<uchar> state(count, Unvisited);
+        std::vector<int> height(count, 0); // nesting of containers below and including the object
+        std::vector<quint64> values(count, 1); // values it unfolds into
+        struct Frame
+        {
+            quint64 object;
+            quint64 refs; // first reference, in bytes from the start
+            quint64 refCount;
+            quint64 next = 0;
+        };
+        std::vector<Frame> stack;
+
+        // Visits one object: a leaf is done at once, a container goes on the stack.
+        auto visit = [&](quint64 object) -> bool {
+            bool container = false;
+            quint64 refs = 0;
+            quint64 refCount = 0;
+            if (!containerRefs(object, &container, &refs, &refCount))
+                return refuse(why, QStringLiteral("binary property list with a broken object"));
+            if (container && int(stack.size()) >= maxDepth)
+                return refuse(why, QStringLiteral("nested deeper than %1 levels").arg(maxDepth));
+            if (refCount == 0) {
+                height[object] = container ? 1 : 0;
+                state[object] = Done;
+                return true;
+            }
+            state[object] = Open;
+            stack.push_back(Frame {object, refs, refCount});
+            return true;
+        };
+        if (!visit(top))
+            return false;
+        while (!stack.empty()) {
+            Frame &frame = stack.back();
+            if (frame.next < frame.refCount) {
+                const quint64 child = be(m_data + frame.refs + frame.next * m_refSize, m_refSize);
+                ++frame.next;
+                if (child >= count)
+                    return refuse(why, QStringLiteral("binary property list refers to a missing object"));
+                if (state[child] == Open)
+                    return refuse(why, QStringLiteral("binary property list contains itself"));
+                if (state[child] == Done) {
+                    if (int(stack.size()) + height[child] > maxDepth)
+                        return refuse(why, QStringLiteral("nested deeper than %1 levels").arg(maxDepth));
+                    continue;
+                }
+                if (!visit(child))
+                    return false;
+                continue;
+            }
+            // All children known: the container's own figures.
+            const quint64 object = frame.object;
+            int deepest = 0;
+            quint64 total = 1;
+            for (quint64 i = 0; i < frame.refCount; ++i) {
+                const quint64 child = be(m_data + frame.refs + i * m_refSize, m_refSize);
+                deepest = std::max(deepest, height[child]);
+                total = std::min(maxValues + 1, total + values[child]);
+            }
+            height[object] = deepest + 1;
+            values[object] = total;
+            state[object] = Done;
+            stack.pop_back();
+            if (total > maxValues)
+                return refuse(why, QStringLiteral("binary property list unfolds into more than %1 values").arg(maxValues));
+        }
+        return true;
+    }
+
+private:
+    static bool refuse(QString *why, const QString &text)
+    {
+        *why = text;
+        return false;
+    }
+
+    static quint64 be(const uchar *p, int n)
+    {
+        quint64 v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | p[i];
+        return v;
+    }
+
+    // Whether the object is a container, where its references start and how many there are.
+    // False when the object cannot be read.
+    bool containerRefs(quint64 object, bool *container, quint64 *refs, quint64 *refCount) const
+    {
+        const quint64 offset = be(m_data + m_tableOffset + object * m_offsetSize, m_offsetSize);
+        if (offset < 8 || offset >= m_objectsEnd)
+            return false;
+        const uchar marker = m_data[offset];
+        const int type = marker >> 4;
+        // 0xA array, 0xC set, 0xD dictionary (keys, then values).
+        *container = type == 0xA || type == 0xC || type == 0xD;
+        *refs = 0;
+        *refCount = 0;
+        if (!*container)
+            return true;
+        quint64 pos = offset + 1;
+        quint64 n = marker & 0x0F;
+        if (n == 0x0F) {
+            if (pos >= m_objectsEnd || (m_data[pos] & 0xF0) != 0x10)
+                return false;
+            const int bytes = 1 << (m_data[pos] & 0x0F);
+            if (bytes > 8 || pos + 1 + quint64(bytes) > m_objectsEnd)
+                return false;
+            n = be(m_data + pos + 1, bytes);
+            pos += 1 + quint64(bytes);
+        }
+        if (type == 0xD) {
+            if (n > std::numeric_limits<quint64>::max() / 2)
+                return false;
+            n *= 2;
+        }
+        if (n > (m_objectsEnd - pos) / m_refSize)
+            return false;
+        *refs = pos;
+        *refCount = n;
+        return true;
+    }
+
+    const uchar *m_data;
+    quint64 m_size;
+    int m_offsetSize = 0;
+    int m_refSize = 0;
+    quint64 m_tableOffset = 0;
+    quint64 m_objectsEnd = 0;
+};
+
 } // namespace
 
 namespace PropertyList {
@@ -312,6 +546,17 @@ ReadResult fromData(const QByteArray &data)
     }
     if (data.size() > qsizetype(std::numeric_limits<uint32_t>::max())) {
         result.errorText = QStringLiteral("file too large");
+        return result;
+    }
+    QString shape;
+    if (data.startsWith("bplist00")) {
+        BinaryShape binary(data);
+        if (!binary.check(MaxDepth, MaxBinaryValues, &shape)) {
+            result.errorText = shape;
+            return result;
+        }
+    } else if (xmlDepth(data, MaxDepth) > MaxDepth) {
+        result.errorText = QStringLiteral("nested deeper than %1 levels").arg(MaxDepth);
         return result;
     }
     plist_t root = nullptr;

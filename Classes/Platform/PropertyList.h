@@ -13,10 +13,18 @@
 // Files are read in the XML or the binary format and always written as XML.
 namespace PropertyList {
 
+// Arrays and dictionaries nest at most this deep, in files read and in values written; a file
+// nested deeper is Corrupt.
+constexpr int MaxDepth = 128;
+// Values a binary file may unfold into through references shared between its containers (a few
+// hundred bytes could otherwise stand for billions of values).
+constexpr quint64 MaxBinaryValues = 2'000'000;
+
 enum class Status {
     Ok, // the file was read and parsed
     Missing, // there is no such file: a first start, nothing to worry about
-    Corrupt, // the file exists but is not a property list (keep it aside: AtomicFile::keepAside())
+    Corrupt, // the file exists but is not a property list, or nests too deep (keep it aside:
+             // AtomicFile::keepAside())
     IoError, // the file exists but could not be read (permissions, a folder in its place, ...)
 };
 

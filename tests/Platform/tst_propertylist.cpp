@@ -264,6 +264,72 @@ private Q_SLOTS:
             QVERIFY2(result.errorText.contains(path), qPrintable(result.errorText));
     }
 
+    // Nesting is limited: a file nested deeper than the limit (by its own structure or by shared
+    // references in a binary file) is Corrupt, so it can be kept aside instead of taking the
+    // program down; up to the limit it reads as it is.
+    void nesting_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("depth"); // 0: refused
+        QTest::addColumn<QString>("why");
+
+        const int limit = PropertyList::MaxDepth;
+        const QString tooDeep = QStringLiteral("nested deeper than %1 levels").arg(limit);
+        QTest::newRow("xml at the limit") << StoreTest::nestedXml(limit) << limit << QString();
+        QTest::newRow("xml dictionaries at the limit") << StoreTest::nestedXml(limit, true) << limit << QString();
+        QTest::newRow("xml one level too deep") << StoreTest::nestedXml(limit + 1) << 0 << tooDeep;
+        QTest::newRow("xml 50,000 levels") << StoreTest::nestedXml(50000) << 0 << tooDeep;
+        QTest::newRow("xml dictionaries 50,000 levels") << StoreTest::nestedXml(50000, true) << 0 << tooDeep;
+        QTest::newRow("xml empty array one level too deep")
+            << StoreTest::nestedXml(limit).replace("<integer>7</integer>", "<array/>") << 0 << tooDeep;
+        QTest::newRow("binary at the limit") << StoreTest::nestedBinary(limit) << limit << QString();
+        QTest::newRow("binary one level too deep") << StoreTest::nestedBinary(limit + 1) << 0 << tooDeep;
+        QTest::newRow("binary 50,000 levels") << StoreTest::nestedBinary(50000) << 0 << tooDeep;
+        QTest::newRow("binary shared references, a few values") << StoreTest::nestedBinary(10, 2) << 10 << QString();
+        QTest::newRow("binary shared references unfolding into 2^100 values")
+            << StoreTest::nestedBinary(100, 2) << 0 << QStringLiteral("more than");
+        QTest::newRow("binary array holding itself")
+            << StoreTest::nestedBinary(1, 1, true) << 0 << QStringLiteral("contains itself");
+    }
+
+    void nesting()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, depth);
+        QFETCH(QString, why);
+        const QString path = m_dir + QStringLiteral("/fieldpad.plist");
+        QVERIFY(StoreTest::writeBytes(path, bytes));
+        const PropertyList::ReadResult result = PropertyList::read(path);
+        if (depth == 0) {
+            QCOMPARE(result.status, PropertyList::Status::Corrupt);
+            QVERIFY2(result.errorText.contains(why), qPrintable(result.errorText));
+            QVERIFY2(result.errorText.contains(path), qPrintable(result.errorText));
+            return;
+        }
+        QVERIFY2(result.ok(), qPrintable(result.errorText));
+        QCOMPARE(StoreTest::nesting(result.value), depth);
+    }
+
+    // The writer keeps to the same limit, so that nothing it writes is refused on reading.
+    void writtenNestingReadsBack()
+    {
+        QVariant value = qlonglong(7);
+        for (int i = 0; i < PropertyList::MaxDepth; ++i)
+            value = QVariantList {value};
+        const QString path = m_dir + QStringLiteral("/deep.plist");
+        QString error;
+        QVERIFY2(PropertyList::write(path, value, &error), qPrintable(error));
+        const PropertyList::ReadResult result = PropertyList::read(path);
+        QVERIFY2(result.ok(), qPrintable(result.errorText));
+        QCOMPARE(difference(value, result.value), QString());
+
+        const QVariant deeper = QVariantMap {{QStringLiteral("k"), value}};
+        QVERIFY(!PropertyList::write(path, deeper, &error));
+        QVERIFY2(error.contains(QStringLiteral("nested deeper than 128 levels at k")), qPrintable(error));
+        QVERIFY(!PropertyList::normalized(deeper).isValid());
+        QCOMPARE(PropertyList::read(path).value, result.value);
+    }
+
     // A failed write leaves the previous file byte for byte, and no temporary file behind.
     void failedWriteKeepsOldFile_data()
     {

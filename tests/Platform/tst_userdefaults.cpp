@@ -238,6 +238,8 @@ private Q_SLOTS:
         QTest::newRow("cut short") << good.left(good.size() - 30);
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("top level is an array") << PropertyList::toXml(QVariantList {qlonglong(1)});
+        QTest::newRow("nested 50,000 levels deep") << StoreTest::nestedXml(50000, true);
+        QTest::newRow("binary, nested 50,000 levels deep") << StoreTest::nestedBinary(50000);
     }
 
     void corruptFileKeptAside()

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -113,6 +114,66 @@ private:
 inline QStringList entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// An XML property list of `depth` arrays (or dictionaries) one inside the other, around a number.
+inline QByteArray nestedXml(int depth, bool dicts = false)
+{
+    const QByteArray open = dicts ? QByteArray("<dict><key>k</key>") : QByteArray("<array>");
+    const QByteArray close = dicts ? QByteArray("</dict>") : QByteArray("</array>");
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + open.repeated(depth)
+        + "<integer>7</integer>" + close.repeated(depth) + "</plist>\n";
+}
+
+// A binary property list of `depth` arrays one inside the other around the number 7, each array
+// holding `refs` references to the same next one (so that it unfolds into refs^depth values), or
+// an array that holds itself when `cycle`.
+inline QByteArray nestedBinary(int depth, int refs = 1, bool cycle = false)
+{
+    auto be = [](quint64 v, int n) {
+        QByteArray out(n, '\0');
+        for (int i = n - 1; i >= 0; --i, v >>= 8)
+            out[i] = char(v & 0xFF);
+        return out;
+    };
+    QByteArray data("bplist00");
+    QList<quint64> offsets;
+    for (int i = 0; i < depth; ++i) {
+        offsets << quint64(data.size());
+        data += char(0xA0 | refs);
+        for (int r = 0; r < refs; ++r)
+            data += be(cycle ? 0 : quint64(i + 1), 4);
+    }
+    offsets << quint64(data.size());
+    data += char(0x10);
+    data += char(7);
+    const quint64 table = quint64(data.size());
+    for (quint64 offset : offsets)
+        data += be(offset, 4);
+    data += QByteArray(6, '\0');
+    data += char(4); // offset size
+    data += char(4); // reference size
+    data += be(quint64(offsets.size()), 8);
+    data += be(0, 8); // top object
+    data += be(table, 8);
+    return data;
+}
+
+// How many arrays or dictionaries are nested in value, counting value itself.
+inline int nesting(const QVariant &value)
+{
+    int depth = 0;
+    QVariant v = value;
+    for (;;) {
+        if (v.typeId() == QMetaType::QVariantList && !v.toList().isEmpty())
+            v = v.toList().first();
+        else if (v.typeId() == QMetaType::QVariantMap && !v.toMap().isEmpty())
+            v = v.toMap().first();
+        else
+            break;
+        ++depth;
+    }
+    return depth;
 }
 
 } // namespace StoreTest
