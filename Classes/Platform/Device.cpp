@@ -35,6 +35,30 @@ QString readVendorId(const QString &path)
     return {};
 }
 
+struct VendorId
+{
+    QString path;
+    QString id;
+    bool stored = false;
+};
+
+VendorId &vendorId()
+{
+    static VendorId state;
+    return state;
+}
+
+// Says so once per identifier, not at every retry.
+bool storeVendorId(VendorId &state, bool retry)
+{
+    QString error;
+    state.stored = AtomicFile::write(state.path, state.id.toLatin1() + '\n', &error);
+    if (!state.stored && !retry)
+        qCWarning(lcStore).noquote() << "device: cannot store the vendor id (kept for this run, tried again later):"
+                                     << error;
+    return state.stored;
+}
+
 } // namespace
 
 QString Device::systemVersion()
@@ -50,24 +74,28 @@ QString Device::systemName()
 QString Device::identifierForVendor()
 {
     // Remembered per file, because tests move the home between cases.
-    static QString cachedPath;
-    static QString cachedId;
+    VendorId &state = vendorId();
     const QString path = vendorIdFile();
-    if (path == cachedPath && !cachedId.isEmpty())
-        return cachedId;
-
-    QString id = readVendorId(path);
-    if (id.isEmpty()) {
-        id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        const QByteArray line = id.toLatin1() + '\n';
-        QString error;
-        if (!AtomicFile::write(path, line, &error))
-            // The id still holds for this run; the next start tries again.
-            qCWarning(lcStore).noquote() << "device: cannot store the vendor id:" << error;
+    if (path == state.path && !state.id.isEmpty()) {
+        // A full disk at the first try must not mean a new identifier at the next start: the
+        // same one is written as soon as there is room.
+        if (!state.stored && storeVendorId(state, true))
+            qCInfo(lcStore).noquote() << "device: the vendor id is stored now";
+        return state.id;
     }
-    cachedPath = path;
-    cachedId = id;
-    return id;
+
+    state = VendorId {path, readVendorId(path), true};
+    if (state.id.isEmpty()) {
+        state.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        storeVendorId(state, false);
+    }
+    return state.id;
+}
+
+bool Device::vendorIdStored()
+{
+    identifierForVendor();
+    return vendorId().stored;
 }
 
 QString Device::appName()

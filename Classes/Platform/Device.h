@@ -13,7 +13,11 @@ public:
     // A random UUID (upper case, no braces) made on first use and kept in
     // Paths::library() + "/vendor-id", so it stays the same across restarts. It changes only
     // when the app's data is wiped.
+    // When it cannot be written (a full disk), the same identifier is used for the rest of the
+    // run and every later call tries to write it again.
     static QString identifierForVendor();
+    // False while the identifier in use is not on disk yet, so the next start would make another.
+    static bool vendorIdStored();
     static QString appName();
     static QString appVersion();
 };

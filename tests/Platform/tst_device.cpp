@@ -3,6 +3,7 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -51,6 +52,32 @@ private Q_SLOTS:
             = QDir(Paths::library()).entryList({QStringLiteral("vendor-id.corrupt-*")}, QDir::Files);
         QCOMPARE(aside.size(), 1);
         QCOMPARE(StoreTest::fileBytes(Paths::library() + QLatin1Char('/') + aside.first()), QByteArray("not a uuid"));
+    }
+
+    // A full disk when the identifier is first made: the same one is used for the rest of the
+    // run, the app knows it is not stored, and it is written as soon as there is room, so the
+    // next start does not make another.
+    void vendorIdKeptWhenTheDiskIsFull()
+    {
+        QTemporaryDir home;
+        qputenv("FIELDPAD_HOME", home.path().toUtf8());
+        Paths::library(); // the folder is there before the disk fills
+        QString id;
+        {
+            StoreTest::FileSizeLimit full(8);
+            QVERIFY(full.active());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("device: cannot store the vendor id")));
+            id = Device::identifierForVendor();
+            QVERIFY(!QUuid::fromString(id).isNull());
+            QVERIFY(!Device::vendorIdStored());
+            QCOMPARE(Device::identifierForVendor(), id);
+            QVERIFY(!Device::vendorIdStored());
+            QVERIFY(!QFileInfo::exists(vendorFile()));
+        }
+        QCOMPARE(Device::identifierForVendor(), id);
+        QVERIFY(Device::vendorIdStored());
+        QCOMPARE(QString::fromLatin1(StoreTest::fileBytes(vendorFile())).trimmed(), id);
+        QCOMPARE(StoreTest::entries(Paths::library()), QStringList {QStringLiteral("vendor-id")});
     }
 
     void appIdentity()
