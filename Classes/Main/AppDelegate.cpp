@@ -3,11 +3,13 @@
 #include "AlertView.h"
 #include "Analytics.h"
 #include "Application.h"
+#include "AtomicFile.h"
 #include "AttendanceClock.h"
 #include "Config.h"
 #include "Device.h"
 #include "Log.h"
 #include "NavigationController.h"
+#include "Paths.h"
 #include "PushClient.h"
 #include "PushMessageType.h"
 #include "PushRegistration.h"
@@ -47,6 +49,9 @@ void AppDelegate::connectPlatform()
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
+    // What a crash cut off during an earlier run goes first.
+    for (const QString &folder : {Paths::library(), Paths::preferences(), Paths::documents()})
+        AtomicFile::removeStaleTemporaries(folder);
     connectPlatform();
     customNavi();
 

@@ -1,5 +1,6 @@
 #include "WaitViewController.h"
 
+#include "AlertView.h"
 #include "Keychain.h"
 #include "Log.h"
 #include "NavigationController.h"
@@ -7,6 +8,7 @@
 #include "Storyboard.h"
 #include "UserDefaults.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -68,6 +70,8 @@ void WaitViewController::viewWillAppear(bool animated)
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(true, false);
 
+    tellAboutLostSettings();
+
     const int generation = ++m_generation;
     auto state = std::make_shared<LaunchState>();
     state->userName = UserDefaults::standard().objectForKey(QStringLiteral("userName"));
@@ -98,6 +102,23 @@ void WaitViewController::viewWillAppear(bool animated)
         }
         done();
     });
+}
+
+void WaitViewController::tellAboutLostSettings()
+{
+    // Once per bad file: the user is about to be asked to sign in again and should know why.
+    const QString keptAside = UserDefaults::standard().takeKeptAsideFile();
+    if (keptAside.isEmpty())
+        return;
+    // The name is longer than the alert is wide: it may break after its dots and dashes.
+    QString name = QFileInfo(keptAside).fileName();
+    name.replace(QLatin1Char('.'), QStringLiteral(".\u200B")).replace(QLatin1Char('-'), QStringLiteral("-\u200B"));
+    auto *alert = new AlertView(QStringLiteral("设置已重置"),
+                                QStringLiteral("本机保存的设置文件已损坏，无法读取，登录信息等设置已清空，请重新登录。"
+                                               "损坏的文件已另存为“%1”。")
+                                    .arg(name),
+                                QStringLiteral("知道了"));
+    alert->show();
 }
 
 void WaitViewController::viewWillDisappear(bool animated)

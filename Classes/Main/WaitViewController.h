@@ -39,6 +39,8 @@ protected:
 
 private:
     void decide(const LaunchState &state);
+    // A settings file that could not be read was kept aside at start: say so, once.
+    void tellAboutLostSettings();
 
     int m_generation = 0;
 };

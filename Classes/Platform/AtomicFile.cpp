@@ -1,8 +1,12 @@
 #include "AtomicFile.h"
 
+#include "Log.h"
+
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace AtomicFile {
@@ -49,6 +53,32 @@ QString keepAside(const QString &path, QString *errorText)
     if (errorText)
         errorText->clear();
     return target;
+}
+
+int removeStaleTemporaries(const QString &folder, qint64 maxAgeSecs)
+{
+    // QSaveFile's temporary name: the final name, a dot and six random letters.
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z]{6}$"));
+    const QDir dir(folder);
+    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-maxAgeSecs);
+    int removed = 0;
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &info : files) {
+        const QRegularExpressionMatch match = temporary.match(info.fileName());
+        if (!match.hasMatch() || info.lastModified().toUTC() >= cutoff)
+            continue;
+        // Only beside the file it was to replace: anything else may be somebody's own file.
+        const QFileInfo final(dir.filePath(match.captured(1)));
+        if (!final.isFile() || final.isSymLink())
+            continue;
+        if (QFile::remove(info.filePath())) {
+            ++removed;
+            qCInfo(lcStore).noquote() << "removed the temporary file of an interrupted write:" << info.filePath();
+        } else {
+            qCWarning(lcStore).noquote() << "cannot remove the temporary file" << info.filePath();
+        }
+    }
+    return removed;
 }
 
 } // namespace AtomicFile

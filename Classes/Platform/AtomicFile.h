@@ -16,4 +16,10 @@ bool write(const QString &path, const QByteArray &data, QString *errorText = nul
 // being overwritten. Returns the new path, or an empty string when the rename failed.
 QString keepAside(const QString &path, QString *errorText = nullptr);
 
+// Removes what writes cut off by a crash or a power loss leave behind in folder: the temporary
+// file beside the file it was to replace ("<name>.<six letters>", next to an existing "<name>"),
+// when it was last changed longer than maxAgeSecs ago. Nothing else is touched, and nothing in
+// sub-folders. Returns how many were removed.
+int removeStaleTemporaries(const QString &folder, qint64 maxAgeSecs = 3600);
+
 } // namespace AtomicFile

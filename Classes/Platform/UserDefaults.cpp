@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 UserDefaults *s_standard = nullptr;
@@ -51,6 +53,7 @@ void UserDefaults::load()
     m_writeTimer->stop();
     m_dirty = false;
     m_values.clear();
+    m_keptAside.clear();
     m_path = filePath();
 
     const PropertyList::ReadResult result = PropertyList::read(m_path);
@@ -77,6 +80,12 @@ void UserDefaults::load()
         qCWarning(lcStore).noquote() << "user defaults: could not keep the bad file aside:" << error;
     else
         qCWarning(lcStore).noquote() << "user defaults: kept the bad file as" << aside << "and started empty";
+    m_keptAside = aside;
+}
+
+QString UserDefaults::takeKeptAsideFile()
+{
+    return std::exchange(m_keptAside, QString());
 }
 
 void UserDefaults::changed()

@@ -51,6 +51,11 @@ public:
     // and the changes stay pending for the next attempt.
     bool synchronize();
 
+    // The file the store was last loaded from when it could not be read and was kept aside
+    // (AtomicFile::keepAside), so that start-up can tell the user why they were forgotten. Given
+    // once: later calls answer an empty string until another bad file is kept aside.
+    QString takeKeptAsideFile();
+
     // True when the value is a stored integer (not a bool, real or text).
     static bool isInteger(const QVariant &value);
     // The file the store lives in, for the current home.
@@ -67,6 +72,7 @@ private:
 
     QString m_path;
     QVariantMap m_values;
+    QString m_keptAside;
     bool m_dirty = false;
     QTimer *m_writeTimer = nullptr;
 };

@@ -1,5 +1,6 @@
 // Start-up: the launch decision between the gesture pattern and the password sign-in, the home
 // navigation's life across an expired sign-in, and the launch steps of the application delegate.
+#include "AlertView.h"
 #include "Analytics.h"
 #include "AppDelegate.h"
 #include "Application.h"
@@ -9,7 +10,9 @@
 #include "Log.h"
 #include "MainScenes.h"
 #include "NavigationController.h"
+#include "Paths.h"
 #include "QueryString.h"
+#include "StoreTestSupport.h"
 #include "Storyboard.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
@@ -17,6 +20,10 @@
 #include "WaitViewController.h"
 #include "Window.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
@@ -127,6 +134,90 @@ private Q_SLOTS:
             QCOMPARE(navi->topViewController()->property("type").toInt(), 2);
         // Leaving the launch scene brings the bar back.
         QVERIFY(!navi->isNavigationBarHidden());
+    }
+
+    // A settings file that cannot be read is kept aside at start; the launch scene says so once,
+    // naming the kept file, and not again at its next showing.
+    void lostSettingsAreExplainedOnce()
+    {
+        QVERIFY(StoreTest::writeBytes(UserDefaults::filePath(), "<?xml version=\"1.0\"?><plist><dict><key>us"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("user defaults: cannot load")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("user defaults: kept the bad file as")));
+        UserDefaults::reloadForTesting();
+        const QStringList aside = QDir(QFileInfo(UserDefaults::filePath()).absolutePath())
+                                      .entryList({QStringLiteral("fieldpad.plist.corrupt-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+
+        for (int showing = 0; showing < 2; ++showing) {
+            auto *navi = qobject_cast<NavigationController *>(Storyboard::instantiate("Main", "WaitNavi"));
+            QSignalSpy decided(qobject_cast<WaitViewController *>(navi->topViewController()),
+                               &WaitViewController::launchDecided);
+            Window::instance()->setRootViewController(navi);
+            Window::instance()->makeKeyAndVisible();
+            QVERIFY(decided.wait(5000));
+            QCOMPARE(UiTest::navigationStack(navi), QStringList({"WaitViewController", "LoginStub"}));
+            if (showing == 1) {
+                QVERIFY(AlertView::openAlerts().isEmpty());
+                break;
+            }
+            QCOMPARE(AlertView::openAlerts().size(), 1);
+            AlertView *alert = AlertView::openAlerts().first();
+            QVERIFY2(alert->message().contains(QStringLiteral("设置文件已损坏")), qPrintable(alert->message()));
+            // The name may break after its dots and dashes.
+            QVERIFY2(QString(alert->message()).remove(QChar(0x200B)).contains(aside.first()),
+                     qPrintable(alert->message()));
+            UiTest::grab(Window::instance(), QStringLiteral("launch-settings-lost.png"));
+            UiTest::tap(UiTest::find<QPushButton>(alert, QStringLiteral("alertButton0")));
+            QTRY_VERIFY(AlertView::openAlerts().isEmpty());
+            Window::destroyInstance();
+        }
+    }
+
+    // The temporary files of writes cut off in an earlier run go at start: only old ones, only
+    // beside the file they were to replace, only in the app's own folders.
+    void staleTemporariesRemovedAtStart()
+    {
+        const QDateTime old = QDateTime::currentDateTime().addDays(-2);
+        struct File
+        {
+            QString path;
+            bool old;
+            bool removed;
+        };
+        const QString prefs = Paths::preferences();
+        const QString library = Paths::library();
+        const QString documents = Paths::documents();
+        QVERIFY(StoreTest::writeBytes(prefs + "/fieldpad.plist", "<plist/>"));
+        QVERIFY(StoreTest::writeBytes(library + "/vendor-id", "x"));
+        QVERIFY(StoreTest::writeBytes(documents + "/TreatyInfo.plist", "x"));
+        QVERIFY(QDir().mkpath(documents + "/photos"));
+        QVERIFY(StoreTest::writeBytes(documents + "/photos/a.jpg", "x"));
+        const QList<File> files {
+            {prefs + "/fieldpad.plist.PfSkqK", true, true},
+            {library + "/vendor-id.abcDEF", true, true},
+            {documents + "/TreatyInfo.plist.XyZabc", true, true},
+            {prefs + "/fieldpad.plist.QwErTy", false, false}, // may be a write under way
+            {documents + "/photo.jpg.backup", true, false}, // nothing called photo.jpg
+            {prefs + "/fieldpad.plist.ab12CD", true, false}, // not six letters
+            {prefs + "/fieldpad.plist.corrupt-20240101120000", true, false},
+            {documents + "/photos/a.jpg.abcdef", true, false}, // not in a folder of ours
+        };
+        for (const File &file : files) {
+            QVERIFY(StoreTest::writeBytes(file.path, "partial"));
+            if (file.old) {
+                QFile f(file.path);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+        }
+
+        QVERIFY(AppDelegate::instance()->didFinishLaunchingWithOptions({}));
+
+        for (const File &file : files)
+            QVERIFY2(QFileInfo::exists(file.path) != file.removed, qPrintable(file.path));
+        for (const QString &kept : QStringList {prefs + "/fieldpad.plist", library + "/vendor-id",
+                                                documents + "/TreatyInfo.plist"})
+            QVERIFY2(QFileInfo::exists(kept), qPrintable(kept));
     }
 
     void launchWithoutLoginSceneStaysPut()
