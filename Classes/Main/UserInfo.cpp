@@ -53,10 +53,14 @@ void storePassword(const QString &userName, const QString &password, QObject *co
                             return;
                         }
                         qCWarning(lcStore).noquote() << "the password could not be stored; forgetting the old one";
-                        Keychain::remove(item, context, [done](const Keychain::Result &) {
-                            if (done)
-                                done(false);
+                        // Not waited for: a store that refused the write may never answer the
+                        // removal either, and the sign-in must not hang on it.
+                        Keychain::remove(item, context, [](const Keychain::Result &removed) {
+                            if (!removed.ok())
+                                qCWarning(lcStore).noquote() << "the old password could not be removed either";
                         });
+                        if (done)
+                            done(false);
                     });
 }
 

@@ -28,7 +28,8 @@ void readPassword(QObject *context, std::function<void(const QString &password)>
 
 // Replaces the stored password (account: the user name as typed). When the secret store refuses,
 // the old item is removed rather than left behind: a password of another user or an older one
-// would otherwise be sent by the next gesture sign-in. done(true) once the new one is stored.
+// would otherwise be sent by the next gesture sign-in (done(false) does not wait for that removal).
+// done(true) once the new one is stored.
 // A plain copy in the user defaults (an older version's) is removed first.
 void storePassword(const QString &userName, const QString &password, QObject *context,
                    std::function<void(bool stored)> done = {});
