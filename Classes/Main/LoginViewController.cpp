@@ -1,5 +1,6 @@
 #include "LoginViewController.h"
 
+#include "AlertView.h"
 #include "AppDelegate.h"
 #include "AttendanceClock.h"
 #include "AttendanceReporter.h"
@@ -379,7 +380,8 @@ void LoginViewController::signInAnswered(const AnswerEnvelope &answer, const QSt
     const QVariantMap stored = UserInfo::storeRecord(record);
     defaults.setString(stored.value(QStringLiteral("orgId")).toString(), QStringLiteral("userOrgId"));
     defaults.setInteger(0, QStringLiteral("autoLogin"));
-    defaults.synchronize();
+    // A full disk: this session works, but the device would not remember it.
+    const bool kept = defaults.synchronize() && Device::vendorIdStored();
 
     // Logs the channel and registers it with the back end once the push binding has answered.
     PushRegistration::userSignedIn();
@@ -387,7 +389,22 @@ void LoginViewController::signInAnswered(const AnswerEnvelope &answer, const QSt
     signInHud()->hide(true);
 
     const QString escapedName = QueryString::escape(userName);
-    UserInfo::storePassword(userName, password, this, [this, escapedName](bool) { goOn(escapedName); });
+    UserInfo::storePassword(userName, password, this, [this, escapedName, kept](bool) {
+        if (kept)
+            goOn(escapedName);
+        else
+            notStored(escapedName);
+    });
+}
+
+void LoginViewController::notStored(const QString &escapedUserName)
+{
+    auto *alert = new AlertView(QStringLiteral("登录信息未能保存"),
+                                QStringLiteral("本机存储空间不足或无法写入，登录信息未能保存到本机。"
+                                               "本次登录可以继续使用，下次启动时需要重新登录。"),
+                                QString(), {QStringLiteral("继续")});
+    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, escapedUserName](int) { goOn(escapedUserName); });
+    alert->show();
 }
 
 void LoginViewController::goOn(const QString &escapedUserName)

@@ -85,6 +85,8 @@ private:
                         const QString &orgTitle);
     void showSignInFailure(const QString &text);
     void goOn(const QString &escapedUserName);
+    // The sign-in could not be written to the device: says so, then goes on.
+    void notStored(const QString &escapedUserName);
     void showIncomplete();
     void showTransient(const QString &text, double delaySeconds);
     void prefillPassword();

@@ -2,6 +2,7 @@
 // organisation list, the checks before anything is sent, what goes over the wire, the refusals,
 // what is stored (and what is not), the way on to the home screen or the gesture screen, the
 // password pre-fill, the choice lists, the keyboard lift and the sign-in scenes.
+#include "AlertView.h"
 #include "AppDelegate.h"
 #include "AttendanceClock.h"
 #include "DIYSelectField.h"
@@ -16,7 +17,9 @@
 #include "LoginViewController.h"
 #include "MainScenes.h"
 #include "NavigationController.h"
+#include "PropertyList.h"
 #include "QueryString.h"
+#include "StoreTestSupport.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -28,6 +31,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <qt6keychain/keychain.h>
 
 namespace {
 
@@ -438,6 +442,65 @@ private Q_SLOTS:
         QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"ViewController", "LoginViewController"}));
         QCOMPARE(UserDefaults::standard().stringForKey("userName"), QStringLiteral("zhangwei"));
         QVERIFY(!UiTest::find<QPushButton>(m_login, "loginButton")->isHidden());
+    }
+
+    // A secret store that refuses the password, and then never answers the removal of the old
+    // one, does not hold up the sign-in: the user goes on, and no old password is left behind
+    // for the next start to use.
+    void refusingKeychainDoesNotStall()
+    {
+        QVERIFY(Keychain::writeBlocking("userPwd", KeychainItem {"lisi", "old"}).ok());
+        Keychain::failForTesting(Keychain::Operation::Write, "userPwd", int(QKeychain::AccessDenied),
+                                 "Cannot create an item in a locked collection");
+        Keychain::failForTesting(Keychain::Operation::Remove, "userPwd", int(QKeychain::AccessDenied),
+                                 "Cannot delete an item in a locked collection", false);
+        openWithOrganisations();
+        const bool done = signIn("zhangwei", "123456");
+        Keychain::clearFailuresForTesting();
+        QVERIFY(done);
+        QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"ViewController", "LoginViewController", "GestureStub"}));
+        QCOMPARE(UserDefaults::standard().stringForKey("userName"), QStringLiteral("zhangwei"));
+        QVERIFY(!UserDefaults::standard().contains("userPwd"));
+
+        // When the store does answer, the old password goes.
+        Keychain::failForTesting(Keychain::Operation::Write, "userPwd", int(QKeychain::OtherError), "Unexpected reply");
+        openWithOrganisations();
+        QVERIFY(signIn("zhangwei", "123456"));
+        Keychain::clearFailuresForTesting();
+        QTRY_COMPARE(Keychain::readBlocking("userPwd").error, Keychain::Error::NotFound);
+    }
+
+    // A full disk: the sign-in works for this session, but the device cannot keep it. The user
+    // is told before going on.
+    void signInThatCannotBeStoredIsSaid()
+    {
+        QVERIFY(!Device::identifierForVendor().isEmpty()); // made while there is room
+        openWithOrganisations();
+        QSignalSpy done(m_login, &LoginViewController::signedIn);
+        QPointer<AlertView> alert;
+        {
+            StoreTest::FileSizeLimit full(16);
+            QVERIFY(full.active());
+            enter("zhangwei", "123456");
+            tapLogin();
+            QTRY_COMPARE(AlertView::openAlerts().size(), 1);
+            alert = AlertView::openAlerts().first();
+        }
+        QCOMPARE(alert->title(), QStringLiteral("登录信息未能保存"));
+        QVERIFY2(alert->message().contains(QStringLiteral("本次登录可以继续使用")), qPrintable(alert->message()));
+        UiTest::grab(Window::instance(), QStringLiteral("login-not-stored.png"));
+        // Nothing goes on until the user has read it.
+        QTest::qWait(100);
+        QCOMPARE(done.size(), 0);
+        QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"ViewController", "LoginViewController"}));
+
+        UiTest::tap(UiTest::find<QPushButton>(alert, QStringLiteral("alertButton0")));
+        QVERIFY(done.wait(5000));
+        QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"ViewController", "LoginViewController", "GestureStub"}));
+        // This session has its record; the file does not.
+        QCOMPARE(UserDefaults::standard().stringForKey("userName"), QStringLiteral("zhangwei"));
+        const PropertyList::ReadResult onDisk = PropertyList::read(UserDefaults::filePath());
+        QVERIFY(!onDisk.value.toMap().contains("userName"));
     }
 
     // The password is filled in only while "autoLogin" is the number 0.
