@@ -155,6 +155,9 @@ private Q_SLOTS:
     void success()
     {
         signedIn(WangFang);
+        // A plain copy an older version kept beside the secret store: it must not outlive the change.
+        UserDefaults::standard().setString(WangFang.password, "userPwd");
+        QVERIFY(UserDefaults::standard().synchronize());
         open();
         UiTest::grab(Window::instance(), QStringLiteral("change-password.png"));
         const QString newPwd = QStringLiteral("n&w 1+");
@@ -178,6 +181,8 @@ private Q_SLOTS:
         // The record and everything else stay as they were.
         QCOMPARE(UserDefaults::standard().dictionaryForKey("userInfo").value("userId").toString(),
                  QStringLiteral("11408"));
+        QVERIFY(!UserDefaults::standard().contains("userPwd"));
+        UserDefaults::reloadForTesting(); // gone from the file too
         QVERIFY(!UserDefaults::standard().contains("userPwd"));
 
         // The next sign-in screen offers the new password, which the back end now takes.
