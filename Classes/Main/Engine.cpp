@@ -189,16 +189,17 @@ void EngineOperation::finishReply()
     m_httpStatus = status.toInt();
     if (m_download) {
         // An empty answer still leaves the file there, as a download of nothing would.
-        if (isSuccessStatus(m_httpStatus) && m_errorString.isEmpty() && reply->isOpen()
-            && (m_download->isOpen() || m_download->open(QIODevice::WriteOnly | QIODevice::Append)))
-            m_download->write(reply->readAll());
+        if (isSuccessStatus(m_httpStatus) && m_errorString.isEmpty() && reply->error() == QNetworkReply::NoError)
+            appendDownload(reply->isOpen() ? reply->readAll() : QByteArray());
         m_download->close();
     } else if (reply->isOpen()) {
         m_responseData = reply->readAll();
         m_responseString = NetworkAgent::decodeAnswer(m_responseData,
                                                       reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
     }
-    const bool success = reply->error() == QNetworkReply::NoError && isSuccessStatus(m_httpStatus);
+    // A download that could not be written has failed, whatever the server said.
+    const bool success
+        = reply->error() == QNetworkReply::NoError && isSuccessStatus(m_httpStatus) && m_errorString.isEmpty();
     if (!success && m_errorString.isEmpty()) {
         if (reply->error() == QNetworkReply::OperationCanceledError)
             m_errorString = QStringLiteral("gave up after %1 ms without progress").arg(s_transferTimeoutMs);
@@ -249,14 +250,30 @@ void EngineOperation::startDownload(const QString &filePath)
             reply->readAll();
             return;
         }
-        if (!m_download->isOpen() && !m_download->open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (!appendDownload(reply->readAll()))
+            reply->abort();
+    });
+}
+
+bool EngineOperation::appendDownload(const QByteArray &data)
+{
+    if (!m_errorString.isEmpty())
+        return false;
+    // Unbuffered, so that a full disk shows at the write and not later, unnoticed, at close.
+    if (!m_download->isOpen()) {
+        if (!m_download->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
             m_errorString
                 = QStringLiteral("cannot write %1: %2").arg(m_download->fileName(), m_download->errorString());
-            reply->abort();
-            return;
+            return false;
         }
-        m_download->write(reply->readAll());
-    });
+        m_downloadStart = m_download->size();
+    }
+    if (m_download->write(data) == data.size())
+        return true;
+    m_errorString = QStringLiteral("cannot write %1: %2").arg(m_download->fileName(), m_download->errorString());
+    // What the file held before stays as it was, without half an answer after it.
+    m_download->resize(m_downloadStart);
+    return false;
 }
 
 // ---- Engine ------------------------------------------------------------------------------------

@@ -34,7 +34,8 @@ public:
     QByteArray responseData() const { return m_responseData; }
     // The answer as text, in the character set its Content-Type declares.
     QString responseString() const { return m_responseString; }
-    // Why the operation failed, for the log; empty when it succeeded.
+    // Why the operation failed, for the log; empty when it succeeded. A download fails, too,
+    // when its file cannot be written.
     QString errorString() const { return m_errorString; }
 
 Q_SIGNALS:
@@ -53,6 +54,8 @@ private:
     void failBeforeSending(const QString &reason);
     void complete(bool success);
     void startDownload(const QString &filePath);
+    // Appends to the download's file; false (with errorString set) when it cannot be written.
+    bool appendDownload(const QByteArray &data);
 
     QUrl m_url;
     QNetworkAccessManager *m_manager = nullptr;
@@ -60,6 +63,7 @@ private:
     CompletionBlock m_success;
     CompletionBlock m_failure;
     std::unique_ptr<QFile> m_download;
+    qint64 m_downloadStart = 0;
     int m_httpStatus = 0;
     QByteArray m_responseData;
     QString m_responseString;
@@ -114,7 +118,8 @@ public:
 
     // A GET of a full URL whose body is appended to the file at filePath (created when missing).
     // Only a 2xx answer is written: an error page never ends up in the file. No callback; the
-    // operation's finished signal tells when it is done.
+    // operation's finished signal tells when it is done, and its errorString() whether it failed
+    // (no 2xx answer, or a file that cannot be written, which then keeps what it held before).
     QPointer<EngineOperation> downloadFileWithpathURL(const QString &url, const QString &filePath);
 
     // "https://" or "http://", the host name, and the path joined with one "/" (a path that

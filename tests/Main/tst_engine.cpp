@@ -3,11 +3,13 @@
 // names, order, headers, file names), and which outcomes reach which callback.
 
 #include "Engine.h"
+#include "StoreTestSupport.h"
 #include "TestBackend.h"
 #include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -511,10 +513,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("existing"); // the file holds "before|" already
         QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("error"); // empty: the download succeeds
 
-        QTest::newRow("200 appends") << 200 << QByteArray("SIGNATURE") << true << QByteArray("before|SIGNATURE");
-        QTest::newRow("404 leaves the file") << 404 << QByteArray() << true << QByteArray("before|");
-        QTest::newRow("empty 200 makes the file") << 200 << QByteArray() << false << QByteArray();
+        const QByteArray big = photoBytes(200000, 5);
+        QTest::newRow("200 appends") << 200 << QByteArray("SIGNATURE") << true << QByteArray("before|SIGNATURE")
+                                     << QString();
+        QTest::newRow("404 leaves the file")
+            << 404 << QByteArray() << true << QByteArray("before|") << QStringLiteral("HTTP status 404");
+        QTest::newRow("empty 200 makes the file") << 200 << QByteArray() << false << QByteArray() << QString();
+        QTest::newRow("large answer") << 200 << big << true << QByteArray("before|") + big << QString();
+        // The disk fills up during the answer: what the file held stays, without half an answer.
+        QTest::newRow("disk full")
+            << 200 << big << true << QByteArray("before|") << QStringLiteral("cannot write");
     }
 
     void downloadAppendsOnlyAnswers()
@@ -523,6 +533,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(bool, existing);
         QFETCH(QByteArray, file);
+        QFETCH(QString, error);
 
         SandboxServer::ScriptedAnswer answer = SandboxServer::errorPage(status);
         if (status == 200) {
@@ -534,13 +545,57 @@ private Q_SLOTS:
         QFile::remove(target);
         if (existing)
             photo(QStringLiteral("download.jpg"), "before|");
+        std::unique_ptr<StoreTest::FileSizeLimit> full;
+        if (QTest::currentDataTag() == QByteArray("disk full"))
+            full = std::make_unique<StoreTest::FileSizeLimit>(64 * 1024);
         QPointer<EngineOperation> operation = plainEngine().downloadFileWithpathURL(
             m_backend->server().uploadUrl() + QStringLiteral("/downloadProcess.action?filePath=a.jpg"), target);
         QVERIFY(operation);
+        QString reported = QStringLiteral("<not finished>");
+        connect(operation, &EngineOperation::finished, this,
+                [&reported](EngineOperation *done) { reported = done->errorString(); });
         QVERIFY(QTest::qWaitFor([&] { return operation.isNull(); }, 5000));
+        full.reset();
+        if (error.isEmpty())
+            QCOMPARE(reported, QString());
+        else
+            QVERIFY2(reported.contains(error), qPrintable(reported));
         QFile result(target);
         QVERIFY(result.open(QIODevice::ReadOnly));
         QCOMPARE(result.readAll(), file);
+    }
+
+    // A file that cannot be written is a failed download, never a success.
+    void downloadIntoUnwritableFileFails_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("target"); // in the test's folder
+        QTest::newRow("a folder in its place") << QByteArray("SIGNATURE") << QStringLiteral("folder");
+        QTest::newRow("a folder in its place, empty answer") << QByteArray() << QStringLiteral("folder");
+        QTest::newRow("below a file") << QByteArray("SIGNATURE") << QStringLiteral("plain.txt/download.jpg");
+    }
+
+    void downloadIntoUnwritableFileFails()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, target);
+        SandboxServer::ScriptedAnswer answer = SandboxServer::json(body);
+        answer.contentType = "image/jpeg";
+        m_backend->server().script(QStringLiteral("downloadProcess.action"), answer);
+        QVERIFY(QDir(m_files.path()).mkpath(QStringLiteral("folder")));
+        photo(QStringLiteral("plain.txt"), "text");
+        const QString path = QDir(m_files.path()).absoluteFilePath(target);
+
+        QPointer<EngineOperation> operation = plainEngine().downloadFileWithpathURL(
+            m_backend->server().uploadUrl() + QStringLiteral("/downloadProcess.action?filePath=a.jpg"), path);
+        QString reported = QStringLiteral("<not finished>");
+        connect(operation, &EngineOperation::finished, this,
+                [&reported](EngineOperation *done) { reported = done->errorString(); });
+        QVERIFY(QTest::qWaitFor([&] { return operation.isNull(); }, 5000));
+        QVERIFY2(reported.startsWith(QStringLiteral("cannot write ") + path), qPrintable(reported));
+        QVERIFY(QFileInfo(QDir(m_files.path()).absoluteFilePath(QStringLiteral("folder"))).isDir());
+        QCOMPARE(StoreTest::fileBytes(QDir(m_files.path()).absoluteFilePath(QStringLiteral("plain.txt"))),
+                 QByteArray("text"));
     }
 };
 
