@@ -75,8 +75,13 @@ quint16 SandboxEndpoint::listenTls(const QSslConfiguration &configuration, const
 {
     auto *server = new QSslServer(this);
     server->setSslConfiguration(configuration);
-    connect(server, &QSslServer::startedEncryptionHandshake, this, [this](QSslSocket *socket) { watch(socket); });
-    // A refused client certificate surfaces as an error of the handshake on our side.
+    connect(server, &QSslServer::startedEncryptionHandshake, this, [this](QSslSocket *socket) {
+        watch(socket);
+        Q_EMIT handshakeStarted();
+        connect(socket, &QSslSocket::encrypted, this, &SandboxEndpoint::handshakeCompleted);
+    });
+    // A refused client certificate surfaces as an error of the handshake on our side, and so does
+    // a client that breaks the handshake off (it did not trust our certificate).
     connect(server, &QSslServer::errorOccurred, this, [this](QSslSocket *socket, QAbstractSocket::SocketError) {
         Q_EMIT handshakeFailed(socket->errorString());
     });

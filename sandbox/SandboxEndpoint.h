@@ -40,7 +40,9 @@ public:
     QString errorString() const { return m_error; }
 
 Q_SIGNALS:
-    // A TLS connection that ended in its handshake, with the reason.
+    // A TLS connection began its handshake, completed it, or ended in it (with the reason).
+    void handshakeStarted();
+    void handshakeCompleted();
     void handshakeFailed(const QString &reason);
     // A socket that carried requests is going away; answers held for it must be dropped now.
     void socketClosing(QTcpSocket *socket);

@@ -117,9 +117,11 @@ std::unique_ptr<SandboxEndpoint> SandboxServer::makeEndpoint(Service service)
         });
     connect(endpoint.get(), &SandboxEndpoint::socketClosing, this, &SandboxServer::dropPendingOf);
     connect(endpoint.get(), &SandboxEndpoint::handshakeFailed, this, [this](const QString &reason) {
-        ++m_tlsRejections;
+        m_tlsRejectionReasons << reason;
         Q_EMIT tlsRejected(reason);
     });
+    connect(endpoint.get(), &SandboxEndpoint::handshakeStarted, this, [this] { ++m_tlsHandshakesStarted; });
+    connect(endpoint.get(), &SandboxEndpoint::handshakeCompleted, this, [this] { ++m_tlsHandshakesCompleted; });
     return endpoint;
 }
 

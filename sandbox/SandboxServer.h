@@ -12,6 +12,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -115,8 +116,13 @@ public:
     QString uploadTlsUrl() const; // "https://127.0.0.1:<port>", or empty when not listening
     QList<Upload> uploads() const { return m_uploads; }
     void clearUploads() { m_uploads.clear(); }
-    // TLS connections refused during the handshake (no or an untrusted client certificate).
-    int tlsRejections() const { return m_tlsRejections; }
+    // TLS connections refused during the handshake (no or an untrusted client certificate, or a
+    // client that broke it off), and why, in arrival order.
+    int tlsRejections() const { return int(m_tlsRejectionReasons.size()); }
+    QStringList tlsRejectionReasons() const { return m_tlsRejectionReasons; }
+    // TLS connections that began the handshake, and those that completed it.
+    int tlsHandshakesStarted() const { return m_tlsHandshakesStarted; }
+    int tlsHandshakesCompleted() const { return m_tlsHandshakesCompleted; }
 
     // The test certificates of a folder as scripts/make-test-certs makes them, all present.
     static bool certificatesComplete(const QString &certDir);
@@ -210,7 +216,9 @@ private:
     QList<Upload> m_uploads;
     std::map<quint64, std::unique_ptr<Pending>> m_pending;
     quint64 m_nextPending = 1;
-    int m_tlsRejections = 0;
+    QStringList m_tlsRejectionReasons;
+    int m_tlsHandshakesStarted = 0;
+    int m_tlsHandshakesCompleted = 0;
     bool m_demoLoaded = false;
     QString m_error;
 };

@@ -176,24 +176,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("caFile"); // empty: the sandbox's CA, as configured
         QTest::addColumn<bool>("accepted");
-        QTest::addColumn<bool>("connects"); // whether the engine gets as far as the server
+        // How the server saw the handshake refused; null: the engine never got as far as the server.
+        QTest::addColumn<QString>("refusal");
 
         const QString password = TestBackend::certificatePassword();
         const QString legacy = QDir(m_certs.path()).absoluteFilePath(QStringLiteral("legacy.p12"));
         const QString impostor = QDir(m_certs.path()).absoluteFilePath(QStringLiteral("impostor-ca.pem"));
         QTest::newRow("client certificate from the sandbox CA")
-            << TestBackend::clientCertificate() << password << QString() << true << true;
-        QTest::newRow("same identity in a legacy PKCS#12 file") << legacy << password << QString() << true << true;
+            << TestBackend::clientCertificate() << password << QString() << true << QString("");
+        QTest::newRow("same identity in a legacy PKCS#12 file") << legacy << password << QString() << true
+                                                                << QString("");
+        // The server finds the client's certificate chain untrusted.
         QTest::newRow("client certificate from a CA the server does not trust")
-            << TestBackend::otherClientCertificate() << password << QString() << false << true;
-        QTest::newRow("no client certificate") << QString() << QString() << QString() << false << false;
+            << TestBackend::otherClientCertificate() << password << QString() << false << QStringLiteral("untrusted");
+        QTest::newRow("no client certificate") << QString() << QString() << QString() << false << QString();
         QTest::newRow("wrong PKCS#12 password")
-            << TestBackend::clientCertificate() << QStringLiteral("Sandbox") << QString() << false << false;
+            << TestBackend::clientCertificate() << QStringLiteral("Sandbox") << QString() << false << QString();
+        // The client breaks the handshake off when it sees the server's certificate.
         QTest::newRow("server certificate not from the configured CA")
-            << TestBackend::clientCertificate() << password << impostor << false << true;
+            << TestBackend::clientCertificate() << password << impostor << false << QStringLiteral("closed");
         QTest::newRow("configured CA file missing")
             << TestBackend::clientCertificate() << password << QStringLiteral("/nonexistent/ca.pem") << false
-            << false;
+            << QString();
     }
 
     void tlsTrust()
@@ -202,7 +206,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, caFile);
         QFETCH(bool, accepted);
-        QFETCH(bool, connects);
+        QFETCH(QString, refusal);
 
         if (!caFile.isEmpty())
             setConfig(QStringLiteral("uploadCaFile"), caFile);
@@ -214,7 +218,8 @@ private Q_SLOTS:
 
         QCOMPARE(c.outcome->calls(), 1);
         QVERIFY(c.outcome->onGuiThread);
-        const QList<SandboxServer::Upload> uploads = m_backend->server().uploads();
+        const SandboxServer &server = m_backend->server();
+        const QList<SandboxServer::Upload> uploads = server.uploads();
         if (accepted) {
             QCOMPARE(c.outcome->successes, 1);
             QCOMPARE(c.outcome->status, 200);
@@ -222,15 +227,28 @@ private Q_SLOTS:
             QCOMPARE(uploads.size(), 1);
             QVERIFY(uploads.first().tls);
             QCOMPARE(uploads.first().data, photoBytes(5000, 1));
-        } else {
-            QCOMPARE(c.outcome->failures, 1);
-            QCOMPARE(c.outcome->status, 0);
-            QVERIFY(!c.outcome->error.isEmpty());
-            QVERIFY(uploads.isEmpty());
-            QVERIFY(m_backend->server().requests().isEmpty());
-            if (!connects)
-                QCOMPARE(m_backend->server().tlsRejections(), 0);
+            QVERIFY(server.tlsHandshakesCompleted() >= 1);
+            QCOMPARE(server.tlsRejections(), 0);
+            return;
         }
+        QCOMPARE(c.outcome->failures, 1);
+        QCOMPARE(c.outcome->status, 0);
+        QVERIFY(!c.outcome->error.isEmpty());
+        QVERIFY(uploads.isEmpty());
+        QVERIFY(server.requests().isEmpty());
+        if (refusal.isNull()) {
+            // Stopped before connecting: the server saw nothing at all.
+            QCOMPARE(server.tlsHandshakesStarted(), 0);
+            QCOMPARE(server.tlsRejections(), 0);
+            return;
+        }
+        // The engine did reach the server, and the server saw every handshake fail, for the
+        // expected reason: not some failure before it.
+        QTRY_VERIFY(server.tlsRejections() >= 1);
+        QCOMPARE(server.tlsHandshakesCompleted(), 0);
+        QCOMPARE(server.tlsRejections(), server.tlsHandshakesStarted());
+        for (const QString &reason : server.tlsRejectionReasons())
+            QVERIFY2(reason.contains(refusal, Qt::CaseInsensitive), qPrintable(reason));
     }
 
     // Three files go as image0, image1, image2 in array order (not name order), after the form
