@@ -179,8 +179,9 @@ void GesturePasswordController::storeUnavailable(bool locked)
                                 {change ? QStringLiteral("返回") : QStringLiteral("进入首页")});
     connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) {
         if (index == alert->cancelButtonIndex()) {
-            m_gesturePasswordView->setStateText(m_type == GesturePasswordTypeChange ? QStringLiteral("请绘制新的手势密码")
-                                                                                  : QStringLiteral("请设置手势密码"),
+            m_gesturePasswordView->setStateText(m_type == GesturePasswordTypeChange
+                                                    ? QStringLiteral("请绘制新的手势密码")
+                                                    : QStringLiteral("请设置手势密码"),
                                                 Qt::white);
             return;
         }

@@ -20,8 +20,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <vector>
 #include <plist/plist.h>
+#include <vector>
 
 namespace {
 
@@ -466,7 +466,8 @@ public:
             state[object] = Done;
             stack.pop_back();
             if (total > maxValues)
-                return refuse(why, QStringLiteral("binary property list unfolds into more than %1 values").arg(maxValues));
+                return refuse(why,
+                              QStringLiteral("binary property list unfolds into more than %1 values").arg(maxValues));
         }
         return true;
     }

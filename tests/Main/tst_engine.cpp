@@ -184,8 +184,8 @@ private Q_SLOTS:
         const QString impostor = QDir(m_certs.path()).absoluteFilePath(QStringLiteral("impostor-ca.pem"));
         QTest::newRow("client certificate from the sandbox CA")
             << TestBackend::clientCertificate() << password << QString() << true << QString("");
-        QTest::newRow("same identity in a legacy PKCS#12 file") << legacy << password << QString() << true
-                                                                << QString("");
+        QTest::newRow("same identity in a legacy PKCS#12 file")
+            << legacy << password << QString() << true << QString("");
         // The server finds the client's certificate chain untrusted.
         QTest::newRow("client certificate from a CA the server does not trust")
             << TestBackend::otherClientCertificate() << password << QString() << false << QStringLiteral("untrusted");
@@ -195,9 +195,8 @@ private Q_SLOTS:
         // The client breaks the handshake off when it sees the server's certificate.
         QTest::newRow("server certificate not from the configured CA")
             << TestBackend::clientCertificate() << password << impostor << false << QStringLiteral("closed");
-        QTest::newRow("configured CA file missing")
-            << TestBackend::clientCertificate() << password << QStringLiteral("/nonexistent/ca.pem") << false
-            << QString();
+        QTest::newRow("configured CA file missing") << TestBackend::clientCertificate() << password
+                                                    << QStringLiteral("/nonexistent/ca.pem") << false << QString();
     }
 
     void tlsTrust()
@@ -541,8 +540,7 @@ private Q_SLOTS:
         QTest::newRow("empty 200 makes the file") << 200 << QByteArray() << false << QByteArray() << QString();
         QTest::newRow("large answer") << 200 << big << true << QByteArray("before|") + big << QString();
         // The disk fills up during the answer: what the file held stays, without half an answer.
-        QTest::newRow("disk full")
-            << 200 << big << true << QByteArray("before|") << QStringLiteral("cannot write");
+        QTest::newRow("disk full") << 200 << big << true << QByteArray("before|") << QStringLiteral("cannot write");
     }
 
     void downloadAppendsOnlyAnswers()

@@ -234,16 +234,17 @@ private Q_SLOTS:
         const int create = GesturePasswordTypeCreate;
         const int change = GesturePasswordTypeChange;
         const QString locked = QStringLiteral("Cannot create an item in a locked collection");
-        const QString noStore = QStringLiteral("The name org.freedesktop.secrets was not provided by any .service files");
-        QTest::newRow("create, store locked") << create << int(QKeychain::AccessDenied) << locked
-                                              << QStringLiteral("系统密钥环已锁定，手势密码无法保存");
-        QTest::newRow("create, unlock prompt dismissed") << create << int(QKeychain::AccessDeniedByUser)
-                                                         << QStringLiteral("Cancelled")
-                                                         << QStringLiteral("系统密钥环已锁定，手势密码无法保存");
+        const QString noStore
+            = QStringLiteral("The name org.freedesktop.secrets was not provided by any .service files");
+        QTest::newRow("create, store locked")
+            << create << int(QKeychain::AccessDenied) << locked << QStringLiteral("系统密钥环已锁定，手势密码无法保存");
+        QTest::newRow("create, unlock prompt dismissed")
+            << create << int(QKeychain::AccessDeniedByUser) << QStringLiteral("Cancelled")
+            << QStringLiteral("系统密钥环已锁定，手势密码无法保存");
         QTest::newRow("create, no secret store") << create << int(QKeychain::OtherError) << noStore
                                                  << QStringLiteral("无法访问系统密钥环，手势密码无法保存");
-        QTest::newRow("change, store locked") << change << int(QKeychain::AccessDenied) << locked
-                                              << QStringLiteral("原手势密码保持不变");
+        QTest::newRow("change, store locked")
+            << change << int(QKeychain::AccessDenied) << locked << QStringLiteral("原手势密码保持不变");
         QTest::newRow("create, other failure")
             << create << int(QKeychain::OtherError) << QStringLiteral("Unexpected reply") << QString();
     }

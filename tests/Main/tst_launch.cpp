@@ -215,8 +215,8 @@ private Q_SLOTS:
 
         for (const File &file : files)
             QVERIFY2(QFileInfo::exists(file.path) != file.removed, qPrintable(file.path));
-        for (const QString &kept : QStringList {prefs + "/fieldpad.plist", library + "/vendor-id",
-                                                documents + "/TreatyInfo.plist"})
+        for (const QString &kept :
+             QStringList {prefs + "/fieldpad.plist", library + "/vendor-id", documents + "/TreatyInfo.plist"})
             QVERIFY2(QFileInfo::exists(kept), qPrintable(kept));
     }
 

@@ -458,7 +458,8 @@ private Q_SLOTS:
         const bool done = signIn("zhangwei", "123456");
         Keychain::clearFailuresForTesting();
         QVERIFY(done);
-        QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"ViewController", "LoginViewController", "GestureStub"}));
+        QCOMPARE(UiTest::navigationStack(m_navi),
+                 QStringList({"ViewController", "LoginViewController", "GestureStub"}));
         QCOMPARE(UserDefaults::standard().stringForKey("userName"), QStringLiteral("zhangwei"));
         QVERIFY(!UserDefaults::standard().contains("userPwd"));
 
@@ -496,7 +497,8 @@ private Q_SLOTS:
 
         UiTest::tap(UiTest::find<QPushButton>(alert, QStringLiteral("alertButton0")));
         QVERIFY(done.wait(5000));
-        QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"ViewController", "LoginViewController", "GestureStub"}));
+        QCOMPARE(UiTest::navigationStack(m_navi),
+                 QStringList({"ViewController", "LoginViewController", "GestureStub"}));
         // This session has its record; the file does not.
         QCOMPARE(UserDefaults::standard().stringForKey("userName"), QStringLiteral("zhangwei"));
         const PropertyList::ReadResult onDisk = PropertyList::read(UserDefaults::filePath());

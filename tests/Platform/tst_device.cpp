@@ -66,7 +66,8 @@ private Q_SLOTS:
         {
             StoreTest::FileSizeLimit full(8);
             QVERIFY(full.active());
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("device: cannot store the vendor id")));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("device: cannot store the vendor id")));
             id = Device::identifierForVendor();
             QVERIFY(!QUuid::fromString(id).isNull());
             QVERIFY(!Device::vendorIdStored());

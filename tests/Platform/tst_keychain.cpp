@@ -136,15 +136,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
         QTest::addColumn<Keychain::Error>("expected");
-        QTest::newRow("locked store") << int(QKeychain::AccessDenied)
-                                      << "Cannot delete an item in a locked collection" << Keychain::Error::AccessDenied;
-        QTest::newRow("prompt dismissed") << int(QKeychain::AccessDeniedByUser) << "Cancelled"
-                                          << Keychain::Error::AccessDenied;
-        QTest::newRow("could not delete") << int(QKeychain::CouldNotDeleteEntry) << "Could not delete entry"
-                                          << Keychain::Error::Other;
-        QTest::newRow("store went away")
-            << int(QKeychain::OtherError) << "The name org.freedesktop.secrets was not provided by any .service files"
-            << Keychain::Error::NoBackend;
+        QTest::newRow("locked store") << int(QKeychain::AccessDenied) << "Cannot delete an item in a locked collection"
+                                      << Keychain::Error::AccessDenied;
+        QTest::newRow("prompt dismissed")
+            << int(QKeychain::AccessDeniedByUser) << "Cancelled" << Keychain::Error::AccessDenied;
+        QTest::newRow("could not delete")
+            << int(QKeychain::CouldNotDeleteEntry) << "Could not delete entry" << Keychain::Error::Other;
+        QTest::newRow("store went away") << int(QKeychain::OtherError)
+                                         << "The name org.freedesktop.secrets was not provided by any .service files"
+                                         << Keychain::Error::NoBackend;
         QTest::newRow("already gone") << int(QKeychain::EntryNotFound) << "No such item" << Keychain::Error::None;
     }
 
