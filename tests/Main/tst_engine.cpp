@@ -245,7 +245,7 @@ private Q_SLOTS:
         // expected reason: not some failure before it.
         QTRY_VERIFY(server.tlsRejections() >= 1);
         QCOMPARE(server.tlsHandshakesCompleted(), 0);
-        QCOMPARE(server.tlsRejections(), server.tlsHandshakesStarted());
+        QTRY_COMPARE(server.tlsRejections(), server.tlsHandshakesStarted());
         for (const QString &reason : server.tlsRejectionReasons())
             QVERIFY2(reason.contains(refusal, Qt::CaseInsensitive), qPrintable(reason));
     }
