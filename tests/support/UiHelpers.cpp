@@ -128,7 +128,9 @@ QString checkDelay(const QElapsedTimer &since, int delayMs, const std::function<
         return QStringLiteral("the %1 ms limit never fired").arg(limitMs);
     if (!doneAtLimit)
         return QStringLiteral("not done %1 ms after it was seen starting (delay %2 ms)").arg(limitMs).arg(delayMs);
-    if (doneAfter < delayMs - delayMs / 20)
+    // Qt's coarse timers may fire up to 5% early, and the clock's start and the timer's are a few
+    // milliseconds apart: allow a tenth before the delay, which still catches a shortened one.
+    if (doneAfter < delayMs - delayMs / 10)
         return QStringLiteral("done after %1 ms, before the delay of %2 ms").arg(doneAfter).arg(delayMs);
     return {};
 }
