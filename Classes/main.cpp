@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "Log.h"
 #include "MainScenes.h"
+#include "QuitSignals.h"
 #include "Storyboard.h"
 #include "ViewController.h"
 #include "Window.h"
@@ -47,6 +48,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fieldpad"));
     Log::install();
+    // Ctrl+C in the terminal quits as closing the window does: on a bare X server there may be no
+    // window manager to close it with.
+    QuitSignals::install();
 
     registerMainScenes();
 
