@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <cstdio>
@@ -48,6 +49,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fieldpad"));
     Log::install();
+    // A library's own debug lines (Qt's FFmpeg back end lists its codecs) stay out of the terminal
+    // as the app's do; QT_LOGGING_RULES still turns them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     // Ctrl+C in the terminal quits as closing the window does: on a bare X server there may be no
     // window manager to close it with.
     QuitSignals::install();
