@@ -1,12 +1,14 @@
 #include "AppDelegate.h"
 #include "Log.h"
 #include "MainScenes.h"
+#include "QuitSignals.h"
 #include "Storyboard.h"
 #include "ViewController.h"
 #include "Window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <cstdio>
@@ -47,6 +49,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fieldpad"));
     Log::install();
+    // A library's own debug lines (Qt's FFmpeg back end lists its codecs) stay out of the terminal
+    // as the app's do; QT_LOGGING_RULES still turns them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    // Ctrl+C in the terminal quits as closing the window does: on a bare X server there may be no
+    // window manager to close it with.
+    QuitSignals::install();
 
     registerMainScenes();
 

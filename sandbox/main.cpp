@@ -2,6 +2,7 @@
 // demo data, so that the app can be run and demonstrated without the acquirer's systems.
 
 #include "Log.h"
+#include "QuitSignals.h"
 #include "SandboxServer.h"
 
 #include <QCommandLineParser>
@@ -15,23 +16,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QSocketNotifier>
 #include <QTextStream>
 
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace {
-
-int s_signalSocket[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char byte = 1;
-    // Only an async-signal-safe write here; the event loop does the rest.
-    [[maybe_unused]] const auto written = ::write(s_signalSocket[1], &byte, 1);
-}
 
 QTextStream &out()
 {
@@ -65,13 +54,25 @@ QString serviceName(SandboxServer::Service service)
     return {};
 }
 
+// 0, the default, lets the system choose a free port: a second sandbox or another program on a
+// fixed port then cannot stop this one from starting.
 quint16 portOption(const QCommandLineParser &parser, const QString &name)
 {
     bool ok = false;
     const uint value = parser.value(name).toUInt(&ok);
-    if (!ok || value == 0 || value > 65535)
-        fail(QStringLiteral("--%1 needs a port number, not \"%2\"").arg(name, parser.value(name)));
+    if (!ok || value > 65535)
+        fail(QStringLiteral("--%1 needs a port number (0 for any free one), not \"%2\"").arg(name, parser.value(name)));
     return quint16(value);
+}
+
+// Why a service did not start, with the port it was asked for.
+QString listenFailure(const QString &service, const QCommandLineParser &parser, const QString &option,
+                      const SandboxServer &server)
+{
+    const QString port = parser.value(option);
+    return QStringLiteral("%1: cannot listen on 127.0.0.1:%2 (--%3): %4")
+        .arg(service, port == QLatin1String("0") ? QStringLiteral("<any free port>") : port, option,
+             server.errorString());
 }
 
 void ensureCertificates(const QString &dir)
@@ -123,41 +124,54 @@ int main(int argc, char **argv)
         "Stand-in back end, upload server and picture service for Fieldpad, serving demo data on 127.0.0.1."));
     parser.addHelpOption();
     parser.addOptions({
-        {QStringLiteral("port"), QStringLiteral("Back-end port."), QStringLiteral("port"), QStringLiteral("7005")},
-        {QStringLiteral("picture-port"), QStringLiteral("Picture service port."), QStringLiteral("port"),
-         QStringLiteral("7006")},
-        {QStringLiteral("upload-port"), QStringLiteral("Plain upload server port."), QStringLiteral("port"),
-         QStringLiteral("7007")},
-        {QStringLiteral("upload-tls-port"), QStringLiteral("TLS upload server port (needs certificates)."),
-         QStringLiteral("port"), QStringLiteral("7008")},
+        {QStringLiteral("port"), QStringLiteral("Back-end port (default: any free port)."), QStringLiteral("port"),
+         QStringLiteral("0")},
+        {QStringLiteral("picture-port"), QStringLiteral("Picture service port (default: any free port)."),
+         QStringLiteral("port"), QStringLiteral("0")},
+        {QStringLiteral("upload-port"), QStringLiteral("Plain upload server port (default: any free port)."),
+         QStringLiteral("port"), QStringLiteral("0")},
+        {QStringLiteral("upload-tls-port"),
+         QStringLiteral("TLS upload server port, needs certificates (default: any free port)."),
+         QStringLiteral("port"), QStringLiteral("0")},
         {QStringLiteral("certs"),
          QStringLiteral("Folder of the test certificates; made with scripts/make-test-certs when incomplete. "
                         "Default: <home>/certs with --write-config, otherwise no TLS upload server."),
          QStringLiteral("dir")},
-        {QStringLiteral("write-config"), QStringLiteral("Write <home>/config.json pointing the app at this sandbox."),
+        {QStringLiteral("write-config"),
+         QStringLiteral("Write <home>/config.json pointing the app at this sandbox, once every service listens "
+                        "(an older one is removed first)."),
          QStringLiteral("home")},
     });
     parser.process(app);
+
+    const QString home = parser.value(QStringLiteral("write-config"));
+    // A config.json of an earlier run points at ports nobody may listen on any more: whoever waits
+    // for the file must see it only once this sandbox answers.
+    if (!home.isEmpty()) {
+        const QString stale = QDir(home).absoluteFilePath(QStringLiteral("config.json"));
+        if (QFileInfo::exists(stale) && !QFile::remove(stale))
+            fail(QStringLiteral("cannot remove the old %1").arg(stale));
+    }
 
     const QHostAddress local(QHostAddress::LocalHost);
     SandboxServer server;
     server.loadDemoData();
     if (!server.listen(local, portOption(parser, QStringLiteral("port"))))
-        fail(QStringLiteral("back end: %1").arg(server.errorString()));
+        fail(listenFailure(QStringLiteral("back end"), parser, QStringLiteral("port"), server));
     if (!server.listenPicture(local, portOption(parser, QStringLiteral("picture-port"))))
-        fail(QStringLiteral("picture service: %1").arg(server.errorString()));
+        fail(listenFailure(QStringLiteral("picture service"), parser, QStringLiteral("picture-port"), server));
     if (!server.listenUpload(local, portOption(parser, QStringLiteral("upload-port"))))
-        fail(QStringLiteral("upload server: %1").arg(server.errorString()));
+        fail(listenFailure(QStringLiteral("upload server"), parser, QStringLiteral("upload-port"), server));
 
     QString certDir = parser.value(QStringLiteral("certs"));
-    const QString home = parser.value(QStringLiteral("write-config"));
     if (certDir.isEmpty() && !home.isEmpty())
         certDir = QDir(home).absoluteFilePath(QStringLiteral("certs"));
     if (!certDir.isEmpty()) {
         certDir = QDir(certDir).absolutePath();
         ensureCertificates(certDir);
         if (!server.listenUploadTls(certDir, local, portOption(parser, QStringLiteral("upload-tls-port"))))
-            fail(QStringLiteral("TLS upload server: %1").arg(server.errorString()));
+            fail(listenFailure(QStringLiteral("TLS upload server"), parser, QStringLiteral("upload-tls-port"),
+                               server));
     }
     if (!home.isEmpty())
         writeConfig(QDir(home).absolutePath(), server, certDir);
@@ -182,21 +196,10 @@ int main(int argc, char **argv)
                 .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")), reason));
     });
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, s_signalSocket) != 0)
-        fail(QStringLiteral("cannot set up signal handling"));
-    QSocketNotifier notifier(s_signalSocket[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [] {
-        char byte;
-        [[maybe_unused]] const auto got = ::read(s_signalSocket[0], &byte, 1);
+    QuitSignals::install([] {
         say(QStringLiteral("stopping"));
         QCoreApplication::quit();
     });
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
 
     return app.exec();
 }

@@ -38,6 +38,13 @@ QByteArray mimeType(const QByteArray &contentType)
     return contentType.split(';').first().trimmed().toLower();
 }
 
+// A reply that timed out or was aborted is closed: there is nothing to read, and reading it anyway
+// only complains that the device is not open.
+QByteArray bodyOf(QNetworkReply *reply)
+{
+    return reply->isOpen() ? reply->readAll() : QByteArray();
+}
+
 bool isJsonContainer(const QByteArray &body)
 {
     QJsonParseError error;
@@ -118,7 +125,7 @@ void NetworkAgent::finishPost(BaseRequest *request, QNetworkReply *reply)
 {
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray body = reply->readAll();
+    const QByteArray body = bodyOf(reply);
     request->setResponseString(decodeBody(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()));
     if (!status.isValid()) {
         // No answer at all: refused, unreachable or timed out.
@@ -185,7 +192,7 @@ void NetworkAgent::finishGet(BaseRequest *request, QNetworkReply *reply)
 {
     reply->deleteLater();
     --m_getsInFlight;
-    const QByteArray body = reply->readAll();
+    const QByteArray body = bodyOf(reply);
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.toInt();

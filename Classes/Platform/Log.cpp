@@ -4,9 +4,11 @@
 
 #include <cstdio>
 
-Q_LOGGING_CATEGORY(lcApp, "fieldpad.app")
-Q_LOGGING_CATEGORY(lcNet, "fieldpad.net")
-Q_LOGGING_CATEGORY(lcStore, "fieldpad.store")
+// Warnings and worse by default: the rest (requests, answers with the users' personal data, state
+// changes) is the verbose log, switched on with QT_LOGGING_RULES="fieldpad.*=true".
+Q_LOGGING_CATEGORY(lcApp, "fieldpad.app", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcNet, "fieldpad.net", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcStore, "fieldpad.store", QtWarningMsg)
 
 namespace {
 

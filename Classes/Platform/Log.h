@@ -5,7 +5,9 @@
 
 #include <functional>
 
-// The app's "system log": Qt logging categories, with secrets masked on the way out.
+// The app's "system log": Qt logging categories, with secrets masked on the way out. Only warnings
+// and worse are on by default; QT_LOGGING_RULES="fieldpad.*=true" turns on the whole log
+// (Log::system lines, requests and answers, state changes).
 Q_DECLARE_LOGGING_CATEGORY(lcApp)    // fieldpad.app: start-up, state changes, screens
 Q_DECLARE_LOGGING_CATEGORY(lcNet)    // fieldpad.net: request URLs, bodies and answers
 Q_DECLARE_LOGGING_CATEGORY(lcStore)  // fieldpad.store: defaults, keychain, files
@@ -28,7 +30,8 @@ void install();
 using Sink = std::function<void(QtMsgType, const QString &category, const QString &message)>;
 void setSink(Sink sink);
 
-// Writes one line to the log in the app's own words (the formats such as "NO%@" that screens use).
+// Writes one line to the log in the app's own words (the formats such as "NO%@" that screens use),
+// as information of fieldpad.app: in the verbose log only.
 void system(const QString &message);
 
 } // namespace Log

@@ -8,6 +8,7 @@
 #include "TestMain.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTcpServer>
 
 namespace {
@@ -171,6 +172,8 @@ private Q_SLOTS:
     void noAnswerFailsWithEmptyText()
     {
         QFETCH(qint64, method);
+        // A timed-out reply is closed: reading it anyway is a fault that only shows as a warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("device not open")));
         NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(300, 300);
         SandboxServer::ScriptedAnswer silent;
         silent.neverAnswer = true;

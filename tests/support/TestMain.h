@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,8 @@
         qputenv("FIELDPAD_HOME", home.path().toUtf8());                                            \
         Config::reload();                                                                          \
         Log::install();                                                                            \
+        /* Tests read the whole system log, which the app keeps quiet by default. */              \
+        QLoggingCategory::setFilterRules(QStringLiteral("fieldpad.*=true"));                       \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
