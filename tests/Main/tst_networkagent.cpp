@@ -415,6 +415,7 @@ private Q_SLOTS:
         QTest::newRow("text 1 with blanks") << R"({"status":" 1 "})" << 1;
         QTest::newRow("text not a number") << R"({"status":"ok"})" << 0;
         QTest::newRow("bool") << R"({"status":true})" << 0;
+        QTest::newRow("fraction") << R"({"status":1.5})" << 0;
         QTest::newRow("missing") << R"({"statusInfo":"x"})" << 0;
         QTest::newRow("array") << R"([{"status":1}])" << 0;
         QTest::newRow("html") << "<html><body>500</body></html>" << 0;
