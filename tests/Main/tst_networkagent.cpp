@@ -113,6 +113,14 @@ private:
     QTcpServer m_server;
 };
 
+// The rows of a test that runs on the POST and the GET road.
+void bothRoads()
+{
+    QTest::addColumn<qint64>("method");
+    QTest::newRow("POST") << qint64(BaseRequestMethodPost);
+    QTest::newRow("GET") << qint64(BaseRequestMethodGet);
+}
+
 const QByteArray OkEnvelope = R"({"status":1,"statusInfo":"成功","jsonData":[]})";
 
 } // namespace
@@ -235,12 +243,7 @@ private Q_SLOTS:
         QCOMPARE(m_server.requests().first().body, QByteArray(R"([1,"二"])"));
     }
 
-    void noAnswerFailsWithEmptyText_data()
-    {
-        QTest::addColumn<qint64>("method");
-        QTest::newRow("POST") << qint64(BaseRequestMethodPost);
-        QTest::newRow("GET") << qint64(BaseRequestMethodGet);
-    }
+    void noAnswerFailsWithEmptyText_data() { bothRoads(); }
 
     void noAnswerFailsWithEmptyText()
     {
@@ -305,12 +308,7 @@ private Q_SLOTS:
 
     // An answer cut short (the connection closes before the announced length has arrived) is a
     // failure, even when what did arrive reads as complete JSON.
-    void cutAnswerIsAFailure_data()
-    {
-        QTest::addColumn<qint64>("method");
-        QTest::newRow("GET") << qint64(BaseRequestMethodGet);
-        QTest::newRow("POST") << qint64(BaseRequestMethodPost);
-    }
+    void cutAnswerIsAFailure_data() { bothRoads(); }
 
     void cutAnswerIsAFailure()
     {
