@@ -192,8 +192,9 @@ void registerMainDemo(SandboxServer &server)
         demo->users.append(user);
     }
 
+    // As the back end sends it: the list alone, no envelope.
     server.registerAction(QStringLiteral("personel/getOrgInfo"), [demo](const Request &) {
-        return envelope(1, QStringLiteral("查询成功"), QJsonArray {}, {{QStringLiteral("orgList"), demo->orgs}});
+        return SandboxServer::json(QJsonObject {{QStringLiteral("orgList"), demo->orgs}});
     });
 
     server.registerAction(QStringLiteral("pad/isLogin"), [demo, &server](const Request &request) {

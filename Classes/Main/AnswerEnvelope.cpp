@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QVariantList>
 
+#include <cmath>
+
 AnswerEnvelope AnswerEnvelope::decode(const QString &responseString)
 {
     AnswerEnvelope envelope;
@@ -11,24 +13,34 @@ AnswerEnvelope AnswerEnvelope::decode(const QString &responseString)
         return envelope;
     envelope.m_isObject = true;
     envelope.m_object = doc.object();
-    envelope.m_status = statusOf(envelope.m_object.value(QStringLiteral("status")));
+    const std::optional<int> status = readStatus(envelope.m_object.value(QStringLiteral("status")));
+    envelope.m_hasStatus = status.has_value();
+    envelope.m_status = status.value_or(0);
     return envelope;
 }
 
-int AnswerEnvelope::statusOf(const QJsonValue &value)
+std::optional<int> AnswerEnvelope::readStatus(const QJsonValue &value)
 {
     if (value.isDouble()) {
+        // 1.5 is no status, rather than a success.
         const double d = value.toDouble();
-        if (d >= -2147483648.0 && d <= 2147483647.0)
+        if (d >= -2147483648.0 && d <= 2147483647.0 && std::trunc(d) == d)
             return int(d);
-        return 0;
+        return std::nullopt;
     }
     if (value.isString()) {
         bool ok = false;
         const int status = value.toString().trimmed().toInt(&ok);
-        return ok ? status : 0;
+        if (ok)
+            return status;
     }
-    return 0;
+    return std::nullopt;
+}
+
+QString AnswerEnvelope::failureText(const QString &fallback, const QString &key) const
+{
+    const QString text = statusInfo(key);
+    return m_hasStatus && !succeeded() && !text.isEmpty() ? text : fallback;
 }
 
 QString AnswerEnvelope::statusInfo(const QString &key) const

@@ -109,7 +109,7 @@ void AttendanceReporter::getPosition()
     };
     NetworkAgent::sharedNetworkAgent()->requestUrl(path, QVariantMap(), Config::instance().baseUrl(),
                                                    BaseRequestMethodGet, BaseRequestSerializerTypeHTTP, success,
-                                                   failure);
+                                                   failure, RequestPriority::Background);
 }
 
 void AttendanceReporter::startReporting(int minutes)
@@ -197,5 +197,5 @@ void AttendanceReporter::getUserLoacation()
     };
     NetworkAgent::sharedNetworkAgent()->requestUrl(path, QVariantMap(), Config::instance().baseUrl(),
                                                    BaseRequestMethodGet, BaseRequestSerializerTypeHTTP, success,
-                                                   failure);
+                                                   failure, RequestPriority::Background);
 }

@@ -11,6 +11,10 @@
 enum BaseRequestMethod : qint64 { BaseRequestMethodGet = 0, BaseRequestMethodPost = 1 };
 enum BaseRequestSerializerType : qint64 { BaseRequestSerializerTypeJSON = 0, BaseRequestSerializerTypeHTTP = 1 };
 
+// Who wants the answer: the user, who is waiting for it, or a refresh the app makes on its own
+// (badge counts, attendance, push registration). Waiting GETs of the user leave first.
+enum class RequestPriority { User, Background };
+
 // One request to the back end, from the request operation until its callback has returned.
 class BaseRequest
 {
@@ -51,6 +55,9 @@ public:
         m_successCompletionBlock = nullptr;
     }
 
+    RequestPriority priority() const { return m_priority; }
+    void setPriority(RequestPriority priority) { m_priority = priority; }
+
     // The HTTP status of the answer, 0 when none arrived. Not read by screens; kept for the log.
     int httpStatus() const { return m_httpStatus; }
     void setHttpStatus(int status) { m_httpStatus = status; }
@@ -65,5 +72,6 @@ private:
     qint64 m_requestSerializerType = BaseRequestSerializerTypeHTTP;
     CompletionBlock m_failureCompletionBlock;
     CompletionBlock m_successCompletionBlock;
+    RequestPriority m_priority = RequestPriority::User;
     int m_httpStatus = 0;
 };

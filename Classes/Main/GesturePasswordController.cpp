@@ -276,8 +276,7 @@ void GesturePasswordController::sendLogin(const QString &password)
         getPosition();
     };
     request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        const QString text = answer.statusInfo();
-        loginRefused(text.isEmpty() ? QStringLiteral("请求出错") : text);
+        loginRefused(answer.failureText(QStringLiteral("请求出错")));
     };
     request.onFailure = [this](const QString &) {
         loginRefused(QStringLiteral("请求出错"));

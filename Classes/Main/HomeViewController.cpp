@@ -425,8 +425,15 @@ void HomeViewController::taskReturnBtn() { openTile(203); }
 
 void HomeViewController::getBadgeNum()
 {
+    // Every appearance asks, but with a slow back end one refresh at a time is plenty: the answer
+    // that is out serves this appearance too.
+    if (m_badgeRequestOut)
+        return;
+    m_badgeRequestOut = true;
     const QVariantMap user = UserInfo::record();
     ScreenRequest request;
+    request.background = true;
+    request.onFinished = [this] { m_badgeRequestOut = false; };
     request.path = QueryString::format(QStringLiteral("personnel/getMessageNum?userId=%@&orgCode=%@"),
                                        {user.value(QStringLiteral("userId")).toString(),
                                         user.value(QStringLiteral("orgId")).toString()});

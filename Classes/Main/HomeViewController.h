@@ -133,4 +133,5 @@ private:
     QPixmap m_image;
     bool m_isLeftShow = false;
     bool m_isLeftDragging = false;
+    bool m_badgeRequestOut = false;
 };

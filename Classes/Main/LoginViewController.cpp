@@ -205,16 +205,15 @@ void LoginViewController::getOrg()
     request.hideDelay = AnswerDelay;
     // The sign-in screen is where an expired session ends up: -1 is one more refusal here.
     request.handlesExpired = false;
+    // The back end sends the list without a "status": whatever the answer says there, a list in
+    // it is the list.
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         m_orgListPending = false;
         orgListArrived(answer);
     };
-    // A refused or failed list leaves the lists and the stored map as they were: the stored
-    // organisation still signs in.
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        m_orgListPending = false;
-        showTransient(answer.statusInfo().isEmpty() ? RequestFailed : answer.statusInfo(), AnswerDelay);
-    };
+    request.onOtherStatus = request.onSuccess;
+    // A failed list leaves the lists and the stored map as they were: the stored organisation
+    // still signs in.
     request.onFailure = [this](const QString &) {
         m_orgListPending = false;
         showTransient(RequestFailed, AnswerDelay);
@@ -228,7 +227,7 @@ void LoginViewController::orgListArrived(const AnswerEnvelope &answer)
     const QJsonValue list = answer.value(QStringLiteral("orgList"));
     if (!list.isArray()) {
         qCWarning(lcNet).noquote() << "organisation list without \"orgList\"";
-        showTransient(RequestFailed, AnswerDelay);
+        showTransient(answer.failureText(RequestFailed), AnswerDelay);
         return;
     }
     m_orgIds.clear();
@@ -348,7 +347,7 @@ void LoginViewController::Login()
     };
     request.onOtherStatus = [this](const AnswerEnvelope &answer) {
         m_answer = answer;
-        showSignInFailure(answer.statusInfo());
+        showSignInFailure(answer.failureText(RequestFailed));
     };
     request.onFailure = [this](const QString &) {
         showSignInFailure(RequestFailed);
@@ -367,9 +366,9 @@ void LoginViewController::signInAnswered(const AnswerEnvelope &answer, const QSt
 {
     m_answer = answer;
     const QVariantMap record = answer.firstRecord();
-    // A success without a record signs nobody in.
+    // A success without a record signs nobody in (whatever its text says).
     if (record.isEmpty()) {
-        showSignInFailure(answer.statusInfo());
+        showSignInFailure(RequestFailed);
         return;
     }
     UserDefaults &defaults = UserDefaults::standard();

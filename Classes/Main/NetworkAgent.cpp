@@ -3,6 +3,7 @@
 #include "Log.h"
 #include "QueryString.h"
 
+#include <QIODevice>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QNetworkAccessManager>
@@ -12,7 +13,51 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstring>
+
 namespace {
+
+// A POST body that the network stack can read once and never rewind. The stack sends a request
+// again on its own when a connection closes before the answer; for a POST that could be a second
+// record at the back end, so it must report the failure instead, and it does when it cannot
+// rewind the body (ContentReSendError).
+class OneShotBody : public QIODevice
+{
+public:
+    OneShotBody(const QByteArray &data, QObject *parent) : QIODevice(parent), m_data(data)
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = qMin(maxSize, qint64(m_data.size()) - m_read);
+        if (n <= 0)
+            return -1;
+        std::memcpy(data, m_data.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
+// The connection failed (refused, closed early, timed out, TLS, proxy) as opposed to an HTTP
+// status the server chose to send. An answer cut short by a closing connection is one, even when
+// what did arrive looks complete.
+bool connectionFailed(QNetworkReply::NetworkError error)
+{
+    return (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
+        || error == QNetworkReply::ProtocolFailure;
+}
 
 // The character set an answer declares in its Content-Type, UTF-8 when it declares none or one
 // we cannot read.
@@ -72,6 +117,7 @@ NetworkAgent *NetworkAgent::sharedNetworkAgent()
 NetworkAgent::NetworkAgent()
 {
     m_http = new QNetworkAccessManager(this);
+    m_posts = new QNetworkAccessManager(this);
 }
 
 void NetworkAgent::setTimeoutsForTesting(int getMs, int postMs)
@@ -82,7 +128,7 @@ void NetworkAgent::setTimeoutsForTesting(int getMs, int postMs)
 
 void NetworkAgent::requestUrl(const QString &url, const QVariant &param, const QString &baseUrl, qint64 method,
                               qint64 serializerType, BaseRequest::CompletionBlock success,
-                              BaseRequest::CompletionBlock failure)
+                              BaseRequest::CompletionBlock failure, RequestPriority priority)
 {
     auto *request = new BaseRequest;
     request->setBaseUrl(baseUrl);
@@ -92,6 +138,7 @@ void NetworkAgent::requestUrl(const QString &url, const QVariant &param, const Q
     request->setSuccessCompletionBlock(std::move(success));
     request->setFailureCompletionBlock(std::move(failure));
     request->setRequestSerializerType(serializerType);
+    request->setPriority(priority);
     if (method == BaseRequestMethodPost)
         addPostRequest(request);
     else
@@ -117,7 +164,15 @@ void NetworkAgent::addPostRequest(BaseRequest *request)
     QNetworkRequest http{QUrl(url)};
     http.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     http.setTransferTimeout(m_postTimeoutMs);
-    QNetworkReply *reply = m_http->post(http, body);
+    // A POST never rides on a kept-alive connection, which the server may close just as the
+    // request goes out: each has a fresh one of its own, closed after the answer. And the stack
+    // cannot send it a second time: the body is read once, unbuffered.
+    http.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+    http.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    http.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *upload = new OneShotBody(body, this);
+    QNetworkReply *reply = m_posts->post(http, upload);
+    upload->setParent(reply);
     connect(reply, &QNetworkReply::finished, this, [this, request, reply] { finishPost(request, reply); });
 }
 
@@ -127,8 +182,8 @@ void NetworkAgent::finishPost(BaseRequest *request, QNetworkReply *reply)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray body = bodyOf(reply);
     request->setResponseString(decodeBody(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()));
-    if (!status.isValid()) {
-        // No answer at all: refused, unreachable or timed out.
+    if (!status.isValid() || connectionFailed(reply->error())) {
+        // No answer, or not all of it: refused, unreachable, timed out or cut short.
         Log::system(QStringLiteral("Httperror:%1%2").arg(reply->errorString()).arg(int(reply->error())));
         complete(request, false);
         return;
@@ -156,25 +211,43 @@ void NetworkAgent::addGetRequest(BaseRequest *request)
         return;
     }
     Log::system(request->baseUrl() + request->requestUrl());
-    m_getQueue.enqueue(request);
+    if (request->priority() == RequestPriority::Background)
+        m_backgroundQueue.enqueue(request);
+    else
+        m_getQueue.enqueue(request);
     startNextGet();
 }
 
 void NetworkAgent::startNextGet()
 {
-    while (m_getsInFlight < MaxConcurrentGets && !m_getQueue.isEmpty())
-        sendGet(m_getQueue.dequeue());
+    while (m_getsInFlight < MaxConcurrentGets) {
+        if (!m_getQueue.isEmpty())
+            sendGet(m_getQueue.dequeue());
+        else if (!m_backgroundQueue.isEmpty() && m_backgroundInFlight < MaxBackgroundGets)
+            sendGet(m_backgroundQueue.dequeue());
+        else
+            break;
+    }
+}
+
+void NetworkAgent::getLeft(const BaseRequest *request)
+{
+    --m_getsInFlight;
+    if (request->priority() == RequestPriority::Background)
+        --m_backgroundInFlight;
 }
 
 void NetworkAgent::sendGet(BaseRequest *request)
 {
     ++m_getsInFlight;
+    if (request->priority() == RequestPriority::Background)
+        ++m_backgroundInFlight;
     const QUrl url(getUrl(*request));
     if (!url.isValid() || url.scheme().isEmpty()) {
         qCWarning(lcNet).noquote() << "not a valid URL:" << url.errorString();
         // Answer on the next turn of the event loop, as a sent request would.
         QTimer::singleShot(0, this, [this, request] {
-            --m_getsInFlight;
+            getLeft(request);
             complete(request, false);
             startNextGet();
         });
@@ -191,7 +264,7 @@ void NetworkAgent::sendGet(BaseRequest *request)
 void NetworkAgent::finishGet(BaseRequest *request, QNetworkReply *reply)
 {
     reply->deleteLater();
-    --m_getsInFlight;
+    getLeft(request);
     const QByteArray body = bodyOf(reply);
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -200,11 +273,12 @@ void NetworkAgent::finishGet(BaseRequest *request, QNetworkReply *reply)
     request->setResponseString(decodeBody(body, contentType));
 
     const QByteArray mime = mimeType(contentType);
-    const bool received = statusAttribute.isValid() && status >= 200 && status <= 299
-        && (mime == "application/json" || mime == "text/html")
+    // The reply's own error as well: a body cut short can still parse.
+    const bool received = reply->error() == QNetworkReply::NoError && statusAttribute.isValid() && status >= 200
+        && status <= 299 && (mime == "application/json" || mime == "text/html")
         && isJsonContainer(request->responseString().toUtf8());
     if (!received) {
-        if (!statusAttribute.isValid())
+        if (!statusAttribute.isValid() || connectionFailed(reply->error()))
             Log::system(QStringLiteral("Httperror:%1%2").arg(reply->errorString()).arg(int(reply->error())));
         else
             qCInfo(lcNet).noquote() << "answer not accepted: HTTP" << status << contentType;

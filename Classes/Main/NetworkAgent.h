@@ -11,14 +11,21 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // The one sender of back-end requests. GET answers count only when they are 2xx JSON (with the
-// content type "application/json" or "text/html"); POST answers count whatever their status, and
-// only a missing answer fails. The agent never reads an answer: screens decode the envelope.
+// content type "application/json" or "text/html") and arrived whole; POST answers count whatever
+// their HTTP status, and only a missing or cut answer fails. The agent never reads an answer:
+// screens decode the envelope.
+//
+// At most four GETs are out at a time; the rest wait, the user's ahead of background refreshes,
+// and background refreshes never take the last slot, so a slow back end cannot keep a request
+// of the user waiting behind them. A POST is sent once: never again by the network stack, even
+// when the connection closes before the answer.
 class NetworkAgent : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int MaxConcurrentGets = 4;
+    static constexpr int MaxBackgroundGets = MaxConcurrentGets - 1;
     static constexpr int DefaultGetTimeoutMs = 60000;
     static constexpr int DefaultPostTimeoutMs = 10000;
 
@@ -28,7 +35,7 @@ public:
     // other than GET (0) and POST (1) sends nothing and calls nothing.
     void requestUrl(const QString &url, const QVariant &param, const QString &baseUrl, qint64 method,
                     qint64 serializerType, BaseRequest::CompletionBlock success,
-                    BaseRequest::CompletionBlock failure);
+                    BaseRequest::CompletionBlock failure, RequestPriority priority = RequestPriority::User);
 
     void addPostRequest(BaseRequest *request);
     void addGetRequest(BaseRequest *request);
@@ -43,19 +50,24 @@ public:
     // Tests shorten the time-outs instead of waiting a minute.
     void setTimeoutsForTesting(int getMs, int postMs);
     int getsInFlight() const { return m_getsInFlight; }
-    int getsQueued() const { return int(m_getQueue.size()); }
+    int getsQueued() const { return int(m_getQueue.size() + m_backgroundQueue.size()); }
 
 private:
     NetworkAgent();
     void startNextGet();
     void sendGet(BaseRequest *request);
+    void getLeft(const BaseRequest *request);
     void finishGet(BaseRequest *request, QNetworkReply *reply);
     void finishPost(BaseRequest *request, QNetworkReply *reply);
     static void complete(BaseRequest *request, bool success);
 
     QNetworkAccessManager *m_http;
+    // POSTs travel apart from GETs, each on a connection of its own (see addPostRequest).
+    QNetworkAccessManager *m_posts;
     QQueue<BaseRequest *> m_getQueue;
+    QQueue<BaseRequest *> m_backgroundQueue;
     int m_getsInFlight = 0;
+    int m_backgroundInFlight = 0;
     int m_getTimeoutMs = DefaultGetTimeoutMs;
     int m_postTimeoutMs = DefaultPostTimeoutMs;
 };

@@ -37,7 +37,8 @@ void setPushWithChannelId(const QString &channelId, const QString &userId)
     NetworkAgent::sharedNetworkAgent()->requestUrl(
         path, QVariantMap(), Config::instance().baseUrl(), BaseRequestMethodGet, BaseRequestSerializerTypeHTTP,
         [](BaseRequest *request) { Log::system(QStringLiteral("yes") + request->responseString()); },
-        [](BaseRequest *request) { Log::system(QStringLiteral("NO") + request->responseString()); });
+        [](BaseRequest *request) { Log::system(QStringLiteral("NO") + request->responseString()); },
+        RequestPriority::Background);
 }
 
 void userSignedIn()

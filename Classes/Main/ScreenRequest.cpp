@@ -35,6 +35,8 @@ void sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
             Log::system(req.successLogPrefix + r->responseString());
         if (!guard)
             return;
+        if (req.onFinished)
+            req.onFinished();
         const AnswerEnvelope envelope = AnswerEnvelope::decode(r->responseString());
         if (envelope.succeeded()) {
             if (req.onSuccess)
@@ -61,11 +63,15 @@ void sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
             Log::system(req.failureLogPrefix + r->responseString());
         if (!guard)
             return;
+        if (req.onFinished)
+            req.onFinished();
         if (req.onFailure)
             req.onFailure(r->responseString());
         else
             showOverlayText(overlay, req.failureText, req.hideDelay);
     };
     NetworkAgent::sharedNetworkAgent()->requestUrl(shared->path, shared->body, Config::instance().baseUrl(),
-                                                   shared->method, BaseRequestSerializerTypeHTTP, success, failure);
+                                                   shared->method, BaseRequestSerializerTypeHTTP, success, failure,
+                                                   shared->background ? RequestPriority::Background
+                                                                      : RequestPriority::User);
 }

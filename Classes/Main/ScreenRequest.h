@@ -25,6 +25,10 @@ struct ScreenRequest
     // The JSON body of a POST (a map or a list); GETs send an empty dictionary.
     QVariant body = QVariantMap();
 
+    // A refresh the screen makes on its own (badge counts): it waits behind the requests the user
+    // asked for.
+    bool background = false;
+
     // Shown while the request is out; an empty text keeps whatever the overlay shows.
     QString overlayText;
     // How long an outcome text stays before the overlay hides, in seconds.
@@ -37,6 +41,8 @@ struct ScreenRequest
     QString successLogPrefix;
     QString failureLogPrefix = QStringLiteral("NO");
 
+    // Runs first when the answer (or the failure) arrives, whatever it is, while the screen lives.
+    std::function<void()> onFinished;
     // Status 1. The overlay is left to the handler (most hide it or show a text of their own);
     // without a handler it hides.
     std::function<void(const AnswerEnvelope &)> onSuccess;

@@ -1,6 +1,7 @@
 #include "AlertView.h"
 
 #include "OverlayBackdrop.h"
+#include "ShownText.h"
 #include "Theme.h"
 #include "ViewController.h"
 #include "Window.h"
@@ -99,7 +100,7 @@ QString AlertView::title() const
 
 void AlertView::setTitle(const QString &title)
 {
-    m_titleLabel->setText(title);
+    m_titleLabel->setText(ShownText::shortened(title));
     m_titleLabel->setVisible(!title.isEmpty());
     layoutPanel();
 }
@@ -111,7 +112,7 @@ QString AlertView::message() const
 
 void AlertView::setMessage(const QString &message)
 {
-    m_messageLabel->setText(message);
+    m_messageLabel->setText(ShownText::shortened(message));
     m_messageLabel->setVisible(!message.isEmpty());
     layoutPanel();
 }

@@ -51,6 +51,7 @@ public:
               const QStringList &otherButtonTitles = QStringList());
     ~AlertView() override;
 
+    // Very long texts are cut (ShownText::shortened): these return what is shown.
     QString title() const;
     void setTitle(const QString &title);
     QString message() const;

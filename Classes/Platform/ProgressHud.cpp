@@ -1,5 +1,7 @@
 #include "ProgressHud.h"
 
+#include "ShownText.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -154,8 +156,9 @@ void ProgressHud::setMode(Mode mode)
     update();
 }
 
-void ProgressHud::setLabelText(const QString &text)
+void ProgressHud::setLabelText(const QString &fullText)
 {
+    const QString text = ShownText::shortened(fullText);
     if (m_labelText == text)
         return;
     m_labelText = text;
@@ -163,8 +166,9 @@ void ProgressHud::setLabelText(const QString &text)
     update();
 }
 
-void ProgressHud::setDetailsLabelText(const QString &text)
+void ProgressHud::setDetailsLabelText(const QString &fullText)
 {
+    const QString text = ShownText::shortened(fullText);
     if (m_detailsText == text)
         return;
     m_detailsText = text;

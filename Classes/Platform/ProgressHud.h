@@ -63,7 +63,7 @@ public:
     void setMode(Mode mode);
 
     // The main text (bold) and a smaller text below it; both may change while shown, the panel
-    // follows, and long texts wrap.
+    // follows, and long texts wrap. Very long texts are cut (ShownText::shortened).
     QString labelText() const { return m_labelText; }
     void setLabelText(const QString &text);
     QString detailsLabelText() const { return m_detailsText; }

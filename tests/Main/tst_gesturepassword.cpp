@@ -430,6 +430,12 @@ private Q_SLOTS:
             << SandboxServer::json(SandboxServer::envelope(1, QStringLiteral("登录成功")))
             << QStringLiteral("请求出错");
         QTest::newRow("not an envelope") << SandboxServer::json(QByteArray("[1,2]")) << QStringLiteral("请求出错");
+        // The server's success text never shows while the user stays here.
+        QTest::newRow("no status") << SandboxServer::json(QByteArray(R"({"statusInfo":"登录成功"})"))
+                                   << QStringLiteral("请求出错");
+        QTest::newRow("unreadable status")
+            << SandboxServer::json(QByteArray(R"({"status":true,"statusInfo":"登录成功","jsonData":[{"userId":"10231"}]})"))
+            << QStringLiteral("请求出错");
     }
 
     void refusedSignInSaysWhyAndStays()

@@ -213,6 +213,34 @@ private Q_SLOTS:
         QVERIFY(UiTest::visibleHudText(m_home).isNull());
     }
 
+    // A slow back end: appearing again while a refresh is out asks nothing more, so the log-out
+    // the user taps is not kept waiting behind refreshes. Once the answer is in, the next
+    // appearance asks again.
+    void slowBadgeAnswer()
+    {
+        SandboxServer::ScriptedAnswer slow = SandboxServer::json(
+            SandboxServer::envelope(1, QStringLiteral("查询成功"), QJsonArray{QJsonObject{{"myTask", 3}}}));
+        slow.delayMs = 1000;
+        m_backend->script("personnel/getMessageNum", slow);
+        m_backend->script("pad/isLogout", SandboxServer::json(SandboxServer::envelope(1, QStringLiteral("注销成功"))));
+        QVERIFY(openHome());
+        QVERIFY(m_backend.waitForRequest("personnel/getMessageNum"));
+        for (int i = 0; i < 12; ++i)
+            appearAgain();
+        QTRY_COMPARE_WITH_TIMEOUT(m_home->myTaskBtn()->numLabel()->text(), QStringLiteral("3"), 5000);
+        for (int i = 0; i < 3; ++i)
+            appearAgain();
+        UiTest::tap(UiTest::find<QPushButton>(m_navi, "loginOutBtn"));
+        QVERIFY(m_backend.waitForRequest("pad/isLogout"));
+        QTRY_VERIFY(!AppDelegate::instance()->navi());
+
+        QStringList sent;
+        for (const auto &request : m_backend->requests())
+            if (request.action != QStringLiteral("image/showImg/dmname/zhangwei"))
+                sent << request.action;
+        QCOMPARE(sent, QStringList({"personnel/getMessageNum", "personnel/getMessageNum", "pad/isLogout"}));
+    }
+
     void expiredBadgeAnswerEndsTheSignIn()
     {
         m_backend.scriptEnvelope("personnel/getMessageNum", "-1", "登录已失效");

@@ -174,8 +174,54 @@ private Q_SLOTS:
         UiTest::grab(Window::instance(), QStringLiteral("login.png"));
     }
 
-    // A refused or failed list keeps what was stored, says so, and the stored organisation
-    // still fills the field.
+    // The list as the back end sends it (no "status"), or with whatever status: a list in the
+    // answer replaces the lists and "orgDic". Ids and names may come as numbers.
+    void organisationListAsSent_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("no status") << QByteArray(R"({"orgList":[{"orgName":"北京分公司","orgId":"1100"},)"
+                                                 R"({"orgName":"上海分公司","orgId":"3100"}]})")
+                                   << QStringList {"北京分公司", "上海分公司"} << QStringList {"1100", "3100"};
+        QTest::newRow("numbers") << QByteArray(R"({"orgList":[{"orgName":8800,"orgId":8801},)"
+                                               R"({"orgName":"上海分公司","orgId":3100}]})")
+                                 << QStringList {"8800", "上海分公司"} << QStringList {"8801", "3100"};
+        QTest::newRow("a refusal status beside it")
+            << QByteArray(R"({"status":0,"statusInfo":"部分机构停用","orgList":[{"orgName":"上海分公司","orgId":"3100"}]})")
+            << QStringList {"上海分公司"} << QStringList {"3100"};
+    }
+
+    void organisationListAsSent()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, ids);
+        UserDefaults::standard().setObject(QVariantMap {{"旧分公司", "9900"}, {"9900", "旧分公司"}}, "orgDic");
+        m_backend->script("personel/getOrgInfo", SandboxServer::json(body));
+        open();
+        QTRY_COMPARE(m_login->orgNames(), names);
+        QCOMPARE(m_login->orgIds(), ids);
+        QVariantMap orgDic;
+        for (int i = 0; i < names.size(); ++i) {
+            orgDic.insert(names.at(i), ids.at(i));
+            orgDic.insert(ids.at(i), names.at(i));
+        }
+        UserDefaults::reloadForTesting(); // synchronised, not only in memory
+        QCOMPARE(UserDefaults::standard().dictionaryForKey("orgDic"), orgDic);
+        QCOMPARE(field("orgField")->title(), names.first());
+        QVERIFY(UiTest::visibleHudText(m_login).isNull());
+
+        // The organisation shown is the one sent, by its id.
+        enter("zhangwei", "123456");
+        tapLogin();
+        const auto request = m_backend.waitForRequest("pad/isLogin");
+        QVERIFY(request);
+        QCOMPARE(request->queryValue("orgId"), ids.first());
+    }
+
+    // A failed list, or an answer without one, keeps what was stored, says so, and the stored
+    // organisation still fills the field.
     void organisationListNotAvailable_data()
     {
         QTest::addColumn<int>("httpStatus");
@@ -184,6 +230,11 @@ private Q_SLOTS:
         QTest::newRow("refused") << 200 << QByteArray(R"({"status":0,"statusInfo":"系统维护中"})") << "系统维护中";
         QTest::newRow("server error") << 500 << QByteArray("<html>500</html>") << "请求出错";
         QTest::newRow("no orgList") << 200 << QByteArray(R"({"status":1,"statusInfo":"ok"})") << "请求出错";
+        QTest::newRow("no orgList, no status") << 200 << QByteArray(R"({"statusInfo":"ok"})") << "请求出错";
+        QTest::newRow("orgList not a list") << 200 << QByteArray(R"({"orgList":{"orgName":"北京分公司"}})") << "请求出错";
+        QTest::newRow("a list, not an object") << 200 << QByteArray(R"([{"orgName":"北京分公司","orgId":"1100"}])")
+                                               << "请求出错";
+        QTest::newRow("not JSON") << 200 << QByteArray("orgList") << "请求出错";
     }
 
     void organisationListNotAvailable()
@@ -234,10 +285,10 @@ private Q_SLOTS:
                                      << "";
         QTest::newRow("nothing typed") << QByteArray() << ""
                                        << "";
-        QTest::newRow("no organisation at all") << QByteArray(R"({"status":1,"orgList":[]})") << "zhangwei"
+        QTest::newRow("no organisation at all") << QByteArray(R"({"orgList":[]})") << "zhangwei"
                                                 << "123456";
         QTest::newRow("organisation listed without id")
-            << QByteArray(R"({"status":1,"orgList":[{"orgName":"筹建中分公司"}]})") << "zhangwei"
+            << QByteArray(R"({"orgList":[{"orgName":"筹建中分公司"}]})") << "zhangwei"
             << "123456";
     }
 
@@ -314,11 +365,18 @@ private Q_SLOTS:
         QTest::newRow("refused without text") << 200 << QByteArray(R"({"status":"3"})") << "请求出错";
         QTest::newRow("-1 is a refusal here")
             << 200 << QByteArray(R"({"status":-1,"statusInfo":"账号已停用"})") << "账号已停用";
+        // The server's success text never shows while the user stays here.
         QTest::newRow("status 1, empty jsonData")
-            << 200 << QByteArray(R"({"status":1,"statusInfo":"未找到用户信息","jsonData":[]})") << "未找到用户信息";
+            << 200 << QByteArray(R"({"status":1,"statusInfo":"登录成功","jsonData":[]})") << "请求出错";
         QTest::newRow("status 1, no jsonData, no text") << 200 << QByteArray(R"({"status":1})") << "请求出错";
         QTest::newRow("status 1, record not an object")
-            << 200 << QByteArray(R"({"status":1,"statusInfo":"数据异常","jsonData":["10231"]})") << "数据异常";
+            << 200 << QByteArray(R"({"status":1,"statusInfo":"登录成功","jsonData":["10231"]})") << "请求出错";
+        QTest::newRow("no status")
+            << 200 << QByteArray(R"({"statusInfo":"登录成功","jsonData":[{"userId":"10231","orgId":"1100"}]})")
+            << "请求出错";
+        QTest::newRow("unreadable status")
+            << 200 << QByteArray(R"({"status":"成功","statusInfo":"登录成功","jsonData":[{"userId":"10231"}]})")
+            << "请求出错";
         QTest::newRow("not JSON") << 200 << QByteArray("<html>gateway</html>") << "请求出错";
         QTest::newRow("server error") << 502 << QByteArray("<html>502</html>") << "请求出错";
     }

@@ -7,9 +7,13 @@
 #include "SandboxServer.h"
 #include "TestMain.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
 
 namespace {
 
@@ -22,7 +26,8 @@ struct Outcome
 };
 
 // Sends one request and records which callback ran with what.
-std::shared_ptr<Outcome> send(const QString &base, const QString &path, qint64 method, const QVariant &param = QVariantMap())
+std::shared_ptr<Outcome> send(const QString &base, const QString &path, qint64 method, const QVariant &param = QVariantMap(),
+                              RequestPriority priority = RequestPriority::User)
 {
     auto outcome = std::make_shared<Outcome>();
     NetworkAgent::sharedNetworkAgent()->requestUrl(
@@ -38,9 +43,86 @@ std::shared_ptr<Outcome> send(const QString &base, const QString &path, qint64 m
             outcome->success = false;
             outcome->response = r->responseString();
             ++outcome->calls;
-        });
+        },
+        priority);
     return outcome;
 }
+
+// A bare HTTP/1.1 server for what the sandbox never does: cut answers and connections closed
+// without one. Every request, in arrival order over all connections, goes to the test's answer
+// function, which writes whatever it likes to the socket (or closes it).
+class RawServer : public QObject
+{
+public:
+    using Answer = std::function<void(QTcpSocket *socket, int index)>;
+
+    explicit RawServer(Answer answer) : m_answer(std::move(answer))
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    m_buffers.remove(socket);
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+
+    bool listen() { return m_server.listen(QHostAddress::LocalHost); }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/padServer/").arg(m_server.serverPort()); }
+    // The methods of the requests received, in arrival order.
+    QList<QByteArray> methods() const { return m_methods; }
+
+    // A JSON answer that keeps the connection open for the next request.
+    static void answer(QTcpSocket *socket, const QByteArray &body, qsizetype announcedLength = -1)
+    {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json;charset=UTF-8\r\nConnection: keep-alive\r\n"
+                      "Content-Length: "
+                      + QByteArray::number(announcedLength < 0 ? body.size() : announcedLength) + "\r\n\r\n" + body);
+    }
+
+private:
+    void read(QTcpSocket *socket)
+    {
+        m_buffers[socket] += socket->readAll();
+        for (;;) {
+            auto it = m_buffers.find(socket);
+            if (it == m_buffers.end())
+                return;
+            QByteArray &buffer = it.value();
+            const qsizetype end = buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray head = buffer.left(end);
+            qsizetype length = 0;
+            for (const QByteArray &line : head.split('\n'))
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            if (buffer.size() < end + 4 + length)
+                return;
+            buffer.remove(0, end + 4 + length);
+            m_methods << head.left(head.indexOf(' '));
+            m_answer(socket, int(m_methods.size()) - 1);
+        }
+    }
+
+    Answer m_answer;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<QByteArray> m_methods;
+    // Last, so that its sockets go first, while what they report to is still there.
+    QTcpServer m_server;
+};
+
+// The rows of a test that runs on the POST and the GET road.
+void bothRoads()
+{
+    QTest::addColumn<qint64>("method");
+    QTest::newRow("POST") << qint64(BaseRequestMethodPost);
+    QTest::newRow("GET") << qint64(BaseRequestMethodGet);
+}
+
+const QByteArray OkEnvelope = R"({"status":1,"statusInfo":"成功","jsonData":[]})";
 
 } // namespace
 
@@ -162,12 +244,7 @@ private Q_SLOTS:
         QCOMPARE(m_server.requests().first().body, QByteArray(R"([1,"二"])"));
     }
 
-    void noAnswerFailsWithEmptyText_data()
-    {
-        QTest::addColumn<qint64>("method");
-        QTest::newRow("POST") << qint64(BaseRequestMethodPost);
-        QTest::newRow("GET") << qint64(BaseRequestMethodGet);
-    }
+    void noAnswerFailsWithEmptyText_data() { bothRoads(); }
 
     void noAnswerFailsWithEmptyText()
     {
@@ -196,6 +273,57 @@ private Q_SLOTS:
         QTRY_VERIFY(get->done && post->done);
         QVERIFY(!get->success);
         QVERIFY(!post->success);
+    }
+
+    // A server that drops a kept-alive connection instead of answering gets a POST once: a second
+    // copy sent by the network stack would be a second record at the back end. The sender learns
+    // of the failure.
+    void postIsNeverSentTwice_data()
+    {
+        QTest::addColumn<qint64>("firstMethod");
+        QTest::newRow("after a GET") << qint64(BaseRequestMethodGet);
+        QTest::newRow("after a POST") << qint64(BaseRequestMethodPost);
+    }
+
+    void postIsNeverSentTwice()
+    {
+        QFETCH(qint64, firstMethod);
+        // The first request is answered and the connection kept; every later one is dropped.
+        RawServer server([](QTcpSocket *socket, int index) {
+            if (index == 0)
+                RawServer::answer(socket, OkEnvelope);
+            else
+                socket->disconnectFromHost();
+        });
+        QVERIFY(server.listen());
+        auto first = send(server.baseUrl(), QStringLiteral("pad/isLogin?userName=a"), firstMethod);
+        QTRY_VERIFY(first->done);
+        QVERIFY(first->success);
+
+        const QVariantMap body {{"taskId", "18"}};
+        auto post = send(server.baseUrl(), QStringLiteral("taskManage/saveOrUpdateTaskInfo?userId=7&orgCode=01"),
+                         BaseRequestMethodPost, body);
+        QTRY_VERIFY_WITH_TIMEOUT(post->done, 5000);
+        QVERIFY(!post->success);
+        // Any copy the stack sent went out before it gave up and reported the failure.
+        QCOMPARE(server.methods().mid(1), QList<QByteArray> {"POST"});
+    }
+
+    // An answer cut short (the connection closes before the announced length has arrived) is a
+    // failure, even when what did arrive reads as complete JSON.
+    void cutAnswerIsAFailure_data() { bothRoads(); }
+
+    void cutAnswerIsAFailure()
+    {
+        QFETCH(qint64, method);
+        RawServer server([](QTcpSocket *socket, int) {
+            RawServer::answer(socket, OkEnvelope, OkEnvelope.size() + 100);
+            socket->disconnectFromHost();
+        });
+        QVERIFY(server.listen());
+        auto outcome = send(server.baseUrl(), QStringLiteral("personel/getOrgInfo"), method);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
+        QVERIFY(!outcome->success);
     }
 
     void unknownMethodSendsNothing()
@@ -229,6 +357,55 @@ private Q_SLOTS:
         QCOMPARE(agent->getsInFlight(), 0);
     }
 
+    // Refreshes the app makes on its own never take the last slot: a request of the user goes out
+    // at once, however many of them a slow back end holds.
+    void backgroundRefreshesLeaveASlotForTheUser()
+    {
+        SandboxServer::ScriptedAnswer slow = SandboxServer::json(QByteArray(R"({"status":1})"));
+        slow.delayMs = 1500;
+        m_server.script(QStringLiteral("personnel/getMessageNum"), slow);
+        m_server.script(QStringLiteral("pad/isLogout"), SandboxServer::json(QByteArray(R"({"status":1})")));
+        QList<std::shared_ptr<Outcome>> refreshes;
+        for (int i = 0; i < 6; ++i)
+            refreshes << send(m_server.baseUrl(), QStringLiteral("personnel/getMessageNum?i=%1").arg(i),
+                              BaseRequestMethodGet, QVariantMap(), RequestPriority::Background);
+        auto logOut = send(m_server.baseUrl(), QStringLiteral("pad/isLogout?userId=7"), BaseRequestMethodGet);
+        QCOMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), NetworkAgent::MaxConcurrentGets);
+        QTRY_VERIFY(logOut->done);
+        QVERIFY(logOut->success);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(refreshes.begin(), refreshes.end(), [](auto &o) { return o->done; }), 8000);
+        // The refreshes that waited left only after a slow one had come back, so the user's
+        // request was among the first four the server saw.
+        QStringList firstFour;
+        for (const auto &request : m_server.requests().mid(0, 4))
+            firstFour << request.action;
+        QVERIFY2(firstFour.contains(QStringLiteral("pad/isLogout")), qPrintable(firstFour.join(' ')));
+    }
+
+    // With every slot taken, the user's waiting requests leave before the waiting refreshes,
+    // whatever the order they were asked for in.
+    void waitingUserRequestsLeaveFirst()
+    {
+        SandboxServer::ScriptedAnswer quick = SandboxServer::json(QByteArray(R"({"status":1})"));
+        quick.delayMs = 200;
+        SandboxServer::ScriptedAnswer slow = quick;
+        slow.delayMs = 1200;
+        // The first request the server sees frees its slot long before the other three.
+        m_server.scriptSequence(QStringLiteral("slow"), {quick, slow});
+        m_server.script(QStringLiteral("personnel/getMessageNum"), SandboxServer::json(QByteArray(R"({"status":1})")));
+        QList<std::shared_ptr<Outcome>> outcomes;
+        for (int i = 0; i < NetworkAgent::MaxConcurrentGets; ++i)
+            outcomes << send(m_server.baseUrl(), QStringLiteral("slow?u=%1").arg(i), BaseRequestMethodGet);
+        for (int i = 0; i < 2; ++i)
+            outcomes << send(m_server.baseUrl(), QStringLiteral("personnel/getMessageNum?b=%1").arg(i),
+                             BaseRequestMethodGet, QVariantMap(), RequestPriority::Background);
+        outcomes << send(m_server.baseUrl(), QStringLiteral("slow?u=4"), BaseRequestMethodGet);
+        QCOMPARE(NetworkAgent::sharedNetworkAgent()->getsQueued(), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(outcomes.begin(), outcomes.end(), [](auto &o) { return o->done; }), 8000);
+        QCOMPARE(m_server.requests().size(), 7);
+        QCOMPARE(m_server.requests().at(4).target, QStringLiteral("/padServer/slow?u=4&"));
+    }
+
     void envelopeStatus_data()
     {
         QTest::addColumn<QString>("answer");
@@ -239,6 +416,7 @@ private Q_SLOTS:
         QTest::newRow("text 1 with blanks") << R"({"status":" 1 "})" << 1;
         QTest::newRow("text not a number") << R"({"status":"ok"})" << 0;
         QTest::newRow("bool") << R"({"status":true})" << 0;
+        QTest::newRow("fraction") << R"({"status":1.5})" << 0;
         QTest::newRow("missing") << R"({"statusInfo":"x"})" << 0;
         QTest::newRow("array") << R"([{"status":1}])" << 0;
         QTest::newRow("html") << "<html><body>500</body></html>" << 0;

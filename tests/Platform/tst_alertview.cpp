@@ -1,9 +1,11 @@
 #include "AlertView.h"
+#include "ShownText.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "ViewController.h"
 #include "Window.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void textInputReturnsTypedText();
     void newestAlertIsOnTop();
     void blocksTouchesAndDismissesWithoutClick();
+    void hugeTextsAreCutAndShow();
 
 private:
     PlainScreen *m_screen = nullptr;
@@ -267,6 +270,27 @@ void AlertViewTest::blocksTouchesAndDismissesWithoutClick()
     QTRY_VERIFY(!Window::instance()->findChild<QWidget *>(QStringLiteral("alertBackdrop")));
     tapThroughWindow();
     QCOMPARE(underneath.count(), 2);
+}
+
+// A message of megabytes (a push message, a server's text) shows its start, cut, and the alert
+// answers as usual.
+void AlertViewTest::hugeTextsAreCutAndShow()
+{
+    const QString huge = QStringLiteral("接到新的待办工单，").repeated(200'000);
+    const QString shown = huge.left(ShownText::MaxLength) + QStringLiteral("…");
+    QPointer<AlertView> alert = new AlertView(huge, huge, QStringLiteral("知道了"));
+    QSignalSpy clicked(alert.data(), &AlertView::clickedButtonAtIndex);
+    alert->show();
+    QCOMPARE(alert->title(), shown);
+    QCOMPARE(alert->message(), shown);
+    auto *message = UiTest::find<QLabel>(Window::instance(), QStringLiteral("alertMessage"));
+    QVERIFY(message && message->isVisible());
+    QCOMPARE(message->text(), shown);
+    QVERIFY(Window::instance()->rect().contains(alert->geometry().translated(alert->parentWidget()->pos())));
+    QVERIFY(alert->rect().contains(alertButton(0)->geometry()));
+    UiTest::tap(alertButton(0));
+    QCOMPARE(clicked.count(), 1);
+    QTRY_VERIFY(alert.isNull());
 }
 
 FIELDPAD_TEST_MAIN(AlertViewTest)

@@ -1,4 +1,5 @@
 #include "ProgressHud.h"
+#include "ShownText.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void modesShowTheirPanel_data();
     void modesShowTheirPanel();
     void textChangesWhileShown();
+    void hugeTextIsCutAndShows_data();
+    void hugeTextIsCutAndShows();
     void delayedHideKeepsTextForTheDelay();
     void showCancelsPendingHide_data();
     void showCancelsPendingHide();
@@ -133,6 +136,41 @@ void ProgressHudTest::textChangesWhileShown()
 
     hud->setLabelText(QStringLiteral("加载完成"));
     QCOMPARE(UiTest::visibleHudText(screen.view.get()), QStringLiteral("加载完成"));
+}
+
+// A server may answer with megabytes of "statusInfo": the overlay shows its start, cut, rather
+// than measuring all of it (which froze the app for seconds).
+void ProgressHudTest::hugeTextIsCutAndShows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString ellipsis = QStringLiteral("…");
+    // About 5 MB as the server sends it (UTF-8).
+    const QString huge = QStringLiteral("数据库连接失败，").repeated(220'000);
+    QTest::newRow("5 MB") << huge << huge.left(ShownText::MaxLength) + ellipsis;
+    const QString lines = QStringLiteral("第一行\n").repeated(2000);
+    QTest::newRow("thousands of short lines")
+        << lines << QStringLiteral("第一行\n").repeated(ShownText::MaxLines).chopped(1) + ellipsis;
+    const QString wide = QString(ShownText::MaxLength - 1, QChar(0x9519)) + QStringLiteral("😀尾");
+    QTest::newRow("no half character at the cut") << wide << wide.left(ShownText::MaxLength - 1) + ellipsis;
+    const QString longest = QString(ShownText::MaxLength, QChar(0x9519));
+    QTest::newRow("as long as allowed") << longest << longest;
+}
+
+void ProgressHudTest::hugeTextIsCutAndShows()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    Screen screen;
+    auto *hud = new ProgressHud(screen.view.get());
+    hud->setMode(ProgressHud::Mode::Text);
+    hud->setLabelText(text);
+    hud->setDetailsLabelText(text);
+    hud->show(false);
+    QCOMPARE(hud->labelText(), shown);
+    QCOMPARE(hud->detailsLabelText(), shown);
+    QCOMPARE(UiTest::visibleHudText(screen.view.get()), shown);
+    QVERIFY(screen.view->rect().contains(hud->panelGeometry()));
 }
 
 void ProgressHudTest::delayedHideKeepsTextForTheDelay()

@@ -406,6 +406,8 @@ private Q_SLOTS:
     {
         m_backend->loadDemoData();
         const QJsonObject answer = jsonOf(fetch(QStringLiteral("personel/getOrgInfo?")));
+        // As the back end sends it: the list alone, without "status".
+        QCOMPARE(answer.keys(), QStringList {QStringLiteral("orgList")});
         const QJsonArray orgs = answer.value(QStringLiteral("orgList")).toArray();
         // More than 20, so that the choice list groups them by pinyin.
         QVERIFY(orgs.size() > 20);

@@ -16,7 +16,7 @@
 //
 //     TestBackend backend;
 //     QVERIFY(backend.start());
-//     backend.scriptEnvelope("personel/getOrgInfo", 1, "查询成功", {}, {{"orgList", orgs}});
+//     backend.scriptEnvelope("pad/isLogin", 1, "登录成功", QJsonArray {record});
 //     ... drive the screen ...
 //     const auto request = backend.waitForRequest("pad/isLogin");
 //     QVERIFY(request);
