@@ -37,6 +37,7 @@ ActionSheet::ActionSheet(const QString &title, const QString &cancelButtonTitle,
     setFocusPolicy(Qt::StrongFocus);
 
     m_titleLabel->setObjectName(QStringLiteral("actionSheetTitle"));
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setWordWrap(true);
     QFont titleFont = m_titleLabel->font();

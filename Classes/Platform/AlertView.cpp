@@ -53,6 +53,8 @@ AlertView::AlertView(const QString &title, const QString &message, const QString
     setFocusPolicy(Qt::StrongFocus);
 
     m_titleLabel->setObjectName(QStringLiteral("alertTitle"));
+    // Alerts carry the server's and the push messages' texts: markup in them shows as characters.
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_titleLabel->setWordWrap(true);
     QFont titleFont = m_titleLabel->font();
@@ -63,6 +65,7 @@ AlertView::AlertView(const QString &title, const QString &message, const QString
     titlePalette.setColor(QPalette::WindowText, Qt::black);
     m_titleLabel->setPalette(titlePalette);
     m_messageLabel->setObjectName(QStringLiteral("alertMessage"));
+    m_messageLabel->setTextFormat(Qt::PlainText);
     m_messageLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_messageLabel->setWordWrap(true);
     QFont messageFont = m_messageLabel->font();

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void newestAlertIsOnTop();
     void blocksTouchesAndDismissesWithoutClick();
     void hugeTextsAreCutAndShow();
+    void markupShowsAsCharacters();
 
 private:
     PlainScreen *m_screen = nullptr;
@@ -290,6 +291,23 @@ void AlertViewTest::hugeTextsAreCutAndShow()
     QVERIFY(alert->rect().contains(alertButton(0)->geometry()));
     UiTest::tap(alertButton(0));
     QCOMPARE(clicked.count(), 1);
+    QTRY_VERIFY(alert.isNull());
+}
+
+// A merchant's name or a server text with markup in it is shown as typed, never rendered.
+void AlertViewTest::markupShowsAsCharacters()
+{
+    const QString title = QStringLiteral("<b>商户</b>");
+    const QString message = QStringLiteral("<a href=\"x\">点此</a> & <img src=\"y\">");
+    QPointer<AlertView> alert = new AlertView(title, message, QStringLiteral("知道了"));
+    alert->show();
+    auto *titleLabel = UiTest::find<QLabel>(Window::instance(), QStringLiteral("alertTitle"));
+    auto *messageLabel = UiTest::find<QLabel>(Window::instance(), QStringLiteral("alertMessage"));
+    QVERIFY(titleLabel && messageLabel);
+    QCOMPARE(titleLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(messageLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(messageLabel->text(), message);
+    UiTest::tap(alertButton(0));
     QTRY_VERIFY(alert.isNull());
 }
 
