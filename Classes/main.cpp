@@ -4,6 +4,7 @@
 #include "Storyboard.h"
 #include "ViewController.h"
 #include "Window.h"
+#include "WorkOrderScenes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
     Log::install();
 
     registerMainScenes();
+    registerWorkOrderScenes();
 
     // As on the tablet: the main storyboard's first scene becomes the window's root, the delegate
     // runs its launch steps, then the window shows and the launch scene takes its decision.
