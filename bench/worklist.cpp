@@ -25,17 +25,22 @@
 
 namespace {
 
-const char *const Columns[] = {"merchantName", "taskTypeName", "contactPerson", "contactMobile",
-                               "submerAddress", "statusInfo", "startDate"};
+const char *const Columns[]
+    = {"merchantName", "taskTypeName", "contactPerson", "contactMobile", "submerAddress", "statusInfo", "startDate"};
 
 // A list answer of count to-do rows shaped like the back end's.
 QByteArray answerBytes(int count)
 {
-    static const QStringList merchants {"北京鲜丰水果有限公司", "京味斋餐饮管理有限公司", "便利蜂", "华联超市双榆树店",
-                                        "晨光文具", "同仁堂药店知春路店", "一品咖啡"};
+    static const QStringList merchants {"北京鲜丰水果有限公司",
+                                        "京味斋餐饮管理有限公司",
+                                        "便利蜂",
+                                        "华联超市双榆树店",
+                                        "晨光文具",
+                                        "同仁堂药店知春路店",
+                                        "一品咖啡"};
     static const QStringList types {"装机", "撤机", "换机", "巡检", "培训", "维护"};
-    static const QStringList streets {"海淀区中关村大街27号", "海淀区成府路28号优盛大厦1层", "朝阳区望京街10号望京SOHO T1",
-                                      "朝阳区三里屯路19号"};
+    static const QStringList streets {"海淀区中关村大街27号", "海淀区成府路28号优盛大厦1层",
+                                      "朝阳区望京街10号望京SOHO T1", "朝阳区三里屯路19号"};
     QJsonArray rows;
     for (int i = 0; i < count; ++i) {
         rows.append(QJsonObject {{"id", QString::number(30000 + i)},

@@ -77,7 +77,7 @@ QString stateText(int state)
     }
 }
 
-// The answer as the back end writes it: only the keys given, in that shape.
+// The answer as the back end writes it: only the keys it sends, no envelope added.
 Answer answer(const QJsonObject &object)
 {
     return SandboxServer::json(object);
@@ -96,9 +96,10 @@ Answer expired(const QString &textKey = QStringLiteral("statusInfo"))
 // The short form the lists give.
 QJsonObject listRow(const QJsonObject &task)
 {
-    static const char *const keys[] = {"id", "userId", "taskState", "taskNo", "merchantName", "taskTypeName",
-                                       "managerName", "contactPerson", "contactMobile", "submerAddress", "startDate",
-                                       "needEndDate", "gpsLatitude", "gpsLongitude", "dmrejectReason"};
+    static const char *const keys[]
+        = {"id",           "userId",      "taskState",     "taskNo",        "merchantName",
+           "taskTypeName", "managerName", "contactPerson", "contactMobile", "submerAddress",
+           "startDate",    "needEndDate", "gpsLatitude",   "gpsLongitude",  "dmrejectReason"};
     QJsonObject row;
     for (const char *key : keys) {
         const QString name = QLatin1String(key);
@@ -149,8 +150,8 @@ void registerWorkOrderDemo(SandboxServer &server)
         = SandboxServer::dataFile(QStringLiteral("users.json")).object().value(QStringLiteral("users")).toArray();
     for (const QJsonValue &value : users) {
         const QJsonObject record = value.toObject().value(QStringLiteral("record")).toObject();
-        demo->people.append({field(record, "userId"), field(record, "empName"), field(record, "branchUserId"),
-                             field(record, "orgId")});
+        demo->people.append(
+            {field(record, "userId"), field(record, "empName"), field(record, "branchUserId"), field(record, "orgId")});
     }
     for (const QJsonValue &value : data.value(QStringLiteral("colleagues")).toArray()) {
         const QJsonObject c = value.toObject();
@@ -199,7 +200,8 @@ void registerWorkOrderDemo(SandboxServer &server)
         QJsonArray page;
         for (qsizetype i = qsizetype(pageNo - 1) * pageSize; i < rows.size() && page.size() < pageSize; ++i)
             page.append(rows.at(i));
-        return answer({{QStringLiteral("status"), 1}, {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
+        return answer({{QStringLiteral("status"), 1},
+                       {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
                        {QStringLiteral("taskList"), page}});
     });
 
@@ -210,9 +212,11 @@ void registerWorkOrderDemo(SandboxServer &server)
             return expired(key);
         const QJsonObject *task = demo->task(request.queryValue(QStringLiteral("taskId")));
         if (!task)
-            return answer({{QStringLiteral("status"), 0}, {key, QStringLiteral("未找到该工单")},
+            return answer({{QStringLiteral("status"), 0},
+                           {key, QStringLiteral("未找到该工单")},
                            {QStringLiteral("jsonData"), QJsonArray()}});
-        return answer({{QStringLiteral("status"), 1}, {key, QStringLiteral("查询成功")},
+        return answer({{QStringLiteral("status"), 1},
+                       {key, QStringLiteral("查询成功")},
                        {QStringLiteral("jsonData"), QJsonArray {detailRecord(*task)}}});
     });
 
@@ -305,8 +309,8 @@ void registerWorkOrderDemo(SandboxServer &server)
                                       {QStringLiteral("branchUserId"), person.branchUserId}});
         }
         return answer({{QStringLiteral("jsonData"), found},
-                       {QStringLiteral("statusInfo"), found.isEmpty() ? QStringLiteral("未找到相关人员")
-                                                                      : QStringLiteral("查询成功")}});
+                       {QStringLiteral("statusInfo"),
+                        found.isEmpty() ? QStringLiteral("未找到相关人员") : QStringLiteral("查询成功")}});
     });
 
     server.registerAction(QStringLiteral("taskManage/deleteTask"), [demo, &server](const Request &request) {

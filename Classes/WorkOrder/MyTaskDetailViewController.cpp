@@ -39,8 +39,8 @@ struct CallRow
     const char *key;
     const char *name;
 };
-constexpr CallRow CallRows[] = {{5, "contactTel", "tellbtnA"}, {7, "contactMobile", "tellbtnB"},
-                                {12, "callerId", "tellbtnC"}};
+constexpr CallRow CallRows[]
+    = {{5, "contactTel", "tellbtnA"}, {7, "contactMobile", "tellbtnB"}, {12, "callerId", "tellbtnC"}};
 
 const CallRow *callRow(int row)
 {
@@ -80,9 +80,7 @@ QWidget *MyTaskDetailViewController::box() const
 
 void MyTaskDetailViewController::viewDidLoad()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Theme::ScreenBackground);
-    setPalette(p);
+    TaskScreens::fill(this, Theme::ScreenBackground);
     m_waitHud = new ProgressHud(this);
     bulidView();
     getTaskDetail();
@@ -130,10 +128,7 @@ void MyTaskDetailViewController::bulidView()
     QScroller::grabGesture(m_backScrollView->viewport(), QScroller::TouchGesture);
     m_fieldsContent = new QWidget;
     m_fieldsContent->setObjectName(QStringLiteral("fieldsContent"));
-    m_fieldsContent->setAutoFillBackground(true);
-    QPalette cp = m_fieldsContent->palette();
-    cp.setColor(QPalette::Window, Theme::ScreenBackground);
-    m_fieldsContent->setPalette(cp);
+    TaskScreens::fill(m_fieldsContent, Theme::ScreenBackground);
     m_backScrollView->setWidget(m_fieldsContent);
 
     const QList<TaskInfo::DetailField> &fields = TaskInfo::detailFields();
@@ -165,9 +160,8 @@ void MyTaskDetailViewController::bulidView()
             button->setIcon(icon);
             button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
                                                  "QPushButton:pressed { padding-top: 2px; }"));
-            connect(button, &QPushButton::pressed, button, [button] {
-                button->setIcon(QIcon(Image::named(QStringLiteral("call_phone_selected"))));
-            });
+            connect(button, &QPushButton::pressed, button,
+                    [button] { button->setIcon(QIcon(Image::named(QStringLiteral("call_phone_selected")))); });
             connect(button, &QPushButton::released, button, [button, icon] { button->setIcon(icon); });
             m_callButtons << button;
         }
@@ -436,11 +430,18 @@ void MyTaskDetailViewController::colleagueChosen(int row)
     if (!m_backgroundView || row < 0 || row >= m_transpondNameArr.size())
         return;
     m_selectRow = row;
-    const TaskHandOverBox::Reason box = TaskHandOverBox::reason(m_backgroundView, boxFrame(), QStringLiteral("转发原因"),
-                                                                QStringLiteral("transpondResonTextView"));
+    openReasonBox(QStringLiteral("转发原因"), QStringLiteral("transpondResonTextView"),
+                  &MyTaskDetailViewController::transpondCommit);
+}
+
+void MyTaskDetailViewController::openReasonBox(const QString &title, const QString &textViewName,
+                                               void (MyTaskDetailViewController::*commit)())
+{
+    TaskHandOverBox::Layer *layer = openLayer();
+    const TaskHandOverBox::Reason box = TaskHandOverBox::reason(layer, boxFrame(), title, textViewName);
     m_reasonTextView = box.textView;
-    connect(box.submitButton, &QPushButton::clicked, this, &MyTaskDetailViewController::transpondCommit);
-    m_backgroundView->setBox(box.box);
+    connect(box.submitButton, &QPushButton::clicked, this, commit);
+    layer->setBox(box.box);
 }
 
 void MyTaskDetailViewController::transpondCommit()
@@ -461,12 +462,8 @@ void MyTaskDetailViewController::transpondCommit()
 
 void MyTaskDetailViewController::back()
 {
-    TaskHandOverBox::Layer *layer = openLayer();
-    const TaskHandOverBox::Reason box
-        = TaskHandOverBox::reason(layer, boxFrame(), QStringLiteral("工单退回"), QStringLiteral("backReasonTextView"));
-    m_reasonTextView = box.textView;
-    connect(box.submitButton, &QPushButton::clicked, this, &MyTaskDetailViewController::backCommit);
-    layer->setBox(box.box);
+    openReasonBox(QStringLiteral("工单退回"), QStringLiteral("backReasonTextView"),
+                  &MyTaskDetailViewController::backCommit);
 }
 
 void MyTaskDetailViewController::backCommit()
@@ -476,9 +473,9 @@ void MyTaskDetailViewController::backCommit()
     if (m_handOverPending || !m_reasonTextView)
         return;
     // A return may go without a reason.
-    sendHandOver(TaskActions::returnTask(TaskActions::Own::signedIn(), recordId(m_taskInfoDic),
-                                         m_reasonTextView->toPlainText()),
-                 QStringLiteral("正在退回"));
+    sendHandOver(
+        TaskActions::returnTask(TaskActions::Own::signedIn(), recordId(m_taskInfoDic), m_reasonTextView->toPlainText()),
+        QStringLiteral("正在退回"));
 }
 
 void MyTaskDetailViewController::sendHandOver(const QString &path, const QString &overlayText)

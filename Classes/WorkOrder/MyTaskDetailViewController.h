@@ -94,6 +94,7 @@ private:
     QRect boxFrame() const;
     TaskHandOverBox::Layer *openLayer();
     void colleagueChosen(int row);
+    void openReasonBox(const QString &title, const QString &textViewName, void (MyTaskDetailViewController::*commit)());
     void sendHandOver(const QString &path, const QString &overlayText);
     void call(const QString &key);
 

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QTextLayout>
 
-MyTaskListModel::MyTaskListModel(QObject *parent) : QAbstractListModel(parent) {}
+MyTaskListModel::MyTaskListModel(QObject *parent) : QAbstractListModel(parent)
+{
+}
 
 void MyTaskListModel::setRows(const QVariantList &rows)
 {
@@ -41,8 +43,8 @@ struct Column
 };
 
 constexpr Column Columns[MyTaskTableViewCell::LabelCount] = {
-    {"merchantName", 10, 100}, {"taskTypeName", 135, 100}, {"contactPerson", 235, 80}, {"contactMobile", 320, 100},
-    {"submerAddress", 425, 150}, {"statusInfo", 595, 75}, {"startDate", 675, 100},
+    {"merchantName", 10, 100},   {"taskTypeName", 135, 100}, {"contactPerson", 235, 80}, {"contactMobile", 320, 100},
+    {"submerAddress", 425, 150}, {"statusInfo", 595, 75},    {"startDate", 675, 100},
 };
 
 const QColor TextGrey(128, 128, 128);
@@ -100,7 +102,9 @@ void drawLines(QPainter *painter, const QRect &rect, const QString &text, int ma
 
 } // namespace
 
-MyTaskTableViewCell::MyTaskTableViewCell(QObject *parent) : QStyledItemDelegate(parent) {}
+MyTaskTableViewCell::MyTaskTableViewCell(QObject *parent) : QStyledItemDelegate(parent)
+{
+}
 
 QRect MyTaskTableViewCell::labelFrame(Label label)
 {

@@ -64,9 +64,7 @@ QVariantList MyTaskViewController::tableListArr() const
 
 void MyTaskViewController::viewDidLoad()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Theme::ScreenBackground);
-    setPalette(p);
+    TaskScreens::fill(this, Theme::ScreenBackground);
 
     auto *mapButton = new QPushButton(QStringLiteral("地图"));
     mapButton->setObjectName(QStringLiteral("mapButton"));
@@ -84,21 +82,17 @@ void MyTaskViewController::buildLayout()
 {
     m_headScrollView = sideScrollArea(this, QStringLiteral("headScrollView"));
     m_headContent = new QWidget;
-    m_segmented = new SegmentedControl({TaskInfo::stateName(TaskInfo::TaskStateCode::Todo),
-                                        TaskInfo::stateName(TaskInfo::TaskStateCode::Doing),
-                                        TaskInfo::stateName(TaskInfo::TaskStateCode::Done),
-                                        TaskInfo::stateName(TaskInfo::TaskStateCode::All)},
-                                       m_headContent);
+    m_segmented = new SegmentedControl(
+        {TaskInfo::stateName(TaskInfo::TaskStateCode::Todo), TaskInfo::stateName(TaskInfo::TaskStateCode::Doing),
+         TaskInfo::stateName(TaskInfo::TaskStateCode::Done), TaskInfo::stateName(TaskInfo::TaskStateCode::All)},
+        m_headContent);
     m_segmented->setObjectName(QStringLiteral("segmented"));
     connect(m_segmented, &SegmentedControl::valueChanged, this, [this] { controlPressed(m_segmented); });
     m_headScrollView->setWidget(m_headContent);
 
     m_line = new QWidget(this);
     m_line->setObjectName(QStringLiteral("line"));
-    m_line->setAutoFillBackground(true);
-    QPalette lp = m_line->palette();
-    lp.setColor(QPalette::Window, Theme::ActionBlue);
-    m_line->setPalette(lp);
+    TaskScreens::fill(m_line, Theme::ActionBlue);
 
     m_listScrollView = sideScrollArea(this, QStringLiteral("listScrollView"));
     auto *listContent = new QWidget;

@@ -23,19 +23,13 @@ QWidget *panel(Layer *layer, const QRect &frame, const QString &title)
 {
     auto *box = new QWidget(layer);
     box->setObjectName(QStringLiteral("box"));
-    box->setAutoFillBackground(true);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Window, Theme::PanelGrey);
-    box->setPalette(p);
+    TaskScreens::fill(box, Theme::PanelGrey);
     box->setGeometry(frame);
 
     const double b = frame.height();
     auto *bar = new QWidget(box);
     bar->setObjectName(QStringLiteral("titleBar"));
-    bar->setAutoFillBackground(true);
-    QPalette bp = bar->palette();
-    bp.setColor(QPalette::Window, Theme::ActionBlue);
-    bar->setPalette(bp);
+    TaskScreens::fill(bar, Theme::ActionBlue);
     bar->setGeometry(0, 0, frame.width(), qRound(b / 5));
 
     QLabel *label = TaskScreens::plainLabel(title, bar);
@@ -154,8 +148,8 @@ Reason reason(Layer *layer, const QRect &frame, const QString &title, const QStr
     out.textView = new QPlainTextEdit(out.box);
     out.textView->setObjectName(textViewName);
     out.textView->setGeometry(10, qRound(b / 5 + 5), w - 20, qRound(3 * b / 5 - 5));
-    out.textView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; %1 font-size: 17px; }")
-                                    .arg(BorderStyle));
+    out.textView->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: white; %1 font-size: 17px; }").arg(BorderStyle));
     out.textView->installEventFilter(new ReturnEndsEditing(out.textView));
     layer->keyboardLift()->watch(out.textView);
 

@@ -32,7 +32,10 @@ QString stateName(TaskStateCode state);
 // A value as a text to show or send: texts as they are, numbers without a decimal tail
 // (30001, not 30001.0 or 3e4), JSON null, lists and records as the empty text.
 QString text(const QVariant &value);
-inline QString text(const QVariantMap &record, const QString &key) { return text(record.value(key)); }
+inline QString text(const QVariantMap &record, const QString &key)
+{
+    return text(record.value(key));
+}
 
 // "taskState" read as an integer; 0 when it is missing or not a number.
 int state(const QVariantMap &record);

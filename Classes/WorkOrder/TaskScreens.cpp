@@ -8,6 +8,14 @@
 
 namespace TaskScreens {
 
+void fill(QWidget *widget, const QColor &color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, color);
+    widget->setPalette(p);
+}
+
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -31,20 +39,15 @@ QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize)
 void acceptListWithoutStatus(ScreenRequest &request, const QString &listKey)
 {
     Q_ASSERT(request.onSuccess && request.onOtherStatus);
-    request.onOtherStatus = [success = request.onSuccess, other = request.onOtherStatus,
-                             listKey](const AnswerEnvelope &answer) {
-        if (answer.isObject() && !answer.object().contains(QStringLiteral("status"))
-            && answer.value(listKey).isArray()) {
-            success(answer);
-            return;
-        }
-        other(answer);
-    };
-}
-
-QString actionOf(const QString &path)
-{
-    return path.section(QLatin1Char('?'), 0, 0);
+    request.onOtherStatus
+        = [success = request.onSuccess, other = request.onOtherStatus, listKey](const AnswerEnvelope &answer) {
+              if (answer.isObject() && !answer.object().contains(QStringLiteral("status"))
+                  && answer.value(listKey).isArray()) {
+                  success(answer);
+                  return;
+              }
+              other(answer);
+          };
 }
 
 } // namespace TaskScreens

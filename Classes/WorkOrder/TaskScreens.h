@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class ProgressHud;
+class QColor;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -11,13 +11,22 @@ struct ScreenRequest;
 // What the work-order screens share beyond the request road.
 namespace TaskScreens {
 
-// The work-order layouts are given for a view that starts at the top of the tablet's screen,
-// under its 20-point status bar and 44-point navigation bar, so that they begin at y 66. Our
-// screens start below the bar: a layout y is placed TabletBarBottom higher, and a layout's H is
-// the view's height plus TabletBarBottom.
+// The work-order screens are laid out as on the tablet, whose view starts at the top of the
+// screen under its 20-point status bar and 44-point navigation bar, so that their content begins
+// at y 66. Our screens start below the bar: a layout y is placed TabletBarBottom higher, and a
+// layout's H is the view's height plus TabletBarBottom.
 constexpr int TabletBarBottom = 64;
-inline int layoutHeight(int viewHeight) { return viewHeight + TabletBarBottom; }
-inline int placedY(int layoutY) { return layoutY - TabletBarBottom; }
+inline int layoutHeight(int viewHeight)
+{
+    return viewHeight + TabletBarBottom;
+}
+inline int placedY(int layoutY)
+{
+    return layoutY - TabletBarBottom;
+}
+
+// The widget's background, filled with color.
+void fill(QWidget *widget, const QColor &color);
 
 // A label for text from the server or typed by the user: shown as the characters it has, never
 // read as markup.
@@ -30,8 +39,5 @@ QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize =
 // list (listKey) is taken as a success, so only a status that is there and not 1 refuses. The
 // request's onSuccess and onOtherStatus must be set before this is applied.
 void acceptListWithoutStatus(ScreenRequest &request, const QString &listKey);
-
-// A request path's action: "taskManage/getTaskInfo" of "taskManage/getTaskInfo?userId=1".
-QString actionOf(const QString &path);
 
 } // namespace TaskScreens

@@ -1,5 +1,7 @@
 #include "TaskTableView.h"
 
+#include "TaskScreens.h"
+
 #include <QLabel>
 #include <QScroller>
 
@@ -20,10 +22,7 @@ TaskTableView::TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent
     QScroller::grabGesture(viewport(), QScroller::TouchGesture);
 
     m_header->setObjectName(QStringLiteral("headerView"));
-    m_header->setAutoFillBackground(true);
-    QPalette hp = m_header->palette();
-    hp.setColor(QPalette::Window, QColor(249, 249, 249));
-    m_header->setPalette(hp);
+    TaskScreens::fill(m_header, QColor(249, 249, 249));
     for (const HeaderColumn &column : columns) {
         auto *title = new QLabel(column.title, m_header);
         title->setAlignment(Qt::AlignCenter);

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 namespace WorkOrderTests {
 
 struct DemoUser
@@ -64,6 +66,27 @@ inline void registerScenes()
     registerWorkOrderScenes();
 }
 
+// A fresh in-process back end for one test case, the work-order scenes and the demo user
+// signed in; null when the back end cannot start.
+inline std::unique_ptr<TestBackend> startSignedIn()
+{
+    auto backend = std::make_unique<TestBackend>();
+    if (!backend->start())
+        return nullptr;
+    registerScenes();
+    signIn(*backend);
+    return backend;
+}
+
+// The "id" of each row, in order.
+inline QStringList ids(const QVariantList &rows)
+{
+    QStringList out;
+    for (const QVariant &r : rows)
+        out << r.toMap().value("id").toString();
+    return out;
+}
+
 // The scene pushed onto a navigation with a screen under it (the home screen's place).
 inline NavigationController *push(ViewController *screen)
 {
@@ -88,7 +111,11 @@ inline QJsonObject row(const QString &id, const QString &state, const QString &m
     return QJsonObject {{"id", id},
                         {"userId", "10231"},
                         {"taskState", state},
-                        {"statusInfo", state == "1" ? "待办" : state == "2" ? "办理中" : state == "3" ? "已办" : "退回"},
+                        {"statusInfo",
+                         state == "1"       ? "待办"
+                             : state == "2" ? "办理中"
+                             : state == "3" ? "已办"
+                                            : "退回"},
                         {"merchantName", merchantName},
                         {"taskTypeName", "装机"},
                         {"contactPerson", "周建国"},
@@ -107,7 +134,8 @@ inline SandboxServer::ScriptedAnswer listAnswer(const QJsonArray &rows, int stat
 // The detail's answer with one record, text under "statusinfo".
 inline SandboxServer::ScriptedAnswer detailAnswer(const QJsonObject &record)
 {
-    return SandboxServer::json(QJsonObject {{"status", 1}, {"statusinfo", "查询成功"}, {"jsonData", QJsonArray {record}}});
+    return SandboxServer::json(
+        QJsonObject {{"status", 1}, {"statusinfo", "查询成功"}, {"jsonData", QJsonArray {record}}});
 }
 
 // A work order of sandbox/data/workorders.json, as a list row would carry it.

@@ -34,14 +34,6 @@ QJsonArray mixedRows()
             row("71", "7"), row("81", "8"), row("91", "9"), row("32", "3")};
 }
 
-QStringList ids(const QVariantList &rows)
-{
-    QStringList out;
-    for (const QVariant &r : rows)
-        out << r.toMap().value("id").toString();
-    return out;
-}
-
 } // namespace
 
 class TestMyTask : public QObject
@@ -53,6 +45,14 @@ class TestMyTask : public QObject
     QPointer<MyTaskViewController> m_screen;
     QStringList m_log;
 
+    // Opened on the mixed answer, both of its first queries answered.
+    void openAnswered()
+    {
+        (*m_backend)->script(ListAction, listAnswer(mixedRows()));
+        open();
+        QTRY_COMPARE(answersLogged(), 2);
+    }
+
     void open()
     {
         m_screen = qobject_cast<MyTaskViewController *>(Storyboard::instantiate("MyTask", "MyTaskNavi"));
@@ -61,10 +61,7 @@ class TestMyTask : public QObject
     }
 
     // Answers taken (logged "Yes" and the text) and failures (logged "NO").
-    int answersLogged() const
-    {
-        return int(m_log.filter(QRegularExpression("^(Yes\\{|NO)")).size());
-    }
+    int answersLogged() const { return int(m_log.filter(QRegularExpression("^(Yes\\{|NO)")).size()); }
 
     void tapSegment(int index)
     {
@@ -89,10 +86,8 @@ private Q_SLOTS:
 
     void init()
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        registerScenes();
-        signIn(*m_backend);
+        m_backend = startSignedIn();
+        QVERIFY(m_backend);
         m_log.clear();
     }
 
@@ -137,9 +132,7 @@ private Q_SLOTS:
         QFETCH(int, segment);
         QFETCH(int, asked);
         QFETCH(QStringList, shown);
-        (*m_backend)->script(ListAction, listAnswer(mixedRows()));
-        open();
-        QTRY_COMPARE(answersLogged(), 2);
+        openAnswered();
         m_backend->clearRequests();
         if (segment != 0) {
             tapSegment(segment);
@@ -171,9 +164,7 @@ private Q_SLOTS:
     {
         QFETCH(int, segment);
         QFETCH(int, asked);
-        (*m_backend)->script(ListAction, listAnswer(mixedRows()));
-        open();
-        QTRY_COMPARE(answersLogged(), 2);
+        openAnswered();
         if (segment != 0) {
             tapSegment(segment);
             QTRY_COMPARE(answersLogged(), 3);
@@ -201,16 +192,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("expired");
         QTest::newRow("refused: the table empties")
-            << QByteArray(R"({"status":0,"statusInfo":"查询失败","taskList":[]})") << QStringList() << "查询失败" << false;
-        QTest::newRow("refused as text status") << QByteArray(R"({"status":"0","statusInfo":"系统繁忙"})")
-                                                << QStringList() << "系统繁忙" << false;
+            << QByteArray(R"({"status":0,"statusInfo":"查询失败","taskList":[]})") << QStringList() << "查询失败"
+            << false;
+        QTest::newRow("refused as text status")
+            << QByteArray(R"({"status":"0","statusInfo":"系统繁忙"})") << QStringList() << "系统繁忙" << false;
         QTest::newRow("failure: the rows stay") << QByteArray() << QStringList {"11", "12"} << "请求出错" << false;
         QTest::newRow("empty list: no rows, no failure")
             << QByteArray(R"({"status":1,"statusInfo":"查询成功","taskList":[]})") << QStringList() << "查询成功"
             << false;
         QTest::newRow("no status, with its list")
-            << QByteArray(R"({"statusInfo":"查询成功","taskList":[{"id":"14","taskState":"1"}]})")
-            << QStringList {"14"} << "查询成功" << false;
+            << QByteArray(R"({"statusInfo":"查询成功","taskList":[{"id":"14","taskState":"1"}]})") << QStringList {"14"}
+            << "查询成功" << false;
         QTest::newRow("no status, no list: refused")
             << QByteArray(R"({"statusInfo":"服务异常"})") << QStringList() << "服务异常" << false;
         QTest::newRow("expired: sign in again, the rows stay")
@@ -224,9 +216,7 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         QFETCH(QString, text);
         QFETCH(bool, expired);
-        (*m_backend)->script(ListAction, listAnswer(mixedRows()));
-        open();
-        QTRY_COMPARE(answersLogged(), 2);
+        openAnswered();
         (*m_backend)->script(ListAction, body.isEmpty() ? SandboxServer::errorPage(500) : SandboxServer::json(body));
         appearAgain();
         QTRY_COMPARE(answersLogged(), 3);
@@ -293,14 +283,17 @@ private Q_SLOTS:
         QTest::newRow("address of 9") << int(Cell::Address) << QVariant("北京市海淀区中关") << "北京市海淀区中关" << 1;
         QTest::newRow("address of 9, counted as shown")
             << int(Cell::Address) << QVariant("海淀区27号1层") << "海淀区27号1层" << 1;
-        QTest::newRow("address of 10") << int(Cell::Address) << QVariant("北京市海淀区中关村大") << "北京市海淀区中关村大" << 2;
+        QTest::newRow("address of 10") << int(Cell::Address) << QVariant("北京市海淀区中关村大")
+                                       << "北京市海淀区中关村大" << 2;
         QTest::newRow("address of 18") << int(Cell::Address) << QVariant(QString(18, QChar(0x8DEF)))
                                        << QString(18, QChar(0x8DEF)) << 2;
         QTest::newRow("address of 19") << int(Cell::Address) << QVariant(QString(19, QChar(0x8DEF)))
                                        << QString(19, QChar(0x8DEF)) << 3;
         QTest::newRow("address null") << int(Cell::Address) << null << "null" << 1;
-        QTest::newRow("merchant of 7") << int(Cell::MerchantName) << QVariant("鲜丰水果有限公") << "鲜丰水果有限公" << 1;
-        QTest::newRow("merchant of 8") << int(Cell::MerchantName) << QVariant("鲜丰水果有限公司") << "鲜丰水果有限公司" << 2;
+        QTest::newRow("merchant of 7") << int(Cell::MerchantName) << QVariant("鲜丰水果有限公") << "鲜丰水果有限公"
+                                       << 1;
+        QTest::newRow("merchant of 8") << int(Cell::MerchantName) << QVariant("鲜丰水果有限公司") << "鲜丰水果有限公司"
+                                       << 2;
         QTest::newRow("merchant with markup, as its characters")
             << int(Cell::MerchantName) << QVariant("<b>店</b>") << "<b>店</b>" << 2;
         QTest::newRow("merchant missing") << int(Cell::MerchantName) << QVariant() << "" << 1;
@@ -319,8 +312,8 @@ private Q_SLOTS:
         QFETCH(QVariant, value);
         QFETCH(QString, text);
         QFETCH(int, lines);
-        static const char *const keys[] = {"merchantName", "taskTypeName", "contactPerson", "contactMobile",
-                                           "submerAddress", "statusInfo", "startDate"};
+        static const char *const keys[] = {"merchantName",  "taskTypeName", "contactPerson", "contactMobile",
+                                           "submerAddress", "statusInfo",   "startDate"};
         QVariantMap record;
         if (value.isValid())
             record.insert(keys[label], value);
@@ -333,11 +326,8 @@ private Q_SLOTS:
     // work orders.
     void rowOpensDetail()
     {
-        (*m_backend)->script(ListAction, listAnswer(mixedRows()));
-        (*m_backend)->script("taskManage/getTaskInfo", SandboxServer::json(QByteArray(R"({"status":1,"statusinfo":"查询成功","jsonData":[{"taskId":"12"}]})")));
-        open();
-        QTRY_COMPARE(answersLogged(), 2);
-        QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
+        (*m_backend)->script("taskManage/getTaskInfo", detailAnswer({{"taskId", "12"}}));
+        openAnswered();
         QListView *table = m_screen->tableView();
         const QModelIndex second = table->model()->index(1, 0);
         UiTest::tapAt(table->viewport(), table->visualRect(second).center());

@@ -23,7 +23,9 @@ const QString Refreshing = "正在获取工单当前状态";
 
 QJsonObject history(const QString &reason)
 {
-    return {{"changeReason", reason}, {"userSendName", "赵磊"}, {"userRecvName", "张伟"},
+    return {{"changeReason", reason},
+            {"userSendName", "赵磊"},
+            {"userRecvName", "张伟"},
             {"changeTime", "2025-03-03 10:12:45"}};
 }
 
@@ -81,10 +83,8 @@ private Q_SLOTS:
 
     void init()
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        registerScenes();
-        signIn(*m_backend);
+        m_backend = startSignedIn();
+        QVERIFY(m_backend);
         m_log.clear();
         m_dialled.clear();
         m_canDial = true;
@@ -187,10 +187,10 @@ private Q_SLOTS:
         QTest::newRow("empty jsonData") << QByteArray(R"({"status":1,"statusinfo":"查询成功","jsonData":[]})")
                                         << "查询成功" << false;
         QTest::newRow("empty jsonData, no text") << QByteArray(R"({"status":1,"jsonData":[]})") << "请求出错" << false;
-        QTest::newRow("jsonData not a list") << QByteArray(R"({"status":1,"statusinfo":"","jsonData":{"a":1}})")
-                                             << "请求出错" << false;
-        QTest::newRow("a list without a record") << QByteArray(R"({"status":1,"statusinfo":"无记录","jsonData":["x"]})")
-                                                 << "无记录" << false;
+        QTest::newRow("jsonData not a list")
+            << QByteArray(R"({"status":1,"statusinfo":"","jsonData":{"a":1}})") << "请求出错" << false;
+        QTest::newRow("a list without a record")
+            << QByteArray(R"({"status":1,"statusinfo":"无记录","jsonData":["x"]})") << "无记录" << false;
         QTest::newRow("refused") << QByteArray(R"({"status":0,"statusinfo":"未找到该工单","jsonData":[]})")
                                  << "未找到该工单" << false;
         QTest::newRow("failure") << QByteArray() << "请求出错" << false;
@@ -233,8 +233,8 @@ private Q_SLOTS:
             << "1" << true;
         QTest::newRow("empty list: unchanged")
             << "1" << QByteArray(R"({"status":1,"statusInfo":"查询成功","taskList":[]})") << "1" << true;
-        QTest::newRow("refused: unchanged") << "1" << QByteArray(R"({"status":0,"statusInfo":"系统繁忙"})") << "1"
-                                            << true;
+        QTest::newRow("refused: unchanged")
+            << "1" << QByteArray(R"({"status":0,"statusInfo":"系统繁忙"})") << "1" << true;
         QTest::newRow("in progress: never asks") << "2" << listed << "2" << false;
     }
 
@@ -256,8 +256,9 @@ private Q_SLOTS:
         if (handedState == "1") {
             const auto request = m_backend->waitForRequest(ListAction);
             QVERIFY(request);
-            QCOMPARE(request->query, QStringLiteral("taskNo=&perStatus=1&fakeUserId=0&pageSize=1000&pageNo=1"
-                                                    "&orgId=1100&userId=10231&taskStatus=1&orgCode=1100&"));
+            QCOMPARE(request->query,
+                     QStringLiteral("taskNo=&perStatus=1&fakeUserId=0&pageSize=1000&pageNo=1"
+                                    "&orgId=1100&userId=10231&taskStatus=1&orgCode=1100&"));
             QTRY_COMPARE(refreshAnswers(), 1);
         }
         QCOMPARE(m_screen->taskInfoDic().value("taskState").toString(), state);
@@ -302,14 +303,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("canDial");
         QTest::addColumn<QString>("dialled"); // empty: nothing
         QTest::addColumn<QString>("said");
-        QTest::newRow("contact's phone") << "tellbtnA" << QJsonValue("010-62001234") << true << "tel:010-62001234" << "";
-        QTest::newRow("mobile, spaced") << "tellbtnB" << QJsonValue("138 1101 2345") << true << "tel:13811012345" << "";
-        QTest::newRow("caller id as a number") << "tellbtnC" << QJsonValue(95516) << true << "tel:95516" << "";
-        QTest::newRow("null") << "tellbtnA" << QJsonValue(QJsonValue::Null) << true << "" << "号码为空";
+        QTest::newRow("contact's phone") << "tellbtnA" << QJsonValue("010-62001234") << true << "tel:010-62001234"
+                                         << "";
+        QTest::newRow("mobile, spaced") << "tellbtnB" << QJsonValue("138 1101 2345") << true << "tel:13811012345"
+                                        << "";
+        QTest::newRow("caller id as a number") << "tellbtnC" << QJsonValue(95516) << true << "tel:95516"
+                                               << "";
+        QTest::newRow("null") << "tellbtnA" << QJsonValue(QJsonValue::Null) << true << ""
+                              << "号码为空";
         QTest::newRow("not a number") << "tellbtnC" << QJsonValue("95516;ext=1") << true << ""
                                       << "号码有误，无法拨打";
-        QTest::newRow("nothing here can call") << "tellbtnB" << QJsonValue("13811012345") << false
-                                               << "tel:13811012345" << "无法拨打电话";
+        QTest::newRow("nothing here can call") << "tellbtnB" << QJsonValue("13811012345") << false << "tel:13811012345"
+                                               << "无法拨打电话";
     }
 
     void calls()

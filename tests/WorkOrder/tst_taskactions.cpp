@@ -37,8 +37,8 @@ private Q_SLOTS:
             << "taskManage/getTaskEssentialsInfo?taskNo=&perStatus=1&fakeUserId=0&pageSize=1000&pageNo=1&orgId=1100"
                "&userId=10231&taskStatus=4&orgCode=1100";
 
-        TaskActions::Search search {"110002", "GD 01&x=1", "2025/03/01", "2025/03/31", TaskStateCode::Todo,
-                                    PersonScope::Others};
+        TaskActions::Search search {"110002",     "GD 01&x=1",         "2025/03/01",
+                                    "2025/03/31", TaskStateCode::Todo, PersonScope::Others};
         QTest::newRow("search: a number with a space and '&', dates keep their slashes")
             << TaskActions::searchList(Own, search)
             << "taskManage/getTaskEssentialsInfo?groupId=110002&orgId=1100&taskNo=GD%2001%26x%3D1"
@@ -58,30 +58,30 @@ private Q_SLOTS:
         QTest::newRow("receive ends with the present holder")
             << TaskActions::receive(Own, {{"id", "30015"}, {"userId", "10388"}})
             << "taskManage/taskChanage?chanageType=getTask&userId=10231&branchUserId=BJ0231&userName=" + Zhang
-                   + "&taskIds=30015&orgId=1100&orgCode=1100&orgUserId=10388";
+                + "&taskIds=30015&orgId=1100&orgCode=1100&orgUserId=10388";
         QTest::newRow("receive: ids sent as JSON numbers")
             << TaskActions::receive(Own, {{"id", 30015.0}, {"userId", 10388.0}})
             << "taskManage/taskChanage?chanageType=getTask&userId=10231&branchUserId=BJ0231&userName=" + Zhang
-                   + "&taskIds=30015&orgId=1100&orgCode=1100&orgUserId=10388";
+                + "&taskIds=30015&orgId=1100&orgCode=1100&orgUserId=10388";
 
         QTest::newRow("forward: Chinese with a space")
             << TaskActions::forward(Own, Colleague, "30001", "改 期")
             << "taskManage/taskChanage?chanageType=sendTask&orgId=1100&branchUserId=BJ0388&userRevcId=10388&userName="
-                   + Zhao + "&taskIds=30001&userId=10231&orgCode=1100&changeReason=%E6%94%B9%20%E6%9C%9F&orgUserId=";
+                + Zhao + "&taskIds=30001&userId=10231&orgCode=1100&changeReason=%E6%94%B9%20%E6%9C%9F&orgUserId=";
         QTest::newRow("forward: '&', '=', '#' and '+' reach the back end whole")
             << TaskActions::forward(Own, Colleague, "30001", "a&b=c#d+e")
             << "taskManage/taskChanage?chanageType=sendTask&orgId=1100&branchUserId=BJ0388&userRevcId=10388&userName="
-                   + Zhao + "&taskIds=30001&userId=10231&orgCode=1100&changeReason=a%26b%3Dc%23d%2Be&orgUserId=";
+                + Zhao + "&taskIds=30001&userId=10231&orgCode=1100&changeReason=a%26b%3Dc%23d%2Be&orgUserId=";
 
         QTest::newRow("return without a reason")
             << TaskActions::returnTask(Own, "30001", "")
             << "taskManage/taskChanage?chanageType=returnTask?&orgId=1100&userId=10231&userName=" + Zhang
-                   + "&branchUserId=BJ0231&taskIds=30001&returnInfo=&orgCode=1100&orgUserId=";
+                + "&branchUserId=BJ0231&taskIds=30001&returnInfo=&orgCode=1100&orgUserId=";
         QTest::newRow("return with a reason")
             << TaskActions::returnTask(Own, "30001", "商户 停业=1")
             << "taskManage/taskChanage?chanageType=returnTask?&orgId=1100&userId=10231&userName=" + Zhang
-                   + "&branchUserId=BJ0231&taskIds=30001&returnInfo=%E5%95%86%E6%88%B7%20%E5%81%9C%E4%B8%9A%3D1"
-                     "&orgCode=1100&orgUserId=";
+                + "&branchUserId=BJ0231&taskIds=30001&returnInfo=%E5%95%86%E6%88%B7%20%E5%81%9C%E4%B8%9A%3D1"
+                  "&orgCode=1100&orgUserId=";
 
         QTest::newRow("colleagues: everybody")
             << TaskActions::colleagues(Own, "")

@@ -43,10 +43,8 @@ class TestTaskHandOver : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        registerScenes();
-        signIn(*m_backend);
+        m_backend = startSignedIn();
+        QVERIFY(m_backend);
     }
 
     void cleanup()
@@ -143,8 +141,9 @@ private Q_SLOTS:
         UiTest::tap(button(m_screen, "submitButton"));
         const auto sent = m_backend->waitForRequest(ChangeAction);
         QVERIFY(sent);
-        QCOMPARE(sent->query, QStringLiteral("chanageType=returnTask?&orgId=1100&userId=10231&userName=%E5%BC%A0%E4%BC%9F"
-                                             "&branchUserId=BJ0231&taskIds=30003&returnInfo=&orgCode=1100&orgUserId=&"));
+        QCOMPARE(sent->query,
+                 QStringLiteral("chanageType=returnTask?&orgId=1100&userId=10231&userName=%E5%BC%A0%E4%BC%9F"
+                                "&branchUserId=BJ0231&taskIds=30003&returnInfo=&orgCode=1100&orgUserId=&"));
         QTRY_COMPARE(m_navi->viewControllers().size(), 1);
         QCOMPARE((*m_backend)->kept("taskReturn").size(), 1);
     }
@@ -177,9 +176,11 @@ private Q_SLOTS:
                                              << QStringList {"赵磊", "<i>陈静</i>"} << "查询成功";
         QTest::newRow("status 1") << QByteArray(R"({"status":1,"jsonData":)" + list + R"(,"statusInfo":"查询成功"})")
                                   << QStringList {"赵磊", "<i>陈静</i>"} << "查询成功";
-        QTest::newRow("status 0 refuses") << QByteArray(R"({"status":0,"jsonData":)" + list + R"(,"statusInfo":"无权限"})")
-                                          << QStringList() << "无权限";
-        QTest::newRow("no status, no list") << QByteArray(R"({"statusInfo":"服务异常"})") << QStringList() << "服务异常";
+        QTest::newRow("status 0 refuses")
+            << QByteArray(R"({"status":0,"jsonData":)" + list + R"(,"statusInfo":"无权限"})") << QStringList()
+            << "无权限";
+        QTest::newRow("no status, no list")
+            << QByteArray(R"({"statusInfo":"服务异常"})") << QStringList() << "服务异常";
     }
 
     void colleagueAnswers()
@@ -219,9 +220,10 @@ private Q_SLOTS:
         QFETCH(QString, step);
         const QByteArray expiredAnswer = R"({"status":-1,"statusInfo":"登录已失效"})";
         (*m_backend)->script(DetailAction, detailAnswer({{"taskId", "30001"}}));
-        (*m_backend)->script(ColleagueAction,
-                             SandboxServer::json(QByteArray(step == "lookup" ? expiredAnswer
-                                                            : R"({"jsonData":[{"userName":"赵磊","userId":"10388"}]})")));
+        (*m_backend)
+            ->script(ColleagueAction,
+                     SandboxServer::json(QByteArray(
+                         step == "lookup" ? expiredAnswer : R"({"jsonData":[{"userName":"赵磊","userId":"10388"}]})")));
         (*m_backend)->script(ChangeAction, SandboxServer::json(expiredAnswer));
         (*m_backend)->script(ListAction, SandboxServer::json(expiredAnswer));
         openLoaded(row("30001", "1"));

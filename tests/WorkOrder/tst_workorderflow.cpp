@@ -12,18 +12,6 @@
 
 using namespace WorkOrderTests;
 
-namespace {
-
-QStringList ids(const QVariantList &rows)
-{
-    QStringList out;
-    for (const QVariant &r : rows)
-        out << r.toMap().value("id").toString();
-    return out;
-}
-
-} // namespace
-
 class TestWorkOrderFlow : public QObject
 {
     Q_OBJECT

@@ -49,8 +49,8 @@ class TestSandboxWorkOrders : public QObject
 
     QJsonObject ask(const QString &path)
     {
-        QNetworkReply *reply = m_nam.get(
-            QNetworkRequest(QUrl::fromEncoded(m_backend->server().baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
+        QNetworkReply *reply = m_nam.get(QNetworkRequest(
+            QUrl::fromEncoded(m_backend->server().baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
         QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         reply->deleteLater();
@@ -132,7 +132,12 @@ private Q_SLOTS:
         QVERIFY(!myList(ZhangWei, TaskStateCode::Todo).contains("30001"));
         QVERIFY(myList(ZhaoLei, TaskStateCode::Todo).contains("30001"));
         const QJsonArray history = ask(TaskActions::detail("10388", "30001", ZhangWei))
-                                       .value("jsonData").toArray().first().toObject().value("changeReason").toArray();
+                                       .value("jsonData")
+                                       .toArray()
+                                       .first()
+                                       .toObject()
+                                       .value("changeReason")
+                                       .toArray();
         QCOMPARE(history.last().toObject().value("changeReason").toString(), QStringLiteral("改约 a&b=c"));
         QCOMPARE(history.last().toObject().value("userSendName").toString(), QStringLiteral("张伟"));
         QCOMPARE(history.last().toObject().value("userRecvName").toString(), QStringLiteral("赵磊"));
@@ -142,8 +147,10 @@ private Q_SLOTS:
         QCOMPARE(ask(TaskActions::forward(ZhaoLei, {{"userId", "10231"}}, "30001", "")).value("status").toInt(), 0);
 
         // Received back from its holder; asking with the wrong holder is refused.
-        QCOMPARE(ask(TaskActions::receive(ZhangWei, {{"id", "30001"}, {"userId", "10415"}})).value("status").toInt(), 0);
-        QCOMPARE(ask(TaskActions::receive(ZhangWei, {{"id", "30001"}, {"userId", "10388"}})).value("status").toInt(), 1);
+        QCOMPARE(ask(TaskActions::receive(ZhangWei, {{"id", "30001"}, {"userId", "10415"}})).value("status").toInt(),
+                 0);
+        QCOMPARE(ask(TaskActions::receive(ZhangWei, {{"id", "30001"}, {"userId", "10388"}})).value("status").toInt(),
+                 1);
         QVERIFY(myList(ZhangWei, TaskStateCode::Todo).contains("30001"));
 
         QCOMPARE(ask(TaskActions::returnTask(ZhangWei, "30002", "")).value("status").toInt(), 1);
@@ -175,7 +182,8 @@ private Q_SLOTS:
     void deleteReturned()
     {
         QStringList returned;
-        for (const QJsonValue &row : ask(TaskActions::myTaskList(ZhangWei, TaskStateCode::All)).value("taskList").toArray())
+        for (const QJsonValue &row :
+             ask(TaskActions::myTaskList(ZhangWei, TaskStateCode::All)).value("taskList").toArray())
             if (row.toObject().value("taskState").toString().toInt() >= 7)
                 returned << row.toObject().value("id").toString();
         QCOMPARE(returned.size(), 2);
@@ -188,9 +196,10 @@ private Q_SLOTS:
     void expired()
     {
         (*m_backend)->setSignedIn("10231", false);
-        for (const QString &path : {TaskActions::myTaskList(ZhangWei, TaskStateCode::Todo),
-                                    TaskActions::forward(ZhangWei, ZhaoLeiColleague, "30001", "x"),
-                                    TaskActions::colleagues(ZhangWei, ""), TaskActions::deleteTasks(ZhangWei, {"30011"})}) {
+        for (const QString &path :
+             {TaskActions::myTaskList(ZhangWei, TaskStateCode::Todo),
+              TaskActions::forward(ZhangWei, ZhaoLeiColleague, "30001", "x"), TaskActions::colleagues(ZhangWei, ""),
+              TaskActions::deleteTasks(ZhangWei, {"30011"})}) {
             const QJsonObject answer = ask(path);
             QCOMPARE(answer.value("status").toInt(), -1);
             QVERIFY(answer.contains("statusInfo"));
