@@ -5,6 +5,7 @@
 #include "Storyboard.h"
 #include "ViewController.h"
 #include "Window.h"
+#include "WorkOrderScenes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
     QuitSignals::install();
 
     registerMainScenes();
+    registerWorkOrderScenes();
 
     // As on the tablet: the main storyboard's first scene becomes the window's root, the delegate
     // runs its launch steps, then the window shows and the launch scene takes its decision.

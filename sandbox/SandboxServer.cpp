@@ -371,6 +371,7 @@ void SandboxServer::loadDemoData()
         return;
     m_demoLoaded = true;
     registerMainDemo(*this);
+    registerWorkOrderDemo(*this);
 }
 
 void SandboxServer::registerAction(const QString &action, ActionHandler handler)

@@ -167,6 +167,44 @@ void terminal(QPainter &p)
     p.drawLine(QPointF(66, 26), QPointF(102, 26));
 }
 
+// A telephone handset, white, filling a 24 x 24 square: earpiece at the top left, mouthpiece at
+// the bottom right, the handle bending between them.
+void handset(QPainter &p)
+{
+    QPainterPath path;
+    path.moveTo(4.5, 3);
+    path.lineTo(8.5, 3);
+    path.lineTo(9.8, 7.8);
+    path.lineTo(7.3, 9.6);
+    path.quadTo(9.5, 14.5, 14.4, 16.7);
+    path.lineTo(16.2, 14.2);
+    path.lineTo(21, 15.5);
+    path.lineTo(21, 19.5);
+    path.quadTo(21, 21, 19.5, 21);
+    path.cubicTo(10, 21, 3, 14, 3, 4.5);
+    path.quadTo(3, 3, 4.5, 3);
+    path.closeSubpath();
+    p.setPen(QPen(Qt::white, 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawPath(path);
+}
+
+// The call button beside a phone number: a round green button with the handset.
+QImage callButton(const QColor &color)
+{
+    QImage image(72, 72, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QRectF(4, 4, 64, 64));
+    p.translate(36 - 17, 36 - 17);
+    p.scale(34 / 24.0, 34 / 24.0);
+    handset(p);
+    return image;
+}
+
 // Drawer and bar glyphs: white strokes on a transparent 44 x 44 square.
 QImage small(const Glyph &glyph, int size = 44)
 {
@@ -281,5 +319,7 @@ int main(int argc, char **argv)
         for (const QPointF &at : {QPointF(26, 26), QPointF(32, 32), QPointF(26, 32), QPointF(32, 22)})
             p.drawRect(QRectF(at, QSizeF(5, 5)));
     }), out, QStringLiteral("drawer_qrcode"));
+    ok &= save(callButton(green), out, QStringLiteral("call_phone_normal"));
+    ok &= save(callButton(green.darker(130)), out, QStringLiteral("call_phone_selected"));
     return ok ? 0 : 1;
 }

@@ -1,0 +1,258 @@
+#include "MyTaskViewController.h"
+
+#include "ExitToLogin.h"
+#include "MyTaskDetailViewController.h"
+#include "MyTaskTableViewCell.h"
+#include "ProgressHud.h"
+#include "ScreenRequest.h"
+#include "SegmentedControl.h"
+#include "TaskActions.h"
+#include "TaskScreens.h"
+#include "TaskTableView.h"
+#include "Theme.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScroller>
+
+namespace {
+
+constexpr double AnswerDelay = 0.5;
+constexpr double FailureDelay = 0.3;
+constexpr int TableWidth = 800;
+
+QScrollArea *sideScrollArea(QWidget *parent, const QString &name)
+{
+    auto *area = new QScrollArea(parent);
+    area->setObjectName(name);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(false);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
+    return area;
+}
+
+} // namespace
+
+MyTaskViewController::MyTaskViewController(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("MyTaskViewController"));
+    setTitle(QStringLiteral("我的工单"));
+}
+
+int MyTaskViewController::stateForSegment(int index)
+{
+    switch (index) {
+    case 0:
+        return int(TaskInfo::TaskStateCode::Todo);
+    case 1:
+        return int(TaskInfo::TaskStateCode::Doing);
+    case 2:
+        return int(TaskInfo::TaskStateCode::Done);
+    default:
+        return int(TaskInfo::TaskStateCode::All);
+    }
+}
+
+QVariantList MyTaskViewController::tableListArr() const
+{
+    return m_model ? m_model->rows() : QVariantList();
+}
+
+void MyTaskViewController::viewDidLoad()
+{
+    TaskScreens::fill(this, Theme::ScreenBackground);
+
+    auto *mapButton = new QPushButton(QStringLiteral("地图"));
+    mapButton->setObjectName(QStringLiteral("mapButton"));
+    mapButton->setFocusPolicy(Qt::NoFocus);
+    mapButton->setCursor(Qt::PointingHandCursor);
+    connect(mapButton, &QPushButton::clicked, this, [this, mapButton] { taskMapViewController(mapButton); });
+    setRightBarButtons({mapButton});
+
+    buildLayout();
+    m_waitHud = new ProgressHud(this);
+    getMyTask(int(TaskInfo::TaskStateCode::Todo));
+}
+
+void MyTaskViewController::buildLayout()
+{
+    m_headScrollView = sideScrollArea(this, QStringLiteral("headScrollView"));
+    m_headContent = new QWidget;
+    m_segmented = new SegmentedControl(
+        {TaskInfo::stateName(TaskInfo::TaskStateCode::Todo), TaskInfo::stateName(TaskInfo::TaskStateCode::Doing),
+         TaskInfo::stateName(TaskInfo::TaskStateCode::Done), TaskInfo::stateName(TaskInfo::TaskStateCode::All)},
+        m_headContent);
+    m_segmented->setObjectName(QStringLiteral("segmented"));
+    connect(m_segmented, &SegmentedControl::valueChanged, this, [this] { controlPressed(m_segmented); });
+    m_headScrollView->setWidget(m_headContent);
+
+    m_line = new QWidget(this);
+    m_line->setObjectName(QStringLiteral("line"));
+    TaskScreens::fill(m_line, Theme::ActionBlue);
+
+    m_listScrollView = sideScrollArea(this, QStringLiteral("listScrollView"));
+    auto *listContent = new QWidget;
+    m_tableView = new TaskTableView({{QStringLiteral("商户名称"), 25, 80},
+                                     {QStringLiteral("类型"), 145, 80},
+                                     {QStringLiteral("联系人"), 235, 80},
+                                     {QStringLiteral("联系电话"), 335, 80},
+                                     {QStringLiteral("分店地址"), 445, 100},
+                                     {QStringLiteral("状态"), 600, 60},
+                                     {QStringLiteral("派工时间"), 680, 90}},
+                                    listContent);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_model = new MyTaskListModel(this);
+    m_tableView->setModel(m_model);
+    m_tableView->setItemDelegate(new MyTaskTableViewCell(m_tableView));
+    connect(m_tableView, &QListView::clicked, this, [this](const QModelIndex &index) { rowTapped(index.row()); });
+    m_listScrollView->setWidget(listContent);
+    layoutViews();
+}
+
+void MyTaskViewController::layoutViews()
+{
+    if (!m_headScrollView)
+        return;
+    using TaskScreens::placedY;
+    const int w = width();
+    const int h = TaskScreens::layoutHeight(height());
+    m_headScrollView->setGeometry(0, placedY(66), w, 50);
+    const int headWidth = w == 320 ? 400 : w;
+    m_headContent->resize(headWidth, 50);
+    m_segmented->setGeometry(5, 5, headWidth - 10, 35);
+    m_line->setGeometry(0, placedY(116), w, 2);
+    m_listScrollView->setGeometry(0, placedY(118), w, h - 118);
+    const int listHeight = m_listScrollView->height();
+    m_listScrollView->widget()->resize(TableWidth, listHeight);
+    m_tableView->setGeometry(0, 0, TableWidth, listHeight);
+}
+
+void MyTaskViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    layoutViews();
+}
+
+void MyTaskViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // The to-do and in-progress lists change with what happens elsewhere (a forward, a return,
+    // work done on site); done and all are asked only when chosen.
+    const int segment = m_segmented->selectedSegmentIndex();
+    if (segment == 0 || segment == 1)
+        getMyTask(stateForSegment(segment));
+}
+
+void MyTaskViewController::controlPressed(QObject *sender)
+{
+    if (sender != m_segmented)
+        return;
+    getMyTask(stateForSegment(m_segmented->selectedSegmentIndex()));
+}
+
+void MyTaskViewController::getMyTask(int state)
+{
+    const quint64 serial = ++m_querySerial;
+    ScreenRequest request;
+    request.path = TaskActions::myTaskList(TaskActions::Own::signedIn(), TaskInfo::TaskStateCode(state));
+    request.overlayText = QStringLiteral("正在查询");
+    request.successLogPrefix = QStringLiteral("Yes");
+    // The expired sign-in also shows the back end's text.
+    request.handlesExpired = false;
+    request.onSuccess = [this, serial](const AnswerEnvelope &answer) {
+        if (serial != m_querySerial)
+            return;
+        taskListReceived(answer);
+        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
+    };
+    request.onOtherStatus = [this, serial](const AnswerEnvelope &answer) {
+        if (answer.expired())
+            ::exitToLogin(this);
+        else if (serial != m_querySerial)
+            return;
+        else
+            showRows({});
+        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
+    };
+    request.onFailure = [this, serial](const QString &) {
+        if (serial != m_querySerial)
+            return;
+        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
+    };
+    TaskScreens::acceptListWithoutStatus(request, QStringLiteral("taskList"));
+    sendScreenRequest(this, m_waitHud, request);
+}
+
+void MyTaskViewController::taskListReceived(const AnswerEnvelope &answer)
+{
+    m_allTaskArr = answer.list(QStringLiteral("taskList")).toVariantList();
+    m_waitTaskArr.clear();
+    m_doingTaskArr.clear();
+    m_doneTaskArr.clear();
+    for (const QVariant &row : std::as_const(m_allTaskArr)) {
+        switch (TaskInfo::TaskStateCode(TaskInfo::state(row.toMap()))) {
+        case TaskInfo::TaskStateCode::Done:
+            m_doneTaskArr.append(row);
+            break;
+        case TaskInfo::TaskStateCode::Doing:
+            m_doingTaskArr.append(row);
+            break;
+        case TaskInfo::TaskStateCode::Todo:
+            m_waitTaskArr.append(row);
+            break;
+        default:
+            break;
+        }
+    }
+    switch (m_segmented->selectedSegmentIndex()) {
+    case 0:
+        showRows(m_waitTaskArr);
+        break;
+    case 1:
+        showRows(m_doingTaskArr);
+        break;
+    case 2:
+        showRows(m_doneTaskArr);
+        break;
+    case 3:
+        showRows(m_allTaskArr);
+        break;
+    default:
+        break;
+    }
+}
+
+void MyTaskViewController::showRows(const QVariantList &rows)
+{
+    m_model->setRows(rows);
+}
+
+void MyTaskViewController::rowTapped(int row)
+{
+    const QVariantList rows = tableListArr();
+    if (row < 0 || row >= rows.size())
+        return;
+    m_selectTaskDic = rows.at(row).toMap();
+    performSegue(QStringLiteral("MyTaskDetail"), nullptr);
+}
+
+void MyTaskViewController::taskMapViewController(QObject *sender)
+{
+    // The map shows the work orders still to do.
+    if (m_segmented->selectedSegmentIndex() == 0)
+        performSegue(QStringLiteral("mapSegue"), sender);
+}
+
+void MyTaskViewController::prepareForSegue(StoryboardSegue &segue, QObject *)
+{
+    if (segue.identifier() == QLatin1String("MyTaskDetail")) {
+        if (auto *detail = qobject_cast<MyTaskDetailViewController *>(segue.destinationViewController())) {
+            detail->setTaskInfoDic(m_selectTaskDic);
+            detail->setIsBackTask(false);
+        }
+    }
+}

@@ -1,0 +1,40 @@
+#include "TaskTableView.h"
+
+#include "TaskScreens.h"
+
+#include <QLabel>
+#include <QScroller>
+
+TaskTableView::TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent)
+    : QListView(parent), m_header(new QWidget(this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(false);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::white);
+    setPalette(p);
+    QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+
+    m_header->setObjectName(QStringLiteral("headerView"));
+    TaskScreens::fill(m_header, QColor(249, 249, 249));
+    for (const HeaderColumn &column : columns) {
+        auto *title = new QLabel(column.title, m_header);
+        title->setAlignment(Qt::AlignCenter);
+        title->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80); font-size: 15px;"));
+        title->setGeometry(column.x, 0, column.width, HeaderHeight);
+    }
+    setViewportMargins(0, HeaderHeight, 0, 0);
+}
+
+void TaskTableView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    const QRect area = contentsRect();
+    m_header->setGeometry(area.left(), area.top(), area.width(), HeaderHeight);
+}

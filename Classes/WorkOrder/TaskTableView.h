@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QListView>
+#include <QString>
+
+// A work-order list: a section header 58 points high on (249, 249, 249) with centred column
+// titles, which stays at the top while the rows, 58 points high, scroll under it. The rows are
+// painted by the list's delegate.
+class TaskTableView : public QListView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int HeaderHeight = 58;
+
+    struct HeaderColumn
+    {
+        QString title;
+        int x;
+        int width;
+    };
+
+    explicit TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent = nullptr);
+
+    QWidget *headerView() const { return m_header; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *m_header;
+};

@@ -1,0 +1,19 @@
+#include "WorkOrderScenes.h"
+
+#include "MyTaskDetailViewController.h"
+#include "MyTaskViewController.h"
+#include "Storyboard.h"
+
+void registerWorkOrderScenes()
+{
+    // My work orders. Its openers (the home tile, a new-work-order notification) push it onto the
+    // home navigation, so the scene is the screen itself, not a navigation of its own.
+    Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("MyTaskNavi"),
+                              [] { return new MyTaskViewController; });
+    // The detail, reached from the list and (pushed by identifier) from the returned work orders.
+    Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("taskDetail"),
+                              [] { return new MyTaskDetailViewController; });
+    Storyboard::registerSegue(QStringLiteral("MyTaskViewController"), QStringLiteral("MyTaskDetail"),
+                              QStringLiteral("MyTask"), QStringLiteral("taskDetail"), Storyboard::SegueKind::Push);
+    // The map ("mapSegue") and the perform screen ("ContinueSegue") register here when they come.
+}

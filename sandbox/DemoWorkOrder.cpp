@@ -1,0 +1,332 @@
+// The demo back end of the work orders: the lists, the detail, the hand-overs (receive, forward,
+// return), the colleague lookup and the deletion of returned work orders, over the work orders of
+// data/workorders.json. Hand-overs and deletions are kept in memory for the sandbox's run, so a
+// forwarded work order really leaves the sender's list and reaches the receiver's.
+
+#include "Demo.h"
+#include "SandboxServer.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace {
+
+using Answer = SandboxServer::ScriptedAnswer;
+using Request = SandboxServer::RecordedRequest;
+
+struct Person
+{
+    QString userId;
+    QString userName; // as colleagues see it
+    QString branchUserId;
+    QString orgId;
+};
+
+struct WorkOrderDemo
+{
+    QList<QJsonObject> tasks;
+    QList<Person> people;
+
+    QJsonObject *task(const QString &id)
+    {
+        for (QJsonObject &task : tasks)
+            if (task.value(QStringLiteral("id")).toString() == id)
+                return &task;
+        return nullptr;
+    }
+    const Person *person(const QString &userId) const
+    {
+        for (const Person &person : people)
+            if (person.userId == userId)
+                return &person;
+        return nullptr;
+    }
+};
+
+QString field(const QJsonObject &task, const char *key)
+{
+    return task.value(QLatin1String(key)).toString();
+}
+
+int stateOf(const QJsonObject &task)
+{
+    return field(task, "taskState").toInt();
+}
+
+QString stateText(int state)
+{
+    switch (state) {
+    case 1:
+        return QStringLiteral("待办");
+    case 2:
+        return QStringLiteral("办理中");
+    case 3:
+        return QStringLiteral("已办");
+    case 7:
+        return QStringLiteral("退回待办");
+    case 8:
+        return QStringLiteral("退回办理中");
+    default:
+        return QStringLiteral("未知");
+    }
+}
+
+// The answer as the back end writes it: only the keys it sends, no envelope added.
+Answer answer(const QJsonObject &object)
+{
+    return SandboxServer::json(object);
+}
+
+Answer statusAnswer(int status, const QString &text, const QString &textKey = QStringLiteral("statusInfo"))
+{
+    return answer({{QStringLiteral("status"), status}, {textKey, text}});
+}
+
+Answer expired(const QString &textKey = QStringLiteral("statusInfo"))
+{
+    return statusAnswer(-1, QStringLiteral("登录已失效，请重新登录"), textKey);
+}
+
+// The short form the lists give.
+QJsonObject listRow(const QJsonObject &task)
+{
+    static const char *const keys[]
+        = {"id",           "userId",      "taskState",     "taskNo",        "merchantName",
+           "taskTypeName", "managerName", "contactPerson", "contactMobile", "submerAddress",
+           "startDate",    "needEndDate", "gpsLatitude",   "gpsLongitude",  "dmrejectReason"};
+    QJsonObject row;
+    for (const char *key : keys) {
+        const QString name = QLatin1String(key);
+        if (task.contains(name))
+            row.insert(name, task.value(name));
+    }
+    row.insert(QStringLiteral("statusInfo"), stateText(stateOf(task)));
+    return row;
+}
+
+QJsonObject detailRecord(const QJsonObject &task)
+{
+    QJsonObject record = task;
+    record.remove(QStringLiteral("orgId"));
+    record.remove(QStringLiteral("groupId"));
+    return record;
+}
+
+// "yyyy/MM/dd" as the search sends it; an empty or unreadable date limits nothing.
+bool withinDates(const QJsonObject &task, const QString &from, const QString &to)
+{
+    const QDate day = QDate::fromString(field(task, "startDate").left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate start = QDate::fromString(from, QStringLiteral("yyyy/MM/dd"));
+    const QDate end = QDate::fromString(to, QStringLiteral("yyyy/MM/dd"));
+    if (start.isValid() && (!day.isValid() || day < start))
+        return false;
+    if (end.isValid() && (!day.isValid() || day > end))
+        return false;
+    return true;
+}
+
+QStringList idsOf(const QString &value)
+{
+    return value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+void registerWorkOrderDemo(SandboxServer &server)
+{
+    auto demo = std::make_shared<WorkOrderDemo>();
+    const QJsonObject data = SandboxServer::dataFile(QStringLiteral("workorders.json")).object();
+    for (const QJsonValue &task : data.value(QStringLiteral("tasks")).toArray())
+        demo->tasks.append(task.toObject());
+    // Everybody who can hold a work order: the demo users (by the name colleagues see) and the
+    // colleagues who never sign in here.
+    const QJsonArray users
+        = SandboxServer::dataFile(QStringLiteral("users.json")).object().value(QStringLiteral("users")).toArray();
+    for (const QJsonValue &value : users) {
+        const QJsonObject record = value.toObject().value(QStringLiteral("record")).toObject();
+        demo->people.append(
+            {field(record, "userId"), field(record, "empName"), field(record, "branchUserId"), field(record, "orgId")});
+    }
+    for (const QJsonValue &value : data.value(QStringLiteral("colleagues")).toArray()) {
+        const QJsonObject c = value.toObject();
+        demo->people.append({field(c, "userId"), field(c, "userName"), field(c, "branchUserId"), field(c, "orgId")});
+    }
+
+    setBadgeCounter(server, QStringLiteral("myTask"), [demo](const QString &userId) {
+        int count = 0;
+        for (const QJsonObject &task : std::as_const(demo->tasks))
+            if (field(task, "userId") == userId && stateOf(task) == 1)
+                ++count;
+        return count;
+    });
+
+    server.registerAction(QStringLiteral("taskManage/getTaskEssentialsInfo"), [demo, &server](const Request &request) {
+        const QString userId = request.queryValue(QStringLiteral("userId"));
+        if (!server.isSignedIn(userId))
+            return expired();
+        const QString orgId = request.queryValue(QStringLiteral("orgId"));
+        const QString scope = request.queryValue(QStringLiteral("perStatus"));
+        const QString state = request.queryValue(QStringLiteral("taskStatus"));
+        const QString groupId = request.queryValue(QStringLiteral("groupId"));
+        const QString taskNo = request.queryValue(QStringLiteral("taskNo"));
+        const QString from = request.queryValue(QStringLiteral("startTime"));
+        const QString to = request.queryValue(QStringLiteral("endTime"));
+        const int pageSize = qMax(1, request.queryValue(QStringLiteral("pageSize")).toInt());
+        const int pageNo = qMax(1, request.queryValue(QStringLiteral("pageNo")).toInt());
+        QJsonArray rows;
+        for (const QJsonObject &task : std::as_const(demo->tasks)) {
+            const QString holder = field(task, "userId");
+            // Returned to the back office: nobody's any more.
+            if (holder.isEmpty() || field(task, "orgId") != orgId)
+                continue;
+            if (!state.isEmpty() && state != QLatin1String("4") && field(task, "taskState") != state)
+                continue;
+            if ((scope == QLatin1String("1") && holder != userId) || (scope == QLatin1String("2") && holder == userId))
+                continue;
+            if (!groupId.isEmpty() && field(task, "groupId") != groupId)
+                continue;
+            if (!taskNo.isEmpty() && !field(task, "taskNo").contains(taskNo, Qt::CaseInsensitive))
+                continue;
+            if (!withinDates(task, from, to))
+                continue;
+            rows.append(listRow(task));
+        }
+        QJsonArray page;
+        for (qsizetype i = qsizetype(pageNo - 1) * pageSize; i < rows.size() && page.size() < pageSize; ++i)
+            page.append(rows.at(i));
+        return answer({{QStringLiteral("status"), 1},
+                       {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
+                       {QStringLiteral("taskList"), page}});
+    });
+
+    // The detail spells its text "statusinfo".
+    server.registerAction(QStringLiteral("taskManage/getTaskInfo"), [demo, &server](const Request &request) {
+        const QString key = QStringLiteral("statusinfo");
+        if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
+            return expired(key);
+        const QJsonObject *task = demo->task(request.queryValue(QStringLiteral("taskId")));
+        if (!task)
+            return answer({{QStringLiteral("status"), 0},
+                           {key, QStringLiteral("未找到该工单")},
+                           {QStringLiteral("jsonData"), QJsonArray()}});
+        return answer({{QStringLiteral("status"), 1},
+                       {key, QStringLiteral("查询成功")},
+                       {QStringLiteral("jsonData"), QJsonArray {detailRecord(*task)}}});
+    });
+
+    server.registerAction(QStringLiteral("taskManage/taskChanage"), [demo, &server](const Request &request) {
+        const QString userId = request.queryValue(QStringLiteral("userId"));
+        if (!server.isSignedIn(userId))
+            return expired();
+        const Person *me = demo->person(userId);
+        // The return's query carries "returnTask?": the back end takes the type up to the "?".
+        const QString type = request.queryValue(QStringLiteral("chanageType")).section(QLatin1Char('?'), 0, 0);
+        const QStringList ids = idsOf(request.queryValue(QStringLiteral("taskIds")));
+        if (!me || ids.isEmpty())
+            return statusAnswer(0, QStringLiteral("参数有误"));
+        QList<QJsonObject *> tasks;
+        for (const QString &id : ids) {
+            QJsonObject *task = demo->task(id);
+            if (!task || field(*task, "orgId") != me->orgId)
+                return statusAnswer(0, QStringLiteral("未找到该工单"));
+            if (stateOf(*task) != 1)
+                return statusAnswer(0, QStringLiteral("该工单已不是待办状态"));
+            tasks << task;
+        }
+        QJsonObject kept;
+        for (const QString &item : request.query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+            const QString name = item.section(QLatin1Char('='), 0, 0);
+            if (!kept.contains(name))
+                kept.insert(name, request.queryValue(name));
+        }
+
+        if (type == QLatin1String("getTask")) {
+            const QString holder = request.queryValue(QStringLiteral("orgUserId"));
+            for (QJsonObject *task : tasks) {
+                if (field(*task, "userId") != holder || holder == userId)
+                    return statusAnswer(0, QStringLiteral("该工单已被他人领取"));
+            }
+            for (QJsonObject *task : tasks)
+                task->insert(QStringLiteral("userId"), userId);
+            server.keep(QStringLiteral("taskReceive"), kept);
+            return statusAnswer(1, QStringLiteral("领取成功"));
+        }
+        for (QJsonObject *task : tasks) {
+            if (field(*task, "userId") != userId)
+                return statusAnswer(0, QStringLiteral("只能处理本人的工单"));
+        }
+        if (type == QLatin1String("sendTask")) {
+            const Person *receiver = demo->person(request.queryValue(QStringLiteral("userRevcId")));
+            if (!receiver || receiver->orgId != me->orgId || receiver->userId == userId)
+                return statusAnswer(0, QStringLiteral("转发人有误"));
+            const QString reason = request.queryValue(QStringLiteral("changeReason"));
+            if (reason.trimmed().isEmpty())
+                return statusAnswer(0, QStringLiteral("请填写转发原因"));
+            const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            for (QJsonObject *task : tasks) {
+                QJsonArray history = task->value(QStringLiteral("changeReason")).toArray();
+                history.append(QJsonObject {{QStringLiteral("changeReason"), reason},
+                                            {QStringLiteral("userSendName"), me->userName},
+                                            {QStringLiteral("userRecvName"), receiver->userName},
+                                            {QStringLiteral("changeTime"), when}});
+                task->insert(QStringLiteral("changeReason"), history);
+                task->insert(QStringLiteral("userId"), receiver->userId);
+            }
+            server.keep(QStringLiteral("taskForward"), kept);
+            return statusAnswer(1, QStringLiteral("转发成功"));
+        }
+        if (type == QLatin1String("returnTask")) {
+            // Back to the back office, which dispatches it again.
+            for (QJsonObject *task : tasks)
+                task->insert(QStringLiteral("userId"), QString());
+            server.keep(QStringLiteral("taskReturn"), kept);
+            return statusAnswer(1, QStringLiteral("退回成功"));
+        }
+        return statusAnswer(0, QStringLiteral("不支持的操作类型"));
+    });
+
+    // The lookup answers its list and text only, no status.
+    server.registerAction(QStringLiteral("taskManage/getPersonnerInfo"), [demo, &server](const Request &request) {
+        const QString userId = request.queryValue(QStringLiteral("userId"));
+        if (!server.isSignedIn(userId))
+            return expired();
+        const QString orgId = request.queryValue(QStringLiteral("orgId"));
+        const QString name = request.queryValue(QStringLiteral("userName")).trimmed();
+        QJsonArray found;
+        for (const Person &person : std::as_const(demo->people)) {
+            if (person.orgId != orgId || person.userId == userId)
+                continue;
+            if (!name.isEmpty() && !person.userName.contains(name, Qt::CaseInsensitive))
+                continue;
+            found.append(QJsonObject {{QStringLiteral("userName"), person.userName},
+                                      {QStringLiteral("userId"), person.userId},
+                                      {QStringLiteral("branchUserId"), person.branchUserId}});
+        }
+        return answer({{QStringLiteral("jsonData"), found},
+                       {QStringLiteral("statusInfo"),
+                        found.isEmpty() ? QStringLiteral("未找到相关人员") : QStringLiteral("查询成功")}});
+    });
+
+    server.registerAction(QStringLiteral("taskManage/deleteTask"), [demo, &server](const Request &request) {
+        const QString userId = request.queryValue(QStringLiteral("userId"));
+        if (!server.isSignedIn(userId))
+            return expired();
+        const QStringList ids = idsOf(request.queryValue(QStringLiteral("taskId")));
+        if (ids.isEmpty())
+            return statusAnswer(0, QStringLiteral("请选择要删除的工单"));
+        for (const QString &id : ids) {
+            const QJsonObject *task = demo->task(id);
+            if (!task || field(*task, "userId") != userId || (stateOf(*task) != 7 && stateOf(*task) != 8))
+                return statusAnswer(0, QStringLiteral("只能删除本人的退回工单"));
+        }
+        demo->tasks.removeIf([&ids](const QJsonObject &task) { return ids.contains(field(task, "id")); });
+        server.keep(QStringLiteral("taskDelete"), QJsonObject {{QStringLiteral("taskId"), ids.join(QLatin1Char(','))}});
+        return statusAnswer(1, QStringLiteral("删除成功"));
+    });
+}
