@@ -501,6 +501,9 @@ private Q_SLOTS:
             QCOMPARE(screen->recordNames(), QStringList {});
         }
         QCOMPARE(StoreTest::entries(Paths::documents()), QStringList {});
+        // So does the deletion a screen asks for with a record's name.
+        QVERIFY(!PhotoOwner::deleteDocumentFile(title));
+        QVERIFY(StoreTest::fileBytes(outside) == outsideBytes);
         QFile::remove(outside);
     }
 

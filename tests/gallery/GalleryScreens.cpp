@@ -15,9 +15,8 @@
 #include "MeViewController.h"
 #include "MerPhotoView.h"
 #include "MessageCodeViewController.h"
-#include "NotificationCenter.h"
 #include "Paths.h"
-#include "PhotoNotifications.h"
+#include "PhotoOwner.h"
 #include "PhotoSlot.h"
 #include "PhotoView.h"
 #include "PhotoViewController.h"
@@ -32,8 +31,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-
-namespace PN = PhotoNotifications;
 
 namespace {
 
@@ -64,30 +61,23 @@ QImage shopPhoto(const QString &sign, const QColor &awning)
 }
 
 // The photo section as the work-order and application screens will embed it: one strip per
-// document type, photographs taken earlier in their slots; a filled slot opens the viewer.
-class PhotoHost : public ViewController, public PhotoViewControllerDelegate
+// document type, photographs taken earlier in their slots; an empty slot offers the camera and
+// the photo library, a filled slot opens the viewer.
+class PhotoHost : public ViewController, public PhotoOwnerDelegate
 {
     Q_OBJECT
 
 public:
-    PhotoHost() { setTitle(QStringLiteral("商户照片")); }
-    ~PhotoHost() override
-    {
-        PN::stopObserving(this, PN::OpenPhotoOperating);
-        PN::stopObserving(this, PN::OpenCameraTouchDown);
-    }
+    PhotoHost() : m_photos(new PhotoOwner(this, this)) { setTitle(QStringLiteral("商户照片")); }
 
     MerPhotoView *section() const { return m_section; }
 
-    void photoDidRemove(QAbstractButton *button) override
+    bool photoOwnerListsFile(const QString &name) const override { return m_names.contains(name); }
+    void photoOwnerDidTakePhoto(const QString &name, const QVariantMap &) override { m_names << name; }
+    bool photoOwnerDidRemovePhoto(const QString &name) override
     {
-        NotificationCenter::defaultCenter().post(PN::DidPhotoOperating,
-                                                 QVariantMap {{PN::Button, PN::buttonPayload(button)}});
-    }
-    void photoDidRetake(QAbstractButton *button, const QImage &image) override
-    {
-        NotificationCenter::defaultCenter().post(
-            PN::DidPhotoOperating, QVariantMap {{PN::Button, PN::buttonPayload(button)}, {PN::Image, image}});
+        m_names.removeAll(name);
+        return true;
     }
 
 protected:
@@ -109,26 +99,23 @@ protected:
             const QString name = QStringLiteral("gallery-shop%1.jpg").arg(k + 1);
             shopPhoto(photos.at(k).first, photos.at(k).second).save(Paths::documentFile(name), "JPEG", 80);
             records << QVariantMap {{QStringLiteral("typeId"), QStringLiteral("1")}, {QStringLiteral("filePath"), name}};
+            m_names << name;
         }
         m_section = MerPhotoView::merPhotoView(this);
         m_section->setDocumentTypeList(typeList);
         m_section->setMerPhotoList(records);
         m_section->buildView();
-        PN::startObserving(this, PN::OpenPhotoOperating, [this](const Notification &n) {
-            performSegue(PhotoViewController::SegueIdentifier, PN::buttonFrom(n.object));
-        });
-        // No camera here: a tap on an empty slot is answered with nothing taken.
-        PN::startObserving(this, PN::OpenCameraTouchDown,
-                           [](const Notification &) { NotificationCenter::defaultCenter().post(PN::DidCameraFinished); });
     }
 
-    void prepareForSegue(StoryboardSegue &segue, QObject *sender) override
-    {
-        PhotoViewController::preparePhotoSegue(segue, sender, this);
-    }
+    void viewWillAppear(bool) override { m_photos->startObserving(); }
+    void viewWillDisappear(bool) override { m_photos->stopObserving(); }
+
+    void prepareForSegue(StoryboardSegue &segue, QObject *sender) override { m_photos->prepareForSegue(segue, sender); }
 
 private:
+    PhotoOwner *m_photos;
     MerPhotoView *m_section = nullptr;
+    QStringList m_names;
 };
 
 // A search screen's criteria box as the search screens will show it over their list.
