@@ -5,6 +5,8 @@
 #include "PhotoViewController.h"
 #include "WeakDelegate.h"
 
+// PhotoViewController.h keeps a QPointer to a button it only declares.
+#include <QAbstractButton>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -21,7 +23,7 @@ class PhotoOwnerDelegate
 public:
     virtual ~PhotoOwnerDelegate() = default;
     // An empty slot of this document type asks for a photograph; the choice of source shows next.
-    virtual void photoOwnerWillTakePhoto(const QVariantMap &documentType) {}
+    virtual void photoOwnerWillTakePhoto(const QVariantMap &documentType) { }
     // Whether the screen already lists this name (a record or the upload list), so that a new
     // photograph never gets a name in use even when its file has gone.
     virtual bool photoOwnerListsFile(const QString &fileName) const = 0;
@@ -33,7 +35,7 @@ public:
     // edit must give back); the screen then deletes it itself when it is sure.
     virtual bool photoOwnerDidRemovePhoto(const QString &fileName) = 0;
     // The file now holds the retaken picture under the same name; records usually stay as they are.
-    virtual void photoOwnerDidRetakePhoto(const QString &fileName) {}
+    virtual void photoOwnerDidRetakePhoto(const QString &fileName) { }
 };
 
 // The owner's side of the photo controls (PhotoView, PhotographView, MerPhotoView and the viewer

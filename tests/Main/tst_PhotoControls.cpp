@@ -8,6 +8,7 @@
 #include "Paths.h"
 #include "PhotoNotifications.h"
 #include "PhotoOwner.h"
+#include "PhotoOwnerScreen.h"
 #include "PhotoSlot.h"
 #include "PhotoTestSupport.h"
 #include "PhotoView.h"
@@ -20,7 +21,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -33,6 +33,7 @@ namespace PN = PhotoNotifications;
 using PhotoTest::picture;
 using PhotoTest::PostCounter;
 using PhotoTest::ScriptedCamera;
+using PhotoTest::slotTitles;
 
 namespace {
 
@@ -53,76 +54,6 @@ void writePhoto(const QString &name, const QSize &size = QSize(640, 480), const 
     QVERIFY(picture(size, color).save(Paths::documents() + QLatin1Char('/') + name, "JPEG", 50));
 }
 
-// Slot titles of a strip, "" for an empty slot.
-QStringList titles(const PhotoView *strip)
-{
-    QStringList out;
-    for (const PhotoSlot *slot : strip->slotButtons())
-        out << (slot->isFilled() ? slot->text() : QString(QStringLiteral("")));
-    return out;
-}
-
-// The name the screens give a photograph taken at 21:30:05 on 5 March 2024.
-const QString Taken = QStringLiteral("20240305093005.jpg");
-
-// A screen that owns a photo section as the work-order and application screens do: the owner
-// piece answers its slots (the sheet, the pickers, the viewer by segue, removal and retake), and
-// the screen keeps one record per photograph.
-class PhotoScreen : public ViewController, public PhotoOwnerDelegate
-{
-    Q_OBJECT
-
-public:
-    QVariantList types;
-    QVariantList records;
-    MerPhotoView *section = nullptr;
-    PhotoOwner *photos;
-    QList<QVariantMap> askedFor;
-    int taken = 0;
-
-    PhotoScreen() : photos(new PhotoOwner(this, this))
-    {
-        photos->setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(21, 30, 5)); });
-    }
-
-    void photoOwnerWillTakePhoto(const QVariantMap &type) override { askedFor << type; }
-    bool photoOwnerListsFile(const QString &name) const override { return indexOf(name) >= 0; }
-    void photoOwnerDidTakePhoto(const QString &name, const QVariantMap &type) override
-    {
-        ++taken;
-        records << photoRecord(type.value(QStringLiteral("documentTypeId")), name);
-    }
-    bool photoOwnerDidRemovePhoto(const QString &name) override
-    {
-        if (const int index = indexOf(name); index >= 0)
-            records.removeAt(index);
-        return true;
-    }
-
-protected:
-    void viewDidLoad() override
-    {
-        section = MerPhotoView::merPhotoView(this);
-        section->setDocumentTypeList(types);
-        section->setMerPhotoList(records);
-        section->buildView();
-    }
-    void viewWillAppear(bool) override { photos->startObserving(); }
-    void viewWillDisappear(bool) override { photos->stopObserving(); }
-    void prepareForSegue(StoryboardSegue &segue, QObject *sender) override { photos->prepareForSegue(segue, sender); }
-
-private:
-    int indexOf(const QString &name) const
-    {
-        for (int i = 0; i < records.size(); ++i) {
-            const QString path = Paths::documentFile(records.at(i).toMap().value(QStringLiteral("filePath")).toString());
-            if (!path.isEmpty() && QFileInfo(path).fileName() == name)
-                return i;
-        }
-        return -1;
-    }
-};
-
 } // namespace
 
 class TestPhotoControls : public QObject
@@ -134,9 +65,9 @@ private:
     NavigationController *m_navigation = nullptr;
     QStringList m_log;
 
-    PhotoScreen *showOwner(const QVariantList &types, const QVariantList &records)
+    PhotoOwnerScreen *showOwner(const QVariantList &types, const QVariantList &records)
     {
-        auto *owner = new PhotoScreen;
+        auto *owner = new PhotoOwnerScreen;
         owner->types = types;
         owner->records = records;
         m_navigation = new NavigationController(owner);
@@ -158,9 +89,10 @@ private:
             return PhotoTest::tapSheetButton(PhotoOwner::CancelTitle);
         if (!PhotoTest::tapSheetButton(PhotoOwner::LibraryTitle))
             return false;
-        if (!QTest::qWaitFor([this] { return !m_camera->pickers.isEmpty() && m_camera->pickers.last(); }))
+        ImagePicker *picker = m_camera->nextPicker();
+        if (!picker)
             return false;
-        m_camera->pickers.takeLast()->finishPicking(*image);
+        picker->finishPicking(*image);
         return true;
     }
 
@@ -177,7 +109,7 @@ private Q_SLOTS:
     {
         Window::destroyInstance();
         Storyboard::clearForTesting();
-        PhotoViewController::registerPhotoSegue(QStringLiteral("PhotoScreen"), QStringLiteral("Test"));
+        PhotoViewController::registerPhotoSegue(QStringLiteral("PhotoOwnerScreen"), QStringLiteral("Test"));
         QDir(Paths::documents()).removeRecursively();
         m_camera = std::make_shared<ScriptedCamera>();
         ImagePicker::setSource(m_camera);
@@ -279,7 +211,7 @@ private Q_SLOTS:
             QCOMPARE(strip->geometry(), QRect(0, i * pageHeight, 768, pageHeight));
             QCOMPARE(strip->titleLable()->text(), types.at(i).toMap().value("documentTypeName").toString());
             QCOMPARE(strip->documentType(), types.at(i).toMap());
-            QCOMPARE(titles(strip), expected.at(i));
+            QCOMPARE(slotTitles(strip), expected.at(i));
             for (PhotoSlot *slot : strip->slotButtons()) {
                 QCOMPARE(!slot->image().isNull(), slot->isFilled());
                 // What the slot paints: the blue photograph when filled, the empty frame when not.
@@ -319,7 +251,7 @@ private Q_SLOTS:
         if (copyInDocuments)
             writePhoto(QStringLiteral("x.jpg"));
 
-        PhotoScreen *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, filePath)});
+        PhotoOwnerScreen *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, filePath)});
         PhotoSlot *slot = owner->section->photoViews().first()->slotButtons().first();
         QCOMPARE(slot->isFilled(), !title.isEmpty());
         QCOMPARE(slot->text(), title);
@@ -343,9 +275,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("slots 0 and 2 filled, tap 4: lands in 1")
             << QStringList {"a.jpg", "", "c.jpg", "", "", ""} << 4 << false
-            << QStringList {"a.jpg", Taken, "c.jpg", "", "", ""};
+            << QStringList {"a.jpg", PhotoOwnerScreen::TakenName, "c.jpg", "", "", ""};
         QTest::newRow("empty strip, tap 5: lands in 0")
-            << QStringList {"", "", "", "", "", ""} << 5 << false << QStringList {Taken, "", "", "", "", ""};
+            << QStringList {"", "", "", "", "", ""} << 5 << false
+            << QStringList {PhotoOwnerScreen::TakenName, "", "", "", "", ""};
         QTest::newRow("cancelled: nothing changes")
             << QStringList {"a.jpg", "", "", "", "", ""} << 1 << true << QStringList {"a.jpg", "", "", "", "", ""};
     }
@@ -363,19 +296,19 @@ private Q_SLOTS:
                 writePhoto(name);
         }
         const QVariantMap type = documentType(7, QStringLiteral("营业执照"));
-        PhotoScreen *owner = showOwner({type}, records);
+        PhotoOwnerScreen *owner = showOwner({type}, records);
         PostCounter counter;
         PhotoView *strip = owner->section->photoViews().first();
 
         UiTest::tap(strip->slotButtons().at(tapped));
-        QCOMPARE(owner->askedFor, QList<QVariantMap> {type});
+        QCOMPARE(owner->calls, QStringList {"will:7"});
         QVERIFY(strip->isWaitingForPhoto());
         QVERIFY(answerSheet(cancel ? std::nullopt : std::optional(picture(QSize(1200, 900), QColor(200, 120, 60)))));
         QTRY_VERIFY(!strip->isWaitingForPhoto());
         QCOMPARE(counter.posts.value(PN::DidCameraFinished), 1);
-        QCOMPARE(titles(strip), expected);
+        QCOMPARE(slotTitles(strip), expected);
         if (!cancel) {
-            PhotoSlot *landed = strip->slotButtons().at(int(expected.indexOf(Taken)));
+            PhotoSlot *landed = strip->slotButtons().at(int(expected.indexOf(PhotoOwnerScreen::TakenName)));
             // Shown at slot size, never the whole picture.
             QVERIFY(!landed->image().isNull());
             QVERIFY(landed->image().width() <= landed->width() * landed->devicePixelRatioF());
@@ -397,8 +330,9 @@ private Q_SLOTS:
         QCOMPARE(PN::observationCount(), 1);
         for (const QString &name : {QStringLiteral("n1.jpg"), QStringLiteral("n2.jpg")})
             NotificationCenter::defaultCenter().post(
-                PN::DidCameraFinished, QVariantMap {{PN::Photo, picture(QSize(400, 300), Qt::darkGreen)}, {PN::PhotoName, name}});
-        QCOMPARE(titles(&strip), (QStringList {"n1.jpg", "", "", "", "", ""}));
+                PN::DidCameraFinished,
+                QVariantMap {{PN::Photo, picture(QSize(400, 300), Qt::darkGreen)}, {PN::PhotoName, name}});
+        QCOMPARE(slotTitles(&strip), (QStringList {"n1.jpg", "", "", "", "", ""}));
         QCOMPARE(PN::observationCount(), 0);
     }
 
@@ -410,13 +344,13 @@ private Q_SLOTS:
             writePhoto(QStringLiteral("%1.jpg").arg(k));
             records << photoRecord(1, QStringLiteral("%1.jpg").arg(k));
         }
-        PhotoScreen *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, records);
+        PhotoOwnerScreen *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, records);
         PhotoView *strip = owner->section->photoViews().first();
         strip->openCamera(strip->slotButtons().at(3));
         QVERIFY(answerSheet(picture(QSize(400, 300), Qt::darkGreen)));
         QTRY_VERIFY(!strip->isWaitingForPhoto());
-        QCOMPARE(owner->taken, 1);
-        QCOMPARE(titles(strip), (QStringList {"0.jpg", "1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"}));
+        QCOMPARE(owner->picArr.size(), 1);
+        QCOMPARE(slotTitles(strip), (QStringList {"0.jpg", "1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"}));
     }
 
     void viewerWaysOut_data()
@@ -444,7 +378,7 @@ private Q_SLOTS:
         QFETCH(bool, viewerStays);
         m_camera->camera = camera;
         writePhoto(QStringLiteral("a.jpg"), QSize(1600, 1200), QColor(70, 130, 180));
-        PhotoScreen *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, "a.jpg")});
+        PhotoOwnerScreen *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, "a.jpg")});
         PhotoView *strip = owner->section->photoViews().first();
         PhotoSlot *slot = strip->slotButtons().first();
         const QImage before = slot->image();
@@ -530,7 +464,7 @@ private Q_SLOTS:
     void viewerTakenOffReleasesTheSlot()
     {
         writePhoto(QStringLiteral("a.jpg"));
-        PhotoScreen *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, "a.jpg")});
+        PhotoOwnerScreen *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, "a.jpg")});
         PhotoView *strip = owner->section->photoViews().first();
         QVERIFY(openViewer(strip->slotButtons().first()));
         PostCounter counter;
@@ -561,14 +495,14 @@ private Q_SLOTS:
         section->buildView();
         PhotoView *second = section->photoViews().at(1);
         QVERIFY(second->decodesInBackground());
-        QCOMPARE(titles(second), (QStringList {"p6.jpg", "p7.jpg", "", "", "", ""}));
+        QCOMPARE(slotTitles(second), (QStringList {"p6.jpg", "p7.jpg", "", "", "", ""}));
         // A photograph arriving while the others decode takes the first slot that has none.
         QVERIFY(!NotificationCenter::defaultCenter().observerCount(PN::DidCameraFinished));
         second->openCamera(second->slotButtons().at(4));
         NotificationCenter::defaultCenter().post(
             PN::DidCameraFinished,
             QVariantMap {{PN::Photo, picture(QSize(300, 200), Qt::red)}, {PN::PhotoName, "n.jpg"}});
-        QCOMPARE(titles(second), (QStringList {"p6.jpg", "p7.jpg", "n.jpg", "", "", ""}));
+        QCOMPARE(slotTitles(second), (QStringList {"p6.jpg", "p7.jpg", "n.jpg", "", "", ""}));
 
         for (PhotoView *strip : section->photoViews())
             for (PhotoSlot *slot : strip->slotButtons())
@@ -600,7 +534,7 @@ private Q_SLOTS:
             writePhoto(names.at(k), QSize(1600, 1200), colors.at(k));
             records << photoRecord(k < 3 ? 1 : 2, names.at(k));
         }
-        PhotoScreen *owner = showOwner(
+        PhotoOwnerScreen *owner = showOwner(
             {documentType(1, QStringLiteral("营业执照")), documentType(2, QStringLiteral("门头照"))}, records);
         PhotoSlot::decodePool()->waitForDone();
         QCoreApplication::processEvents();

@@ -3,12 +3,12 @@
 // removal and retake with the screen's records kept in step, names that never leave Documents,
 // writes that fail, and the observations following the screen's appearance.
 #include "AlertView.h"
-#include "MerPhotoView.h"
 #include "NavigationController.h"
 #include "Paths.h"
 #include "PhotoFileName.h"
 #include "PhotoNotifications.h"
 #include "PhotoOwner.h"
+#include "PhotoOwnerScreen.h"
 #include "PhotoSlot.h"
 #include "PhotoTestSupport.h"
 #include "PhotoView.h"
@@ -31,6 +31,7 @@ namespace PN = PhotoNotifications;
 using PhotoTest::picture;
 using PhotoTest::PostCounter;
 using PhotoTest::ScriptedCamera;
+using PhotoTest::slotTitles;
 
 namespace {
 
@@ -57,90 +58,6 @@ QString documentPath(const QString &name)
     return Paths::documents() + QLatin1Char('/') + name;
 }
 
-QStringList titles(const PhotoView *strip)
-{
-    QStringList out;
-    for (const PhotoSlot *slot : strip->slotButtons())
-        out << (slot->isFilled() ? slot->text() : QString(QStringLiteral("")));
-    return out;
-}
-
-// A screen with photo slots as the work-order and application screens are made: a photo section,
-// the owner piece, and its records kept the plain way (one record per photo, an upload list).
-class OwnerScreen : public ViewController, public PhotoOwnerDelegate
-{
-    Q_OBJECT
-
-public:
-    QVariantList records; // {"typeId", "filePath"}, as the section reads them
-    QStringList picArr; // the upload list
-    bool deleteOnRemove = true;
-    QStringList calls;
-    MerPhotoView *section = nullptr;
-    PhotoOwner *photos;
-
-    OwnerScreen() : photos(new PhotoOwner(this, this)) {}
-
-    PhotoView *strip() const { return section->photoViews().value(0); }
-
-    bool photoOwnerListsFile(const QString &name) const override
-    {
-        return picArr.contains(name) || recordOf(name) >= 0;
-    }
-    void photoOwnerWillTakePhoto(const QVariantMap &type) override
-    {
-        calls << QStringLiteral("will:") + type.value(QStringLiteral("documentTypeId")).toString();
-    }
-    void photoOwnerDidTakePhoto(const QString &name, const QVariantMap &type) override
-    {
-        calls << QStringLiteral("took:") + name;
-        records << QVariantMap {{QStringLiteral("typeId"), type.value(QStringLiteral("documentTypeId"))},
-                                {QStringLiteral("filePath"), name}};
-        picArr << name;
-    }
-    bool photoOwnerDidRemovePhoto(const QString &name) override
-    {
-        calls << QStringLiteral("removed:") + name;
-        picArr.removeAll(name);
-        if (const int index = recordOf(name); index >= 0)
-            records.removeAt(index);
-        return deleteOnRemove;
-    }
-    void photoOwnerDidRetakePhoto(const QString &name) override { calls << QStringLiteral("retook:") + name; }
-
-    QStringList recordNames() const
-    {
-        QStringList names;
-        for (const QVariant &record : records)
-            names << record.toMap().value(QStringLiteral("filePath")).toString();
-        return names;
-    }
-
-protected:
-    void viewDidLoad() override
-    {
-        section = MerPhotoView::merPhotoView(this);
-        section->setDocumentTypeList({Licence});
-        section->setMerPhotoList(records);
-        section->buildView();
-    }
-    void viewWillAppear(bool) override { photos->startObserving(); }
-    void viewWillDisappear(bool) override { photos->stopObserving(); }
-    void prepareForSegue(StoryboardSegue &segue, QObject *sender) override { photos->prepareForSegue(segue, sender); }
-
-private:
-    // A stored record may carry any path; only its base name names the photo.
-    int recordOf(const QString &name) const
-    {
-        for (int i = 0; i < records.size(); ++i) {
-            const QString path = Paths::documentFile(records.at(i).toMap().value(QStringLiteral("filePath")).toString());
-            if (!path.isEmpty() && QFileInfo(path).fileName() == name)
-                return i;
-        }
-        return -1;
-    }
-};
-
 } // namespace
 
 class TestPhotoOwner : public QObject
@@ -150,12 +67,12 @@ class TestPhotoOwner : public QObject
     std::shared_ptr<ScriptedCamera> m_camera;
     NavigationController *m_navigation = nullptr;
 
-    OwnerScreen *showOwner(const QVariantList &records = {}, const QStringList &picArr = {})
+    PhotoOwnerScreen *showOwner(const QVariantList &records = {}, const QStringList &picArr = {})
     {
-        auto *screen = new OwnerScreen;
+        auto *screen = new PhotoOwnerScreen;
+        screen->types = {Licence};
         screen->records = records;
         screen->picArr = picArr;
-        screen->photos->setClock([] { return at(21, 30, 5); });
         m_navigation = new NavigationController(screen);
         Window::instance()->setRootViewController(m_navigation);
         Window::instance()->makeKeyAndVisible();
@@ -172,16 +89,8 @@ class TestPhotoOwner : public QObject
         QVERIFY(StoreTest::writeBytes(documentPath(name), jpeg(picture(QSize(640, 480), color))));
     }
 
-    // The picker the owner has just presented.
-    ImagePicker *nextPicker()
-    {
-        if (!QTest::qWaitFor([this] { return !m_camera->pickers.isEmpty() && m_camera->pickers.last(); }))
-            return nullptr;
-        return m_camera->pickers.takeLast();
-    }
-
     // An empty slot asks; the user picks image from the library.
-    QString takeFromLibrary(OwnerScreen *screen, const QImage &image)
+    QString takeFromLibrary(PhotoOwnerScreen *screen, const QImage &image)
     {
         PostCounter counter;
         for (PhotoSlot *slot : screen->strip()->slotButtons()) {
@@ -192,7 +101,7 @@ class TestPhotoOwner : public QObject
         }
         if (!PhotoTest::tapSheetButton(PhotoOwner::LibraryTitle))
             return QStringLiteral("no sheet");
-        ImagePicker *picker = nextPicker();
+        ImagePicker *picker = m_camera->nextPicker();
         if (!picker)
             return QStringLiteral("no picker");
         picker->finishPicking(image);
@@ -210,7 +119,7 @@ private Q_SLOTS:
     {
         Window::destroyInstance();
         Storyboard::clearForTesting();
-        PhotoViewController::registerPhotoSegue(QStringLiteral("OwnerScreen"), QStringLiteral("Test"));
+        PhotoViewController::registerPhotoSegue(QStringLiteral("PhotoOwnerScreen"), QStringLiteral("Test"));
         QDir(Paths::documents()).removeRecursively();
         m_camera = std::make_shared<ScriptedCamera>();
         ImagePicker::setSource(m_camera);
@@ -250,7 +159,7 @@ private Q_SLOTS:
         QFETCH(bool, pickerAnswers);
         QFETCH(bool, taken);
         m_camera->camera = camera;
-        OwnerScreen *screen = showOwner();
+        PhotoOwnerScreen *screen = showOwner();
         PostCounter counter;
 
         UiTest::tap(screen->strip()->slotButtons().at(2));
@@ -273,7 +182,7 @@ private Q_SLOTS:
 
         const QImage image = picture(QSize(1200, 900), QColor(200, 120, 60));
         if (choice == PhotoOwner::CameraTitle || choice == PhotoOwner::LibraryTitle) {
-            ImagePicker *picker = nextPicker();
+            ImagePicker *picker = m_camera->nextPicker();
             QVERIFY(picker);
             const bool library = choice == PhotoOwner::LibraryTitle;
             QCOMPARE(picker->sourceType(),
@@ -298,11 +207,11 @@ private Q_SLOTS:
             QVERIFY(counter.last.value(PN::DidCameraFinished).isNull());
             QCOMPARE(StoreTest::entries(Paths::documents()), QStringList {});
             QCOMPARE(screen->calls, QStringList {"will:7"});
-            QCOMPARE(titles(screen->strip()), (QStringList {"", "", "", "", "", ""}));
+            QCOMPARE(slotTitles(screen->strip()), (QStringList {"", "", "", "", "", ""}));
             return;
         }
         // Named by the time on the 12-hour clock (21:30:05), stored as JPEG of quality 0.5.
-        const QString name = QStringLiteral("20240305093005.jpg");
+        const QString name = PhotoOwnerScreen::TakenName;
         const QVariantMap payload = counter.last.value(PN::DidCameraFinished).toMap();
         QCOMPARE(payload.value(PN::PhotoName).toString(), name);
         QCOMPARE(PN::imageFrom(payload.value(PN::Photo)).size(), image.size());
@@ -311,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(screen->calls, (QStringList {"will:7", "took:" + name}));
         QCOMPARE(screen->picArr, QStringList {name});
         QCOMPARE(screen->recordNames(), QStringList {name});
-        QCOMPARE(titles(screen->strip()), (QStringList {name, "", "", "", "", ""}));
+        QCOMPARE(slotTitles(screen->strip()), (QStringList {name, "", "", "", "", ""}));
     }
 
     void timePatterns_data()
@@ -344,12 +253,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("inDocuments");
         QTest::addColumn<QStringList>("listed"); // by the screen, without a file
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("two in one second") << QList<QDateTime> {at(9, 30, 5), at(9, 30, 5)} << QStringList {}
-                                           << QStringList {}
-                                           << QStringList {"20240305093005.jpg", "20240305093005-1.jpg"};
-        QTest::newRow("twelve hours apart") << QList<QDateTime> {at(9, 30, 5), at(21, 30, 5)} << QStringList {}
-                                            << QStringList {}
-                                            << QStringList {"20240305093005.jpg", "20240305093005-1.jpg"};
+        QTest::newRow("two in one second")
+            << QList<QDateTime> {at(9, 30, 5), at(9, 30, 5)} << QStringList {} << QStringList {}
+            << QStringList {"20240305093005.jpg", "20240305093005-1.jpg"};
+        QTest::newRow("twelve hours apart")
+            << QList<QDateTime> {at(9, 30, 5), at(21, 30, 5)} << QStringList {} << QStringList {}
+            << QStringList {"20240305093005.jpg", "20240305093005-1.jpg"};
         QTest::newRow("files of those names in Documents")
             << QList<QDateTime> {at(9, 30, 5)} << QStringList {"20240305093005.jpg", "20240305093005-1.jpg"}
             << QStringList {} << QStringList {"20240305093005-2.jpg"};
@@ -366,7 +275,7 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         for (const QString &name : inDocuments)
             writePhoto(name, Qt::gray);
-        OwnerScreen *screen = showOwner({}, listed);
+        PhotoOwnerScreen *screen = showOwner({}, listed);
         QList<QDateTime> clock = times;
         screen->photos->setClock([&clock] { return clock.takeFirst(); });
 
@@ -400,7 +309,7 @@ private Q_SLOTS:
         writePhoto(QStringLiteral("a.jpg"));
         writePhoto(QStringLiteral("b.jpg"));
         const QByteArray bBytes = StoreTest::fileBytes(documentPath(QStringLiteral("b.jpg")));
-        OwnerScreen *screen = showOwner({record("a.jpg"), record("b.jpg")}, {"a.jpg", "b.jpg"});
+        PhotoOwnerScreen *screen = showOwner({record("a.jpg"), record("b.jpg")}, {"a.jpg", "b.jpg"});
         screen->deleteOnRemove = deleteOnRemove;
         PhotoSlot *slot = screen->strip()->slotButtons().first();
         PostCounter counter;
@@ -424,7 +333,7 @@ private Q_SLOTS:
             QVERIFY(!slot->isFilled());
         } else {
             UiTest::tap(UiTest::find<QPushButton>(viewer, QStringLiteral("retakeButton")));
-            ImagePicker *picker = nextPicker();
+            ImagePicker *picker = m_camera->nextPicker();
             QVERIFY(picker);
             picker->finishPicking(retaken);
             QCOMPARE(screen->calls, QStringList {"retook:a.jpg"});
@@ -472,7 +381,7 @@ private Q_SLOTS:
             writePhoto(QStringLiteral("outside.jpg"));
         if (title == QLatin1String("link.jpg"))
             QVERIFY(QFile::link(outside, documentPath(title)));
-        OwnerScreen *screen = showOwner({record(title)}, {title});
+        PhotoOwnerScreen *screen = showOwner({record(title)}, {title});
         QPushButton button(title);
         PostCounter counter;
 
@@ -511,11 +420,11 @@ private Q_SLOTS:
     // plain answer, and the screen records nothing.
     void failedWriteOfANewPhoto()
     {
-        OwnerScreen *screen = showOwner();
+        PhotoOwnerScreen *screen = showOwner();
         PostCounter counter;
         UiTest::tap(screen->strip()->slotButtons().first());
         QVERIFY(PhotoTest::tapSheetButton(PhotoOwner::LibraryTitle));
-        ImagePicker *picker = nextPicker();
+        ImagePicker *picker = m_camera->nextPicker();
         QVERIFY(picker);
         {
             StoreTest::FileSizeLimit full(1024);
@@ -537,7 +446,7 @@ private Q_SLOTS:
     {
         writePhoto(QStringLiteral("a.jpg"));
         const QByteArray before = StoreTest::fileBytes(documentPath("a.jpg"));
-        OwnerScreen *screen = showOwner({record("a.jpg")}, {"a.jpg"});
+        PhotoOwnerScreen *screen = showOwner({record("a.jpg")}, {"a.jpg"});
         PhotoSlot *slot = screen->strip()->slotButtons().first();
         const QImage shown = slot->image();
         PostCounter counter;
@@ -545,7 +454,7 @@ private Q_SLOTS:
         auto *viewer = qobject_cast<PhotoViewController *>(m_navigation->topViewController());
         QVERIFY(viewer);
         UiTest::tap(UiTest::find<QPushButton>(viewer, QStringLiteral("retakeButton")));
-        ImagePicker *picker = nextPicker();
+        ImagePicker *picker = m_camera->nextPicker();
         QVERIFY(picker);
         {
             StoreTest::FileSizeLimit full(1024);
@@ -568,7 +477,8 @@ private Q_SLOTS:
     // The screen listens to its slots while it is shown, and each listening counts.
     void observationFollowsAppearance()
     {
-        auto *screen = new OwnerScreen;
+        auto *screen = new PhotoOwnerScreen;
+        screen->types = {Licence};
         QCOMPARE(PN::observationCount(), 0);
         m_navigation = new NavigationController(screen);
         Window::instance()->setRootViewController(m_navigation);
@@ -605,12 +515,12 @@ private Q_SLOTS:
     void aSecondRequestWhileOneIsOpen()
     {
         QFETCH(bool, pickerOpen);
-        OwnerScreen *screen = showOwner();
+        PhotoOwnerScreen *screen = showOwner();
         PostCounter counter;
         UiTest::tap(screen->strip()->slotButtons().first());
         if (pickerOpen) {
             QVERIFY(PhotoTest::tapSheetButton(PhotoOwner::LibraryTitle));
-            QVERIFY(nextPicker());
+            QVERIFY(m_camera->nextPicker());
         }
         screen->photos->startObserving(); // as if the screen still listened
         NotificationCenter::defaultCenter().post(PN::OpenCameraTouchDown, Licence);
@@ -654,7 +564,7 @@ private Q_SLOTS:
     {
         Storyboard::clearForTesting();
         writePhoto(QStringLiteral("a.jpg"));
-        OwnerScreen *screen = showOwner({record("a.jpg")}, {"a.jpg"});
+        PhotoOwnerScreen *screen = showOwner({record("a.jpg")}, {"a.jpg"});
         PostCounter counter;
         UiTest::tap(screen->strip()->slotButtons().first());
         QCOMPARE(m_navigation->topViewController(), screen);
@@ -663,7 +573,6 @@ private Q_SLOTS:
         QVERIFY(screen->strip()->slotButtons().first()->isFilled());
     }
 };
-
 
 FIELDPAD_TEST_MAIN(TestPhotoOwner)
 #include "tst_photoowner.moc"

@@ -8,6 +8,8 @@
 #include "ImagePicker.h"
 #include "NotificationCenter.h"
 #include "PhotoNotifications.h"
+#include "PhotoSlot.h"
+#include "PhotoView.h"
 #include "UiHelpers.h"
 #include "Window.h"
 
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 namespace PhotoTest {
 
@@ -28,6 +31,14 @@ public:
     QList<QPointer<ImagePicker>> pickers;
     bool isAvailable(SourceType type) const override { return type == SourceType::PhotoLibrary || camera; }
     void start(ImagePicker *picker) override { pickers << picker; }
+
+    // The picker started last, once it has started; nullptr when none does.
+    ImagePicker *nextPicker()
+    {
+        if (!QTest::qWaitFor([this] { return !pickers.isEmpty() && pickers.last(); }))
+            return nullptr;
+        return pickers.takeLast();
+    }
 };
 
 // Counts every photo notification posted, by name, and keeps the last payload of each.
@@ -60,6 +71,15 @@ inline QImage picture(const QSize &size, const QColor &color)
     painter.drawRect(QRect(QPoint(0, 0), size)
                          .adjusted(size.width() / 20, size.width() / 20, -size.width() / 20, -size.width() / 20));
     return image;
+}
+
+// The file names a strip's slots show, "" for an empty slot.
+inline QStringList slotTitles(const PhotoView *strip)
+{
+    QStringList out;
+    for (const PhotoSlot *slot : strip->slotButtons())
+        out << (slot->isFilled() ? slot->text() : QString(QStringLiteral("")));
+    return out;
 }
 
 // The action sheet that is open in the window, or nullptr.
