@@ -9,11 +9,7 @@
 
 SignatureButton::SignatureButton(QWidget *parent) : QAbstractButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-    QFont f = font();
-    f.setPixelSize(15);
-    setFont(f);
+    TaskPages::setUpTouchButton(this);
 }
 
 void SignatureButton::setBackgroundImage(const QImage &image)

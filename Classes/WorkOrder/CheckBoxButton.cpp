@@ -1,17 +1,14 @@
 #include "CheckBoxButton.h"
 
 #include "Image.h"
+#include "TaskPage.h"
 
 #include <QPainter>
 
 CheckBoxButton::CheckBoxButton(const QString &title, QWidget *parent) : QAbstractButton(parent)
 {
     setText(title);
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-    QFont f = font();
-    f.setPixelSize(15);
-    setFont(f);
+    TaskPages::setUpTouchButton(this);
 }
 
 void CheckBoxButton::setTicked(bool ticked)

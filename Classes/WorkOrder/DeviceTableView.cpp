@@ -49,8 +49,11 @@ DeviceTableView::DeviceTableView(QWidget *parent)
         const char16_t *title;
         int x;
         int width;
-    } columns[] = {{u"终端编号", 10, 100}, {u"部件类型", 130, 100}, {u"部件型号", 240, 100},
-                   {u"序列号", 360, 100}, {u"操作", 480, 120}};
+    } columns[] = {{u"终端编号", 10, 100},
+                   {u"部件类型", 130, 100},
+                   {u"部件型号", 240, 100},
+                   {u"序列号", 360, 100},
+                   {u"操作", 480, 120}};
     for (const auto &column : columns) {
         QLabel *title = TaskScreens::plainLabel(QString::fromUtf16(column.title), m_header);
         title->setAlignment(Qt::AlignCenter);
@@ -73,7 +76,8 @@ void DeviceTableView::reloadData()
         m_reusable.removeOne(cell);
         if (cell->parentWidget() != m_content) {
             cell->setParent(m_content);
-            connect(cell, &DIYDeviceTableViewCell::tapped, this, [this, cell] { selectRow(int(m_cells.indexOf(cell))); });
+            connect(cell, &DIYDeviceTableViewCell::tapped, this,
+                    [this, cell] { selectRow(int(m_cells.indexOf(cell))); });
         }
         m_cells << cell;
     }

@@ -9,5 +9,8 @@ class QuestionView : public EmptyTaskPage
 
 public:
     static QuestionView *questionView(QWidget *parent = nullptr) { return new QuestionView(parent); }
-    explicit QuestionView(QWidget *parent = nullptr) : EmptyTaskPage(parent) { setObjectName(QStringLiteral("QuestionView")); }
+    explicit QuestionView(QWidget *parent = nullptr) : EmptyTaskPage(parent)
+    {
+        setObjectName(QStringLiteral("QuestionView"));
+    }
 };

@@ -9,5 +9,8 @@ class RecordVideoView : public EmptyTaskPage
 
 public:
     static RecordVideoView *recordVideoView(QWidget *parent = nullptr) { return new RecordVideoView(parent); }
-    explicit RecordVideoView(QWidget *parent = nullptr) : EmptyTaskPage(parent) { setObjectName(QStringLiteral("RecordVideoView")); }
+    explicit RecordVideoView(QWidget *parent = nullptr) : EmptyTaskPage(parent)
+    {
+        setObjectName(QStringLiteral("RecordVideoView"));
+    }
 };

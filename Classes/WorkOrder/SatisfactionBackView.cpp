@@ -4,15 +4,6 @@
 
 #include <QLabel>
 
-namespace {
-
-constexpr int FirstRowY = 45;
-constexpr int RowStep = 50;
-constexpr int RowHeight = 40;
-constexpr int RowWidth = 240;
-
-} // namespace
-
 SatisfactionBackView *SatisfactionBackView::satisfactionBackView(QWidget *parent)
 {
     return new SatisfactionBackView(parent);
@@ -36,7 +27,7 @@ SatisfactionBackView::SatisfactionBackView(QWidget *parent) : TaskPage(parent)
 void SatisfactionBackView::layoutPage()
 {
     for (int i = 0; i < 4; ++i)
-        m_buttons[i]->setGeometry(15, FirstRowY + RowStep * i, qMin(RowWidth, width() - 30), RowHeight);
+        m_buttons[i]->setGeometry(TaskPages::checkRowFrame(i, width()));
 }
 
 void SatisfactionBackView::tick(int n)

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr int FirstItemY = 45;
-constexpr int ItemStep = 50;
-constexpr int ItemHeight = 40;
-constexpr int ItemWidth = 240;
 constexpr int CountCaptionY = 300;
 constexpr int CountY = 325;
 constexpr int CountHeight = 40;
@@ -26,8 +22,7 @@ QPushButton *stepButton(const QString &title, QWidget *parent, const char *name)
 {
     auto *button = new QPushButton(title, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
+    TaskPages::setUpTouchButton(button);
     button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2;"
                                          " font-size: 24px; }"
                                          "QPushButton:pressed { background: %3; }")
@@ -83,7 +78,7 @@ void SigninBackView::layoutPage()
     const int contentWidth = TaskPages::contentWidth(m_scrollView, width(), height(), contentHeight);
     m_content->resize(contentWidth, contentHeight);
     for (int i = 0; i < 5; ++i)
-        m_buttons[i]->setGeometry(15, FirstItemY + ItemStep * i, qMin(ItemWidth, contentWidth - 30), ItemHeight);
+        m_buttons[i]->setGeometry(TaskPages::checkRowFrame(i, contentWidth));
     m_reduceButton->setGeometry(15, CountY, StepButtonWidth, CountHeight);
     m_terminalNum->setGeometry(15 + StepButtonWidth + Gap, CountY, CountWidth, CountHeight);
     m_addButton->setGeometry(15 + StepButtonWidth + Gap + CountWidth + Gap, CountY, StepButtonWidth, CountHeight);
@@ -115,9 +110,9 @@ void SigninBackView::addBtn()
 
 QString SigninBackView::item(int n)
 {
-    static const QStringList items = {QStringLiteral("Quorin标牌,"), QStringLiteral("Quorin挂牌,"),
-                                      QStringLiteral("签购单,"), QStringLiteral("pos机具,"),
-                                      QStringLiteral("密码键盘,")};
+    static const QStringList items
+        = {QStringLiteral("Quorin标牌,"), QStringLiteral("Quorin挂牌,"), QStringLiteral("签购单,"),
+           QStringLiteral("pos机具,"), QStringLiteral("密码键盘,")};
     return items.value(n - 1);
 }
 

@@ -79,8 +79,12 @@ TaskFeedBackView::TaskFeedBackView(QWidget *parent)
     m_buttomScrollView->viewport()->setAutoFillBackground(false);
     m_buttomScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_buttomScrollView->setWidget(m_tableView);
-    m_tableView->numberOfRows = [this] { return int(m_deviceInfoArr.size()); };
-    m_tableView->cellForRow = [this](int row) { return cellForRow(row); };
+    m_tableView->numberOfRows = [this] {
+        return int(m_deviceInfoArr.size());
+    };
+    m_tableView->cellForRow = [this](int row) {
+        return cellForRow(row);
+    };
 
     layoutPage();
 }
@@ -90,8 +94,8 @@ void TaskFeedBackView::layoutPage()
     const qreal w = width();
     const qreal h = height();
     TaskPages::place(m_topScrollView, QRectF(0, 0, w, h / 2));
-    const int contentWidth
-        = TaskPages::contentWidth(m_topScrollView, m_topScrollView->width(), m_topScrollView->height(), TopContentHeight);
+    const int contentWidth = TaskPages::contentWidth(m_topScrollView, m_topScrollView->width(),
+                                                     m_topScrollView->height(), TopContentHeight);
     m_topContent->resize(contentWidth, TopContentHeight);
     QWidget *fields[] = {m_taskIdTextField, m_performStateSelectField, m_endTimeTextField, m_taskRemarkTextField,
                          m_describeTextField};
@@ -106,10 +110,9 @@ void TaskFeedBackView::layoutPage()
     // As wide as the page, never narrower than its columns: a narrow page scrolls it sideways,
     // above the scroll bar.
     const int tableWidth = qMax(int(w), DeviceTableView::MinimumWidth);
-    const int bar = tableWidth > m_buttomScrollView->width()
-        ? m_buttomScrollView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                   m_buttomScrollView->horizontalScrollBar())
-        : 0;
+    const int bar = tableWidth > m_buttomScrollView->width() ? m_buttomScrollView->style()->pixelMetric(
+                        QStyle::PM_ScrollBarExtent, nullptr, m_buttomScrollView->horizontalScrollBar())
+                                                             : 0;
     m_tableView->setGeometry(0, 0, tableWidth, qMax(0, m_buttomScrollView->height() - bar));
 }
 
@@ -206,8 +209,8 @@ DIYDeviceTableViewCell *TaskFeedBackView::cellForRow(int row)
 const QList<QPair<QString, QString>> &TaskFeedBackView::operations()
 {
     static const QList<QPair<QString, QString>> table = {
-        {QStringLiteral("在用"), QStringLiteral("1")},       {QStringLiteral("丢失"), QStringLiteral("2")},
-        {QStringLiteral("已装"), QStringLiteral("3")},       {QStringLiteral("归还并撤销"), QStringLiteral("4")},
+        {QStringLiteral("在用"), QStringLiteral("1")}, {QStringLiteral("丢失"), QStringLiteral("2")},
+        {QStringLiteral("已装"), QStringLiteral("3")}, {QStringLiteral("归还并撤销"), QStringLiteral("4")},
         {QStringLiteral("归还"), QStringLiteral("5")},
     };
     return table;

@@ -3,6 +3,7 @@
 #include "TaskScreens.h"
 #include "Theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -111,6 +112,20 @@ int contentWidth(const QScrollArea *area, int width, int height, int contentHeig
     if (contentHeight <= height || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
         return width;
     return qMax(0, width - area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area->verticalScrollBar()));
+}
+
+void setUpTouchButton(QAbstractButton *button)
+{
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    QFont font = button->font();
+    font.setPixelSize(15);
+    button->setFont(font);
+}
+
+QRect checkRowFrame(int n, int contentWidth)
+{
+    return QRect(15, 45 + 50 * n, qMin(240, contentWidth - 30), 40);
 }
 
 QPlainTextEdit *textView(QWidget *parent)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
@@ -76,6 +77,14 @@ QScrollArea *verticalScrollArea(QWidget *parent, const char *name);
 // How wide content of that height may be in area when the area is width x height: its whole
 // width, less the scroll bar's where the content is taller than the area.
 int contentWidth(const QScrollArea *area, int width, int height, int contentHeight);
+
+// A button made for touch: it takes no keyboard focus and shows the hand over it, in the fields'
+// font.
+void setUpTouchButton(QAbstractButton *button);
+
+// Where the n-th (from 0) of a page's list of check boxes lies: one under the other below the
+// page's caption, each as wide as its title needs at most.
+QRect checkRowFrame(int n, int contentWidth);
 
 // A multi-line text view with the fields' thin grey border, white, in the fields' font.
 QPlainTextEdit *textView(QWidget *parent);

@@ -9,5 +9,8 @@ class TrainFeedBackView : public EmptyTaskPage
 
 public:
     static TrainFeedBackView *trainFeedBackView(QWidget *parent = nullptr) { return new TrainFeedBackView(parent); }
-    explicit TrainFeedBackView(QWidget *parent = nullptr) : EmptyTaskPage(parent) { setObjectName(QStringLiteral("TrainFeedBackView")); }
+    explicit TrainFeedBackView(QWidget *parent = nullptr) : EmptyTaskPage(parent)
+    {
+        setObjectName(QStringLiteral("TrainFeedBackView"));
+    }
 };

@@ -9,5 +9,8 @@ class TrainView : public EmptyTaskPage
 
 public:
     static TrainView *trainView(QWidget *parent = nullptr) { return new TrainView(parent); }
-    explicit TrainView(QWidget *parent = nullptr) : EmptyTaskPage(parent) { setObjectName(QStringLiteral("TrainView")); }
+    explicit TrainView(QWidget *parent = nullptr) : EmptyTaskPage(parent)
+    {
+        setObjectName(QStringLiteral("TrainView"));
+    }
 };

@@ -127,30 +127,33 @@ void TestDefineView::answers_data()
     QTest::newRow("an unknown type: no keyValue, the next element still answers")
         << json(R"([{"type": "date", "element": {"id": 1, "lable": "日期", "defaultv": "2025-03-05"}},
                     {"type": "textfield", "element": {"id": 2, "lable": "备注", "defaultv": "无"}}])")
-        << QStringList()
-        << json(R"([{"customId": 1, "keyName": "日期", "taskId": "30001", "taskNo": "GD2025030001"},
+        << QStringList() << json(R"([{"customId": 1, "keyName": "日期", "taskId": "30001", "taskNo": "GD2025030001"},
                     {"customId": 2, "keyName": "备注", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "无"}])");
     QTest::newRow("textfield: without a default, then typed")
         << json(R"([{"type": "textfield", "element": {"id": "t1", "lable": "面积"}},
                     {"type": "textfield", "element": {"id": "t2", "lable": "人数", "defaultv": 12}}])")
         << QStringList({"type 52001 85 平方米"})
-        << json(R"([{"customId": "t1", "keyName": "面积", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "85 平方米"},
+        << json(
+               R"([{"customId": "t1", "keyName": "面积", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "85 平方米"},
                     {"customId": "t2", "keyName": "人数", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "12"}])");
     QTest::newRow("select: the first item's key before any choice, whatever the default")
         << json(R"([{"type": "select", "element": {"id": 7, "lable": "网络", "defaultv": "b",
                     "item": [{"key": "a", "value": "有线"}, {"key": "b", "value": "无线"}]}}])")
         << QStringList()
-        << json(R"([{"customId": 7, "keyName": "网络", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "a"}])");
+        << json(
+               R"([{"customId": 7, "keyName": "网络", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "a"}])");
     QTest::newRow("select: the second chosen")
         << json(R"([{"type": "select", "element": {"id": 7, "lable": "网络",
                     "item": [{"key": "a", "value": "有线"}, {"key": "b", "value": "无线"}]}}])")
         << QStringList({"choose 52001 1"})
-        << json(R"([{"customId": 7, "keyName": "网络", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "b"}])");
+        << json(
+               R"([{"customId": 7, "keyName": "网络", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "b"}])");
     QTest::newRow("select: two items of one value give the first one's key")
         << json(R"([{"type": "select", "element": {"id": 7, "lable": "网络",
                     "item": [{"key": "a", "value": "有线"}, {"key": "b", "value": "无线"}, {"key": "c", "value": "无线"}]}}])")
         << QStringList({"choose 52001 2"})
-        << json(R"([{"customId": 7, "keyName": "网络", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "b"}])");
+        << json(
+               R"([{"customId": 7, "keyName": "网络", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "b"}])");
     QTest::newRow("select without items: an empty keyValue")
         << json(R"([{"type": "select", "element": {"id": 7, "lable": "网络"}},
                     {"type": "select", "element": {"id": 8, "lable": "线路", "item": []}}])")
@@ -166,12 +169,14 @@ void TestDefineView::answers_data()
         << json(R"([{"type": "radiobox", "element": {"id": 3, "lable": "标识", "defaultv": "9",
                     "item": [{"key": "y", "value": "是"}, {"key": "n", "value": "否"}]}}])")
         << QStringList()
-        << json(R"([{"customId": 3, "keyName": "标识", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "y"}])");
+        << json(
+               R"([{"customId": 3, "keyName": "标识", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "y"}])");
     QTest::newRow("radiobox: another segment tapped")
         << json(R"([{"type": "radiobox", "element": {"id": 3, "lable": "标识", "defaultv": "y",
                     "item": [{"key": "y", "value": "是"}, {"key": "n", "value": "否"}]}}])")
         << QStringList({"segment 52001 1"})
-        << json(R"([{"customId": 3, "keyName": "标识", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "n"}])");
+        << json(
+               R"([{"customId": 3, "keyName": "标识", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "n"}])");
     QTest::newRow("radiobox without items: an empty keyValue")
         << json(R"([{"type": "radiobox", "element": {"id": 3, "lable": "标识", "defaultv": "y"}}])") << QStringList()
         << json(R"([{"customId": 3, "keyName": "标识", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": ""}])");
@@ -179,7 +184,8 @@ void TestDefineView::answers_data()
         << json(R"([{"type": "checkbox", "element": {"id": 4, "lable": "培训", "defaultv": 2,
                     "item": [{"key": 1, "value": "消费"}, {"key": 2, "value": "撤销"}]}}])")
         << QStringList()
-        << json(R"([{"customId": 4, "keyName": "培训", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "2"}])");
+        << json(
+               R"([{"customId": 4, "keyName": "培训", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "2"}])");
     QTest::newRow("checkbox: two keys joined as the default tick nothing")
         << json(R"([{"type": "checkbox", "element": {"id": 4, "lable": "培训", "defaultv": "x,y",
                     "item": [{"key": "x", "value": "消费"}, {"key": "y", "value": "撤销"}]}}])")
@@ -189,7 +195,8 @@ void TestDefineView::answers_data()
         << json(R"([{"type": "checkbox", "element": {"id": 4, "lable": "培训",
                     "item": [{"key": "x", "value": "消费"}, {"key": "y", "value": "撤销"}, {"key": "z", "value": "退货"}]}}])")
         << QStringList({"tick 52001 2", "tick 52001 1"})
-        << json(R"([{"customId": 4, "keyName": "培训", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "y,z"}])");
+        << json(
+               R"([{"customId": 4, "keyName": "培训", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "y,z"}])");
     QTest::newRow("checkbox: the default unticked, another ticked twice")
         << json(R"([{"type": "checkbox", "element": {"id": 4, "lable": "培训", "defaultv": "x",
                     "item": [{"key": "x", "value": "消费"}, {"key": "y", "value": "撤销"}]}}])")
@@ -276,7 +283,7 @@ void TestDefineView::layout()
     form.page->setFrame(QRect(0, 56, width, 700));
     const int w = width - 30;
     const QList<QPair<int, QRect>> frames = {
-        {52001, QRect(15, 35, w, 35)},  {52002, QRect(15, 105, w, 35)}, {52003, QRect(15, 175, w, 35)},
+        {52001, QRect(15, 35, w, 35)},  {52002, QRect(15, 105, w, 35)},  {52003, QRect(15, 175, w, 35)},
         {52004, QRect(15, 245, w, 90)}, {52005, QRect(15, 365, w, 100)},
     };
     for (const auto &[tag, frame] : frames)

@@ -6,8 +6,8 @@
 #include "DIYTextField.h"
 #include "FaultFeedBackView.h"
 #include "FeedBackInfoView.h"
-#include "SegmentedControl.h"
 #include "SatisfactionBackView.h"
+#include "SegmentedControl.h"
 #include "SigninBackView.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
@@ -30,9 +30,12 @@ QVariantMap object(const char *text)
     return QJsonDocument::fromJson(text).object().toVariantMap();
 }
 
-template<typename Page> void useFixedClock(Page &page)
+// A page as made by its constructor, on the screen, its dates read from Now.
+template<typename Page> std::unique_ptr<Page> shown(Page *page)
 {
-    page.setClock([] { return Now; });
+    page->setClock([] { return Now; });
+    page->show();
+    return std::unique_ptr<Page>(page);
 }
 
 class AdviceOwner : public AdviceBackViewDelegate
@@ -84,26 +87,25 @@ void TestFeedBackPages::satisfaction_data()
     QTest::addColumn<QList<int>>("taps");
     QTest::addColumn<QVariantMap>("info");
     QTest::addColumn<int>("ticked");
-    QTest::newRow("none tapped") << QList<int>()
-                                 << object(R"({"merchantEvaluation": "", "merchantRecommend": "",
+    QTest::newRow("none tapped") << QList<int>() << object(R"({"merchantEvaluation": "", "merchantRecommend": "",
                                                "merchantSignPic": "", "feedBackDate": "2025-03-05"})")
                                  << 0;
     QTest::newRow("the fourth") << QList<int>({4})
                                 << object(R"({"merchantEvaluation": "不满意", "merchantRecommend": "",
                                               "merchantSignPic": "", "feedBackDate": "2025-03-05"})")
                                 << 4;
-    QTest::newRow("the first, then the third") << QList<int>({1, 3})
-                                               << object(R"({"merchantEvaluation": "一般", "merchantRecommend": "",
+    QTest::newRow("the first, then the third")
+        << QList<int>({1, 3}) << object(R"({"merchantEvaluation": "一般", "merchantRecommend": "",
                                                              "merchantSignPic": "", "feedBackDate": "2025-03-05"})")
-                                               << 3;
+        << 3;
     QTest::newRow("the second twice") << QList<int>({2, 2})
                                       << object(R"({"merchantEvaluation": "满意", "merchantRecommend": "",
                                                     "merchantSignPic": "", "feedBackDate": "2025-03-05"})")
                                       << 2;
-    QTest::newRow("each in turn, the first last") << QList<int>({4, 3, 2, 1})
-                                                  << object(R"({"merchantEvaluation": "非常满意", "merchantRecommend": "",
+    QTest::newRow("each in turn, the first last")
+        << QList<int>({4, 3, 2, 1}) << object(R"({"merchantEvaluation": "非常满意", "merchantRecommend": "",
                                                                 "merchantSignPic": "", "feedBackDate": "2025-03-05"})")
-                                                  << 1;
+        << 1;
 }
 
 void TestFeedBackPages::satisfaction()
@@ -111,10 +113,7 @@ void TestFeedBackPages::satisfaction()
     QFETCH(QList<int>, taps);
     QFETCH(QVariantMap, info);
     QFETCH(int, ticked);
-    SatisfactionBackView *page = SatisfactionBackView::satisfactionBackView();
-    std::unique_ptr<QWidget> owner(page);
-    useFixedClock(*page);
-    page->show();
+    auto page = shown(SatisfactionBackView::satisfactionBackView());
     CheckBoxButton *buttons[] = {page->btn1(), page->btn2(), page->btn3(), page->btn4()};
     for (int n : taps)
         UiTest::tap(buttons[n - 1]);
@@ -128,10 +127,7 @@ void TestFeedBackPages::satisfaction()
 
 void TestFeedBackPages::advice()
 {
-    AdviceBackView *page = AdviceBackView::adviceBackView();
-    std::unique_ptr<QWidget> keep(page);
-    useFixedClock(*page);
-    page->show();
+    auto page = shown(AdviceBackView::adviceBackView());
     QCOMPARE(page->getAdviceBackInfo(), object(R"({"merchantSuggest": "", "feedBackDate": "2025-03-05"})"));
     UiTest::type(page->MerchantAdviceTextView(), QStringLiteral("希望<b>提前</b>预约 & 联系"));
     QCOMPARE(page->getAdviceBackInfo(),
@@ -185,7 +181,7 @@ void TestFeedBackPages::signin_data()
     QTest::addColumn<QList<int>>("ticks");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shownCount");
     QTest::addColumn<QVariantMap>("info");
     QTest::newRow("as made") << QList<int>() << QString() << QStringList() << "1"
                              << object(R"({"terminalnNum": "1", "objectInfo": "", "feedBackDate": "2025-03-05"})");
@@ -196,24 +192,28 @@ void TestFeedBackPages::signin_data()
                               << object(R"({"terminalnNum": "1",
                                             "objectInfo": "Quorin标牌,Quorin挂牌,签购单,pos机具,密码键盘,",
                                             "feedBackDate": "2025-03-05"})");
-    QTest::newRow("a box ticked and unticked") << QList<int>({3, 3}) << QString() << QStringList() << "1"
-                                               << object(R"({"terminalnNum": "1", "objectInfo": "",
+    QTest::newRow("a box ticked and unticked")
+        << QList<int>({3, 3}) << QString() << QStringList() << "1" << object(R"({"terminalnNum": "1", "objectInfo": "",
                                                              "feedBackDate": "2025-03-05"})");
-    QTest::newRow("1, fewer: stays 1") << QList<int>() << "1" << QStringList({"reduce"}) << "1"
-                                       << object(R"({"terminalnNum": "1", "objectInfo": "", "feedBackDate": "2025-03-05"})");
+    QTest::newRow("1, fewer: stays 1")
+        << QList<int>() << "1" << QStringList({"reduce"}) << "1"
+        << object(R"({"terminalnNum": "1", "objectInfo": "", "feedBackDate": "2025-03-05"})");
     QTest::newRow("3, fewer: 2") << QList<int>() << "3" << QStringList({"reduce"}) << "2"
                                  << object(R"({"terminalnNum": "2", "objectInfo": "", "feedBackDate": "2025-03-05"})");
     QTest::newRow("9, more: 10") << QList<int>() << "9" << QStringList({"add"}) << "10"
                                  << object(R"({"terminalnNum": "10", "objectInfo": "", "feedBackDate": "2025-03-05"})");
     QTest::newRow("1, two more: 3") << QList<int>() << "1" << QStringList({"add", "add"}) << "3"
-                                    << object(R"({"terminalnNum": "3", "objectInfo": "", "feedBackDate": "2025-03-05"})");
+                                    << object(
+                                           R"({"terminalnNum": "3", "objectInfo": "", "feedBackDate": "2025-03-05"})");
     QTest::newRow("empty, more: 1") << QList<int>() << "" << QStringList({"add"}) << "1"
-                                    << object(R"({"terminalnNum": "1", "objectInfo": "", "feedBackDate": "2025-03-05"})");
+                                    << object(
+                                           R"({"terminalnNum": "1", "objectInfo": "", "feedBackDate": "2025-03-05"})");
     QTest::newRow("empty, fewer: still empty, sent as 0")
         << QList<int>() << "" << QStringList({"reduce"}) << ""
         << object(R"({"terminalnNum": "0", "objectInfo": "", "feedBackDate": "2025-03-05"})");
-    QTest::newRow("leading zeros typed") << QList<int>() << "007" << QStringList({"add"}) << "8"
-                                         << object(R"({"terminalnNum": "8", "objectInfo": "", "feedBackDate": "2025-03-05"})");
+    QTest::newRow("leading zeros typed")
+        << QList<int>() << "007" << QStringList({"add"}) << "8"
+        << object(R"({"terminalnNum": "8", "objectInfo": "", "feedBackDate": "2025-03-05"})");
 }
 
 void TestFeedBackPages::signin()
@@ -221,19 +221,16 @@ void TestFeedBackPages::signin()
     QFETCH(QList<int>, ticks);
     QFETCH(QString, count);
     QFETCH(QStringList, steps);
-    QFETCH(QString, shown);
+    QFETCH(QString, shownCount);
     QFETCH(QVariantMap, info);
-    SigninBackView *page = SigninBackView::signinBackView();
-    std::unique_ptr<QWidget> keep(page);
-    useFixedClock(*page);
-    page->show();
+    auto page = shown(SigninBackView::signinBackView());
     for (int n : ticks)
         UiTest::tap(page->btn(n));
     if (!count.isNull())
         page->terminalNum()->setText(count);
     for (const QString &step : steps)
         UiTest::tap(step == QLatin1String("add") ? page->addButton() : page->reduceButton());
-    QCOMPARE(page->terminalNum()->text(), shown);
+    QCOMPARE(page->terminalNum()->text(), shownCount);
     QCOMPARE(page->getSigninBackInfo(), info);
     for (int n = 1; n <= 5; ++n)
         QCOMPARE(page->btn(n)->isTicked(), page->select(n));
@@ -241,9 +238,7 @@ void TestFeedBackPages::signin()
 
 void TestFeedBackPages::signinCountTakesDigitsOnly()
 {
-    SigninBackView *page = SigninBackView::signinBackView();
-    std::unique_ptr<QWidget> keep(page);
-    page->show();
+    auto page = shown(SigninBackView::signinBackView());
     page->terminalNum()->clear();
     UiTest::type(page->terminalNum(), QStringLiteral("1a2-3 台"));
     QCOMPARE(page->terminalNum()->text(), QString("123"));
@@ -277,16 +272,17 @@ void TestFeedBackPages::fault_data()
     QTest::addColumn<QString>("remark");
     QTest::addColumn<QVariantMap>("info");
     QTest::newRow("as the owner fills it, nothing changed")
-        << QStringList({"是", "刷卡无反应", "硬件故障"}) << "" << ""
-        << object(R"({"isHandle": "是", "terminalNo": "", "faultType": "硬件故障", "remark": "",
+        << QStringList({"是", "刷卡无反应", "硬件故障"}) << ""
+        << "" << object(R"({"isHandle": "是", "terminalNo": "", "faultType": "硬件故障", "remark": "",
                       "faultReason": "刷卡无反应"})");
     QTest::newRow("before the fault lists came: no fault keys")
-        << QStringList({"否", QString(), QString()}) << "13300010" << "清洁读卡头"
-        << object(R"({"isHandle": "否", "terminalNo": "13300010", "remark": "清洁读卡头"})");
-    QTest::newRow("no titles at all") << QStringList({QString(), QString(), QString()}) << "" << ""
-                                      << object(R"({"terminalNo": "", "remark": ""})");
-    QTest::newRow("an empty title is sent") << QStringList({"是", "", "网络故障"}) << "" << "<i>备注</i>"
-                                            << object(R"({"isHandle": "是", "terminalNo": "", "faultType": "网络故障",
+        << QStringList({"否", QString(), QString()}) << "13300010"
+        << "清洁读卡头" << object(R"({"isHandle": "否", "terminalNo": "13300010", "remark": "清洁读卡头"})");
+    QTest::newRow("no titles at all") << QStringList({QString(), QString(), QString()}) << ""
+                                      << "" << object(R"({"terminalNo": "", "remark": ""})");
+    QTest::newRow("an empty title is sent")
+        << QStringList({"是", "", "网络故障"}) << ""
+        << "<i>备注</i>" << object(R"({"isHandle": "是", "terminalNo": "", "faultType": "网络故障",
                                                           "remark": "<i>备注</i>", "faultReason": ""})");
 }
 
@@ -296,11 +292,9 @@ void TestFeedBackPages::fault()
     QFETCH(QString, terminalNo);
     QFETCH(QString, remark);
     QFETCH(QVariantMap, info);
-    FaultFeedBackView *page = FaultFeedBackView::faultFeedBackView();
-    std::unique_ptr<QWidget> keep(page);
-    page->show();
-    DIYSelectField *fields[] = {page->isToDoorSelectField(), page->faultExplainSelectField(),
-                                page->faultTypeSelectField()};
+    auto page = shown(FaultFeedBackView::faultFeedBackView());
+    DIYSelectField *fields[]
+        = {page->isToDoorSelectField(), page->faultExplainSelectField(), page->faultTypeSelectField()};
     for (int i = 0; i < 3; ++i)
         if (!titles.at(i).isNull())
             fields[i]->setTitle(titles.at(i));
@@ -311,9 +305,7 @@ void TestFeedBackPages::fault()
 
 void TestFeedBackPages::faultFieldsAskTheOwner()
 {
-    FaultFeedBackView *page = FaultFeedBackView::faultFeedBackView();
-    std::unique_ptr<QWidget> keep(page);
-    page->show();
+    auto page = shown(FaultFeedBackView::faultFeedBackView());
     QCOMPARE(page->isToDoorSelectField()->tag(), 101);
     QCOMPARE(page->faultExplainSelectField()->tag(), 102);
     QCOMPARE(page->faultTypeSelectField()->tag(), 103);
@@ -332,9 +324,7 @@ void TestFeedBackPages::faultFieldsAskTheOwner()
 
 void TestFeedBackPages::faultLayout()
 {
-    FaultFeedBackView *page = FaultFeedBackView::faultFeedBackView();
-    std::unique_ptr<QWidget> keep(page);
-    page->show();
+    auto page = shown(FaultFeedBackView::faultFeedBackView());
     for (const QSize size : {QSize(768, 819), QSize(1024, 400)}) {
         page->setFrame(QRect(QPoint(0, 56), size));
         // Where the content scrolls, the scroll bar takes its room.
@@ -355,22 +345,24 @@ void TestFeedBackPages::faultLayout()
 void TestFeedBackPages::callBack_data()
 {
     QTest::addColumn<QStringList>("sexes"); // setSex calls, in order
-    QTest::addColumn<int>("tappedSegment");  // -1: none
+    QTest::addColumn<int>("tappedSegment"); // -1: none
     QTest::addColumn<QVariantMap>("info");
-    QTest::newRow("as made") << QStringList() << -1
-                             << object(R"({"callbackSex": "男", "callbackName": "周建国", "callbackPhone": "13910002000"})");
+    QTest::newRow("as made")
+        << QStringList() << -1
+        << object(R"({"callbackSex": "男", "callbackName": "周建国", "callbackPhone": "13910002000"})");
     QTest::newRow("女") << QStringList({"女"}) << -1
                         << object(R"({"callbackSex": "女", "callbackName": "周建国", "callbackPhone": "13910002000"})");
     QTest::newRow("女, then an empty text: unchanged")
         << QStringList({"女", ""}) << -1
         << object(R"({"callbackSex": "女", "callbackName": "周建国", "callbackPhone": "13910002000"})");
-    QTest::newRow("an unknown text: unchanged") << QStringList({"female"}) << -1
-                                                << object(R"({"callbackSex": "男", "callbackName": "周建国",
+    QTest::newRow("an unknown text: unchanged")
+        << QStringList({"female"}) << -1 << object(R"({"callbackSex": "男", "callbackName": "周建国",
                                                               "callbackPhone": "13910002000"})");
-    QTest::newRow("女, then 男") << QStringList({"女", "男"}) << -1
-                                 << object(R"({"callbackSex": "男", "callbackName": "周建国", "callbackPhone": "13910002000"})");
-    QTest::newRow("the second segment tapped") << QStringList() << 1
-                                               << object(R"({"callbackSex": "女", "callbackName": "周建国",
+    QTest::newRow("女, then 男") << QStringList(
+        {"女",
+         "男"}) << -1 << object(R"({"callbackSex": "男", "callbackName": "周建国", "callbackPhone": "13910002000"})");
+    QTest::newRow("the second segment tapped")
+        << QStringList() << 1 << object(R"({"callbackSex": "女", "callbackName": "周建国",
                                                              "callbackPhone": "13910002000"})");
 }
 
@@ -379,9 +371,7 @@ void TestFeedBackPages::callBack()
     QFETCH(QStringList, sexes);
     QFETCH(int, tappedSegment);
     QFETCH(QVariantMap, info);
-    FeedBackInfoView *page = FeedBackInfoView::feedBackInfoView();
-    std::unique_ptr<QWidget> keep(page);
-    page->show();
+    auto page = shown(FeedBackInfoView::feedBackInfoView());
     UiTest::type(page->callBackNameTextField(), QStringLiteral("周建国"));
     UiTest::type(page->callBackPhoneTextField(), QStringLiteral("13910002000"));
     for (const QString &sex : sexes)
@@ -395,37 +385,43 @@ void TestFeedBackPages::backgroundTouchEndsEditing_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("field");
-    QTest::newRow("advice") << "advice" << "MerchantAdviceTextView";
-    QTest::newRow("fault, terminal") << "fault" << "terminalNoTextField";
-    QTest::newRow("fault, remark") << "fault" << "remarkTextView";
-    QTest::newRow("call-back") << "callBack" << "callBackPhoneTextField";
-    QTest::newRow("sign-for count") << "signin" << "terminalNum";
+    QTest::newRow("advice") << "advice"
+                            << "MerchantAdviceTextView";
+    QTest::newRow("fault, terminal") << "fault"
+                                     << "terminalNoTextField";
+    QTest::newRow("fault, remark") << "fault"
+                                   << "remarkTextView";
+    QTest::newRow("call-back") << "callBack"
+                               << "callBackPhoneTextField";
+    QTest::newRow("sign-for count") << "signin"
+                                    << "terminalNum";
 }
 
 void TestFeedBackPages::backgroundTouchEndsEditing()
 {
     QFETCH(QString, page);
     QFETCH(QString, field);
-    std::unique_ptr<TaskPage> shown;
+    std::unique_ptr<TaskPage> tested;
     if (page == QLatin1String("advice"))
-        shown.reset(AdviceBackView::adviceBackView());
+        tested = shown(AdviceBackView::adviceBackView());
     else if (page == QLatin1String("fault"))
-        shown.reset(FaultFeedBackView::faultFeedBackView());
+        tested = shown(FaultFeedBackView::faultFeedBackView());
     else if (page == QLatin1String("callBack"))
-        shown.reset(FeedBackInfoView::feedBackInfoView());
+        tested = shown(FeedBackInfoView::feedBackInfoView());
     else
-        shown.reset(SigninBackView::signinBackView());
-    shown->show();
-    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
-    shown->activateWindow();
-    QWidget *editor = UiTest::find(shown.get(), field);
+        tested = shown(SigninBackView::signinBackView());
+    QVERIFY(QTest::qWaitForWindowExposed(tested.get()));
+    tested->activateWindow();
+    QWidget *editor = UiTest::find(tested.get(), field);
     QVERIFY(editor);
     editor->setFocus();
     QTRY_VERIFY(editor->hasFocus());
-    // A touch on the page's right edge, beside every field.
-    QWidget *target = shown->childAt(shown->width() - 3, 12);
-    UiTest::tapAt(target ? target : shown.get(),
-                  (target ? target : shown.get())->mapFrom(shown.get(), QPoint(shown->width() - 3, 12)));
+    // A touch at the page's right edge, beside every field, on whatever background lies there.
+    const QPoint edge(tested->width() - 3, 12);
+    QWidget *target = tested->childAt(edge);
+    if (!target)
+        target = tested.get();
+    UiTest::tapAt(target, target->mapFrom(tested.get(), edge));
     QVERIFY(!editor->hasFocus());
 }
 

@@ -90,6 +90,10 @@ void TestTaskFeedBack::deviceRows_data()
     QTest::newRow("a device's name wins over a type code it also carries")
         << json(R"([{"terminalNo": "1", "deviceInfoList": [{"deviceName": "密码键盘", "deviceType": "2"}]}])")
         << json(R"([{"terminalNo": "1", "deviceType": "密码键盘", "states": "0"}])");
+    QTest::newRow("server texts with markup")
+        << json(
+               R"([{"terminalNo": "<b>1</b>", "deviceInfoList": [{"deviceName": "<i>POS</i>", "serialNo": "a&amp;b"}]}])")
+        << json(R"([{"terminalNo": "<b>1</b>", "deviceType": "<i>POS</i>", "serialNo": "a&amp;b", "states": "0"}])");
     QTest::newRow("device keys replace the terminal's number and id, never states and remark")
         << json(R"([{"terminalNo": "1", "terminalId": "T1", "remark": "终端备注", "deviceInfoList": [
                 {"terminalNo": "9", "terminalId": "T9", "states": "5", "remark": "部件备注"}]}])")
@@ -97,7 +101,8 @@ void TestTaskFeedBack::deviceRows_data()
     QTest::newRow("terminals and devices in order")
         << json(R"([{"terminalNo": "1", "deviceInfoList": [{"serialNo": "a"}, {"serialNo": "b"}]},
                     {"terminalNo": "2", "deviceInfoList": [{"serialNo": "c"}]}])")
-        << json(R"([{"terminalNo": "1", "serialNo": "a", "states": "0"}, {"terminalNo": "1", "serialNo": "b", "states": "0"},
+        << json(
+               R"([{"terminalNo": "1", "serialNo": "a", "states": "0"}, {"terminalNo": "1", "serialNo": "b", "states": "0"},
                     {"terminalNo": "2", "serialNo": "c", "states": "0"}])");
 }
 
@@ -116,6 +121,9 @@ void TestTaskFeedBack::deviceRows()
         QCOMPARE(cells.at(r)->terminalNoLabel()->text(), row.value("terminalNo").toString());
         QCOMPARE(cells.at(r)->deviceTypeLabel()->text(), row.value("deviceType").toString());
         QCOMPARE(cells.at(r)->serialNoLabel()->text(), row.value("serialNo").toString());
+        // Shown as the characters they are.
+        QCOMPARE(cells.at(r)->deviceTypeLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(cells.at(r)->terminalNoLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(cells.at(r)->operateSelectField()->tag(), 300 + r);
         QCOMPARE(cells.at(r)->operateSelectField()->title(), QString(""));
     }
@@ -190,19 +198,22 @@ void TestTaskFeedBack::getter_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QVariantMap>("info");
     QTest::newRow("as made: the first state")
-        << QString() << "" << ""
-        << object(R"({"backcauses": "", "feedbackType": "0", "constructStatus": "1",
+        << QString() << ""
+        << "" << object(R"({"backcauses": "", "feedbackType": "0", "constructStatus": "1",
                       "completeDate": "2025-03-05 14:07:09", "taskDesc": "", "remark": ""})");
     QTest::newRow("暂缓处理, texts typed")
-        << "暂缓处理" << "等商户开门" << "<b>门店</b>未营业"
-        << object(R"({"backcauses": "", "feedbackType": "0", "constructStatus": "2",
+        << "暂缓处理"
+        << "等商户开门"
+        << "<b>门店</b>未营业" << object(R"({"backcauses": "", "feedbackType": "0", "constructStatus": "2",
                       "completeDate": "2025-03-05 14:07:09", "taskDesc": "<b>门店</b>未营业", "remark": "等商户开门"})");
-    QTest::newRow("无限延期") << "无限延期" << "" << ""
-                          << object(R"({"backcauses": "", "feedbackType": "0", "constructStatus": "3",
+    QTest::newRow("无限延期") << "无限延期"
+                              << ""
+                              << "" << object(R"({"backcauses": "", "feedbackType": "0", "constructStatus": "3",
                                         "completeDate": "2025-03-05 14:07:09", "taskDesc": "", "remark": ""})");
     QTest::newRow("a title that is no state: no constructStatus")
-        << "请选择" << "" << ""
-        << object(R"({"backcauses": "", "feedbackType": "0", "completeDate": "2025-03-05 14:07:09",
+        << "请选择"
+        << ""
+        << "" << object(R"({"backcauses": "", "feedbackType": "0", "completeDate": "2025-03-05 14:07:09",
                       "taskDesc": "", "remark": ""})");
 }
 

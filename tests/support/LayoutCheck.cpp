@@ -50,8 +50,8 @@ struct Control
 {
     QWidget *widget;
     const QWidget *content; // the nearest scrolled content it lies in, or root
-    QRect inContent;         // its frame in that content
-    QRect shown;             // the part of it that shows, in root's coordinates
+    QRect inContent; // its frame in that content
+    QRect shown; // the part of it that shows, in root's coordinates
 };
 
 class Walk
@@ -70,7 +70,8 @@ public:
             const QRect childClip = clip & inRoot;
             if (isControl(child)) {
                 if (!child->size().isEmpty())
-                    m_controls.append({child, content, QRect(child->mapTo(content, QPoint(0, 0)), child->size()), childClip});
+                    m_controls.append(
+                        {child, content, QRect(child->mapTo(content, QPoint(0, 0)), child->size()), childClip});
                 checkText(child);
                 continue;
             }
@@ -85,7 +86,8 @@ public:
         if (const QScrollArea *area = scrollAreaOfContent(child)) {
             const QRect viewport = parent->rect();
             if (frame.width() > viewport.width() && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
-                m_problems << QStringLiteral("%1 is wider than its area, which does not scroll sideways").arg(describe(child));
+                m_problems
+                    << QStringLiteral("%1 is wider than its area, which does not scroll sideways").arg(describe(child));
             if (frame.height() > viewport.height() && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
                 m_problems << QStringLiteral("%1 is taller than its area, which does not scroll").arg(describe(child));
             return;
@@ -103,7 +105,10 @@ public:
         const QRect area = label->contentsRect();
         const QSize text = metrics.size(0, label->text());
         if (text.width() > area.width() || metrics.height() > area.height())
-            m_problems << QStringLiteral("%1 cuts its text (needs %2 x %3)").arg(describe(w)).arg(text.width()).arg(metrics.height());
+            m_problems << QStringLiteral("%1 cuts its text (needs %2 x %3)")
+                              .arg(describe(w))
+                              .arg(text.width())
+                              .arg(metrics.height());
     }
 
     void checkOverlaps()
@@ -112,8 +117,8 @@ public:
             for (int j = i + 1; j < m_controls.size(); ++j) {
                 const Control &a = m_controls.at(i);
                 const Control &b = m_controls.at(j);
-                const bool overlap = a.content == b.content ? a.inContent.intersects(b.inContent)
-                                                            : a.shown.intersects(b.shown);
+                const bool overlap
+                    = a.content == b.content ? a.inContent.intersects(b.inContent) : a.shown.intersects(b.shown);
                 if (overlap)
                     m_problems << QStringLiteral("%1 overlaps %2").arg(describe(a.widget), describe(b.widget));
             }

@@ -51,11 +51,11 @@ QImage signature()
 
 QStringList names()
 {
-    return {QStringLiteral("TaskFeedBackView"), QStringLiteral("SatisfactionBackView"),
-            QStringLiteral("AdviceBackView"),   QStringLiteral("SigninBackView"),
+    return {QStringLiteral("TaskFeedBackView"),  QStringLiteral("SatisfactionBackView"),
+            QStringLiteral("AdviceBackView"),    QStringLiteral("SigninBackView"),
             QStringLiteral("FaultFeedBackView"), QStringLiteral("FeedBackInfoView"),
-            QStringLiteral("TrainView"),        QStringLiteral("TrainFeedBackView"),
-            QStringLiteral("QuestionView"),     QStringLiteral("RecordVideoView"),
+            QStringLiteral("TrainView"),         QStringLiteral("TrainFeedBackView"),
+            QStringLiteral("QuestionView"),      QStringLiteral("RecordVideoView"),
             QStringLiteral("DefineView")};
 }
 
@@ -79,7 +79,8 @@ QString stepName(const QString &name)
 
 QVariantMap workOrder()
 {
-    const QJsonArray tasks = SandboxServer::dataFile(QStringLiteral("workorders.json")).object().value(QStringLiteral("tasks")).toArray();
+    const QJsonArray tasks
+        = SandboxServer::dataFile(QStringLiteral("workorders.json")).object().value(QStringLiteral("tasks")).toArray();
     return tasks.isEmpty() ? QVariantMap() : tasks.first().toObject().toVariantMap();
 }
 
@@ -124,7 +125,8 @@ QWidget *make(const QString &name, QWidget *parent, const QRect &frame)
     if (name == QLatin1String("AdviceBackView")) {
         AdviceBackView *page = AdviceBackView::adviceBackView(parent);
         page->setFrame(frame);
-        page->MerchantAdviceTextView()->setPlainText(QStringLiteral("新终端打印清晰，希望下次上门前提前一天电话预约。"));
+        page->MerchantAdviceTextView()->setPlainText(
+            QStringLiteral("新终端打印清晰，希望下次上门前提前一天电话预约。"));
         page->MerchsantSignBtn()->setBackgroundImage(signature());
         return page;
     }
