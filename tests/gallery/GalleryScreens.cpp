@@ -21,6 +21,8 @@
 #include "PhotoView.h"
 #include "PhotoViewController.h"
 #include "ProgressHud.h"
+#include "SegmentedControl.h"
+#include "TaskPageDemo.h"
 #include "UiHelpers.h"
 #include "Window.h"
 #include "leftView.h"
@@ -148,7 +150,56 @@ protected:
     }
 };
 
+// A page of the perform screen as that screen will show it: the step's segment at the top, the
+// page in the page area below, filled with the demo work order.
+class TaskPageHost : public ViewController
+{
+    Q_OBJECT
+
+public:
+    explicit TaskPageHost(const QString &pageName) : m_pageName(pageName)
+    {
+        setTitle(QStringLiteral("执行工单"));
+    }
+
+    QWidget *page() const { return m_page; }
+
+protected:
+    void viewDidLoad() override
+    {
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, QColor(249, 249, 249));
+        setPalette(p);
+        auto *steps = new SegmentedControl({TaskPageDemo::stepName(m_pageName)}, this);
+        steps->setGeometry(5, 10, 140, 35);
+        steps->setSelectedSegmentIndex(0);
+        m_page = TaskPageDemo::make(m_pageName, this, pageFrame());
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        ViewController::resizeEvent(event);
+        if (m_page)
+            m_page->setGeometry(pageFrame());
+    }
+
+    // Under the steps, above the room the screen keeps for its next and submit buttons.
+    QRect pageFrame() const { return QRect(0, 56, width(), height() - 141); }
+
+private:
+    QString m_pageName;
+    QWidget *m_page = nullptr;
+};
+
 using Gallery::Context;
+
+bool showPage(Context &context, TaskPageHost *host)
+{
+    return context.pushOnHome(host)
+        && (Context::waitFor([host] { return host->page() && host->page()->isVisible(); })
+            || context.fail(QStringLiteral("the page did not show")));
+}
 
 HomeViewController *home(Context &context)
 {
@@ -292,6 +343,31 @@ const QList<Screen> &screens()
          }},
         {QStringLiteral("search-box"), QStringLiteral("A search screen's box of criteria over its list."),
          [](Context &c) { return c.pushOnHome(new SearchHost); }},
+        {QStringLiteral("task-construction"), QStringLiteral("The perform screen's construction feedback: state, dates and remarks, and what was done with each device."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("TaskFeedBackView"))); }},
+        {QStringLiteral("task-satisfaction"), QStringLiteral("The perform screen's page of the merchant's satisfaction."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("SatisfactionBackView"))); }},
+        {QStringLiteral("task-advice"), QStringLiteral("The merchant's advice and signature on the perform screen."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("AdviceBackView"))); }},
+        {QStringLiteral("task-sign-for"), QStringLiteral("The sign-for of materials and the number of terminals."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("SigninBackView"))); }},
+        {QStringLiteral("task-fault"), QStringLiteral("The fault feedback: terminal, visit, fault explanation and type, remark."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("FaultFeedBackView"))); }},
+        {QStringLiteral("task-call-back"), QStringLiteral("The call-back person of a work order."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("FeedBackInfoView"))); }},
+        {QStringLiteral("task-training"), QStringLiteral("A step with nothing to fill in (training; training feedback, questionnaire and video look alike)."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("TrainView"))); }},
+        {QStringLiteral("task-define-form"), QStringLiteral("A form the back end defines: text, choice, segments, check boxes, a caption and a text area."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("DefineView"))); }},
+        {QStringLiteral("task-define-form-choice"), QStringLiteral("The server-defined form with a choice list open."),
+         [](Context &c) {
+             auto *host = new TaskPageHost(QStringLiteral("DefineView"));
+             if (!showPage(c, host))
+                 return false;
+             UiTest::tap(UiTest::find<DIYSelectField>(host->page(), QStringLiteral("52002")));
+             auto *list = UiTest::find<DIYSelectView>(host, QStringLiteral("DIYSelectView5200200"));
+             return (list && list->isVisible()) || c.fail(QStringLiteral("the select field opened no list"));
+         }},
     };
     return table;
 }
