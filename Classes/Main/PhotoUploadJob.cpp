@@ -142,8 +142,8 @@ void PhotoUploadJob::upload()
         return;
     }
     m_result.tls = target.tls;
-    const QString path = PhotoUploadProtocol::uploadPath(m_order.userInfo, PhotoUploadProtocol::batchId(),
-                                                         m_order.recordId);
+    const QString path
+        = PhotoUploadProtocol::uploadPath(m_order.userInfo, PhotoUploadProtocol::batchId(), m_order.recordId);
     const QPointer<PhotoUploadJob> self(this);
     auto answered = [self](EngineOperation *operation) {
         if (self)
@@ -223,13 +223,19 @@ void PhotoUploadJob::registerFiles()
         });
 }
 
-void PhotoUploadJob::registrationAnswered(BaseRequest *request)
+AnswerEnvelope PhotoUploadJob::readAnswer(BaseRequest *request, const QString &logPrefix)
 {
     m_result.responseString = request->responseString();
-    Log::system(QStringLiteral("Yes") + m_result.responseString);
+    Log::system(logPrefix + m_result.responseString);
     const AnswerEnvelope answer = AnswerEnvelope::decode(m_result.responseString);
     m_result.status = answer.status();
     m_result.statusInfo = answer.statusInfo();
+    return answer;
+}
+
+void PhotoUploadJob::registrationAnswered(BaseRequest *request)
+{
+    const AnswerEnvelope answer = readAnswer(request, QStringLiteral("Yes"));
     if (answer.succeeded()) {
         deleteUploadedFiles();
         show(m_result.statusInfo, OutcomeDelay);
@@ -248,11 +254,7 @@ void PhotoUploadJob::registrationAnswered(BaseRequest *request)
 
 void PhotoUploadJob::registrationFailed(BaseRequest *request)
 {
-    m_result.responseString = request->responseString();
-    Log::system(QStringLiteral("NO") + m_result.responseString);
-    const AnswerEnvelope answer = AnswerEnvelope::decode(m_result.responseString);
-    m_result.status = answer.status();
-    m_result.statusInfo = answer.statusInfo();
+    const AnswerEnvelope answer = readAnswer(request, QStringLiteral("NO"));
     if (answer.expired() && m_order.caller.failureExpiredEndsSignIn) {
         finish(Outcome::SignInExpired);
         return;
@@ -270,7 +272,6 @@ void PhotoUploadJob::deleteUploadedFiles()
         if (file.remove())
             Log::system(QStringLiteral("同步成功"));
         else
-            qCWarning(lcStore).noquote() << "cannot delete" << path << "after its registration:"
-                                         << file.errorString();
+            qCWarning(lcStore).noquote() << "cannot delete" << path << "after its registration:" << file.errorString();
     }
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class AnswerEnvelope;
 class EngineOperation;
 class BaseRequest;
 class ProgressHud;
@@ -118,8 +119,8 @@ public:
     // application posts them as a plain form): uploadReturnInfo is the reply's "data" as
     // PhotoUploadProtocol::readUploadReply gives it, order.fileNames the files to delete on
     // success. Nothing is uploaded; the order's network and record id are not used.
-    static PhotoUploadJob *startRegistration(const Order &order, const QVariantList &uploadReturnInfo,
-                                             QObject *context, Callbacks callbacks);
+    static PhotoUploadJob *startRegistration(const Order &order, const QVariantList &uploadReturnInfo, QObject *context,
+                                             Callbacks callbacks);
 
     // Shows the texts in a screen's progress overlay: a spinner while a step is under way, the
     // text alone for an outcome, hidden after its delay. Nothing happens once the overlay is gone.
@@ -132,6 +133,8 @@ private:
     void uploadAnswered(EngineOperation *operation);
     void uploadFailed(EngineOperation *operation);
     void registerFiles();
+    // Keeps and logs the registration's answer text, and reads it as an envelope.
+    AnswerEnvelope readAnswer(BaseRequest *request, const QString &logPrefix);
     void registrationAnswered(BaseRequest *request);
     void registrationFailed(BaseRequest *request);
     void deleteUploadedFiles();

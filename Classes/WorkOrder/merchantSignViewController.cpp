@@ -67,8 +67,8 @@ void merchantSignViewController::viewDidLoad()
     connect(clear, &QPushButton::clicked, this, [this, clear] { clearBtn(clear); });
     connect(addButton(QStringLiteral("revocationBtn"), QStringLiteral("撤销"), false), &QPushButton::clicked,
             m_merSignView, &merchantSignView::revocation);
-    connect(addButton(QStringLiteral("refromBtn"), QStringLiteral("恢复"), false), &QPushButton::clicked,
-            m_merSignView, &merchantSignView::refrom);
+    connect(addButton(QStringLiteral("refromBtn"), QStringLiteral("恢复"), false), &QPushButton::clicked, m_merSignView,
+            &merchantSignView::refrom);
     QPushButton *cancel = addButton(QStringLiteral("cancelBtn"), QStringLiteral("取消"), false);
     connect(cancel, &QPushButton::clicked, this, [this, cancel] { cancelBtn(cancel); });
     QPushButton *confirm = addButton(QStringLiteral("confirmBtn"), QStringLiteral("确定"), true);

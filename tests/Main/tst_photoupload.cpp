@@ -47,7 +47,9 @@ struct Seen
 
 PhotoUploadJob::Callbacks recordInto(const std::shared_ptr<Seen> &seen)
 {
-    return {[seen](const QString &text, double hide) { seen->texts.append({text, hide}); },
+    return {[seen](const QString &text, double hide) {
+                seen->texts.append({text, hide});
+            },
             [seen](const PhotoUploadJob::Result &result) {
                 seen->result = result;
                 ++seen->finishedCalls;
@@ -164,24 +166,36 @@ private Q_SLOTS:
 
         QTest::newRow("https") << "https://up.example.com/fileServer"
                                << "https://up.example.com/fileServer/uploadProcess.action";
-        QTest::newRow("http") << "http://10.1.2.3/fileServer" << "http://10.1.2.3/fileServer/uploadProcess.action";
+        QTest::newRow("http") << "http://10.1.2.3/fileServer"
+                              << "http://10.1.2.3/fileServer/uploadProcess.action";
         QTest::newRow("no scheme") << "10.1.2.3:8080/fileServer"
                                    << "http://10.1.2.3:8080/fileServer/uploadProcess.action";
-        QTest::newRow("no scheme, host name alone") << "localhost" << "http://localhost/uploadProcess.action";
+        QTest::newRow("no scheme, host name alone") << "localhost"
+                                                    << "http://localhost/uploadProcess.action";
         QTest::newRow("trailing /") << "https://up.example.com:8443/fileServer/"
                                     << "https://up.example.com:8443/fileServer/uploadProcess.action";
-        QTest::newRow("host and /") << "http://10.1.2.3/" << "http://10.1.2.3/uploadProcess.action";
-        QTest::newRow("port") << "http://10.1.2.3:7007" << "http://10.1.2.3:7007/uploadProcess.action";
+        QTest::newRow("host and /") << "http://10.1.2.3/"
+                                    << "http://10.1.2.3/uploadProcess.action";
+        QTest::newRow("port") << "http://10.1.2.3:7007"
+                              << "http://10.1.2.3:7007/uploadProcess.action";
         QTest::newRow("scheme in capitals, spaces around") << "  HTTPS://Up.Example.com:8443  "
                                                            << "https://up.example.com:8443/uploadProcess.action";
-        QTest::newRow("IPv6 with port") << "http://[::1]:8080/fs" << "http://[::1]:8080/fs/uploadProcess.action";
-        QTest::newRow("bad scheme") << "ftp://up.example.com/fileServer" << "";
-        QTest::newRow("file") << "file:///etc/passwd" << "";
-        QTest::newRow("scheme without //") << "mailto:upload@example.com" << "";
-        QTest::newRow("scheme only") << "https://" << "";
-        QTest::newRow("port out of range") << "http://10.1.2.3:99999" << "";
-        QTest::newRow("a query of its own") << "http://10.1.2.3/up?x=1" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("IPv6 with port") << "http://[::1]:8080/fs"
+                                        << "http://[::1]:8080/fs/uploadProcess.action";
+        QTest::newRow("bad scheme") << "ftp://up.example.com/fileServer"
+                                    << "";
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "";
+        QTest::newRow("scheme without //") << "mailto:upload@example.com"
+                                           << "";
+        QTest::newRow("scheme only") << "https://"
+                                     << "";
+        QTest::newRow("port out of range") << "http://10.1.2.3:99999"
+                                           << "";
+        QTest::newRow("a query of its own") << "http://10.1.2.3/up?x=1"
+                                            << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void uploadTarget()
@@ -286,8 +300,9 @@ private Q_SLOTS:
         const PUP::UploadReply read = PUP::readUploadReply(reply);
         QCOMPARE(read.decoded, decoded);
         QCOMPARE(read.success, success);
-        QCOMPARE(QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(read.data)).toJson(QJsonDocument::Compact)),
-                 data);
+        QCOMPARE(
+            QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(read.data)).toJson(QJsonDocument::Compact)),
+            data);
     }
 
     void merTasText_data()
@@ -296,9 +311,9 @@ private Q_SLOTS:
         QTest::addColumn<QVariantList>("uploaded");
         QTest::addColumn<QString>("text");
 
-        const QVariantList photoAndSignature = entries(
-            {{"20240520093001.jpg", "upload/1100/7/20240520093001.jpg", "35120"},
-             {"signature20240520093010.jpg", "upload/1100/7/signature20240520093010.jpg", "4096"}});
+        const QVariantList photoAndSignature
+            = entries({{"20240520093001.jpg", "upload/1100/7/20240520093001.jpg", "35120"},
+                       {"signature20240520093010.jpg", "upload/1100/7/signature20240520093010.jpg", "4096"}});
         QTest::newRow("task")
             << PhotoUploadJob::Caller::task() << photoAndSignature
             << "<merTas><type>task</type><pic_url>20240520093001.jpg;upload/1100/7/20240520093001.jpg,35120</pic_url>"
@@ -323,9 +338,10 @@ private Q_SLOTS:
         QVariantList numericSize = entries({{"signature1.jpg", "p/sign&x=1.jpg", ""}});
         QVariantMap entry = numericSize.first().toMap();
         entry.insert(QStringLiteral("FileSize"), 4096.0); // as a JSON number decodes
-        numericSize = {entry, QVariantMap {{QStringLiteral("UploadFileName"), QStringLiteral("a.jpg")},
-                                           {QStringLiteral("FilePath"), QStringLiteral("p/a.jpg")},
-                                           {QStringLiteral("FileSize"), 35120.0}}};
+        numericSize = {entry,
+                       QVariantMap {{QStringLiteral("UploadFileName"), QStringLiteral("a.jpg")},
+                                    {QStringLiteral("FilePath"), QStringLiteral("p/a.jpg")},
+                                    {QStringLiteral("FileSize"), 35120.0}}};
         QTest::newRow("numeric sizes, a path with & in a signature address")
             << PhotoUploadJob::Caller::task() << numericSize
             << "<merTas><type>task</type><sign_url>signature1.jpg;http://10.1.2.3:8080/fs/downloadProcess.action?"
@@ -362,9 +378,9 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QString, escaped);
 
-        const QString text = PUP::merTasText(QStringLiteral("task"),
-                                             entries({{value, QStringLiteral("up/") + value, QStringLiteral("9")}}),
-                                             true, QString());
+        const QString text
+            = PUP::merTasText(QStringLiteral("task"),
+                              entries({{value, QStringLiteral("up/") + value, QStringLiteral("9")}}), true, QString());
         const QString path = PUP::registrationPath(text, userInfo());
         QVERIFY(path.startsWith(
             QLatin1String("personel/getupdatePicInfo?picInfo=%3CmerTas%3E%3Ctype%3Etask%3C/type%3E%3Cpic_url%3E")));
@@ -435,8 +451,9 @@ private Q_SLOTS:
 
         QCOMPARE(filesLeft(names), QStringList());
         QCOMPARE(seen->result->uploadedFiles, names);
-        QCOMPARE(seen->textsShown(), (QStringList {QStringLiteral("正在上传图片"), QStringLiteral("图片上传成功"),
-                                                   QStringLiteral("正在同步图片"), QStringLiteral("图片同步成功")}));
+        QCOMPARE(seen->textsShown(),
+                 (QStringList {QStringLiteral("正在上传图片"), QStringLiteral("图片上传成功"),
+                               QStringLiteral("正在同步图片"), QStringLiteral("图片同步成功")}));
         QCOMPARE(seen->texts.first().second, PhotoUploadJob::KeepShowing);
         QCOMPARE(seen->texts.last().second, 0.5);
     }
@@ -446,9 +463,8 @@ private Q_SLOTS:
     void merchantApplicationsPlain()
     {
         QStringList names = takePhotos();
-        const auto seen
-            = run(order(PhotoUploadJob::Caller::merchantApplication(), PUP::Intranet,
-                        {names.at(0), QStringLiteral("gone.jpg"), names.at(1), names.at(0), names.at(2)}));
+        const auto seen = run(order(PhotoUploadJob::Caller::merchantApplication(), PUP::Intranet,
+                                    {names.at(0), QStringLiteral("gone.jpg"), names.at(1), names.at(0), names.at(2)}));
         QVERIFY(seen->result);
         QCOMPARE(seen->result->outcome, Outcome::Registered);
         QVERIFY(!seen->result->tls);
@@ -494,41 +510,52 @@ private Q_SLOTS:
         const QByteArray refused = SandboxServer::envelope(0, QStringLiteral("图片信息有误"));
         const QByteArray expired = SandboxServer::envelope(-1, QStringLiteral("登录已失效"));
 
-        QTest::newRow("upload refused") << task << "" << "{success:false,data:[]}" << 200 << QByteArray() << 200
+        QTest::newRow("upload refused") << task << ""
+                                        << "{success:false,data:[]}" << 200 << QByteArray() << 200
                                         << Outcome::UploadFailed << "图片上传失败" << false;
-        QTest::newRow("upload reply not JSON") << task << "" << "<html>busy</html>" << 200 << QByteArray() << 200
-                                               << Outcome::UploadFailed << "图片上传失败" << false;
-        QTest::newRow("upload server error") << merchant << "" << "{success:true,data:[]}" << 500 << QByteArray()
-                                             << 200 << Outcome::UploadFailed << "图片上传失败" << false;
+        QTest::newRow("upload reply not JSON")
+            << task << ""
+            << "<html>busy</html>" << 200 << QByteArray() << 200 << Outcome::UploadFailed << "图片上传失败" << false;
+        QTest::newRow("upload server error") << merchant << ""
+                                             << "{success:true,data:[]}" << 500 << QByteArray() << 200
+                                             << Outcome::UploadFailed << "图片上传失败" << false;
         QTest::newRow("a file not confirmed")
             << task << ""
             << "{success:true,data:[{uploadFileName:\"20240520093001.jpg\",filePath:\"p/1.jpg\",fileType:\"jpg\","
                "fileSize:1}]}"
             << 200 << QByteArray() << 200 << Outcome::UploadFailed << "图片上传失败" << false;
-        QTest::newRow("bad scheme: nothing sent") << task << "ftp://127.0.0.1/fileServer" << "" << 200 << QByteArray()
-                                                  << 200 << Outcome::UploadFailed << "图片上传失败" << false;
-        QTest::newRow("no upload address") << merchant << " " << "" << 200 << QByteArray() << 200
-                                           << Outcome::UploadFailed << "图片上传失败" << false;
-        QTest::newRow("registration refused") << task << "" << "" << 200 << refused << 200
-                                              << Outcome::RegistrationRefused << "图片信息有误" << true;
-        QTest::newRow("registration refused, merChant") << merchant << "" << "" << 200 << refused << 200
-                                                        << Outcome::RegistrationRefused << "图片信息有误" << true;
-        QTest::newRow("registration expired") << task << "" << "" << 200 << expired << 200
-                                              << Outcome::SignInExpired << "" << true;
+        QTest::newRow("bad scheme: nothing sent")
+            << task << "ftp://127.0.0.1/fileServer"
+            << "" << 200 << QByteArray() << 200 << Outcome::UploadFailed << "图片上传失败" << false;
+        QTest::newRow("no upload address")
+            << merchant << " "
+            << "" << 200 << QByteArray() << 200 << Outcome::UploadFailed << "图片上传失败" << false;
+        QTest::newRow("registration refused")
+            << task << ""
+            << "" << 200 << refused << 200 << Outcome::RegistrationRefused << "图片信息有误" << true;
+        QTest::newRow("registration refused, merChant")
+            << merchant << ""
+            << "" << 200 << refused << 200 << Outcome::RegistrationRefused << "图片信息有误" << true;
+        QTest::newRow("registration expired") << task << ""
+                                              << "" << 200 << expired << 200 << Outcome::SignInExpired << "" << true;
         QTest::newRow("registration -1 is a refusal for merChant")
-            << merchant << "" << "" << 200 << expired << 200 << Outcome::RegistrationRefused << "登录已失效" << true;
+            << merchant << ""
+            << "" << 200 << expired << 200 << Outcome::RegistrationRefused << "登录已失效" << true;
         QTest::newRow("registration answer without status")
-            << task << "" << "" << 200 << QByteArray("{}") << 200 << Outcome::RegistrationRefused << "同步出错"
-            << true;
-        QTest::newRow("registration failed") << task << "" << "" << 200 << QByteArray("<html>down</html>") << 502
-                                             << Outcome::RegistrationFailed << "同步出错" << true;
-        QTest::newRow("registration failed, merChant") << merchant << "" << "" << 200
-                                                       << QByteArray("<html>down</html>") << 502
-                                                       << Outcome::RegistrationFailed << "同步失败" << true;
+            << task << ""
+            << "" << 200 << QByteArray("{}") << 200 << Outcome::RegistrationRefused << "同步出错" << true;
+        QTest::newRow("registration failed")
+            << task << ""
+            << "" << 200 << QByteArray("<html>down</html>") << 502 << Outcome::RegistrationFailed << "同步出错" << true;
+        QTest::newRow("registration failed, merChant")
+            << merchant << ""
+            << "" << 200 << QByteArray("<html>down</html>") << 502 << Outcome::RegistrationFailed << "同步失败" << true;
         QTest::newRow("registration failed with -1, merChant")
-            << merchant << "" << "" << 200 << expired << 500 << Outcome::SignInExpired << "" << true;
+            << merchant << ""
+            << "" << 200 << expired << 500 << Outcome::SignInExpired << "" << true;
         QTest::newRow("registration failed with -1, task")
-            << task << "" << "" << 200 << expired << 500 << Outcome::RegistrationFailed << "同步出错" << true;
+            << task << ""
+            << "" << 200 << expired << 500 << Outcome::RegistrationFailed << "同步出错" << true;
     }
 
     void failuresKeepFiles()
@@ -592,8 +619,8 @@ private Q_SLOTS:
         // The batch id counts seconds: the next attempt comes in a later one, as a user's would.
         const auto first = m_backend->waitForRequest(QStringLiteral("uploadProcess.action"));
         QVERIFY(first);
-        QVERIFY(QTest::qWaitFor(
-            [&] { return PUP::batchId() != first->queryValue(QStringLiteral("businessId")); }, 3000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return PUP::batchId() != first->queryValue(QStringLiteral("businessId")); }, 3000));
         m_backend->server().clearScript(QStringLiteral("personel/getupdatePicInfo"));
         QCOMPARE(run(order(PhotoUploadJob::Caller::task(), PUP::Intranet, names))->result->outcome,
                  Outcome::Registered);
@@ -614,9 +641,8 @@ private Q_SLOTS:
         const QStringList names = takePhotos();
         auto seen = std::make_shared<Seen>();
         auto *context = new QObject;
-        QPointer<PhotoUploadJob> job
-            = PhotoUploadJob::start(order(PhotoUploadJob::Caller::task(), PUP::Intranet, names), context,
-                                    recordInto(seen));
+        QPointer<PhotoUploadJob> job = PhotoUploadJob::start(
+            order(PhotoUploadJob::Caller::task(), PUP::Intranet, names), context, recordInto(seen));
         QVERIFY(m_backend->waitForRequest(QStringLiteral("uploadProcess.action")));
         delete context;
         QTRY_VERIFY_WITH_TIMEOUT(job.isNull(), 10000);

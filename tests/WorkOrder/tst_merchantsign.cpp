@@ -178,8 +178,7 @@ private Q_SLOTS:
     void colourAndWidth()
     {
         mouseStroke({QPoint(100, 300), QPoint(250, 300), QPoint(400, 300)});
-        QCOMPARE(surface()->strokes().first().points,
-                 (QList<QPointF> {QPointF(250, 300), QPointF(400, 300)}));
+        QCOMPARE(surface()->strokes().first().points, (QList<QPointF> {QPointF(250, 300), QPointF(400, 300)}));
         surface()->setLineColor(2);
         surface()->setlineWidth(2);
         surface()->setLineColor(7); // outside the palette: nothing changes
