@@ -186,7 +186,7 @@ void PhotoUploadJob::uploadAnswered(EngineOperation *operation)
         if (!missing.isEmpty())
             qCWarning(lcNet).noquote() << "the upload server did not confirm" << missing.join(QStringLiteral(", "));
         show(kUploadFailed, OutcomeDelay);
-        finish(Outcome::UploadFailed);
+        finish(Outcome::UploadRefused);
         return;
     }
     Log::system(QStringLiteral("上传成功"));

@@ -80,7 +80,8 @@ public:
 
     enum class Outcome {
         Registered, // status 1: the files are deleted
-        UploadFailed, // no usable address, no answer, or a reply that does not confirm every file
+        UploadRefused, // the upload server answered without confirming every file
+        UploadFailed, // no usable upload address, or no answer from the upload server
         RegistrationRefused, // answered with another status (-1 too where the caller says so)
         RegistrationFailed, // no answer (or not the back end's), and not read as an expired sign-in
         SignInExpired, // the caller runs the expired sign-in action

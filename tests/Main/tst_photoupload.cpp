@@ -512,10 +512,10 @@ private Q_SLOTS:
 
         QTest::newRow("upload refused") << task << ""
                                         << "{success:false,data:[]}" << 200 << QByteArray() << 200
-                                        << Outcome::UploadFailed << "图片上传失败" << false;
+                                        << Outcome::UploadRefused << "图片上传失败" << false;
         QTest::newRow("upload reply not JSON")
             << task << ""
-            << "<html>busy</html>" << 200 << QByteArray() << 200 << Outcome::UploadFailed << "图片上传失败" << false;
+            << "<html>busy</html>" << 200 << QByteArray() << 200 << Outcome::UploadRefused << "图片上传失败" << false;
         QTest::newRow("upload server error") << merchant << ""
                                              << "{success:true,data:[]}" << 500 << QByteArray() << 200
                                              << Outcome::UploadFailed << "图片上传失败" << false;
@@ -523,7 +523,7 @@ private Q_SLOTS:
             << task << ""
             << "{success:true,data:[{uploadFileName:\"20240520093001.jpg\",filePath:\"p/1.jpg\",fileType:\"jpg\","
                "fileSize:1}]}"
-            << 200 << QByteArray() << 200 << Outcome::UploadFailed << "图片上传失败" << false;
+            << 200 << QByteArray() << 200 << Outcome::UploadRefused << "图片上传失败" << false;
         QTest::newRow("bad scheme: nothing sent")
             << task << "ftp://127.0.0.1/fileServer"
             << "" << 200 << QByteArray() << 200 << Outcome::UploadFailed << "图片上传失败" << false;
