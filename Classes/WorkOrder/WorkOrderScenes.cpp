@@ -3,6 +3,7 @@
 #include "MyTaskDetailViewController.h"
 #include "MyTaskViewController.h"
 #include "Storyboard.h"
+#include "merchantSignViewController.h"
 
 void registerWorkOrderScenes()
 {
@@ -15,5 +16,9 @@ void registerWorkOrderScenes()
                               [] { return new MyTaskDetailViewController; });
     Storyboard::registerSegue(QStringLiteral("MyTaskViewController"), QStringLiteral("MyTaskDetail"),
                               QStringLiteral("MyTask"), QStringLiteral("taskDetail"), Storyboard::SegueKind::Push);
+    // The merchant's signature pad. The perform screen, which lies in this storyboard, follows the
+    // segue "MerchantSign" (a push) to it and is its delegate.
+    Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("MerchantSign"),
+                              [] { return new merchantSignViewController; });
     // The map ("mapSegue") and the perform screen ("ContinueSegue") register here when they come.
 }

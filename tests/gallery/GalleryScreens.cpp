@@ -26,6 +26,7 @@
 #include "UiHelpers.h"
 #include "Window.h"
 #include "leftView.h"
+#include "merchantSignViewController.h"
 #include "showImageViewController.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
+
+#include <array>
 
 namespace {
 
@@ -191,6 +195,40 @@ private:
     QString m_pageName;
     QWidget *m_page = nullptr;
 };
+
+// A merchant's signature on the pad, drawn with the mouse through the turned screen: a few
+// flowing strokes and an underline, each a chain of cubic curves in the surface's coordinates.
+bool signOnPad(merchantSignViewController *pad)
+{
+    using Curve = std::array<QPointF, 4>;
+    const QList<QList<Curve>> strokes = {
+        {{QPointF(300, 300), QPointF(380, 250), QPointF(430, 300), QPointF(360, 365)},
+         {QPointF(360, 365), QPointF(315, 405), QPointF(420, 425), QPointF(470, 380)}},
+        {{QPointF(480, 310), QPointF(520, 230), QPointF(560, 430), QPointF(600, 330)},
+         {QPointF(600, 330), QPointF(620, 285), QPointF(655, 300), QPointF(660, 365)}},
+        {{QPointF(690, 320), QPointF(705, 250), QPointF(745, 262), QPointF(735, 340)},
+         {QPointF(735, 340), QPointF(728, 400), QPointF(785, 392), QPointF(805, 335)}},
+        {{QPointF(285, 455), QPointF(450, 432), QPointF(650, 475), QPointF(830, 432)}},
+    };
+    QWidget *stage = pad->stage();
+    if (!stage)
+        return false;
+    for (const QList<Curve> &stroke : strokes) {
+        QTest::mousePress(stage, Qt::LeftButton, {}, pad->mapFromContent(stroke.first()[0]));
+        QPoint last;
+        for (const Curve &c : stroke) {
+            for (int i = 1; i <= 24; ++i) {
+                const qreal t = i / 24.0;
+                const qreal u = 1 - t;
+                const QPointF p = u * u * u * c[0] + 3 * u * u * t * c[1] + 3 * u * t * t * c[2] + t * t * t * c[3];
+                last = pad->mapFromContent(p);
+                QTest::mouseMove(stage, last);
+            }
+        }
+        QTest::mouseRelease(stage, Qt::LeftButton, {}, last);
+    }
+    return pad->merSignView()->strokes().size() == strokes.size();
+}
 
 using Gallery::Context;
 
@@ -367,6 +405,12 @@ const QList<Screen> &screens()
              UiTest::tap(UiTest::find<DIYSelectField>(host->page(), QStringLiteral("52002")));
              auto *list = UiTest::find<DIYSelectView>(host, QStringLiteral("DIYSelectView5200200"));
              return (list && list->isVisible()) || c.fail(QStringLiteral("the select field opened no list"));
+         }},
+        {QStringLiteral("signature-pad"),
+         QStringLiteral("The merchant's signature pad: turned for a tablet on its side, without the navigation bar."),
+         [](Context &c) {
+             auto *pad = new merchantSignViewController;
+             return (c.pushOnHome(pad) && signOnPad(pad)) || c.fail(QStringLiteral("the signature was not drawn"));
          }},
     };
     return table;
