@@ -10,9 +10,9 @@
 #include "Log.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
-#include "PushRegistration.h"
 #include "QueryString.h"
 #include "ScreenRequest.h"
+#include "Session.h"
 #include "Storyboard.h"
 #include "UserDefaults.h"
 #include "UserInfo.h"
@@ -268,8 +268,8 @@ void GesturePasswordController::sendLogin(const QString &password)
         UserInfo::storeRecord(record);
         UserDefaults::standard().synchronize();
 
-        // Logs the channel and registers it with the back end once the push binding has answered.
-        PushRegistration::userSignedIn();
+        // The push channel is registered for the new session (once the binding has answered).
+        Session::instance()->begin();
         AppDelegate *app = AppDelegate::instance();
         m_hud->hide(true);
         app->loadHomeNavi();

@@ -13,9 +13,9 @@
 #include "Log.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
-#include "PushRegistration.h"
 #include "QueryString.h"
 #include "ScreenRequest.h"
+#include "Session.h"
 #include "Storyboard.h"
 #include "Theme.h"
 #include "UserDefaults.h"
@@ -382,8 +382,8 @@ void LoginViewController::signInAnswered(const AnswerEnvelope &answer, const QSt
     // A full disk: this session works, but the device would not remember it.
     const bool kept = defaults.synchronize() && Device::vendorIdStored();
 
-    // Logs the channel and registers it with the back end once the push binding has answered.
-    PushRegistration::userSignedIn();
+    // The push channel is registered for the new session (once the binding has answered).
+    Session::instance()->begin();
 
     signInHud()->hide(true);
 

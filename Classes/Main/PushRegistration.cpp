@@ -5,11 +5,12 @@
 #include "Log.h"
 #include "NetworkAgent.h"
 #include "QueryString.h"
+#include "Session.h"
 #include "UserInfo.h"
 
-namespace {
+#include <QCoreApplication>
 
-bool s_signedIn = false;
+namespace {
 
 // Registers AppDelegate's channel when it holds both ids.
 void registerHeldChannel()
@@ -18,6 +19,20 @@ void registerHeldChannel()
     if (!app->userId().isEmpty() && !app->channelId().isEmpty())
         PushRegistration::setPushWithChannelId(app->channelId(), app->userId());
 }
+
+void sessionBegan()
+{
+    Log::system(QStringLiteral("渠道：%1").arg(AppDelegate::instance()->channelId()));
+    registerHeldChannel();
+}
+
+// Follows the session from the start of the program: a sign-in may come before anything else of
+// the push side has been asked for.
+void followSession()
+{
+    QObject::connect(Session::instance(), &Session::began, Session::instance(), &sessionBegan);
+}
+Q_COREAPP_STARTUP_FUNCTION(followSession)
 
 } // namespace
 
@@ -41,26 +56,9 @@ void setPushWithChannelId(const QString &channelId, const QString &userId)
         RequestPriority::Background);
 }
 
-void userSignedIn()
-{
-    s_signedIn = true;
-    Log::system(QStringLiteral("渠道：%1").arg(AppDelegate::instance()->channelId()));
-    registerHeldChannel();
-}
-
-void userSignedOut()
-{
-    s_signedIn = false;
-}
-
-bool isUserSignedIn()
-{
-    return s_signedIn;
-}
-
 void bindingAnswered()
 {
-    if (!s_signedIn)
+    if (!Session::instance()->isSignedIn())
         return;
     qCInfo(lcApp).noquote() << "push binding answered after the sign-in: registering the channel now";
     registerHeldChannel();
