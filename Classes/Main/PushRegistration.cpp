@@ -6,7 +6,7 @@
 #include "NetworkAgent.h"
 #include "QueryString.h"
 #include "Session.h"
-#include "UserInfo.h"
+#include "UserRecord.h"
 
 #include <QCoreApplication>
 
@@ -40,15 +40,14 @@ namespace PushRegistration {
 
 void setPushWithChannelId(const QString &channelId, const QString &userId)
 {
-    const QVariantMap user = UserInfo::record();
+    const UserRecord user = UserRecord::stored();
     if (user.isEmpty()) {
         qCWarning(lcApp).noquote() << "push channel not registered: no signed-in user record";
         return;
     }
     const QString path = QueryString::format(
         QStringLiteral("pushManager/getAppInfo?userId=%@&orgCode=%@&userType=2&username=%@&channelId=%@"),
-        {userId, user.value(QStringLiteral("orgId")).toString(), user.value(QStringLiteral("userAccount")).toString(),
-         channelId});
+        {userId, user.orgId(), user.userAccount(), channelId});
     NetworkAgent::sharedNetworkAgent()->requestUrl(
         path, QVariantMap(), Config::instance().baseUrl(), BaseRequestMethodGet, BaseRequestSerializerTypeHTTP,
         [](BaseRequest *request) { Log::system(QStringLiteral("yes") + request->responseString()); },

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "Log.h"
+#include "StoredKeys.h"
 #include "UserDefaults.h"
 
 Session *Session::instance()
@@ -32,7 +33,7 @@ void Session::signOut()
 void Session::end(State state)
 {
     UserDefaults &defaults = UserDefaults::standard();
-    defaults.setInteger(1, QStringLiteral("autoLogin"));
+    defaults.setInteger(1, StoredKey::autoLogin);
     defaults.synchronize();
     const bool changed = m_state != state;
     m_state = state;

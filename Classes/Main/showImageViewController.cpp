@@ -2,7 +2,7 @@
 
 #include "ProgressHud.h"
 #include "Theme.h"
-#include "UserDefaults.h"
+#include "UserInfo.h"
 #include "UserPicture.h"
 
 #include <QLabel>
@@ -38,7 +38,7 @@ void showImageViewController::viewDidLoad()
 
 void showImageViewController::getPic()
 {
-    UserPicture::fetch(this, UserDefaults::standard().stringForKey(QStringLiteral("userName")),
+    UserPicture::fetch(this, UserInfo::userName(),
                        [this](const QPixmap &picture) {
                            // Only a picture is a success: an error page or no answer is a failure.
                            m_hud->setLabelText(picture.isNull() ? QStringLiteral("加载失败")

@@ -9,6 +9,7 @@
 #include "LocationManager.h"
 #include "NavigationController.h"
 #include "Paths.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -105,7 +106,7 @@ private Q_SLOTS:
                                                        {"empName", "张三"},
                                                        {"orgName", "北京分公司 & 二部"},
                                                        {"userAccount", "zhangsan"}},
-                                           "userInfo");
+                                           StoredKey::userInfo);
     }
 
     void cleanup() { AttendanceClock::stop(); }

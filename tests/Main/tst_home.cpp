@@ -10,6 +10,7 @@
 #include "MeViewController.h"
 #include "NavigationController.h"
 #include "PanGestureRecognizer.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -123,9 +124,9 @@ private Q_SLOTS:
         m_backend.scriptEnvelope("personnel/getMessageNum", 1, "查询成功", QJsonArray{NoCounts});
         m_backend->setPictureText(QStringLiteral("zhangwei"), QStringLiteral("张伟 北京分公司"));
         UserDefaults &defaults = UserDefaults::standard();
-        defaults.setObject(userRecord(), QStringLiteral("userInfo"));
-        defaults.setString(QStringLiteral("zhangwei"), QStringLiteral("userName"));
-        defaults.setInteger(0, QStringLiteral("autoLogin"));
+        defaults.setObject(userRecord(), StoredKey::userInfo);
+        defaults.setString(QStringLiteral("zhangwei"), StoredKey::userName);
+        defaults.setInteger(0, StoredKey::autoLogin);
         QVERIFY(defaults.synchronize());
         m_log.clear();
     }
@@ -250,10 +251,10 @@ private Q_SLOTS:
         QVERIFY(login);
         QCOMPARE(login->sceneIdentifier(), QStringLiteral("loginNavi"));
         QCOMPARE(UiTest::navigationStack(login), QStringList{"LoginStub"});
-        QCOMPARE(UserDefaults::standard().objectForKey(QStringLiteral("autoLogin")).toLongLong(), 1);
+        QCOMPARE(UserDefaults::standard().objectForKey(StoredKey::autoLogin).toLongLong(), 1);
         QVERIFY(!AppDelegate::instance()->navi());
         // The user's record stays for the next sign-in.
-        QCOMPARE(UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo")), userRecord());
+        QCOMPARE(UserDefaults::standard().dictionaryForKey(StoredKey::userInfo), userRecord());
     }
 
     void otherBadgeOutcomesShowTheirText_data()
@@ -535,14 +536,14 @@ private Q_SLOTS:
         auto *login = qobject_cast<NavigationController *>(Window::instance()->topmostViewController());
         QVERIFY(login);
         QCOMPARE(UiTest::navigationStack(login), QStringList({"LoginStub", "LoginStub"}));
-        const QVariant autoLogin = UserDefaults::standard().objectForKey(QStringLiteral("autoLogin"));
+        const QVariant autoLogin = UserDefaults::standard().objectForKey(StoredKey::autoLogin);
         QVERIFY(UserDefaults::isInteger(autoLogin));
         QCOMPARE(autoLogin.toLongLong(), 1);
         UserDefaults::reloadForTesting();
-        QCOMPARE(UserDefaults::standard().objectForKey(QStringLiteral("autoLogin")).toLongLong(), 1);
+        QCOMPARE(UserDefaults::standard().objectForKey(StoredKey::autoLogin).toLongLong(), 1);
         QVERIFY(!AppDelegate::instance()->navi());
-        QCOMPARE(UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo")), userRecord());
-        QCOMPARE(UserDefaults::standard().stringForKey(QStringLiteral("userName")), QStringLiteral("zhangwei"));
+        QCOMPARE(UserDefaults::standard().dictionaryForKey(StoredKey::userInfo), userRecord());
+        QCOMPARE(UserDefaults::standard().stringForKey(StoredKey::userName), QStringLiteral("zhangwei"));
     }
 
     void logOutRefusedKeepsTheUserSignedIn_data()
@@ -566,7 +567,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(m_home).isNull(), 2000);
         QCOMPARE(Window::instance()->topmostViewController(), m_navi.data());
         QCOMPARE(AppDelegate::instance()->navi(), m_navi.data());
-        QCOMPARE(UserDefaults::standard().integerForKey(QStringLiteral("autoLogin")), 0);
+        QCOMPARE(UserDefaults::standard().integerForKey(StoredKey::autoLogin), 0);
     }
 
     // The demo back end as scripts/run serves it: a demo user's counts and picture.

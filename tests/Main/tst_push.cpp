@@ -9,6 +9,7 @@
 #include "NavigationController.h"
 #include "PushClient.h"
 #include "Session.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -180,7 +181,7 @@ private Q_SLOTS:
         Application::instance()->setStateForTesting(Application::State::Active);
         Application::instance()->setIconBadgeNumber(0);
         UserDefaults::standard().setObject(
-            QVariantMap{{"userId", "u1"}, {"orgId", "1100"}, {"userAccount", "zhang san&1"}}, "userInfo");
+            QVariantMap{{"userId", "u1"}, {"orgId", "1100"}, {"userAccount", "zhang san&1"}}, StoredKey::userInfo);
     }
 
     void cleanup()

@@ -4,6 +4,7 @@
 #include "AttendanceClock.h"
 #include "NavigationController.h"
 #include "Session.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
@@ -117,17 +118,17 @@ private Q_SLOTS:
     void endWritesAutoLogin()
     {
         QFETCH(bool, expire);
-        UserDefaults::standard().setInteger(0, QStringLiteral("autoLogin"));
+        UserDefaults::standard().setInteger(0, StoredKey::autoLogin);
         QVERIFY(UserDefaults::standard().synchronize());
         Session::instance()->begin();
-        QCOMPARE(UserDefaults::standard().integerForKey(QStringLiteral("autoLogin")), 0);
+        QCOMPARE(UserDefaults::standard().integerForKey(StoredKey::autoLogin), 0);
 
         if (expire)
             Session::instance()->expire();
         else
             Session::instance()->signOut();
         UserDefaults::reloadForTesting();
-        const QVariant autoLogin = UserDefaults::standard().objectForKey(QStringLiteral("autoLogin"));
+        const QVariant autoLogin = UserDefaults::standard().objectForKey(StoredKey::autoLogin);
         QVERIFY(UserDefaults::isInteger(autoLogin));
         QCOMPARE(autoLogin.toLongLong(), 1);
     }
