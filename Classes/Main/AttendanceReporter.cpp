@@ -177,9 +177,8 @@ void AttendanceReporter::getUserLoacation()
     const QString path = QueryString::format(
         QStringLiteral("personel/saveEmpAttendance?userId=%@&userName=%@&orgId=%@&orgName=%@&gpsLatitude=%@"
                        "&gpsLongitude=%@&distance=%@&attendanceType=2&orgCode=%@"),
-        {user.userId(), user.empName(), orgId, user.orgName(),
-         QString::number(m_newest.latitude(), 'f', 5), QString::number(m_newest.longitude(), 'f', 5),
-         QString::number(distance, 'f', 6), orgId});
+        {user.userId(), user.empName(), orgId, user.orgName(), QString::number(m_newest.latitude(), 'f', 5),
+         QString::number(m_newest.longitude(), 'f', 5), QString::number(distance, 'f', 6), orgId});
     // Whatever the answer, the next distance counts from here.
     m_lastReported = m_newest;
 

@@ -13,9 +13,9 @@
 #include "QueryString.h"
 #include "ScreenRequest.h"
 #include "Session.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "UserDefaults.h"
-#include "StoredKeys.h"
 #include "UserInfo.h"
 
 #include <QLabel>
@@ -140,7 +140,8 @@ void GesturePasswordController::savePattern(const QString &digits)
     TentacleView *tentacle = m_gesturePasswordView->tentacleView();
     tentacle->setEnabled(false);
     Keychain::write(
-        StoredKey::gesture, KeychainItem {account, digits}, this, [this, account, digits](const Keychain::Result &result) {
+        StoredKey::gesture, KeychainItem {account, digits}, this,
+        [this, account, digits](const Keychain::Result &result) {
             m_gesturePasswordView->tentacleView()->setEnabled(true);
             if (!result.ok()) {
                 // Nothing was stored: the user starts over rather than believing the pattern is set.

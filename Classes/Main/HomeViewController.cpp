@@ -564,15 +564,14 @@ void HomeViewController::prepareForSegue(StoryboardSegue &segue, QObject *sender
 void HomeViewController::getPicFor(PictureButton *button)
 {
     const QPointer<PictureButton> target(button);
-    UserPicture::fetch(this, UserInfo::userName(),
-                       [this, target](const QPixmap &picture) {
-                           m_image = picture;
-                           if (!target)
-                               return;
-                           target->setBackgroundImage(picture);
-                           if (picture.isNull())
-                               target->setPlaceholderText(QStringLiteral("二维码\n暂不可用"));
-                       });
+    UserPicture::fetch(this, UserInfo::userName(), [this, target](const QPixmap &picture) {
+        m_image = picture;
+        if (!target)
+            return;
+        target->setBackgroundImage(picture);
+        if (picture.isNull())
+            target->setPlaceholderText(QStringLiteral("二维码\n暂不可用"));
+    });
 }
 
 void HomeViewController::loginOut()

@@ -40,12 +40,11 @@ void MeViewController::viewDidLoad()
 
 void MeViewController::getPic()
 {
-    UserPicture::fetch(this, UserInfo::userName(),
-                       [this](const QPixmap &picture) {
-                           m_image = picture;
-                           UserPicture::showInView(m_imgView, m_image, QStringLiteral("暂无二维码"));
-                           m_hud->hide(true, 0.2);
-                       });
+    UserPicture::fetch(this, UserInfo::userName(), [this](const QPixmap &picture) {
+        m_image = picture;
+        UserPicture::showInView(m_imgView, m_image, QStringLiteral("暂无二维码"));
+        m_hud->hide(true, 0.2);
+    });
 }
 
 void MeViewController::layout()

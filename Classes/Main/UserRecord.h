@@ -15,7 +15,7 @@ class UserRecord
 {
 public:
     UserRecord() = default;
-    explicit UserRecord(QVariantMap fields) : m_fields(std::move(fields)) {}
+    explicit UserRecord(QVariantMap fields) : m_fields(std::move(fields)) { }
 
     // The stored record; empty when nobody has signed in on this device.
     static UserRecord stored();

@@ -46,8 +46,8 @@ class HomeStub : public ViewController
     Q_OBJECT
 };
 
-const QStringList StoredKeys {StoredKey::userName,  StoredKey::userPwd,   StoredKey::userOrgName, StoredKey::userOrgId,
-                              StoredKey::userInfo,  StoredKey::autoLogin, StoredKey::orgDic};
+const QStringList StoredKeys {StoredKey::userName, StoredKey::userPwd,   StoredKey::userOrgName, StoredKey::userOrgId,
+                              StoredKey::userInfo, StoredKey::autoLogin, StoredKey::orgDic};
 
 QJsonObject record(const QString &userId, const QString &orgId)
 {
@@ -130,8 +130,8 @@ class TestLogin : public QObject
     void verifyNothingStored()
     {
         const UserDefaults &defaults = UserDefaults::standard();
-        for (QLatin1StringView key :
-             {StoredKey::userName, StoredKey::userInfo, StoredKey::userOrgName, StoredKey::userOrgId, StoredKey::autoLogin})
+        for (QLatin1StringView key : {StoredKey::userName, StoredKey::userInfo, StoredKey::userOrgName,
+                                      StoredKey::userOrgId, StoredKey::autoLogin})
             QVERIFY2(!defaults.contains(key), key.data());
         QCOMPARE(Keychain::readBlocking(StoredKey::userPwd).error, Keychain::Error::NotFound);
         QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"ViewController", "LoginViewController"}));
@@ -304,7 +304,8 @@ private Q_SLOTS:
             m_backend->script("personel/getOrgInfo", SandboxServer::json(orgList));
         open();
         QVERIFY(m_backend.waitForRequest("personel/getOrgInfo"));
-        QTRY_VERIFY(orgList.isEmpty() ? !m_login->orgNames().isEmpty() : UserDefaults::standard().contains(StoredKey::orgDic));
+        QTRY_VERIFY(orgList.isEmpty() ? !m_login->orgNames().isEmpty()
+                                      : UserDefaults::standard().contains(StoredKey::orgDic));
         enter(userName, password);
         tapLogin();
         QVERIFY(UiTest::waitForHudText(QStringLiteral("信息不完整"), 2000, m_login));
@@ -525,7 +526,8 @@ private Q_SLOTS:
         QVERIFY(!UserDefaults::standard().contains(StoredKey::userPwd));
 
         // When the store does answer, the old password goes.
-        Keychain::failForTesting(Keychain::Operation::Write, StoredKey::userPwd, int(QKeychain::OtherError), "Unexpected reply");
+        Keychain::failForTesting(Keychain::Operation::Write, StoredKey::userPwd, int(QKeychain::OtherError),
+                                 "Unexpected reply");
         openWithOrganisations();
         QVERIFY(signIn("zhangwei", "123456"));
         Keychain::clearFailuresForTesting();

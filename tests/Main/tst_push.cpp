@@ -181,7 +181,7 @@ private Q_SLOTS:
         Application::instance()->setStateForTesting(Application::State::Active);
         Application::instance()->setIconBadgeNumber(0);
         UserDefaults::standard().setObject(
-            QVariantMap{{"userId", "u1"}, {"orgId", "1100"}, {"userAccount", "zhang san&1"}}, StoredKey::userInfo);
+            QVariantMap {{"userId", "u1"}, {"orgId", "1100"}, {"userAccount", "zhang san&1"}}, StoredKey::userInfo);
     }
 
     void cleanup()

@@ -47,29 +47,29 @@ private Q_SLOTS:
         QTest::addColumn<int>("began");
         QTest::addColumn<QList<State>>("ended"); // every ended
 
-        QTest::newRow("sign-in") << QStringList{"begin"} << State::SignedIn << QList<State>{State::SignedIn} << 1
-                                 << QList<State>{};
-        QTest::newRow("expiry") << QStringList{"begin", "expire"} << State::Expired
-                                << QList<State>{State::SignedIn, State::Expired} << 1 << QList<State>{State::Expired};
-        QTest::newRow("log-out") << QStringList{"begin", "signOut"} << State::SignedOut
-                                 << QList<State>{State::SignedIn, State::SignedOut} << 1
-                                 << QList<State>{State::SignedOut};
+        QTest::newRow("sign-in") << QStringList {"begin"} << State::SignedIn << QList<State> {State::SignedIn} << 1
+                                 << QList<State> {};
+        QTest::newRow("expiry") << QStringList {"begin", "expire"} << State::Expired
+                                << QList<State> {State::SignedIn, State::Expired} << 1 << QList<State> {State::Expired};
+        QTest::newRow("log-out") << QStringList {"begin", "signOut"} << State::SignedOut
+                                 << QList<State> {State::SignedIn, State::SignedOut} << 1
+                                 << QList<State> {State::SignedOut};
         QTest::newRow("signed in again after expiry")
-            << QStringList{"begin", "expire", "begin"} << State::SignedIn
-            << QList<State>{State::SignedIn, State::Expired, State::SignedIn} << 2 << QList<State>{State::Expired};
+            << QStringList {"begin", "expire", "begin"} << State::SignedIn
+            << QList<State> {State::SignedIn, State::Expired, State::SignedIn} << 2 << QList<State> {State::Expired};
         // A second sign-in is a new session for what follows it, though the state stays.
-        QTest::newRow("two sign-ins") << QStringList{"begin", "begin"} << State::SignedIn
-                                      << QList<State>{State::SignedIn} << 2 << QList<State>{};
+        QTest::newRow("two sign-ins") << QStringList {"begin", "begin"} << State::SignedIn
+                                      << QList<State> {State::SignedIn} << 2 << QList<State> {};
         // Several answers may expire at once: each one ends the session for its listeners.
-        QTest::newRow("expired twice") << QStringList{"begin", "expire", "expire"} << State::Expired
-                                       << QList<State>{State::SignedIn, State::Expired} << 1
-                                       << QList<State>{State::Expired, State::Expired};
-        QTest::newRow("expiry without a session") << QStringList{"expire"} << State::Expired
-                                                  << QList<State>{State::Expired} << 0
-                                                  << QList<State>{State::Expired};
-        QTest::newRow("log-out after expiry") << QStringList{"begin", "expire", "signOut"} << State::SignedOut
-                                              << QList<State>{State::SignedIn, State::Expired, State::SignedOut} << 1
-                                              << QList<State>{State::Expired, State::SignedOut};
+        QTest::newRow("expired twice") << QStringList {"begin", "expire", "expire"} << State::Expired
+                                       << QList<State> {State::SignedIn, State::Expired} << 1
+                                       << QList<State> {State::Expired, State::Expired};
+        QTest::newRow("expiry without a session")
+            << QStringList {"expire"} << State::Expired << QList<State> {State::Expired} << 0
+            << QList<State> {State::Expired};
+        QTest::newRow("log-out after expiry") << QStringList {"begin", "expire", "signOut"} << State::SignedOut
+                                              << QList<State> {State::SignedIn, State::Expired, State::SignedOut} << 1
+                                              << QList<State> {State::Expired, State::SignedOut};
     }
 
     void transitions()
@@ -145,7 +145,8 @@ private Q_SLOTS:
         QVERIFY(AppDelegate::instance()->navi());
         QObject owner;
         int stops = 0;
-        AttendanceClock::start(60000, &owner, [] {}, [&stops] { ++stops; });
+        AttendanceClock::start(
+            60000, &owner, [] {}, [&stops] { ++stops; });
         const quint64 attendanceSession = AttendanceClock::session();
 
         // A new sign-in leaves both alone.

@@ -12,11 +12,15 @@ namespace {
 
 using Reader = QString (UserRecord::*)() const;
 
-const QHash<QString, Reader> Readers{
-    {"userId", &UserRecord::userId},           {"orgId", &UserRecord::orgId},
-    {"empName", &UserRecord::empName},         {"orgName", &UserRecord::orgName},
-    {"userAccount", &UserRecord::userAccount}, {"branchUserId", &UserRecord::branchUserId},
-    {"branchGroupId", &UserRecord::branchGroupId}, {"serverUrl", &UserRecord::serverUrl},
+const QHash<QString, Reader> Readers {
+    {"userId", &UserRecord::userId},
+    {"orgId", &UserRecord::orgId},
+    {"empName", &UserRecord::empName},
+    {"orgName", &UserRecord::orgName},
+    {"userAccount", &UserRecord::userAccount},
+    {"branchUserId", &UserRecord::branchUserId},
+    {"branchGroupId", &UserRecord::branchGroupId},
+    {"serverUrl", &UserRecord::serverUrl},
     {"interServerUrl", &UserRecord::interServerUrl},
 };
 
@@ -73,7 +77,7 @@ private Q_SLOTS:
         QTest::newRow("branchGroupId") << "branchGroupId" << QVariant("110002") << "110002";
         QTest::newRow("serverUrl emptied from null") << "serverUrl" << QVariant("") << "";
         QTest::newRow("interServerUrl") << "interServerUrl" << QVariant("http://10.0.0.8/") << "http://10.0.0.8/";
-        QTest::newRow("a record is no text") << "orgName" << QVariant(QVariantMap{{"a", "b"}}) << "";
+        QTest::newRow("a record is no text") << "orgName" << QVariant(QVariantMap {{"a", "b"}}) << "";
         QTest::newRow("missing") << "branchGroupId" << QVariant() << "";
     }
 
@@ -82,7 +86,7 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QVariant, value);
         QFETCH(QString, read);
-        QVariantMap record{{"userId", "u"}, {"orgId", "o"}};
+        QVariantMap record {{"userId", "u"}, {"orgId", "o"}};
         if (value.isValid())
             record.insert(field, value);
         else
@@ -120,8 +124,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("empName"); // null: no record
         QTest::addColumn<QString>("shown");
-        QTest::newRow("record's name") << "张伟" << "张伟";
-        QTest::newRow("record without a name") << "" << "zhangwei";
+        QTest::newRow("record's name") << "张伟"
+                                       << "张伟";
+        QTest::newRow("record without a name") << ""
+                                               << "zhangwei";
         QTest::newRow("no record") << QString() << "zhangwei";
     }
 
@@ -131,7 +137,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         UserDefaults::standard().setString(QStringLiteral("zhangwei"), QStringLiteral("userName"));
         if (!empName.isNull())
-            UserDefaults::standard().setObject(QVariantMap{{"empName", empName}}, QStringLiteral("userInfo"));
+            UserDefaults::standard().setObject(QVariantMap {{"empName", empName}}, QStringLiteral("userInfo"));
         QCOMPARE(UserInfo::userName(), QStringLiteral("zhangwei"));
         QCOMPARE(UserInfo::displayName(), shown);
     }
