@@ -6,6 +6,7 @@
 #include "AttendanceReporter.h"
 #include "Device.h"
 #include "GesturePasswordView.h"
+#include "HandOver.h"
 #include "Keychain.h"
 #include "Log.h"
 #include "NavigationController.h"
@@ -207,7 +208,7 @@ void GesturePasswordController::forget()
     ViewController *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("loginVc"));
     if (!login)
         return;
-    login->setProperty("isForgetPwd", 1);
+    HandOver::set(login, "isForgetPwd", 1);
     UserDefaults &defaults = UserDefaults::standard();
     defaults.setInteger(1, StoredKey::autoLogin);
     defaults.synchronize();

@@ -2,6 +2,8 @@
 
 #include "DIYButton.h"
 #include "ExitToLogin.h"
+#include "GesturePasswordType.h"
+#include "HandOver.h"
 #include "Image.h"
 #include "Log.h"
 #include "NavigationController.h"
@@ -545,8 +547,7 @@ void HomeViewController::changGesturePwd()
     ViewController *gesture = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("gestureVerify"));
     if (!gesture)
         return;
-    // Type 3: the change of pattern.
-    gesture->setProperty("type", 3);
+    HandOver::set(gesture, "type", GesturePasswordTypeChange);
     if (NavigationController *navigation = navigationController())
         navigation->pushViewController(gesture, true);
     else

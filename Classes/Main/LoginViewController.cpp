@@ -7,6 +7,8 @@
 #include "DIYTextField.h"
 #include "Device.h"
 #include "ExitToLogin.h"
+#include "GesturePasswordType.h"
+#include "HandOver.h"
 #include "Image.h"
 #include "KeyboardLift.h"
 #include "Keychain.h"
@@ -416,9 +418,9 @@ void LoginViewController::goOn(const QString &escapedUserName)
             AppDelegate::instance()->loadHomeNavi();
         } else if (ViewController *gesture
                    = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("gestureVerify"))) {
-            // Create mode: the pattern is drawn twice and stored for this user.
-            gesture->setProperty("type", 1);
-            gesture->setProperty("userName", escapedUserName);
+            // The pattern is drawn twice and stored for this user.
+            HandOver::set(gesture, "type", GesturePasswordTypeCreate);
+            HandOver::set(gesture, "userName", escapedUserName);
             if (NavigationController *navigation = navigationController()) {
                 navigation->pushViewController(gesture, true);
             } else {

@@ -1,6 +1,8 @@
 #include "WaitViewController.h"
 
 #include "AlertView.h"
+#include "GesturePasswordType.h"
+#include "HandOver.h"
 #include "Keychain.h"
 #include "Log.h"
 #include "NavigationController.h"
@@ -135,10 +137,9 @@ void WaitViewController::decide(const LaunchState &state)
 {
     const bool gesture = offersGesture(state);
     if (gesture) {
-        // The gesture screen in verify mode (type 2).
         ViewController *verify = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("gestureVerify"));
         if (verify) {
-            verify->setProperty("type", 2);
+            HandOver::set(verify, "type", GesturePasswordTypeVerify);
             if (NavigationController *navigation = navigationController())
                 navigation->pushViewController(verify, true);
             else

@@ -6,6 +6,7 @@
 #include "GestureDrawing.h"
 #include "GesturePasswordButton.h"
 #include "GesturePasswordController.h"
+#include "HandOver.h"
 #include "Keychain.h"
 #include "Log.h"
 #include "MainScenes.h"
@@ -33,9 +34,14 @@ class RootStub : public ViewController
     Q_OBJECT
 };
 
+// The sign-in as the gesture screen sees it: it is told whether the pattern was forgotten.
 class LoginStub : public ViewController
 {
     Q_OBJECT
+    Q_PROPERTY(int isForgetPwd MEMBER m_isForgetPwd)
+
+public:
+    int m_isForgetPwd = 0;
 };
 
 class HomeStub : public ViewController
@@ -90,9 +96,10 @@ class TestGesturePassword : public QObject
         m_screen = qobject_cast<GesturePasswordController *>(Storyboard::instantiate("Login", "gestureVerify"));
         if (!m_screen)
             return false;
-        m_screen->setProperty("type", type);
-        if (!userName.isNull())
-            m_screen->setProperty("userName", userName);
+        if (!HandOver::set(m_screen, "type", type))
+            return false;
+        if (!userName.isNull() && !HandOver::set(m_screen, "userName", userName))
+            return false;
         m_navi = new NavigationController(new RootStub);
         Window::instance()->setRootViewController(m_navi);
         Window::instance()->makeKeyAndVisible();
@@ -126,9 +133,10 @@ private Q_SLOTS:
     void init()
     {
         UiTest::resetScreens();
-        Storyboard::registerScene("Login", "loginVc", [] { return new LoginStub; });
-        Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
-        Storyboard::registerScene("Home", "HomeNavi", [] {
+        Storyboard::replaceSceneForTesting("Login", "loginVc", [] { return new LoginStub; });
+        Storyboard::replaceSceneForTesting("Login", "loginNavi",
+                                           [] { return new NavigationController(new LoginStub); });
+        Storyboard::replaceSceneForTesting("Home", "HomeNavi", [] {
             ++s_homesBuilt;
             return new NavigationController(new HomeStub);
         });

@@ -35,6 +35,16 @@ class SceneStub : public ViewController
     Q_OBJECT
 };
 
+// The gesture screen as the drawer sees it: it is handed its mode.
+class GestureStub : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(int type MEMBER m_type)
+
+public:
+    int m_type = 0;
+};
+
 const QJsonObject NoCounts{{"agreeMentBackCount", 0}, {"taskBack", 0}, {"myTask", 0}};
 
 QVariantMap userRecord()
@@ -80,7 +90,7 @@ class TestHome : public QObject
     // Brings the home screen into view again: a feature scene pushed and popped.
     void appearAgain()
     {
-        Storyboard::registerScene("MyTask", "MyTaskNavi", [] { return new SceneStub; });
+        Storyboard::replaceSceneForTesting("MyTask", "MyTaskNavi", [] { return new SceneStub; });
         UiTest::tap(m_home->myTaskBtn());
         QCOMPARE(m_navi->viewControllers().size(), 2);
         m_navi->popViewController(false);
@@ -117,8 +127,9 @@ private Q_SLOTS:
     void init()
     {
         UiTest::resetScreens();
-        Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
-        Storyboard::registerScene("Login", "loginVc", [] { return new LoginStub; });
+        Storyboard::replaceSceneForTesting("Login", "loginNavi",
+                                           [] { return new NavigationController(new LoginStub); });
+        Storyboard::replaceSceneForTesting("Login", "loginVc", [] { return new LoginStub; });
         m_backend->clearScripts();
         m_backend.clearRequests();
         m_backend.scriptEnvelope("personnel/getMessageNum", 1, "查询成功", QJsonArray{NoCounts});
@@ -319,7 +330,7 @@ private Q_SLOTS:
         QCOMPARE(m_navi->viewControllers().size(), 1);
         QVERIFY(m_log.join('\n').contains(QStringLiteral("storyboard %1 has no scene %2").arg(storyboard, scene)));
 
-        Storyboard::registerScene(storyboard, scene, [] { return new SceneStub; });
+        Storyboard::replaceSceneForTesting(storyboard, scene, [] { return new SceneStub; });
         UiTest::tap(tile);
         QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"HomeViewController", "SceneStub"}));
         QCOMPARE(m_navi->topViewController()->sceneIdentifier(), scene);
@@ -354,7 +365,7 @@ private Q_SLOTS:
         QFETCH(int, stepMs);
         QFETCH(int, holdMs);
         QFETCH(int, endX);
-        Storyboard::registerScene("MyTask", "MyTaskNavi", [] { return new SceneStub; });
+        Storyboard::replaceSceneForTesting("MyTask", "MyTaskNavi", [] { return new SceneStub; });
         QVERIFY(openHome());
         QWidget *main = m_home->mainView();
         QCOMPARE(main->x(), 0);
@@ -494,7 +505,7 @@ private Q_SLOTS:
         QCOMPARE(m_navi->topViewController()->sceneIdentifier(), QStringLiteral("changePwdVC"));
         m_navi->popToRootViewController(false);
 
-        Storyboard::registerScene("Login", "gestureVerify", [] { return new SceneStub; });
+        Storyboard::registerScene("Login", "gestureVerify", [] { return new GestureStub; });
         UiTest::tap(drawer->changGesturePwdBtn());
         QCOMPARE(m_navi->topViewController()->sceneIdentifier(), QStringLiteral("gestureVerify"));
         QCOMPARE(m_navi->topViewController()->property("type").toInt(), 3);

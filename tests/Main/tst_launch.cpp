@@ -34,9 +34,14 @@ class LoginStub : public ViewController
     Q_OBJECT
 };
 
+// The gesture screen as the launch scene sees it: it is handed its mode.
 class GestureStub : public ViewController
 {
     Q_OBJECT
+    Q_PROPERTY(int type MEMBER m_type)
+
+public:
+    int m_type = 0;
 };
 
 class HomeStub : public ViewController
@@ -46,10 +51,10 @@ class HomeStub : public ViewController
 
 void registerStubs()
 {
-    Storyboard::registerScene("Login", "loginVc", [] { return new LoginStub; });
-    Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
-    Storyboard::registerScene("Login", "gestureVerify", [] { return new GestureStub; });
-    Storyboard::registerScene("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
+    Storyboard::replaceSceneForTesting("Login", "loginVc", [] { return new LoginStub; });
+    Storyboard::replaceSceneForTesting("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
+    Storyboard::replaceSceneForTesting("Login", "gestureVerify", [] { return new GestureStub; });
+    Storyboard::replaceSceneForTesting("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
 }
 
 void store(const QString &item, const QString &account, const QString &value)

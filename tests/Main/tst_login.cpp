@@ -10,6 +10,7 @@
 #include "DIYTextField.h"
 #include "Device.h"
 #include "ExitToLogin.h"
+#include "HandOver.h"
 #include "Image.h"
 #include "KeyboardLift.h"
 #include "Keychain.h"
@@ -36,9 +37,16 @@
 
 namespace {
 
+// The gesture screen as its openers see it: they hand over its mode and the user name.
 class GestureStub : public ViewController
 {
     Q_OBJECT
+    Q_PROPERTY(int type MEMBER m_type)
+    Q_PROPERTY(QString userName MEMBER m_userName)
+
+public:
+    int m_type = 0;
+    QString m_userName;
 };
 
 class HomeStub : public ViewController
@@ -74,8 +82,8 @@ class TestLogin : public QObject
 
     void registerStubs()
     {
-        Storyboard::registerScene("Login", "gestureVerify", [] { return new GestureStub; });
-        Storyboard::registerScene("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
+        Storyboard::replaceSceneForTesting("Login", "gestureVerify", [] { return new GestureStub; });
+        Storyboard::replaceSceneForTesting("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
     }
 
     // The sign-in screen pushed onto a navigation, as the launch scene's segue does.
@@ -472,7 +480,7 @@ private Q_SLOTS:
         QFETCH(bool, home);
         storePattern(patternFor);
         openWithOrganisations();
-        m_login->setProperty("isForgetPwd", forgotten);
+        QVERIFY(HandOver::set(m_login, "isForgetPwd", forgotten));
         QCOMPARE(m_login->isForgetPwd(), forgotten);
         // The demo user, against the demo back end.
         QVERIFY(signIn(QStringLiteral("王芳"), "666666"));

@@ -32,7 +32,7 @@ private Q_SLOTS:
     void init()
     {
         UiTest::resetScreens();
-        Storyboard::registerScene("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
+        Storyboard::replaceSceneForTesting("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
         Session::instance()->signOut();
         UiTest::clearUserDefaults();
     }
