@@ -9,7 +9,7 @@
 #include "Paths.h"
 #include "PhotoUploadProtocol.h"
 #include "ProgressHud.h"
-#include "UserInfo.h"
+#include "UserRecord.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,7 +60,7 @@ PhotoUploadJob::PhotoUploadJob(const Order &order, QObject *context, Callbacks c
     : m_order(order), m_context(context), m_callbacks(std::move(callbacks))
 {
     if (m_order.userInfo.isEmpty())
-        m_order.userInfo = UserInfo::record();
+        m_order.userInfo = UserRecord::stored().fields();
     if (!context)
         m_context = this;
     // Each file once: a name given twice (two photographs taken within one second share a file)
@@ -207,7 +207,7 @@ void PhotoUploadJob::registerFiles()
     show(kRegistering, KeepShowing);
     const QString text = PhotoUploadProtocol::merTasText(
         m_order.caller.recordType, m_result.uploadReturnInfo, m_order.caller.signatureItems,
-        m_order.userInfo.value(QStringLiteral("interServerUrl")).toString());
+        UserRecord(m_order.userInfo).interServerUrl());
     const QString path = PhotoUploadProtocol::registrationPath(text, m_order.userInfo);
     Log::system(QStringLiteral("urlStr") + path);
     const QPointer<PhotoUploadJob> self(this);

@@ -1,6 +1,7 @@
 #include "PhotoUploadProtocol.h"
 
 #include "QueryString.h"
+#include "UserRecord.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,8 +69,8 @@ QJsonObject parseObject(const QString &text, bool *ok)
 
 QString uploadAddress(const QVariantMap &userInfo, int uploadType)
 {
-    return userInfo.value(uploadType == Intranet ? QStringLiteral("interServerUrl") : QStringLiteral("serverUrl"))
-        .toString();
+    const UserRecord user(userInfo);
+    return uploadType == Intranet ? user.interServerUrl() : user.serverUrl();
 }
 
 UploadTarget uploadTarget(const QString &address)
@@ -124,10 +125,10 @@ QString newRecordId()
 
 QString uploadPath(const QVariantMap &userInfo, const QString &batchId, const QString &recordId)
 {
-    const QString orgId = userInfo.value(QStringLiteral("orgId")).toString();
+    const UserRecord user(userInfo);
     return QueryString::format(
         QStringLiteral("uploadProcess.action?branchCode=%@&businessId=%@&uuid=%@&userId=%@&orgCode=%@"),
-        {orgId, batchId, recordId, userInfo.value(QStringLiteral("userId")).toString(), orgId});
+        {user.orgId(), batchId, recordId, user.userId(), user.orgId()});
 }
 
 QString quoteBareKeys(const QString &text)
@@ -217,8 +218,7 @@ QString merTasText(const QString &recordType, const QVariantList &uploadReturnIn
 QString registrationPath(const QString &merTasText, const QVariantMap &userInfo)
 {
     return QueryString::format(QStringLiteral("personel/getupdatePicInfo?picInfo=%@&userId=%@&orgCode=%@"),
-                               {merTasText, userInfo.value(QStringLiteral("userId")).toString(),
-                                userInfo.value(QStringLiteral("orgId")).toString()});
+                               {merTasText, UserRecord(userInfo).userId(), UserRecord(userInfo).orgId()});
 }
 
 } // namespace PhotoUploadProtocol
