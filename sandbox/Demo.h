@@ -12,6 +12,10 @@ class SandboxServer;
 void registerMainDemo(SandboxServer &server); // sign-in, attendance, home, uploads (DemoMain.cpp)
 void registerWorkOrderDemo(SandboxServer &server); // lists, detail, hand-overs (DemoWorkOrder.cpp)
 
+// The perform screen's actions (DemoTaskPerform.cpp): templates, photograph templates, forms and
+// fault lists; registerWorkOrderDemo calls it.
+void registerTaskPerformDemo(SandboxServer &server);
+
 // The counts of the home tiles' badges ("myTask", "taskBack", "agreeMentBackCount") for a signed-in
 // user. A subsystem's demo that keeps such records registers a counter for its key, so the badge
 // follows its data (a work order received, a returned application sent again); a key without

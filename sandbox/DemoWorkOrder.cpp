@@ -329,4 +329,6 @@ void registerWorkOrderDemo(SandboxServer &server)
         server.keep(QStringLiteral("taskDelete"), QJsonObject {{QStringLiteral("taskId"), ids.join(QLatin1Char(','))}});
         return statusAnswer(1, QStringLiteral("删除成功"));
     });
+
+    registerTaskPerformDemo(server);
 }

@@ -3,6 +3,7 @@
 #include "AlertView.h"
 #include "DIYTextField.h"
 #include "ExitToLogin.h"
+#include "HandOver.h"
 #include "Image.h"
 #include "KeyboardLift.h"
 #include "NavigationController.h"
@@ -361,6 +362,16 @@ void MyTaskDetailViewController::execute()
 void MyTaskDetailViewController::continueBtnTapped(QObject *sender)
 {
     performSegue(QStringLiteral("ContinueSegue"), sender);
+}
+
+void MyTaskDetailViewController::prepareForSegue(StoryboardSegue &segue, QObject *)
+{
+    // The perform screen gets the detail record, the state as this screen knows it (the refresh
+    // may have moved it on) and whether the work order came back from the back office.
+    ViewController *destination = segue.destinationViewController();
+    HandOver::set(destination, "taskDetailDic", m_taskDetailDict);
+    HandOver::set(destination, "taskState", TaskInfo::state(m_taskInfoDic));
+    HandOver::set(destination, "isBackTask", m_isBackTask);
 }
 
 QRect MyTaskDetailViewController::boxFrame() const

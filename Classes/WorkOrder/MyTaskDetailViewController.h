@@ -75,6 +75,7 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
+    void prepareForSegue(StoryboardSegue &segue, QObject *sender) override;
 
 private:
     struct Units

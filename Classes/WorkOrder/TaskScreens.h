@@ -5,6 +5,7 @@
 class QColor;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 struct ScreenRequest;
 
@@ -31,6 +32,10 @@ void fill(QWidget *widget, const QColor &color);
 // A label for text from the server or typed by the user: shown as the characters it has, never
 // read as markup.
 QLabel *plainLabel(const QString &text, QWidget *parent);
+
+// A strip that scrolls sideways by touch, without bars and without a background of its own (the
+// segments at the top of a work-order screen).
+QScrollArea *sideScrollArea(QWidget *parent, const QString &name);
 
 // A button that can act: a white title on the bar blue.
 QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize = 17);

@@ -2,7 +2,9 @@
 
 #include "MyTaskDetailViewController.h"
 #include "MyTaskViewController.h"
+#include "PhotoViewController.h"
 #include "Storyboard.h"
+#include "TaskPerformController.h"
 #include "merchantSignViewController.h"
 
 void registerWorkOrderScenes()
@@ -20,5 +22,12 @@ void registerWorkOrderScenes()
     // segue "MerchantSign" (a push) to it and is its delegate.
     Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("MerchantSign"),
                               [] { return new merchantSignViewController; });
-    // The map ("mapSegue") and the perform screen ("ContinueSegue") register here when they come.
+    // The perform screen: from the detail by "ContinueSegue"; the returned work orders push the
+    // scene by identifier. It takes photographs (the viewer by "photoSegue").
+    Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("doTask"),
+                              [] { return new TaskPerformController; });
+    Storyboard::registerSegue(QStringLiteral("MyTaskDetailViewController"), QStringLiteral("ContinueSegue"),
+                              QStringLiteral("MyTask"), QStringLiteral("doTask"), Storyboard::SegueKind::Push);
+    PhotoViewController::registerPhotoSegue(QStringLiteral("TaskPerformController"), QStringLiteral("MyTask"));
+    // The map ("mapSegue") registers here when it comes.
 }

@@ -5,6 +5,7 @@
 #include "Log.h"
 #include "PhoneCall.h"
 #include "TaskChangeHistoryView.h"
+#include "TaskPerformController.h"
 #include "TaskScreens.h"
 #include "TestMain.h"
 #include "WorkOrderTests.h"
@@ -269,29 +270,53 @@ private Q_SLOTS:
         QVERIFY((*m_backend)->requestsFor(ListAction).size() <= 2);
     }
 
-    // Execute asks first; "否" stays, "是" goes to the perform screen (not in the app yet, which the
-    // log says). Nothing is sent either way.
+    // Execute asks first; "否" stays, "是" goes to the perform screen with the detail record, the
+    // state and whether the work order came back; "继续执行" goes there at once. Nothing is sent
+    // from the detail either way.
+    void execute_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("isBackTask");
+        QTest::newRow("to do: execute") << "1" << false;
+        QTest::newRow("returned: continue") << "7" << true;
+    }
+
     void execute()
     {
-        (*m_backend)->script(DetailAction, detailAnswer({{"taskId", "30001"}}));
-        openLoaded(row("30001", "1"));
-        UiTest::tap(button(m_screen, "executeBtn"));
-        QCOMPARE(AlertView::openAlerts().size(), 1);
-        AlertView *alert = AlertView::openAlerts().first();
-        QCOMPARE(alert->title(), QStringLiteral("注意"));
-        QCOMPARE(alert->message(), QStringLiteral("一旦执行便无法取消，是否继续？"));
-        QCOMPARE(alert->buttonTitleAtIndex(0), QStringLiteral("是"));
-        QCOMPARE(alert->buttonTitleAtIndex(1), QStringLiteral("否"));
-        UiTest::tap(UiTest::find<QPushButton>(alert, "alertButton1"));
-        QTRY_VERIFY(AlertView::openAlerts().isEmpty());
-        QVERIFY(m_log.filter("ContinueSegue").isEmpty());
+        QFETCH(QString, state);
+        QFETCH(bool, isBackTask);
+        const QJsonObject record {{"taskId", "30001"}, {"taskNo", "GD2025030001"}, {"taskTypeId", "3"}};
+        (*m_backend)->script(DetailAction, detailAnswer(record));
+        (*m_backend)->script("taskManage/getTaskTemplet", SandboxServer::json(QJsonObject {{"status", 1}, {"taskList", QJsonArray()}}));
+        m_screen = openDetail(row("30001", state), &m_navi);
+        QVERIFY(m_screen);
+        m_screen->setIsBackTask(isBackTask);
+        QVERIFY(waitLoaded(m_screen));
+        if (state == "1") {
+            UiTest::tap(button(m_screen, "executeBtn"));
+            QCOMPARE(AlertView::openAlerts().size(), 1);
+            AlertView *alert = AlertView::openAlerts().first();
+            QCOMPARE(alert->title(), QStringLiteral("注意"));
+            QCOMPARE(alert->message(), QStringLiteral("一旦执行便无法取消，是否继续？"));
+            QCOMPARE(alert->buttonTitleAtIndex(0), QStringLiteral("是"));
+            QCOMPARE(alert->buttonTitleAtIndex(1), QStringLiteral("否"));
+            UiTest::tap(UiTest::find<QPushButton>(alert, "alertButton1"));
+            QTRY_VERIFY(AlertView::openAlerts().isEmpty());
+            QCOMPARE(m_navi->topViewController(), m_screen.data());
 
-        UiTest::tap(button(m_screen, "executeBtn"));
-        QCOMPARE(AlertView::openAlerts().size(), 1);
-        UiTest::tap(UiTest::find<QPushButton>(AlertView::openAlerts().first(), "alertButton0"));
-        QTRY_COMPARE(m_log.filter("ContinueSegue").size(), 1);
-        QCOMPARE(m_navi->topViewController(), m_screen.data());
-        QCOMPARE((*m_backend)->requests().size(), 1); // the detail only
+            UiTest::tap(button(m_screen, "executeBtn"));
+            QCOMPARE(AlertView::openAlerts().size(), 1);
+            UiTest::tap(UiTest::find<QPushButton>(AlertView::openAlerts().first(), "alertButton0"));
+        } else {
+            UiTest::tap(button(m_screen, "continueBtn"));
+        }
+        TaskPerformController *perform = nullptr;
+        QTRY_VERIFY((perform = qobject_cast<TaskPerformController *>(m_navi->topViewController())));
+        QCOMPARE(perform->taskDetailDic(), record.toVariantMap());
+        QCOMPARE(perform->taskState(), state.toInt());
+        QCOMPARE(perform->isBackTask(), isBackTask);
+        QCOMPARE((*m_backend)->requestsFor(DetailAction).size(), 1);
+        QVERIFY(m_backend->waitForRequest("taskManage/getTaskTemplet"));
     }
 
     // The call buttons dial the record's numbers, only numbers a phone can dial, and say so when

@@ -8,6 +8,8 @@
 #include "DIYSelectView.h"
 #include "DIYTextField.h"
 #include "EditionViewController.h"
+#include "FaultFeedBackView.h"
+#include "HandOver.h"
 #include "GesturePasswordController.h"
 #include "HomeViewController.h"
 #include "Image.h"
@@ -17,11 +19,20 @@
 #include "MessageCodeViewController.h"
 #include "Paths.h"
 #include "PhotoOwner.h"
+#include "PhotoTestSupport.h"
+#include "PhotographView.h"
 #include "PhotoSlot.h"
 #include "PhotoView.h"
 #include "PhotoViewController.h"
 #include "ProgressHud.h"
+#include "SandboxServer.h"
 #include "SegmentedControl.h"
+#include "Storyboard.h"
+#include "TaskChoiceLists.h"
+#include "TaskFeedBackView.h"
+#include "TaskInfo.h"
+#include "TaskPerformController.h"
+#include "WorkOrderScenes.h"
 #include "TaskPageDemo.h"
 #include "UiHelpers.h"
 #include "Window.h"
@@ -31,6 +42,8 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
@@ -289,6 +302,79 @@ bool openList(Context &context, const char *field, const char *list)
     return (view && view->isVisible()) || context.fail(QStringLiteral("%1 opened no list").arg(field));
 }
 
+// The perform screen of a demo work order, handed its detail record as the detail hands it, with
+// its template in and the loading text gone.
+TaskPerformController *performScreen(Context &context, const QString &taskId)
+{
+    QVariantMap task;
+    for (const QJsonValue &value :
+         SandboxServer::dataFile(QStringLiteral("workorders.json")).object().value(QStringLiteral("tasks")).toArray())
+        if (value.toObject().value(QStringLiteral("id")).toString() == taskId)
+            task = value.toObject().toVariantMap();
+    // Each entry starts with the shell's scenes only.
+    if (!Storyboard::hasScene(QStringLiteral("MyTask"), QStringLiteral("doTask")))
+        registerWorkOrderScenes();
+    auto *screen = qobject_cast<TaskPerformController *>(Storyboard::instantiate(QStringLiteral("MyTask"), QStringLiteral("doTask")));
+    if (!screen || task.isEmpty()) {
+        context.fail(QStringLiteral("no perform screen for %1").arg(taskId));
+        return nullptr;
+    }
+    HandOver::set(screen, "taskDetailDic", task);
+    HandOver::set(screen, "taskState", TaskInfo::state(task));
+    HandOver::set(screen, "isBackTask", false);
+    if (!context.pushOnHome(screen))
+        return nullptr;
+    if (!Context::waitFor([screen] { return screen->segmentedControl() && !UiTest::hudShowing(); })) {
+        context.fail(QStringLiteral("the template did not arrive"));
+        return nullptr;
+    }
+    return screen;
+}
+
+// The perform screen on the step with that code, its lazy loads in.
+TaskPerformController *performStep(Context &context, const QString &taskId, int code)
+{
+    TaskPerformController *screen = performScreen(context, taskId);
+    if (!screen)
+        return nullptr;
+    const int index = screen->actionIdArr().indexOf(code);
+    SegmentedControl *segments = screen->segmentedControl();
+    UiTest::tapAt(segments, segments->segmentRect(index).center());
+    if (!Context::waitFor([screen, index] { return screen->selectedSegment() == index && !UiTest::hudShowing(); })) {
+        context.fail(QStringLiteral("step %1 did not show").arg(code));
+        return nullptr;
+    }
+    return screen;
+}
+
+// Two photographs of the shop taken on the perform screen's photo step, from the library.
+bool takeShopPhotos(Context &context, TaskPerformController *screen)
+{
+    auto camera = std::make_shared<PhotoTest::ScriptedCamera>();
+    ImagePicker::setSource(camera);
+    auto *page = qobject_cast<PhotographView *>(screen->pageForCode(2));
+    if (!page || !Context::waitFor([page] { return !page->photoViews().isEmpty(); }))
+        return context.fail(QStringLiteral("no photo strips"));
+    const QList<QPair<QString, QColor>> shots = {{QStringLiteral("鲜丰水果"), QColor(66, 140, 80)},
+                                                 {QStringLiteral("收银台"), QColor(200, 64, 56)}};
+    for (const auto &shot : shots) {
+        PhotoSlot *empty = nullptr;
+        for (PhotoSlot *slot : page->photoViews().first()->slotButtons())
+            if (!slot->isFilled() && !empty)
+                empty = slot;
+        UiTest::tap(empty);
+        if (!PhotoTest::tapSheetButton(PhotoOwner::LibraryTitle))
+            return context.fail(QStringLiteral("no photo sheet"));
+        ImagePicker *picker = camera->nextPicker();
+        if (!picker)
+            return context.fail(QStringLiteral("no picker"));
+        picker->finishPicking(shopPhoto(shot.first, shot.second));
+        if (!Context::waitFor([empty] { return empty->isFilled(); }))
+            return context.fail(QStringLiteral("the photograph did not show"));
+    }
+    return true;
+}
+
 } // namespace
 
 namespace Gallery {
@@ -406,6 +492,45 @@ const QList<Screen> &screens()
              auto *list = UiTest::find<DIYSelectView>(host, QStringLiteral("DIYSelectView5200200"));
              return (list && list->isVisible()) || c.fail(QStringLiteral("the select field opened no list"));
          }},
+        {QStringLiteral("task-perform"),
+         QStringLiteral("The perform screen: the work order's steps from its template as segments, the construction feedback first."),
+         [](Context &c) { return performScreen(c, QStringLiteral("30001")) != nullptr; }},
+        {QStringLiteral("task-perform-operation-list"),
+         QStringLiteral("The perform screen's construction feedback with a device row's list of operations open."),
+         [](Context &c) {
+             TaskPerformController *screen = performScreen(c, QStringLiteral("30001"));
+             auto *page = screen ? qobject_cast<TaskFeedBackView *>(screen->pageForCode(3)) : nullptr;
+             DIYSelectField *field = nullptr;
+             if (page)
+                 for (DIYSelectField *f : page->findChildren<DIYSelectField *>(QStringLiteral("operateSelectField")))
+                     if (f->tag() == TaskFeedBackView::OperateFieldTagBase + 1)
+                         field = f;
+             if (!field)
+                 return c.fail(QStringLiteral("no operation field"));
+             UiTest::tap(field);
+             return (screen->choiceLists()->operateSelectView() && screen->choiceLists()->operateSelectView()->isVisible())
+                 || c.fail(QStringLiteral("no operation list"));
+         }},
+        {QStringLiteral("task-perform-photos"),
+         QStringLiteral("The perform screen's photo step with two photographs taken, a strip per document type."),
+         [](Context &c) {
+             TaskPerformController *screen = performStep(c, QStringLiteral("30001"), 2);
+             return screen && takeShopPhotos(c, screen);
+         }},
+        {QStringLiteral("task-perform-fault-list"),
+         QStringLiteral("The fault feedback step with the back end's fault types open."),
+         [](Context &c) {
+             TaskPerformController *screen = performStep(c, QStringLiteral("30004"), 13);
+             auto *page = screen ? qobject_cast<FaultFeedBackView *>(screen->pageForCode(13)) : nullptr;
+             if (!page || !Context::waitFor([screen] { return !screen->choiceLists()->faultTypeNameArr().isEmpty(); }))
+                 return c.fail(QStringLiteral("no fault lists"));
+             UiTest::tap(page->faultTypeSelectField());
+             return (screen->choiceLists()->faultTypeSelectView() && screen->choiceLists()->faultTypeSelectView()->isVisible())
+                 || c.fail(QStringLiteral("no fault type list"));
+         }},
+        {QStringLiteral("task-perform-define"),
+         QStringLiteral("An inspection's steps: photographs, a step the app has no page for, the back end's form, the call-back."),
+         [](Context &c) { return performStep(c, QStringLiteral("30003"), 16) != nullptr; }},
         {QStringLiteral("signature-pad"),
          QStringLiteral("The merchant's signature pad: turned for a tablet on its side, without the navigation bar."),
          [](Context &c) {

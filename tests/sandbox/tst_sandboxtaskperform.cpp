@@ -1,0 +1,159 @@
+// The sandbox's perform-screen actions, asked over real HTTP with the app's own queries: a
+// template for every demo work order's type (one with every page, one of a single step, one with
+// a step the app has no page for), the photograph templates and forms their steps need, the fault
+// lists, and the expired sign-in.
+#include "TaskPerformActions.h"
+#include "TestBackend.h"
+#include "TestMain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSet>
+
+#include <memory>
+
+namespace {
+
+const TaskActions::Own ZhangWei {"10231", "1100", "BJ0231", "张伟"};
+
+QVariantMap taskOfType(const QString &typeId)
+{
+    return {{"taskId", "30001"}, {"templetVersion", "3"}, {"taskTypeId", typeId}};
+}
+
+QList<int> codesOf(const QJsonObject &answer)
+{
+    QList<int> codes;
+    for (const QJsonValue &entry : answer.value("taskList").toArray())
+        codes << entry.toObject().value("actionId").toString().toInt();
+    return codes;
+}
+
+} // namespace
+
+class TestSandboxTaskPerform : public QObject
+{
+    Q_OBJECT
+
+    QNetworkAccessManager m_nam;
+    std::unique_ptr<TestBackend> m_backend;
+
+    QJsonObject ask(const QString &path)
+    {
+        QNetworkReply *reply = m_nam.get(QNetworkRequest(
+            QUrl::fromEncoded(m_backend->server().baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
+        QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return answer;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_backend = std::make_unique<TestBackend>();
+        QVERIFY(m_backend->start());
+        m_backend->loadDemoData();
+        (*m_backend)->setSignedIn("10231", true);
+    }
+
+    void cleanup()
+    {
+        m_backend.reset();
+        m_nam.clearConnectionCache();
+    }
+
+    // Every demo work order's type has its template; the types with a photograph step have a
+    // photograph template, those with a form step a form.
+    void everyTypeIsConfigured()
+    {
+        QSet<QString> types;
+        for (const QJsonValue &task : SandboxServer::dataFile("workorders.json").object().value("tasks").toArray())
+            types << task.toObject().value("taskTypeId").toString();
+        QVERIFY(types.size() >= 6);
+        for (const QString &type : std::as_const(types)) {
+            const QJsonObject templet = ask(TaskPerformActions::templet(ZhangWei, taskOfType(type)));
+            QCOMPARE(templet.value("status").toInt(), 1);
+            QVERIFY(!templet.value("statusinfo").toString().isEmpty());
+            const QList<int> codes = codesOf(templet);
+            QVERIFY2(!codes.isEmpty(), qPrintable(type));
+            for (const QJsonValue &entry : templet.value("taskList").toArray())
+                QVERIFY(!entry.toObject().value("actionName").toString().isEmpty());
+            const QJsonObject documents = ask(TaskPerformActions::document(ZhangWei, taskOfType(type)));
+            QCOMPARE(documents.value("status").toInt(), codes.contains(2) ? 1 : 0);
+            for (const QJsonValue &document : documents.value("documentList").toArray())
+                QCOMPARE(document.toObject().keys(),
+                         QStringList({"branchDocumentTypeId", "documentTypeId", "documentTypeName"}));
+            const QJsonObject form = ask(TaskPerformActions::defineElements(ZhangWei, taskOfType(type)));
+            QCOMPARE(form.value("status").toInt(), codes.contains(16) ? 1 : 0);
+        }
+    }
+
+    // The templates the demo shows off: every page, a single step, a step without a page.
+    void templates_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::newRow("换机: every page") << "3" << QList<int> {3, 2, 13, 8, 5, 7, 15, 16, 4, 6, 9, 1};
+        QTest::newRow("培训: one step") << "5" << QList<int> {5};
+        QTest::newRow("巡检: a code without a page") << "4" << QList<int> {2, 11, 16, 15};
+    }
+
+    void templates()
+    {
+        QFETCH(QString, type);
+        QFETCH(QList<int>, codes);
+        QCOMPARE(codesOf(ask(TaskPerformActions::templet(ZhangWei, taskOfType(type)))), codes);
+    }
+
+    void unknownType()
+    {
+        const QJsonObject templet = ask(TaskPerformActions::templet(ZhangWei, taskOfType("99")));
+        QCOMPARE(templet.value("status").toInt(), 0);
+        QCOMPARE(templet.value("taskList").toArray().size(), 0);
+    }
+
+    // The forms hold every kind of element the form page knows, and one it does not.
+    void formsHoldEveryElementType()
+    {
+        for (const QString &type : {"3", "4"}) {
+            QSet<QString> kinds;
+            for (const QJsonValue &entry :
+                 ask(TaskPerformActions::defineElements(ZhangWei, taskOfType(type))).value("jsonData").toArray()) {
+                kinds << entry.toObject().value("type").toString();
+                QVERIFY(entry.toObject().value("element").toObject().contains("lable"));
+            }
+            QCOMPARE(kinds, QSet<QString>({"textfield", "select", "radiobox", "checkbox", "textarea", "label"}));
+        }
+    }
+
+    void faultLists()
+    {
+        const QJsonObject lists = ask(TaskPerformActions::faultInfo(ZhangWei));
+        QCOMPARE(lists.value("status").toInt(), 1);
+        for (const char *key : {"faultReasons", "faultTypes"}) {
+            QVERIFY(lists.value(key).toArray().size() >= 2);
+            for (const QJsonValue &entry : lists.value(key).toArray())
+                QVERIFY(!entry.toObject().value("name").toString().isEmpty());
+        }
+    }
+
+    // Somebody not signed in gets -1, under each action's own text key.
+    void expired()
+    {
+        const TaskActions::Own stranger {"99999", "1100", "X", "X"};
+        const QJsonObject templet = ask(TaskPerformActions::templet(stranger, taskOfType("3")));
+        QCOMPARE(templet.value("status").toInt(), -1);
+        QVERIFY(templet.contains("statusinfo"));
+        for (const QString &path :
+             {TaskPerformActions::document(stranger, taskOfType("3")),
+              TaskPerformActions::defineElements(stranger, taskOfType("3")), TaskPerformActions::faultInfo(stranger)})
+            QCOMPARE(ask(path).value("status").toInt(), -1);
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestSandboxTaskPerform)
+#include "tst_sandboxtaskperform.moc"
