@@ -287,7 +287,9 @@ private Q_SLOTS:
         QFETCH(bool, isBackTask);
         const QJsonObject record {{"taskId", "30001"}, {"taskNo", "GD2025030001"}, {"taskTypeId", "3"}};
         (*m_backend)->script(DetailAction, detailAnswer(record));
-        (*m_backend)->script("taskManage/getTaskTemplet", SandboxServer::json(QJsonObject {{"status", 1}, {"taskList", QJsonArray()}}));
+        (*m_backend)
+            ->script("taskManage/getTaskTemplet",
+                     SandboxServer::json(QJsonObject {{"status", 1}, {"taskList", QJsonArray()}}));
         m_screen = openDetail(row("30001", state), &m_navi);
         QVERIFY(m_screen);
         m_screen->setIsBackTask(isBackTask);

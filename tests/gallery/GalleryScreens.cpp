@@ -9,8 +9,8 @@
 #include "DIYTextField.h"
 #include "EditionViewController.h"
 #include "FaultFeedBackView.h"
-#include "HandOver.h"
 #include "GesturePasswordController.h"
+#include "HandOver.h"
 #include "HomeViewController.h"
 #include "Image.h"
 #include "LoginViewController.h"
@@ -19,11 +19,11 @@
 #include "MessageCodeViewController.h"
 #include "Paths.h"
 #include "PhotoOwner.h"
-#include "PhotoTestSupport.h"
-#include "PhotographView.h"
 #include "PhotoSlot.h"
+#include "PhotoTestSupport.h"
 #include "PhotoView.h"
 #include "PhotoViewController.h"
+#include "PhotographView.h"
 #include "ProgressHud.h"
 #include "SandboxServer.h"
 #include "SegmentedControl.h"
@@ -31,11 +31,11 @@
 #include "TaskChoiceLists.h"
 #include "TaskFeedBackView.h"
 #include "TaskInfo.h"
-#include "TaskPerformController.h"
-#include "WorkOrderScenes.h"
 #include "TaskPageDemo.h"
+#include "TaskPerformController.h"
 #include "UiHelpers.h"
 #include "Window.h"
+#include "WorkOrderScenes.h"
 #include "leftView.h"
 #include "merchantSignViewController.h"
 #include "showImageViewController.h"
@@ -314,7 +314,8 @@ TaskPerformController *performScreen(Context &context, const QString &taskId)
     // Each entry starts with the shell's scenes only.
     if (!Storyboard::hasScene(QStringLiteral("MyTask"), QStringLiteral("doTask")))
         registerWorkOrderScenes();
-    auto *screen = qobject_cast<TaskPerformController *>(Storyboard::instantiate(QStringLiteral("MyTask"), QStringLiteral("doTask")));
+    auto *screen = qobject_cast<TaskPerformController *>(
+        Storyboard::instantiate(QStringLiteral("MyTask"), QStringLiteral("doTask")));
     if (!screen || task.isEmpty()) {
         context.fail(QStringLiteral("no perform screen for %1").arg(taskId));
         return nullptr;
@@ -355,8 +356,8 @@ bool takeShopPhotos(Context &context, TaskPerformController *screen)
     auto *page = qobject_cast<PhotographView *>(screen->pageForCode(2));
     if (!page || !Context::waitFor([page] { return !page->photoViews().isEmpty(); }))
         return context.fail(QStringLiteral("no photo strips"));
-    const QList<QPair<QString, QColor>> shots = {{QStringLiteral("鲜丰水果"), QColor(66, 140, 80)},
-                                                 {QStringLiteral("收银台"), QColor(200, 64, 56)}};
+    const QList<QPair<QString, QColor>> shots
+        = {{QStringLiteral("鲜丰水果"), QColor(66, 140, 80)}, {QStringLiteral("收银台"), QColor(200, 64, 56)}};
     for (const auto &shot : shots) {
         PhotoSlot *empty = nullptr;
         for (PhotoSlot *slot : page->photoViews().first()->slotButtons())
@@ -382,7 +383,8 @@ namespace Gallery {
 const QList<Screen> &screens()
 {
     static const QList<Screen> table = {
-        {QStringLiteral("launch"), QStringLiteral("The launch scene, while the app decides between the password and the pattern."),
+        {QStringLiteral("launch"),
+         QStringLiteral("The launch scene, while the app decides between the password and the pattern."),
          [](Context &c) {
              c.forgetUser();
              c.launch();
@@ -391,12 +393,18 @@ const QList<Screen> &screens()
          false},
         {QStringLiteral("sign-in"),
          QStringLiteral("Sign-in on a first start: line, organisation (the first of the list), user name, password."),
-         [](Context &c) { return c.toSignIn(); }},
+         [](Context &c) {
+             return c.toSignIn();
+         }},
         {QStringLiteral("sign-in-organisations"),
          QStringLiteral("The choice list of organisations, grouped by pinyin initial with a letter strip."),
-         [](Context &c) { return openList(c, "orgField", "orgList"); }},
+         [](Context &c) {
+             return openList(c, "orgField", "orgList");
+         }},
         {QStringLiteral("sign-in-lines"), QStringLiteral("A short choice list: the communication lines."),
-         [](Context &c) { return openList(c, "lineField", "lineList"); }},
+         [](Context &c) {
+             return openList(c, "lineField", "lineList");
+         }},
         {QStringLiteral("sign-in-refused"), QStringLiteral("A refused sign-in: the back end's reason in the overlay."),
          [](Context &c) {
              if (!c.toSignIn())
@@ -409,9 +417,14 @@ const QList<Screen> &screens()
                  || c.fail(QStringLiteral("no refusal shown"));
          }},
         {QStringLiteral("gesture-create"), QStringLiteral("After the first password sign-in: draw a new pattern."),
-         [](Context &c) { return c.toNewPattern(); }},
-        {QStringLiteral("gesture-create-repeat"), QStringLiteral("The new pattern drawn once: draw it again to confirm."),
-         [](Context &c) { return c.toNewPattern() && c.draw(Context::pattern()); }},
+         [](Context &c) {
+             return c.toNewPattern();
+         }},
+        {QStringLiteral("gesture-create-repeat"),
+         QStringLiteral("The new pattern drawn once: draw it again to confirm."),
+         [](Context &c) {
+             return c.toNewPattern() && c.draw(Context::pattern());
+         }},
         {QStringLiteral("gesture-verify"), QStringLiteral("A later start: the pattern signs the user in again."),
          [](Context &c) {
              if (!c.toHome())
@@ -422,9 +435,14 @@ const QList<Screen> &screens()
                  || c.fail(QStringLiteral("the launch did not ask for the pattern"));
          }},
         {QStringLiteral("home"), QStringLiteral("Home: the eight tiles with the counts of pending work."),
-         [](Context &c) { return c.toHome(); }},
-        {QStringLiteral("home-drawer"), QStringLiteral("Home with the drawer open: the user's QR code, name and entries."),
-         [](Context &c) { return homeWithDrawer(c) != nullptr; }},
+         [](Context &c) {
+             return c.toHome();
+         }},
+        {QStringLiteral("home-drawer"),
+         QStringLiteral("Home with the drawer open: the user's QR code, name and entries."),
+         [](Context &c) {
+             return homeWithDrawer(c) != nullptr;
+         }},
         {QStringLiteral("me"), QStringLiteral("The user's own page (the drawer's name): name, organisation, QR code."),
          [](Context &c) {
              return fromDrawer<MeViewController>(c, "meInfoBtn")
@@ -436,13 +454,21 @@ const QList<Screen> &screens()
                  && pictureLoaded(c, c.shownAs<showImageViewController>());
          }},
         {QStringLiteral("change-password"), QStringLiteral("The change of password (the drawer's 修改密码)."),
-         [](Context &c) { return fromDrawer<ChangePwdViewController>(c, "meBtn"); }},
+         [](Context &c) {
+             return fromDrawer<ChangePwdViewController>(c, "meBtn");
+         }},
         {QStringLiteral("gesture-change"), QStringLiteral("The change of pattern (the drawer's 修改手势密码)."),
-         [](Context &c) { return fromDrawer<GesturePasswordController>(c, "changGesturePwdBtn"); }},
+         [](Context &c) {
+             return fromDrawer<GesturePasswordController>(c, "changGesturePwdBtn");
+         }},
         {QStringLiteral("edition"), QStringLiteral("The app's name and version (the drawer's 版本信息)."),
-         [](Context &c) { return fromDrawer<EditionViewController>(c, "editionBtn"); }},
+         [](Context &c) {
+             return fromDrawer<EditionViewController>(c, "editionBtn");
+         }},
         {QStringLiteral("sms-code"), QStringLiteral("The entry of a code sent by SMS."),
-         [](Context &c) { return c.pushOnHome(new MessageCodeViewController); }},
+         [](Context &c) {
+             return c.pushOnHome(new MessageCodeViewController);
+         }},
         {QStringLiteral("photo-section"),
          QStringLiteral("The photo section of the work-order and application screens: a strip of six slots per "
                         "document type."),
@@ -466,23 +492,48 @@ const QList<Screen> &screens()
              return c.shownAs<PhotoViewController>() != nullptr || c.fail(QStringLiteral("no viewer opened"));
          }},
         {QStringLiteral("search-box"), QStringLiteral("A search screen's box of criteria over its list."),
-         [](Context &c) { return c.pushOnHome(new SearchHost); }},
-        {QStringLiteral("task-construction"), QStringLiteral("The perform screen's construction feedback: state, dates and remarks, and what was done with each device."),
-         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("TaskFeedBackView"))); }},
-        {QStringLiteral("task-satisfaction"), QStringLiteral("The perform screen's page of the merchant's satisfaction."),
-         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("SatisfactionBackView"))); }},
+         [](Context &c) {
+             return c.pushOnHome(new SearchHost);
+         }},
+        {QStringLiteral("task-construction"),
+         QStringLiteral("The perform screen's construction feedback: state, dates and remarks, and what was done with "
+                        "each device."),
+         [](Context &c) {
+             return showPage(c, new TaskPageHost(QStringLiteral("TaskFeedBackView")));
+         }},
+        {QStringLiteral("task-satisfaction"),
+         QStringLiteral("The perform screen's page of the merchant's satisfaction."),
+         [](Context &c) {
+             return showPage(c, new TaskPageHost(QStringLiteral("SatisfactionBackView")));
+         }},
         {QStringLiteral("task-advice"), QStringLiteral("The merchant's advice and signature on the perform screen."),
-         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("AdviceBackView"))); }},
+         [](Context &c) {
+             return showPage(c, new TaskPageHost(QStringLiteral("AdviceBackView")));
+         }},
         {QStringLiteral("task-sign-for"), QStringLiteral("The sign-for of materials and the number of terminals."),
-         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("SigninBackView"))); }},
-        {QStringLiteral("task-fault"), QStringLiteral("The fault feedback: terminal, visit, fault explanation and type, remark."),
-         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("FaultFeedBackView"))); }},
+         [](Context &c) {
+             return showPage(c, new TaskPageHost(QStringLiteral("SigninBackView")));
+         }},
+        {QStringLiteral("task-fault"),
+         QStringLiteral("The fault feedback: terminal, visit, fault explanation and type, remark."),
+         [](Context &c) {
+             return showPage(c, new TaskPageHost(QStringLiteral("FaultFeedBackView")));
+         }},
         {QStringLiteral("task-call-back"), QStringLiteral("The call-back person of a work order."),
-         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("FeedBackInfoView"))); }},
-        {QStringLiteral("task-training"), QStringLiteral("A step with nothing to fill in (training; training feedback, questionnaire and video look alike)."),
-         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("TrainView"))); }},
-        {QStringLiteral("task-define-form"), QStringLiteral("A form the back end defines: text, choice, segments, check boxes, a caption and a text area."),
-         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("DefineView"))); }},
+         [](Context &c) {
+             return showPage(c, new TaskPageHost(QStringLiteral("FeedBackInfoView")));
+         }},
+        {QStringLiteral("task-training"),
+         QStringLiteral(
+             "A step with nothing to fill in (training; training feedback, questionnaire and video look alike)."),
+         [](Context &c) {
+             return showPage(c, new TaskPageHost(QStringLiteral("TrainView")));
+         }},
+        {QStringLiteral("task-define-form"),
+         QStringLiteral("A form the back end defines: text, choice, segments, check boxes, a caption and a text area."),
+         [](Context &c) {
+             return showPage(c, new TaskPageHost(QStringLiteral("DefineView")));
+         }},
         {QStringLiteral("task-define-form-choice"), QStringLiteral("The server-defined form with a choice list open."),
          [](Context &c) {
              auto *host = new TaskPageHost(QStringLiteral("DefineView"));
@@ -493,8 +544,11 @@ const QList<Screen> &screens()
              return (list && list->isVisible()) || c.fail(QStringLiteral("the select field opened no list"));
          }},
         {QStringLiteral("task-perform"),
-         QStringLiteral("The perform screen: the work order's steps from its template as segments, the construction feedback first."),
-         [](Context &c) { return performScreen(c, QStringLiteral("30001")) != nullptr; }},
+         QStringLiteral("The perform screen: the work order's steps from its template as segments, the construction "
+                        "feedback first."),
+         [](Context &c) {
+             return performScreen(c, QStringLiteral("30001")) != nullptr;
+         }},
         {QStringLiteral("task-perform-operation-list"),
          QStringLiteral("The perform screen's construction feedback with a device row's list of operations open."),
          [](Context &c) {
@@ -508,7 +562,8 @@ const QList<Screen> &screens()
              if (!field)
                  return c.fail(QStringLiteral("no operation field"));
              UiTest::tap(field);
-             return (screen->choiceLists()->operateSelectView() && screen->choiceLists()->operateSelectView()->isVisible())
+             return (screen->choiceLists()->operateSelectView()
+                     && screen->choiceLists()->operateSelectView()->isVisible())
                  || c.fail(QStringLiteral("no operation list"));
          }},
         {QStringLiteral("task-perform-photos"),
@@ -525,12 +580,16 @@ const QList<Screen> &screens()
              if (!page || !Context::waitFor([screen] { return !screen->choiceLists()->faultTypeNameArr().isEmpty(); }))
                  return c.fail(QStringLiteral("no fault lists"));
              UiTest::tap(page->faultTypeSelectField());
-             return (screen->choiceLists()->faultTypeSelectView() && screen->choiceLists()->faultTypeSelectView()->isVisible())
+             return (screen->choiceLists()->faultTypeSelectView()
+                     && screen->choiceLists()->faultTypeSelectView()->isVisible())
                  || c.fail(QStringLiteral("no fault type list"));
          }},
         {QStringLiteral("task-perform-define"),
-         QStringLiteral("An inspection's steps: photographs, a step the app has no page for, the back end's form, the call-back."),
-         [](Context &c) { return performStep(c, QStringLiteral("30003"), 16) != nullptr; }},
+         QStringLiteral(
+             "An inspection's steps: photographs, a step the app has no page for, the back end's form, the call-back."),
+         [](Context &c) {
+             return performStep(c, QStringLiteral("30003"), 16) != nullptr;
+         }},
         {QStringLiteral("signature-pad"),
          QStringLiteral("The merchant's signature pad: turned for a tablet on its side, without the navigation bar."),
          [](Context &c) {
