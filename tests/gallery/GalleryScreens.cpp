@@ -2,7 +2,10 @@
 // the window there through the app's own scenes. A new screen adds its entry here.
 #include "Gallery.h"
 
+#include "AlertView.h"
 #include "ChangePwdViewController.h"
+#include "Config.h"
+#include "DIYButton.h"
 #include "DIYMessageGetBox.h"
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
@@ -15,6 +18,7 @@
 #include "MeViewController.h"
 #include "MerPhotoView.h"
 #include "MessageCodeViewController.h"
+#include "MyTaskViewController.h"
 #include "NotificationCenter.h"
 #include "Paths.h"
 #include "PhotoNotifications.h"
@@ -22,13 +26,19 @@
 #include "PhotoView.h"
 #include "PhotoViewController.h"
 #include "ProgressHud.h"
+#include "TaskMapViewController.h"
+#include "TestBackend.h"
 #include "UiHelpers.h"
 #include "Window.h"
+#include "WorkOrderScenes.h"
 #include "leftView.h"
 #include "showImageViewController.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
@@ -213,6 +223,79 @@ bool openList(Context &context, const char *field, const char *list)
     return (view && view->isVisible()) || context.fail(QStringLiteral("%1 opened no list").arg(field));
 }
 
+// An NMEA fix (RMC and GGA) at a place, so that the map shows the user there.
+QByteArray nmeaFix(double latitude, double longitude)
+{
+    auto part = [](double degrees, int width, char positive, char negative) {
+        const double value = std::abs(degrees);
+        const int whole = int(value);
+        return QStringLiteral("%1%2,%3")
+            .arg(whole, width, 10, QLatin1Char('0'))
+            .arg((value - whole) * 60, 7, 'f', 4, QLatin1Char('0'))
+            .arg(QLatin1Char(degrees >= 0 ? positive : negative));
+    };
+    auto sentence = [](const QString &body) {
+        int sum = 0;
+        for (const char c : body.toLatin1())
+            sum ^= c;
+        return QStringLiteral("$%1*%2\r\n").arg(body).arg(sum, 2, 16, QLatin1Char('0')).toUpper().toLatin1();
+    };
+    const QString lat = part(latitude, 2, 'N', 'S');
+    const QString lon = part(longitude, 3, 'E', 'W');
+    return sentence(QStringLiteral("GPRMC,093000.00,A,%1,%2,0.0,0.0,050325,,,A").arg(lat, lon))
+        + sentence(QStringLiteral("GPGGA,093000.00,%1,%2,1,08,0.9,45.0,M,-8.0,M,,").arg(lat, lon));
+}
+
+// My work orders opened from the home tile, their map opened from its bar button, with the user
+// standing among the work orders, the tiles and the position in.
+TaskMapViewController *taskMap(Context &context)
+{
+    registerWorkOrderScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->myTaskBtn());
+    auto *list = context.shownAs<MyTaskViewController>();
+    if (!list || !Context::waitFor([list] { return !list->tableListArr().isEmpty() && !UiTest::hudShowing(); })) {
+        context.fail(QStringLiteral("my work orders did not list"));
+        return nullptr;
+    }
+    // The position source is read when the map opens: a fix in Haidian, among the demo user's
+    // work orders, given for this map only.
+    const QString configPath = context.backend().configPath();
+    QFile file(configPath);
+    QJsonObject config = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    file.close();
+    const QString nmea = QDir(Paths::home()).filePath(QStringLiteral("gallery-position.nmea"));
+    QFile fix(nmea);
+    if (!fix.open(QIODevice::WriteOnly) || fix.write(nmeaFix(39.9792, 116.3336)) < 0)
+        return nullptr;
+    fix.close();
+    auto writeConfig = [&](const QJsonObject &object) {
+        QFile out(configPath);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(QJsonDocument(object).toJson());
+        out.close();
+        Config::reload();
+    };
+    QJsonObject withFix = config;
+    withFix.insert(QStringLiteral("nmeaFile"), nmea);
+    writeConfig(withFix);
+    list->taskMapViewController();
+    auto *map = context.shownAs<TaskMapViewController>();
+    writeConfig(config);
+    if (!map || !map->mapView()) {
+        context.fail(QStringLiteral("the map button opened no map"));
+        return nullptr;
+    }
+    MapView *view = map->mapView();
+    if (!Context::waitFor([view] { return view->userLocation()->isKnown() && view->tilesSettled(); })) {
+        context.fail(QStringLiteral("the map got no position or no tiles"));
+        return nullptr;
+    }
+    return map;
+}
+
 } // namespace
 
 namespace Gallery {
@@ -305,6 +388,26 @@ const QList<Screen> &screens()
          }},
         {QStringLiteral("search-box"), QStringLiteral("A search screen's box of criteria over its list."),
          [](Context &c) { return c.pushOnHome(new SearchHost); }},
+        {QStringLiteral("work-order-map"),
+         QStringLiteral("The map of the work orders to do (my work orders' 地图): a bubble per work order with the "
+                        "merchant's name, the user's position, the scale bar."),
+         [](Context &c) { return taskMap(c) != nullptr; }},
+        {QStringLiteral("work-order-map-confirm"),
+         QStringLiteral("A work order's pin touched on the map: execute it?"),
+         [](Context &c) {
+             TaskMapViewController *map = taskMap(c);
+             if (!map)
+                 return false;
+             MapView *view = map->mapView();
+             for (const MapAnnotationPtr &annotation : view->annotations()) {
+                 AnnotationView *pin = view->viewForAnnotation(annotation);
+                 if (pin && view->rect().contains(view->convertCoordinate(annotation->coordinate()).toPoint())) {
+                     UiTest::tapAt(view, view->convertCoordinate(annotation->coordinate()).toPoint());
+                     break;
+                 }
+             }
+             return !AlertView::openAlerts().isEmpty() || c.fail(QStringLiteral("no alert for the pin"));
+         }},
     };
     return table;
 }
