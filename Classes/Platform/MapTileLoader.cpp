@@ -21,11 +21,13 @@ namespace {
 
 const QString KeyField = QStringLiteral("{key}");
 
-QString withoutKey(const QUrl &url, const QString &key)
+// The map key never reaches the log whole, wherever it shows in a text (an address, an error).
+QString withoutKey(QString text, const QString &key)
 {
-    QString text = url.toString();
-    if (!key.isEmpty())
+    if (!key.isEmpty()) {
         text.replace(QString::fromLatin1(QUrl::toPercentEncoding(key)), Log::maskedKey(key));
+        text.replace(key, Log::maskedKey(key));
+    }
     return text;
 }
 
@@ -182,7 +184,8 @@ void MapTileLoader::fetched(QNetworkReply *reply, const TileId &tile)
         const QString why = reply->error() != QNetworkReply::NoError ? reply->errorString()
                                                                       : QStringLiteral("HTTP %1").arg(status);
         if (refreshing)
-            qCInfo(lcNet).noquote() << "map tile" << withoutKey(reply->url(), m_apiKey) << "not refreshed:" << why;
+            qCInfo(lcNet).noquote() << "map tile" << withoutKey(reply->url().toString(), m_apiKey)
+                                    << "not refreshed:" << withoutKey(why, m_apiKey);
         else
             fail(tile, why);
     } else {
@@ -248,6 +251,7 @@ void MapTileLoader::fail(const TileId &tile, const QString &why)
 {
     m_loading.remove(tile);
     m_failedAt.insert(tile, m_clock.elapsed());
-    qCInfo(lcNet).noquote() << "map tile" << withoutKey(tileUrl(tile), m_apiKey) << "failed:" << why;
+    qCInfo(lcNet).noquote() << "map tile" << withoutKey(tileUrl(tile).toString(), m_apiKey)
+                            << "failed:" << withoutKey(why, m_apiKey);
     Q_EMIT tileFailed(tile);
 }

@@ -625,8 +625,10 @@ void MapView::selectAnnotation(const MapAnnotationPtr &annotation, bool animated
     Q_EMIT selectedAnnotationsChanged();
 }
 
-void MapView::deselectAnnotation(const MapAnnotationPtr &annotation, bool animated)
+void MapView::deselectAnnotation(const MapAnnotationPtr &given, bool animated)
 {
+    // A copy: the caller may hand in m_selected itself, which is cleared here.
+    const MapAnnotationPtr annotation = given;
     if (!annotation || annotation != m_selected)
         return;
     m_selected.reset();

@@ -132,9 +132,9 @@ void CusAnnotationView::alertView(AlertView *, int buttonIndex)
 
 QPainterPath CusAnnotationView::getDrawPath(QPainter *) const
 {
-    const QRectF bounds = rect();
-    const double minX = bounds.left(), midX = bounds.center().x(), maxX = bounds.right() + 1;
-    const double minY = bounds.top(), maxY = bounds.bottom() + 1;
+    const QRectF bounds(rect());
+    const double minX = bounds.left(), midX = bounds.center().x(), maxX = bounds.right();
+    const double minY = bounds.top(), maxY = bounds.bottom();
     const double bodyBottom = maxY - PointerHeight;
     QPainterPath path;
     path.moveTo(midX + PointerHalfWidth, bodyBottom);

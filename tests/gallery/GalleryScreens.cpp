@@ -4,7 +4,6 @@
 
 #include "AlertView.h"
 #include "ChangePwdViewController.h"
-#include "Config.h"
 #include "DIYButton.h"
 #include "DIYMessageGetBox.h"
 #include "DIYSelectField.h"
@@ -14,11 +13,13 @@
 #include "GesturePasswordController.h"
 #include "HomeViewController.h"
 #include "Image.h"
+#include "LocationManager.h"
 #include "LoginViewController.h"
 #include "MeViewController.h"
 #include "MerPhotoView.h"
 #include "MessageCodeViewController.h"
 #include "MyTaskViewController.h"
+#include "NavigationController.h"
 #include "NotificationCenter.h"
 #include "Paths.h"
 #include "PhotoNotifications.h"
@@ -26,8 +27,8 @@
 #include "PhotoView.h"
 #include "PhotoViewController.h"
 #include "ProgressHud.h"
+#include "ScriptedPositionSource.h"
 #include "TaskMapViewController.h"
-#include "TestBackend.h"
 #include "UiHelpers.h"
 #include "Window.h"
 #include "WorkOrderScenes.h"
@@ -35,10 +36,7 @@
 #include "showImageViewController.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
@@ -223,29 +221,6 @@ bool openList(Context &context, const char *field, const char *list)
     return (view && view->isVisible()) || context.fail(QStringLiteral("%1 opened no list").arg(field));
 }
 
-// An NMEA fix (RMC and GGA) at a place, so that the map shows the user there.
-QByteArray nmeaFix(double latitude, double longitude)
-{
-    auto part = [](double degrees, int width, char positive, char negative) {
-        const double value = std::abs(degrees);
-        const int whole = int(value);
-        return QStringLiteral("%1%2,%3")
-            .arg(whole, width, 10, QLatin1Char('0'))
-            .arg((value - whole) * 60, 7, 'f', 4, QLatin1Char('0'))
-            .arg(QLatin1Char(degrees >= 0 ? positive : negative));
-    };
-    auto sentence = [](const QString &body) {
-        int sum = 0;
-        for (const char c : body.toLatin1())
-            sum ^= c;
-        return QStringLiteral("$%1*%2\r\n").arg(body).arg(sum, 2, 16, QLatin1Char('0')).toUpper().toLatin1();
-    };
-    const QString lat = part(latitude, 2, 'N', 'S');
-    const QString lon = part(longitude, 3, 'E', 'W');
-    return sentence(QStringLiteral("GPRMC,093000.00,A,%1,%2,0.0,0.0,050325,,,A").arg(lat, lon))
-        + sentence(QStringLiteral("GPGGA,093000.00,%1,%2,1,08,0.9,45.0,M,-8.0,M,,").arg(lat, lon));
-}
-
 // My work orders opened from the home tile, their map opened from its bar button, with the user
 // standing among the work orders, the tiles and the position in.
 TaskMapViewController *taskMap(Context &context)
@@ -260,34 +235,16 @@ TaskMapViewController *taskMap(Context &context)
         context.fail(QStringLiteral("my work orders did not list"));
         return nullptr;
     }
-    // The position source is read when the map opens: a fix in Haidian, among the demo user's
-    // work orders, given for this map only.
-    const QString configPath = context.backend().configPath();
-    QFile file(configPath);
-    QJsonObject config = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-    file.close();
-    const QString nmea = QDir(Paths::home()).filePath(QStringLiteral("gallery-position.nmea"));
-    QFile fix(nmea);
-    if (!fix.open(QIODevice::WriteOnly) || fix.write(nmeaFix(39.9792, 116.3336)) < 0)
-        return nullptr;
-    fix.close();
-    auto writeConfig = [&](const QJsonObject &object) {
-        QFile out(configPath);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(QJsonDocument(object).toJson());
-        out.close();
-        Config::reload();
-    };
-    QJsonObject withFix = config;
-    withFix.insert(QStringLiteral("nmeaFile"), nmea);
-    writeConfig(withFix);
-    list->taskMapViewController();
+    UiTest::tap(UiTest::find<QPushButton>(list->navigationController()->navigationBar(), QStringLiteral("mapButton")));
     auto *map = context.shownAs<TaskMapViewController>();
-    writeConfig(config);
     if (!map || !map->mapView()) {
         context.fail(QStringLiteral("the map button opened no map"));
         return nullptr;
     }
+    // The user stands in Haidian, among the demo user's work orders.
+    auto *source = new ScriptedPositionSource;
+    map->mapView()->setLocationManager(new LocationManager(source, map->mapView()));
+    source->moveTo(QGeoCoordinate(39.9792, 116.3336), 35);
     MapView *view = map->mapView();
     if (!Context::waitFor([view] { return view->userLocation()->isKnown() && view->tilesSettled(); })) {
         context.fail(QStringLiteral("the map got no position or no tiles"));
