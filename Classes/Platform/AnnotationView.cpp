@@ -8,39 +8,36 @@
 
 namespace {
 
-// Three box blurs in a row come close to a Gaussian blur; the box width gives sigma.
-void boxBlur(QImage &alpha, int box)
+// Three box blurs in a row come close to a Gaussian blur; the box width gives sigma. The mask is
+// one byte per pixel, w × h, row after row.
+void boxBlur(std::vector<uchar> &mask, int w, int h, int box)
 {
     if (box < 2)
         return;
-    const int w = alpha.width();
-    const int h = alpha.height();
     const int half = box / 2;
-    std::vector<int> line(size_t(qMax(w, h)));
-    auto pass = [&](bool horizontal) {
-        const int count = horizontal ? h : w;
-        const int length = horizontal ? w : h;
-        for (int i = 0; i < count; ++i) {
-            auto at = [&](int k) -> uchar & {
-                return horizontal ? alpha.scanLine(i)[k] : alpha.scanLine(k)[i];
-            };
-            for (int k = 0; k < length; ++k)
-                line[size_t(k)] = at(k);
-            int sum = 0;
-            for (int k = -half; k <= half; ++k)
-                sum += (k >= 0 && k < length) ? line[size_t(k)] : 0;
-            for (int k = 0; k < length; ++k) {
-                at(k) = uchar(sum / (2 * half + 1));
-                const int out = k - half;
-                const int in = k + half + 1;
-                sum -= (out >= 0) ? line[size_t(out)] : 0;
-                sum += (in < length) ? line[size_t(in)] : 0;
-            }
+    const int width = 2 * half + 1;
+    std::vector<uchar> line(size_t(std::max(w, h)));
+    auto pass = [&](uchar *first, int length, int stride) {
+        for (int k = 0; k < length; ++k)
+            line[size_t(k)] = first[k * stride];
+        int sum = 0;
+        for (int k = 0; k <= half && k < length; ++k)
+            sum += line[size_t(k)];
+        for (int k = 0; k < length; ++k) {
+            first[k * stride] = uchar(sum / width);
+            const int out = k - half;
+            const int in = k + half + 1;
+            if (out >= 0)
+                sum -= line[size_t(out)];
+            if (in < length)
+                sum += line[size_t(in)];
         }
     };
     for (int round = 0; round < 3; ++round) {
-        pass(true);
-        pass(false);
+        for (int y = 0; y < h; ++y)
+            pass(mask.data() + size_t(y) * size_t(w), w, 1);
+        for (int x = 0; x < w; ++x)
+            pass(mask.data() + x, h, w);
     }
 }
 
@@ -153,36 +150,47 @@ QImage AnnotationView::picture(qreal devicePixelRatio)
             m_picture = body;
             m_pictureOrigin = {};
         } else {
-            const int margin = int(std::ceil(m_shadowRadius * 2 + qMax(std::abs(m_shadowOffset.x()),
-                                                                          std::abs(m_shadowOffset.y()))))
+            // Three boxes of the blur reach about 1.5 radius beyond the body.
+            const int margin = int(std::ceil(m_shadowRadius * 1.5 + qMax(std::abs(m_shadowOffset.x()),
+                                                                            std::abs(m_shadowOffset.y()))))
                 + 1;
             const QSize outer = (box + QSize(2 * margin, 2 * margin)) * devicePixelRatio;
-            QImage alpha(outer, QImage::Format_Alpha8);
-            alpha.fill(0);
-            {
-                QPainter p(&alpha);
-                p.drawImage(QPointF((margin + m_shadowOffset.x()) * devicePixelRatio,
-                                    (margin + m_shadowOffset.y()) * devicePixelRatio),
-                            body.convertToFormat(QImage::Format_Alpha8));
+            const int w = outer.width();
+            const int h = outer.height();
+            // The body's coverage, moved by the shadow's offset, blurred.
+            std::vector<uchar> mask(size_t(w) * size_t(h), 0);
+            const int dx = int(std::lround((margin + m_shadowOffset.x()) * devicePixelRatio));
+            const int dy = int(std::lround((margin + m_shadowOffset.y()) * devicePixelRatio));
+            for (int y = 0; y < body.height(); ++y) {
+                const int ty = y + dy;
+                if (ty < 0 || ty >= h)
+                    continue;
+                const auto *row = reinterpret_cast<const QRgb *>(body.constScanLine(y));
+                uchar *target = mask.data() + size_t(ty) * size_t(w);
+                for (int x = 0; x < body.width(); ++x) {
+                    const int tx = x + dx;
+                    if (tx >= 0 && tx < w)
+                        target[tx] = uchar(qAlpha(row[x]));
+                }
             }
             const double sigma = m_shadowRadius / 2.0 * devicePixelRatio;
-            boxBlur(alpha, int(std::lround(std::sqrt(4.0 * sigma * sigma + 1.0))));
+            boxBlur(mask, w, h, int(std::lround(std::sqrt(4.0 * sigma * sigma + 1.0))));
 
-            QImage shadow(outer, QImage::Format_ARGB32_Premultiplied);
-            shadow.fill(m_shadowColor);
-            {
-                QPainter p(&shadow);
-                p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                p.drawImage(0, 0, alpha);
-            }
             QImage out(outer, QImage::Format_ARGB32_Premultiplied);
-            out.fill(Qt::transparent);
+            const int strength = int(std::lround(m_shadowOpacity * m_shadowColor.alphaF() * 255));
+            const int red = m_shadowColor.red(), green = m_shadowColor.green(), blue = m_shadowColor.blue();
+            for (int y = 0; y < h; ++y) {
+                auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+                const uchar *source = mask.data() + size_t(y) * size_t(w);
+                for (int x = 0; x < w; ++x) {
+                    const int a = source[x] * strength / 255;
+                    row[x] = qRgba(red * a / 255, green * a / 255, blue * a / 255, a);
+                }
+            }
             {
                 QPainter p(&out);
-                p.setOpacity(m_shadowOpacity);
-                p.drawImage(0, 0, shadow);
-                p.setOpacity(1);
-                p.drawImage(QPointF(margin * devicePixelRatio, margin * devicePixelRatio), body);
+                const int inset = int(std::lround(margin * devicePixelRatio));
+                p.drawImage(QPoint(inset, inset), body);
             }
             out.setDevicePixelRatio(devicePixelRatio);
             m_picture = out;

@@ -6,11 +6,13 @@
 #include "MapTileLoader.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
+#include <QTimer>
 #include <QTouchEvent>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -38,6 +40,8 @@ constexpr double FollowMaximumZoom = 16;
 constexpr int TileMaximumZoom = 19;
 constexpr int ParentLevelsTried = 4;
 constexpr int AnimationMs = 250;
+constexpr int PictureBudgetMs = 6;
+constexpr int RestMs = 150;
 
 const QColor UserBlue(0, 122, 255);
 
@@ -85,6 +89,13 @@ void MapView::init()
     m_tiles = new MapTileLoader(services.tileUrlTemplate(), services.apiKey(), this);
     connect(m_tiles, &MapTileLoader::tileReady, this, qOverload<>(&QWidget::update));
     connect(m_tiles, &MapTileLoader::tileFailed, this, qOverload<>(&QWidget::update));
+    m_restTimer = new QTimer(this);
+    m_restTimer->setSingleShot(true);
+    m_restTimer->setInterval(RestMs);
+    connect(m_restTimer, &QTimer::timeout, this, [this] {
+        m_moving = false;
+        update();
+    });
     m_userLocation = std::make_shared<UserLocation>();
     m_userEntry = std::make_unique<Entry>();
     m_userEntry->annotation = m_userLocation;
@@ -161,6 +172,9 @@ void MapView::moveCamera(const QPointF &center, double zoom, bool)
 
 void MapView::cameraChanged()
 {
+    // While the map moves, enlarged tiles are drawn the fast way; once it rests, smoothly.
+    m_moving = true;
+    m_restTimer->start();
     m_layoutDirty = true;
     update();
     Q_EMIT regionChanged();
@@ -736,7 +750,7 @@ void MapView::drawTiles(QPainter &painter)
     if (!world.contains(QRectF(area)))
         drawGrid(painter, area);
 
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, g.tileSize != TileSize);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !m_moving && g.tileSize != TileSize);
     for (int y = g.y0; y <= g.y1; ++y) {
         for (int x = g.x0; x <= g.x1; ++x) {
             const QRectF target = g.rectOf(x, y);
@@ -796,11 +810,20 @@ void MapView::paintEvent(QPaintEvent *)
 
     const qreal ratio = devicePixelRatioF();
     const QRectF visible = QRectF(rect());
-    auto drawView = [&](const Entry &entry) {
+    // Views are pictured again within a budget per frame; those left over show a frame or two
+    // later, so that a zoom that brings hundreds of pins into view does not stall one frame.
+    QElapsedTimer budget;
+    budget.start();
+    bool deferred = false;
+    auto drawView = [&](const Entry &entry, bool always = false) {
         AnnotationView *view = entry.view;
         const QRectF box = viewRect(entry);
         if (!box.intersects(visible))
             return;
+        if (!always && view->needsPicture() && budget.elapsed() >= PictureBudgetMs) {
+            deferred = true;
+            return;
+        }
         const QImage picture = view->picture(ratio);
         if (picture.isNull())
             return;
@@ -825,12 +848,14 @@ void MapView::paintEvent(QPaintEvent *)
             drawUserLocation(painter);
     }
     if (selected) {
-        drawView(*selected);
+        drawView(*selected, true);
         if (selected->view->canShowCallout())
             drawCallout(painter, *selected);
     }
     if (m_showsScale)
         drawScaleBar(painter);
+    if (deferred)
+        QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
 }
 
 void MapView::drawUserLocation(QPainter &painter) const
@@ -891,27 +916,38 @@ void MapView::drawCallout(QPainter &painter, const Entry &entry) const
     painter.restore();
 }
 
-void MapView::drawScaleBar(QPainter &painter) const
+void MapView::drawScaleBar(QPainter &painter)
 {
     const double metres = scaleMetres();
     const double length = metres / metresPerPoint();
     const QString text = scaleText();
+    const qreal ratio = devicePixelRatioF();
+    // The label with its halo is drawn once per text: outlining text is slow, and the text
+    // changes only with the zoom.
+    if (m_scaleLabelText != text || m_scaleLabel.devicePixelRatio() != ratio) {
+        QFont font = this->font();
+        font.setPixelSize(11);
+        QPainterPath label;
+        label.addText(QPointF(2, 11), font, text);
+        const QSize size = label.boundingRect().adjusted(-2, -2, 4, 4).toAlignedRect().size() + QSize(4, 4);
+        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(255, 255, 255, 220), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(label);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(50, 50, 50));
+        p.drawPath(label);
+        p.end();
+        m_scaleLabel = image;
+        m_scaleLabelText = text;
+    }
     const QPointF o = m_scaleOrigin;
     painter.save();
+    painter.drawImage(o, m_scaleLabel);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    painter.setFont(font);
-    // A light halo keeps the bar readable on any tile.
-    QPainterPath label;
-    label.addText(o + QPointF(2, 11), font, text);
-    painter.setPen(QPen(QColor(255, 255, 255, 220), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(label);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(50, 50, 50));
-    painter.drawPath(label);
-
     QPainterPath bar;
     bar.moveTo(o + QPointF(0, 13));
     bar.lineTo(o + QPointF(0, 18));

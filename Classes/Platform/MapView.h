@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QGeoPositionInfo>
+#include <QImage>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -19,6 +20,7 @@
 class LocationManager;
 class MapTileLoader;
 class MapView;
+class QTimer;
 class QVariantAnimation;
 
 enum class UserTrackingMode { None, Follow };
@@ -186,7 +188,7 @@ private:
     void drawTiles(QPainter &painter);
     void drawUserLocation(QPainter &painter) const;
     void drawCallout(QPainter &painter, const Entry &entry) const;
-    void drawScaleBar(QPainter &painter) const;
+    void drawScaleBar(QPainter &painter);
 
     // Pointer handling shared by the mouse and one-finger touch.
     void pointerPressed(const QPointF &pos);
@@ -204,6 +206,8 @@ private:
     bool m_zoomEnabled = true;
     bool m_scrollEnabled = true;
     QVariantAnimation *m_animation = nullptr;
+    QTimer *m_restTimer = nullptr;
+    bool m_moving = false;
 
     std::vector<std::unique_ptr<Entry>> m_entries;
     QHash<const MapAnnotation *, Entry *> m_entryOf;
@@ -221,6 +225,8 @@ private:
 
     bool m_showsScale = true;
     QPointF m_scaleOrigin{10, 10};
+    QString m_scaleLabelText;
+    QImage m_scaleLabel;
 
     enum class Gesture { None, Pressed, Panning, DraggingPin, Pinching };
     Gesture m_gesture = Gesture::None;
