@@ -1,6 +1,7 @@
 #include "MapTiles.h"
 
-#include <QBuffer>
+#include "Png.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -222,13 +223,7 @@ QByteArray png(int z, int x, int y)
     painter.setPen(QPen(Label, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     drawText(painter, QPointF(6, Size - 16), QStringLiteral("%1/%2/%3").arg(z).arg(x).arg(y));
     painter.end();
-
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return {};
-    return bytes;
+    return pngBytes(image);
 }
 
 } // namespace MapTiles

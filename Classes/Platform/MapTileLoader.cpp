@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -15,7 +16,11 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSet>
 #include <QThreadPool>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -56,6 +61,11 @@ MapTileLoader::MapTileLoader(const QString &urlTemplate, const QString &apiKey, 
         return;
     }
     m_cacheFolder = cacheFolder(m_template);
+    static QSet<QString> pruned;
+    if (!pruned.contains(m_cacheFolder)) {
+        pruned.insert(m_cacheFolder);
+        QThreadPool::globalInstance()->start([folder = m_cacheFolder] { pruneCache(folder, MaxCacheBytes); });
+    }
     m_network = new QNetworkAccessManager(this);
     m_network->setTransferTimeout(15000);
 }
@@ -72,6 +82,39 @@ QString MapTileLoader::cacheFolder(const QString &urlTemplate)
     const QByteArray digest
         = QCryptographicHash::hash(urlTemplate.trimmed().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return Paths::caches() + QStringLiteral("/tiles/") + QString::fromLatin1(digest);
+}
+
+int MapTileLoader::pruneCache(const QString &folder, qint64 maxBytes)
+{
+    struct File
+    {
+        QDateTime fetched;
+        qint64 size;
+        QString path;
+    };
+    std::vector<File> files;
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        files.push_back({info.lastModified(), info.size(), info.filePath()});
+        total += info.size();
+    }
+    if (total <= maxBytes)
+        return 0;
+    std::sort(files.begin(), files.end(), [](const File &a, const File &b) { return a.fetched < b.fetched; });
+    int removed = 0;
+    for (const File &file : files) {
+        if (total <= maxBytes * 3 / 4)
+            break;
+        if (QFile::remove(file.path)) {
+            total -= file.size;
+            ++removed;
+        }
+    }
+    qCInfo(lcStore).noquote() << "map: tile cache" << folder << "pruned by" << removed << "files";
+    return removed;
 }
 
 QUrl MapTileLoader::tileUrl(const TileId &tile) const

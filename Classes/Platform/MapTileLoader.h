@@ -56,6 +56,11 @@ public:
 
     // The disk cache folder of a template (one per tile service: their tiles must not mix).
     static QString cacheFolder(const QString &urlTemplate);
+    // Keeps a cache folder within maxBytes: when it holds more, the tiles fetched longest ago go
+    // until three quarters are left. Returns the number of files removed.
+    static int pruneCache(const QString &folder, qint64 maxBytes);
+    // The disk cache of a tile service is kept within this; pruned once a run, off the GUI thread.
+    static constexpr qint64 MaxCacheBytes = 192LL * 1024 * 1024;
 
     // Tiles kept in memory.
     static constexpr int MemoryTiles = 192;

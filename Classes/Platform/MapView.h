@@ -195,6 +195,8 @@ private:
     void pointerMoved(const QPointF &pos);
     void pointerReleased(const QPointF &pos);
     void pointerCancelled();
+    // Takes the pressed pin through drag states, telling the delegate of each.
+    void stepDragState(std::initializer_list<AnnotationView::DragState> states);
     void zoomAround(const QPointF &pos, double zoom, bool animated);
 
     WeakDelegate<MapViewDelegate> m_delegate;

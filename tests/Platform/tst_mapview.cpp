@@ -157,6 +157,16 @@ class TestMapView : public QObject
         return tiles;
     }
 
+    // A map on the plain grid whose pins are the owner's.
+    MapView *openOwnedMap(Owner *owner, double zoom = 15)
+    {
+        if (!m_backend->setConfigValue("mapTileUrl", ""))
+            return nullptr;
+        MapView *map = openMap(Tiananmen, zoom);
+        map->setDelegate(owner);
+        return map;
+    }
+
     // A position source of the test's own in the map.
     ScriptedPositionSource *givePosition(MapView *map)
     {
@@ -269,14 +279,33 @@ private Q_SLOTS:
         QCOMPARE(tileRequests().size(), fetched.size());
     }
 
+    // The disk cache keeps within its size: the tiles fetched longest ago go first.
+    void cacheIsPruned()
+    {
+        QTemporaryDir folder;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < 6; ++i) {
+            QDir().mkpath(folder.filePath(QString("15/%1").arg(i)));
+            QFile tile(folder.filePath(QString("15/%1/7.tile").arg(i)));
+            QVERIFY(tile.open(QIODevice::WriteOnly));
+            tile.write(QByteArray(1000, 'x'));
+            QVERIFY(tile.flush());
+            // Tile 0 the oldest, tile 5 the newest.
+            QVERIFY(tile.setFileTime(now.addDays(i - 10), QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(MapTileLoader::pruneCache(folder.path(), 6000), 0);
+        QCOMPARE(MapTileLoader::pruneCache(folder.path(), 4000), 3);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(QFile::exists(folder.filePath(QString("15/%1/7.tile").arg(i))), i >= 3);
+    }
+
     // A tap selects a pin (the one before is deselected first); a tap on the same pin changes
     // nothing; a tap on the ground deselects.
     void selection()
     {
-        QVERIFY(m_backend->setConfigValue("mapTileUrl", ""));
-        MapView *map = openMap(Tiananmen, 15);
         Owner owner;
-        map->setDelegate(&owner);
+        MapView *map = openOwnedMap(&owner);
+        QVERIFY(map);
         auto a = pin(Tiananmen, "A");
         auto b = pin(Tiananmen.atDistanceAndAzimuth(500, 90), "B");
         map->addAnnotations({a, b});
@@ -294,10 +323,9 @@ private Q_SLOTS:
     // A view that has left the screen serves the next annotation that comes into it.
     void viewsAreReused()
     {
-        QVERIFY(m_backend->setConfigValue("mapTileUrl", ""));
-        MapView *map = openMap(Tiananmen, 15);
         Owner owner;
-        map->setDelegate(&owner);
+        MapView *map = openOwnedMap(&owner);
+        QVERIFY(map);
         auto here = pin(Tiananmen, "here");
         auto there = pin(QGeoCoordinate(31.2304, 121.4737), "there");
         map->addAnnotations({here, there});
@@ -314,12 +342,11 @@ private Q_SLOTS:
     // A draggable pin held and dragged moves its annotation; the map stays where it was.
     void draggingAPin()
     {
-        QVERIFY(m_backend->setConfigValue("mapTileUrl", ""));
-        MapView *map = openMap(Tiananmen, 15);
-        map->setDragHoldInterval(0);
         Owner owner;
         owner.draggable = true;
-        map->setDelegate(&owner);
+        MapView *map = openOwnedMap(&owner);
+        QVERIFY(map);
+        map->setDragHoldInterval(0);
         auto a = pin(Tiananmen, "A");
         map->addAnnotation(a);
         const QPoint from = pointOf(map, a);
@@ -334,10 +361,9 @@ private Q_SLOTS:
     // Following keeps the user in the middle until the user drags the map.
     void followingEndsWithADrag()
     {
-        QVERIFY(m_backend->setConfigValue("mapTileUrl", ""));
-        MapView *map = openMap(Tiananmen, 15);
         Owner owner;
-        map->setDelegate(&owner);
+        MapView *map = openOwnedMap(&owner);
+        QVERIFY(map);
         ScriptedPositionSource *source = givePosition(map);
         map->setUserTrackingMode(UserTrackingMode::Follow);
         const QGeoCoordinate first = Tiananmen.atDistanceAndAzimuth(800, 30);
