@@ -537,8 +537,8 @@ SandboxServer::ScriptedAnswer SandboxServer::uploadAnswer(const RecordedRequest 
         }
         m_uploads.append(upload);
     }
-    if (data.isEmpty())
-        return failure();
+    // A batch without files (an application without photographs) has nothing to store and
+    // succeeds with an empty list, which its registration then names.
 
     ScriptedAnswer answer;
     answer.contentType = "text/html;charset=UTF-8";

@@ -13,10 +13,25 @@
 #include "PushClient.h"
 #include "PushMessageType.h"
 #include "PushRegistration.h"
+#include "Session.h"
 #include "Storyboard.h"
 #include "Window.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
+
+namespace {
+
+// The home navigation belongs to a session: once it has ended the next sign-in builds a fresh one.
+// Followed from the start of the program, before anything else asks for the delegate.
+void followSession()
+{
+    QObject::connect(Session::instance(), &Session::ended, AppDelegate::instance(),
+                     [] { AppDelegate::instance()->setNavi(nullptr); });
+}
+Q_COREAPP_STARTUP_FUNCTION(followSession)
+
+} // namespace
 
 AppDelegate *AppDelegate::instance()
 {

@@ -1,7 +1,9 @@
 #include "AttendanceClock.h"
 
 #include "Log.h"
+#include "Session.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -24,6 +26,15 @@ void stopTimer()
     if (onStop && target)
         onStop();
 }
+
+// An ended session reports no more; the sign-in screen that follows would stop it as well, but
+// not when it cannot be shown.
+void followSession()
+{
+    QObject::connect(Session::instance(), &Session::ended, Session::instance(), [] { AttendanceClock::stop(); });
+}
+Q_COREAPP_STARTUP_FUNCTION(followSession)
+
 } // namespace
 
 namespace AttendanceClock {

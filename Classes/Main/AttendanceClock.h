@@ -7,7 +7,7 @@
 class QTimer;
 
 // The one repeating attendance timer of the process. It runs from the answer to the
-// attendance-interval request until a sign-in screen loads again or the app ends.
+// attendance-interval request until a sign-in screen loads again, the session ends or the app ends.
 namespace AttendanceClock {
 
 // Replaces any running timer: the old one stops first (its onStop runs) and the session stays

@@ -7,7 +7,7 @@
 #include "Log.h"
 #include "NetworkAgent.h"
 #include "QueryString.h"
-#include "UserInfo.h"
+#include "UserRecord.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,11 +19,6 @@ namespace {
 
 constexpr int MinuteMs = 60 * 1000;
 int s_minuteMs = MinuteMs;
-
-QString field(const QVariantMap &record, const char *key)
-{
-    return record.value(QLatin1String(key)).toString();
-}
 
 // The screen that owns the reporter: the owner itself, or the screen it sits in.
 ViewController *owningScreen(QObject *owner)
@@ -68,14 +63,14 @@ int AttendanceReporter::intervalMinutes(const QJsonValue &collectTime)
 
 void AttendanceReporter::getPosition()
 {
-    const QVariantMap user = UserInfo::record();
+    const UserRecord user = UserRecord::stored();
     if (user.isEmpty()) {
         qCWarning(lcApp).noquote() << "attendance interval not requested: no signed-in user record";
         return;
     }
-    const QString orgId = field(user, "orgId");
+    const QString orgId = user.orgId();
     const QString path = QueryString::format(QStringLiteral("taskManage/getPosition?userId=%@&orgId=%@&orgCode=%@"),
-                                             {field(user, "userId"), orgId, orgId});
+                                             {user.userId(), orgId, orgId});
 
     // The sign-in screen leaves the window while this is out; it stays until the answer is in.
     ViewController *screen = owningScreen(parent());
@@ -171,20 +166,19 @@ void AttendanceReporter::getUserLoacation()
         qCInfo(lcApp).noquote() << "attendance report skipped: no position yet";
         return;
     }
-    const QVariantMap user = UserInfo::record();
+    const UserRecord user = UserRecord::stored();
     if (user.isEmpty()) {
         qCWarning(lcApp).noquote() << "attendance report skipped: no signed-in user record";
         return;
     }
     // The first report of a session has travelled nothing yet.
     const double distance = m_lastReported.isValid() ? LocationManager::distance(m_lastReported, m_newest) : 0.0;
-    const QString orgId = field(user, "orgId");
+    const QString orgId = user.orgId();
     const QString path = QueryString::format(
         QStringLiteral("personel/saveEmpAttendance?userId=%@&userName=%@&orgId=%@&orgName=%@&gpsLatitude=%@"
                        "&gpsLongitude=%@&distance=%@&attendanceType=2&orgCode=%@"),
-        {field(user, "userId"), field(user, "empName"), orgId, field(user, "orgName"),
-         QString::number(m_newest.latitude(), 'f', 5), QString::number(m_newest.longitude(), 'f', 5),
-         QString::number(distance, 'f', 6), orgId});
+        {user.userId(), user.empName(), orgId, user.orgName(), QString::number(m_newest.latitude(), 'f', 5),
+         QString::number(m_newest.longitude(), 'f', 5), QString::number(distance, 'f', 6), orgId});
     // Whatever the answer, the next distance counts from here.
     m_lastReported = m_newest;
 

@@ -8,8 +8,8 @@
 #include "QueryString.h"
 #include "ScreenRequest.h"
 #include "Theme.h"
-#include "UserDefaults.h"
 #include "UserInfo.h"
+#include "UserRecord.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -152,11 +152,10 @@ void ChangePwdViewController::submitChange(QObject *)
 
 void ChangePwdViewController::changePwd()
 {
-    const UserDefaults &defaults = UserDefaults::standard();
-    const QVariantMap userInfo = UserInfo::record();
-    const QString userId = userInfo.value(QStringLiteral("userId")).toString();
-    const QString orgId = userInfo.value(QStringLiteral("orgId")).toString();
-    const QString userName = defaults.stringForKey(QStringLiteral("userName"));
+    const UserRecord user = UserRecord::stored();
+    const QString userId = user.userId();
+    const QString orgId = user.orgId();
+    const QString userName = UserInfo::userName();
     const QString newPwd = m_theNewPwdTextField->text();
 
     ScreenRequest request;
@@ -188,7 +187,7 @@ void ChangePwdViewController::changed(const QString &statusInfo, const QString &
     m_hud->setLabelText(statusInfo);
     m_hud->show(true);
 
-    UserInfo::storePassword(UserDefaults::standard().stringForKey(QStringLiteral("userName")), newPassword, this);
+    UserInfo::storePassword(UserInfo::userName(), newPassword, this);
 
     const KeepAlive hold = keepAlive();
     QTimer::singleShot(m_popDelayMs, this, [this, statusInfo, hold] {

@@ -1,10 +1,8 @@
 #include "ExitToLogin.h"
 
-#include "AppDelegate.h"
 #include "NavigationController.h"
-#include "PushRegistration.h"
+#include "Session.h"
 #include "Storyboard.h"
-#include "UserDefaults.h"
 #include "Window.h"
 
 namespace {
@@ -24,11 +22,10 @@ ViewController *presenterFor(ViewController *from)
 
 void exitToLogin(ViewController *from, bool pushLoginScreen)
 {
-    UserDefaults &defaults = UserDefaults::standard();
-    defaults.setInteger(1, QStringLiteral("autoLogin"));
-    defaults.synchronize();
-    AppDelegate::instance()->setNavi(nullptr);
-    PushRegistration::userSignedOut();
+    if (pushLoginScreen)
+        Session::instance()->signOut();
+    else
+        Session::instance()->expire();
 
     ViewController *presenter = presenterFor(from);
     // Several answers can expire at once; one sign-in is enough.

@@ -6,13 +6,15 @@
 #include "AttendanceReporter.h"
 #include "Device.h"
 #include "GesturePasswordView.h"
+#include "HandOver.h"
 #include "Keychain.h"
 #include "Log.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
-#include "PushRegistration.h"
 #include "QueryString.h"
 #include "ScreenRequest.h"
+#include "Session.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "UserDefaults.h"
 #include "UserInfo.h"
@@ -22,7 +24,6 @@
 
 namespace {
 
-const QString GestureItem = QStringLiteral("Gesture");
 const QColor MessageBlue(2, 174, 240);
 const QColor MessageRed(255, 0, 0);
 
@@ -65,7 +66,7 @@ void GesturePasswordController::viewDidLoad()
 
     // Drawings count only once the stored pattern (and its account, which a change keeps) is known.
     tentacle->setEnabled(false);
-    Keychain::read(GestureItem, this, [this](const Keychain::Result &result) {
+    Keychain::read(StoredKey::gesture, this, [this](const Keychain::Result &result) {
         if (result.ok()) {
             m_storedPattern = result.item.value;
             m_storedAccount = result.item.account;
@@ -140,7 +141,8 @@ void GesturePasswordController::savePattern(const QString &digits)
     TentacleView *tentacle = m_gesturePasswordView->tentacleView();
     tentacle->setEnabled(false);
     Keychain::write(
-        GestureItem, KeychainItem {account, digits}, this, [this, account, digits](const Keychain::Result &result) {
+        StoredKey::gesture, KeychainItem {account, digits}, this,
+        [this, account, digits](const Keychain::Result &result) {
             m_gesturePasswordView->tentacleView()->setEnabled(true);
             if (!result.ok()) {
                 // Nothing was stored: the user starts over rather than believing the pattern is set.
@@ -194,7 +196,7 @@ void GesturePasswordController::storeUnavailable(bool locked)
         // Without a pattern of this sign-in in the store, the next start must not offer an older
         // one: it asks for the password.
         UserDefaults &defaults = UserDefaults::standard();
-        defaults.setInteger(1, QStringLiteral("autoLogin"));
+        defaults.setInteger(1, StoredKey::autoLogin);
         defaults.synchronize();
         AppDelegate::instance()->loadHomeNavi();
     });
@@ -206,9 +208,9 @@ void GesturePasswordController::forget()
     ViewController *login = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("loginVc"));
     if (!login)
         return;
-    login->setProperty("isForgetPwd", 1);
+    HandOver::set(login, "isForgetPwd", 1);
     UserDefaults &defaults = UserDefaults::standard();
-    defaults.setInteger(1, QStringLiteral("autoLogin"));
+    defaults.setInteger(1, StoredKey::autoLogin);
     defaults.synchronize();
     if (NavigationController *navigation = navigationController()) {
         navigation->pushViewController(login, true);
@@ -226,7 +228,7 @@ void GesturePasswordController::clear()
 {
     m_storedPattern = QString();
     m_storedAccount = QString();
-    Keychain::write(GestureItem, KeychainItem {}, this, [](const Keychain::Result &result) {
+    Keychain::write(StoredKey::gesture, KeychainItem {}, this, [](const Keychain::Result &result) {
         if (!result.ok())
             qCWarning(lcStore).noquote() << "gesture pattern not cleared:" << result.errorText;
     });
@@ -244,8 +246,8 @@ void GesturePasswordController::login()
 void GesturePasswordController::sendLogin(const QString &password)
 {
     const UserDefaults &defaults = UserDefaults::standard();
-    const QString userName = defaults.stringForKey(QStringLiteral("userName"));
-    const QString orgId = defaults.stringForKey(QStringLiteral("userOrgId"));
+    const QString userName = defaults.stringForKey(StoredKey::userName);
+    const QString orgId = defaults.stringForKey(StoredKey::userOrgId);
     if (userName.isEmpty() || orgId.isEmpty() || password.isEmpty()) {
         loginRefused(QStringLiteral("信息不完整"));
         return;
@@ -268,8 +270,8 @@ void GesturePasswordController::sendLogin(const QString &password)
         UserInfo::storeRecord(record);
         UserDefaults::standard().synchronize();
 
-        // Logs the channel and registers it with the back end once the push binding has answered.
-        PushRegistration::userSignedIn();
+        // The push channel is registered for the new session (once the binding has answered).
+        Session::instance()->begin();
         AppDelegate *app = AppDelegate::instance();
         m_hud->hide(true);
         app->loadHomeNavi();

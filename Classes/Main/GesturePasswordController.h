@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GesturePasswordType.h"
 #include "GesturePasswordView.h"
 #include "TentacleView.h"
 #include "ViewController.h"
@@ -9,17 +10,12 @@
 class AttendanceReporter;
 class ProgressHud;
 
-enum GesturePasswordType {
-    GesturePasswordTypeCreate = 1, // after a password sign-in: draw a new pattern twice
-    GesturePasswordTypeVerify = 2, // at launch: the pattern signs the user in again
-    GesturePasswordTypeChange = 3, // from the drawer: draw a replacement twice
-};
-
 // The gesture screen: creates, checks or changes the pattern kept in the keychain item "Gesture"
 // (the account is the escaped user name it was drawn for, the value the digits). In verify mode a
 // correct pattern signs the stored user in again.
 //
-// Openers set "type" (and, when creating, "userName", the escaped user name) before pushing it.
+// Openers hand over "type" (and, when creating, "userName", the escaped user name) before pushing
+// it: HandOver::set(gesture, "type", GesturePasswordTypeChange).
 class GesturePasswordController : public ViewController,
                                   public VerificationDelegate,
                                   public ResetDelegate,

@@ -2,6 +2,8 @@
 
 #include "DIYButton.h"
 #include "ExitToLogin.h"
+#include "GesturePasswordType.h"
+#include "HandOver.h"
 #include "Image.h"
 #include "Log.h"
 #include "NavigationController.h"
@@ -11,9 +13,9 @@
 #include "ScreenRequest.h"
 #include "Storyboard.h"
 #include "Theme.h"
-#include "UserDefaults.h"
 #include "UserInfo.h"
 #include "UserPicture.h"
+#include "UserRecord.h"
 #include "leftView.h"
 #include "showImageViewController.h"
 
@@ -103,14 +105,13 @@ public:
     explicit HomeBanner(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("homeBanner"));
-        const QVariantMap user = UserInfo::record();
         const QString name = UserInfo::displayName();
         m_initial = name.left(1);
 
         m_greeting = new QLabel(name.isEmpty() ? QStringLiteral("您好") : QStringLiteral("%1，您好").arg(name), this);
         m_greeting->setObjectName(QStringLiteral("greetingLabel"));
         m_greeting->setStyleSheet(QStringLiteral("color: white; font-size: 26px; font-weight: bold;"));
-        m_org = new QLabel(user.value(QStringLiteral("orgName")).toString(), this);
+        m_org = new QLabel(UserRecord::stored().orgName(), this);
         m_org->setObjectName(QStringLiteral("orgInfoLabel"));
         m_org->setStyleSheet(QStringLiteral("color: rgba(255,255,255,210); font-size: 16px;"));
 
@@ -327,8 +328,8 @@ void HomeViewController::buildView()
     connect(m_leftview->imgBtn(), &QAbstractButton::clicked, this, &HomeViewController::showImage);
     connect(m_leftview->changGesturePwdBtn(), &QPushButton::clicked, this, &HomeViewController::changGesturePwd);
     connect(m_leftview->meInfoBtn(), &QPushButton::clicked, this, &HomeViewController::showMe);
-    m_leftview->nameLabel()->setText(UserDefaults::standard().stringForKey(QStringLiteral("userName")));
-    m_leftview->orgLabel()->setText(UserInfo::record().value(QStringLiteral("orgName")).toString());
+    m_leftview->nameLabel()->setText(UserInfo::userName());
+    m_leftview->orgLabel()->setText(UserRecord::stored().orgName());
     getPicFor(m_leftview->imgBtn());
 
     m_pan = new PanGestureRecognizer(m_mainView);
@@ -430,13 +431,12 @@ void HomeViewController::getBadgeNum()
     if (m_badgeRequestOut)
         return;
     m_badgeRequestOut = true;
-    const QVariantMap user = UserInfo::record();
+    const UserRecord user = UserRecord::stored();
     ScreenRequest request;
     request.background = true;
     request.onFinished = [this] { m_badgeRequestOut = false; };
     request.path = QueryString::format(QStringLiteral("personnel/getMessageNum?userId=%@&orgCode=%@"),
-                                       {user.value(QStringLiteral("userId")).toString(),
-                                        user.value(QStringLiteral("orgId")).toString()});
+                                       {user.userId(), user.orgId()});
     request.hideDelay = 0.5;
     request.successLogPrefix = QStringLiteral("yes");
     request.onSuccess = [this](const AnswerEnvelope &answer) {
@@ -547,8 +547,7 @@ void HomeViewController::changGesturePwd()
     ViewController *gesture = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("gestureVerify"));
     if (!gesture)
         return;
-    // Type 3: the change of pattern.
-    gesture->setProperty("type", 3);
+    HandOver::set(gesture, "type", GesturePasswordTypeChange);
     if (NavigationController *navigation = navigationController())
         navigation->pushViewController(gesture, true);
     else
@@ -566,23 +565,20 @@ void HomeViewController::prepareForSegue(StoryboardSegue &segue, QObject *sender
 void HomeViewController::getPicFor(PictureButton *button)
 {
     const QPointer<PictureButton> target(button);
-    UserPicture::fetch(this, UserDefaults::standard().stringForKey(QStringLiteral("userName")),
-                       [this, target](const QPixmap &picture) {
-                           m_image = picture;
-                           if (!target)
-                               return;
-                           target->setBackgroundImage(picture);
-                           if (picture.isNull())
-                               target->setPlaceholderText(QStringLiteral("二维码\n暂不可用"));
-                       });
+    UserPicture::fetch(this, UserInfo::userName(), [this, target](const QPixmap &picture) {
+        m_image = picture;
+        if (!target)
+            return;
+        target->setBackgroundImage(picture);
+        if (picture.isNull())
+            target->setPlaceholderText(QStringLiteral("二维码\n暂不可用"));
+    });
 }
 
 void HomeViewController::loginOut()
 {
-    const QVariantMap user = UserInfo::record();
     ScreenRequest request;
-    request.path = QueryString::format(QStringLiteral("pad/isLogout?userId=%@"),
-                                       {user.value(QStringLiteral("userId")).toString()});
+    request.path = QueryString::format(QStringLiteral("pad/isLogout?userId=%@"), {UserRecord::stored().userId()});
     request.overlayText = QStringLiteral("正在注销");
     request.hideDelay = 0.5;
     request.successLogPrefix = QStringLiteral("yes");

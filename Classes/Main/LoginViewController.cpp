@@ -7,19 +7,22 @@
 #include "DIYTextField.h"
 #include "Device.h"
 #include "ExitToLogin.h"
+#include "GesturePasswordType.h"
+#include "HandOver.h"
 #include "Image.h"
 #include "KeyboardLift.h"
 #include "Keychain.h"
 #include "Log.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
-#include "PushRegistration.h"
 #include "QueryString.h"
 #include "ScreenRequest.h"
+#include "Session.h"
 #include "Storyboard.h"
 #include "Theme.h"
 #include "UserDefaults.h"
 #include "UserInfo.h"
+#include "UserRecord.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -110,7 +113,7 @@ void LoginViewController::buildView()
     m_orgField->setObjectName(QStringLiteral("orgField"));
     m_orgField->setTag(OrgFieldTag);
     m_orgField->setDelegate(this);
-    const QString storedOrg = defaults.stringForKey(QStringLiteral("userOrgName"));
+    const QString storedOrg = defaults.stringForKey(StoredKey::userOrgName);
     if (!storedOrg.isEmpty())
         m_orgField->setTitle(storedOrg);
     m_orgField->setImage(Image::named(QStringLiteral("down_dark0")));
@@ -119,7 +122,7 @@ void LoginViewController::buildView()
     m_nameField = new DIYTextField(this);
     m_nameField->setObjectName(QStringLiteral("nameField"));
     m_nameField->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
-    m_nameField->setText(defaults.stringForKey(QStringLiteral("userName")));
+    m_nameField->setText(defaults.stringForKey(StoredKey::userName));
 
     m_pwdLabel = label(QStringLiteral("pwdLabel"), QStringLiteral("请输入密码"));
     m_pwdField = new DIYTextField(this);
@@ -187,7 +190,7 @@ void LoginViewController::resizeEvent(QResizeEvent *event)
 void LoginViewController::prefillPassword()
 {
     // After a log-out or an expired sign-in the password is typed again.
-    if (!isNumberZero(UserDefaults::standard().objectForKey(QStringLiteral("autoLogin"))))
+    if (!isNumberZero(UserDefaults::standard().objectForKey(StoredKey::autoLogin)))
         return;
     UserInfo::readPassword(this, [this](const QString &password) {
         if (!password.isEmpty() && m_pwdField->text().isEmpty())
@@ -252,7 +255,7 @@ void LoginViewController::orgListArrived(const AnswerEnvelope &answer)
     if (m_orgList)
         m_orgList->ReloadWithDate(m_orgNames);
     UserDefaults &defaults = UserDefaults::standard();
-    defaults.setObject(m_orgMap, QStringLiteral("orgDic"));
+    defaults.setObject(m_orgMap, StoredKey::orgDic);
     defaults.synchronize();
 }
 
@@ -326,8 +329,8 @@ void LoginViewController::Login()
     const UserDefaults &defaults = UserDefaults::standard();
     QString orgId = m_orgMap.value(orgTitle).toString();
     // Without the list (no network) the stored organisation still signs in.
-    if (orgId.isEmpty() && orgTitle == defaults.stringForKey(QStringLiteral("userOrgName")))
-        orgId = defaults.stringForKey(QStringLiteral("userOrgId"));
+    if (orgId.isEmpty() && orgTitle == defaults.stringForKey(StoredKey::userOrgName))
+        orgId = defaults.stringForKey(StoredKey::userOrgId);
     // An organisation listed without an id cannot sign anybody in.
     if (orgId.isEmpty()) {
         showIncomplete();
@@ -372,18 +375,18 @@ void LoginViewController::signInAnswered(const AnswerEnvelope &answer, const QSt
         return;
     }
     UserDefaults &defaults = UserDefaults::standard();
-    defaults.setString(orgTitle, QStringLiteral("userOrgName"));
-    defaults.setString(userName, QStringLiteral("userName"));
+    defaults.setString(orgTitle, StoredKey::userOrgName);
+    defaults.setString(userName, StoredKey::userName);
     // The password lives in the keychain only; no copy stays in the plain settings file.
-    defaults.removeObjectForKey(QStringLiteral("userPwd"));
-    const QVariantMap stored = UserInfo::storeRecord(record);
-    defaults.setString(stored.value(QStringLiteral("orgId")).toString(), QStringLiteral("userOrgId"));
-    defaults.setInteger(0, QStringLiteral("autoLogin"));
+    defaults.removeObjectForKey(StoredKey::userPwd);
+    const UserRecord stored(UserInfo::storeRecord(record));
+    defaults.setString(stored.orgId(), StoredKey::userOrgId);
+    defaults.setInteger(0, StoredKey::autoLogin);
     // A full disk: this session works, but the device would not remember it.
     const bool kept = defaults.synchronize() && Device::vendorIdStored();
 
-    // Logs the channel and registers it with the back end once the push binding has answered.
-    PushRegistration::userSignedIn();
+    // The push channel is registered for the new session (once the binding has answered).
+    Session::instance()->begin();
 
     signInHud()->hide(true);
 
@@ -408,16 +411,16 @@ void LoginViewController::notStored(const QString &escapedUserName)
 
 void LoginViewController::goOn(const QString &escapedUserName)
 {
-    Keychain::read(QStringLiteral("Gesture"), this, [this, escapedUserName](const Keychain::Result &result) {
+    Keychain::read(StoredKey::gesture, this, [this, escapedUserName](const Keychain::Result &result) {
         const bool patternOfThisUser
             = result.ok() && !result.item.value.isEmpty() && result.item.account == escapedUserName;
         if (patternOfThisUser && m_isForgetPwd != 1) {
             AppDelegate::instance()->loadHomeNavi();
         } else if (ViewController *gesture
                    = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("gestureVerify"))) {
-            // Create mode: the pattern is drawn twice and stored for this user.
-            gesture->setProperty("type", 1);
-            gesture->setProperty("userName", escapedUserName);
+            // The pattern is drawn twice and stored for this user.
+            HandOver::set(gesture, "type", GesturePasswordTypeCreate);
+            HandOver::set(gesture, "userName", escapedUserName);
             if (NavigationController *navigation = navigationController()) {
                 navigation->pushViewController(gesture, true);
             } else {

@@ -23,7 +23,7 @@ void registerMainScenes()
     Storyboard::registerSegue(QStringLiteral("WaitViewController"), QStringLiteral("loginSegue"),
                               QStringLiteral("Login"), QStringLiteral("loginVc"), Storyboard::SegueKind::Push);
 
-    // The gesture screen; openers set its "type" (and "userName" when creating) before pushing it.
+    // The gesture screen; openers hand over its "type" (and "userName" when creating) before pushing it.
     Storyboard::registerScene(QStringLiteral("Login"), QStringLiteral("gestureVerify"),
                               [] { return new GesturePasswordController; });
 

@@ -2,9 +2,9 @@
 
 #include "ProgressHud.h"
 #include "Theme.h"
-#include "UserDefaults.h"
 #include "UserInfo.h"
 #include "UserPicture.h"
+#include "UserRecord.h"
 
 #include <QLabel>
 
@@ -20,12 +20,11 @@ void MeViewController::viewDidLoad()
     p.setColor(QPalette::Window, Theme::ScreenBackground);
     setPalette(p);
 
-    const QVariantMap user = UserInfo::record();
     m_nameLabel = new QLabel(UserInfo::displayName(), this);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setStyleSheet(QStringLiteral("color: rgb(50, 56, 66); font-size: 28px; font-weight: bold;"));
-    m_orgLabel = new QLabel(user.value(QStringLiteral("orgName")).toString(), this);
+    m_orgLabel = new QLabel(UserRecord::stored().orgName(), this);
     m_orgLabel->setObjectName(QStringLiteral("orgLabel"));
     m_orgLabel->setAlignment(Qt::AlignCenter);
     m_orgLabel->setStyleSheet(QStringLiteral("color: rgb(120, 126, 138); font-size: 17px;"));
@@ -41,12 +40,11 @@ void MeViewController::viewDidLoad()
 
 void MeViewController::getPic()
 {
-    UserPicture::fetch(this, UserDefaults::standard().stringForKey(QStringLiteral("userName")),
-                       [this](const QPixmap &picture) {
-                           m_image = picture;
-                           UserPicture::showInView(m_imgView, m_image, QStringLiteral("暂无二维码"));
-                           m_hud->hide(true, 0.2);
-                       });
+    UserPicture::fetch(this, UserInfo::userName(), [this](const QPixmap &picture) {
+        m_image = picture;
+        UserPicture::showInView(m_imgView, m_image, QStringLiteral("暂无二维码"));
+        m_hud->hide(true, 0.2);
+    });
 }
 
 void MeViewController::layout()

@@ -59,8 +59,12 @@ void PhotoImageView::paintEvent(QPaintEvent *)
 
 void PhotoViewController::registerPhotoSegue(const QString &ownerClass, const QString &storyboard)
 {
-    Storyboard::registerScene(storyboard, SceneIdentifier, [] { return new PhotoViewController; });
-    Storyboard::registerSegue(ownerClass, SegueIdentifier, storyboard, SceneIdentifier, Storyboard::SegueKind::Push);
+    // Several owners may share a storyboard, and so its viewer scene.
+    if (!Storyboard::hasScene(storyboard, SceneIdentifier))
+        Storyboard::registerScene(storyboard, SceneIdentifier, [] { return new PhotoViewController; });
+    if (!Storyboard::hasSegue(ownerClass, SegueIdentifier))
+        Storyboard::registerSegue(ownerClass, SegueIdentifier, storyboard, SceneIdentifier,
+                                  Storyboard::SegueKind::Push);
 }
 
 bool PhotoViewController::preparePhotoSegue(StoryboardSegue &segue, QObject *sender,

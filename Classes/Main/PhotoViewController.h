@@ -4,11 +4,11 @@
 #include "ViewController.h"
 #include "WeakDelegate.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QPointer>
 #include <QString>
 
-class QAbstractButton;
 class QPushButton;
 
 // The screen that owns a photo slot removes or replaces the photograph for the viewer, then
@@ -67,7 +67,8 @@ public:
     static constexpr int BarHeight = 88;
 
     // Registers the viewer's scene in the owner's storyboard and the segue "photoSegue" (a push)
-    // from screens of the owner's class to it.
+    // from screens of the owner's class to it; what is registered already (the scene, by another
+    // owner in the same storyboard) stays as it is.
     static void registerPhotoSegue(const QString &ownerClass, const QString &storyboard);
     // For the owner's prepareForSegue: when the segue is "photoSegue", gives the viewer its
     // delegate and the sender slot and returns true.

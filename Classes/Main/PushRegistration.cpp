@@ -5,11 +5,12 @@
 #include "Log.h"
 #include "NetworkAgent.h"
 #include "QueryString.h"
-#include "UserInfo.h"
+#include "Session.h"
+#include "UserRecord.h"
+
+#include <QCoreApplication>
 
 namespace {
-
-bool s_signedIn = false;
 
 // Registers AppDelegate's channel when it holds both ids.
 void registerHeldChannel()
@@ -19,21 +20,34 @@ void registerHeldChannel()
         PushRegistration::setPushWithChannelId(app->channelId(), app->userId());
 }
 
+void sessionBegan()
+{
+    Log::system(QStringLiteral("渠道：%1").arg(AppDelegate::instance()->channelId()));
+    registerHeldChannel();
+}
+
+// Follows the session from the start of the program: a sign-in may come before anything else of
+// the push side has been asked for.
+void followSession()
+{
+    QObject::connect(Session::instance(), &Session::began, Session::instance(), &sessionBegan);
+}
+Q_COREAPP_STARTUP_FUNCTION(followSession)
+
 } // namespace
 
 namespace PushRegistration {
 
 void setPushWithChannelId(const QString &channelId, const QString &userId)
 {
-    const QVariantMap user = UserInfo::record();
+    const UserRecord user = UserRecord::stored();
     if (user.isEmpty()) {
         qCWarning(lcApp).noquote() << "push channel not registered: no signed-in user record";
         return;
     }
     const QString path = QueryString::format(
         QStringLiteral("pushManager/getAppInfo?userId=%@&orgCode=%@&userType=2&username=%@&channelId=%@"),
-        {userId, user.value(QStringLiteral("orgId")).toString(), user.value(QStringLiteral("userAccount")).toString(),
-         channelId});
+        {userId, user.orgId(), user.userAccount(), channelId});
     NetworkAgent::sharedNetworkAgent()->requestUrl(
         path, QVariantMap(), Config::instance().baseUrl(), BaseRequestMethodGet, BaseRequestSerializerTypeHTTP,
         [](BaseRequest *request) { Log::system(QStringLiteral("yes") + request->responseString()); },
@@ -41,26 +55,9 @@ void setPushWithChannelId(const QString &channelId, const QString &userId)
         RequestPriority::Background);
 }
 
-void userSignedIn()
-{
-    s_signedIn = true;
-    Log::system(QStringLiteral("渠道：%1").arg(AppDelegate::instance()->channelId()));
-    registerHeldChannel();
-}
-
-void userSignedOut()
-{
-    s_signedIn = false;
-}
-
-bool isUserSignedIn()
-{
-    return s_signedIn;
-}
-
 void bindingAnswered()
 {
-    if (!s_signedIn)
+    if (!Session::instance()->isSignedIn())
         return;
     qCInfo(lcApp).noquote() << "push binding answered after the sign-in: registering the channel now";
     registerHeldChannel();

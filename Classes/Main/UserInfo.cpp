@@ -4,31 +4,32 @@
 #include "Keychain.h"
 #include "Log.h"
 #include "UserDefaults.h"
+#include "UserRecord.h"
 
 namespace UserInfo {
 
-QVariantMap record()
+QString userName()
 {
-    return UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
+    return UserDefaults::standard().stringForKey(StoredKey::userName);
 }
 
 QString displayName()
 {
-    const QString name = record().value(QStringLiteral("empName")).toString();
-    return name.isEmpty() ? UserDefaults::standard().stringForKey(QStringLiteral("userName")) : name;
+    const QString name = UserRecord::stored().empName();
+    return name.isEmpty() ? userName() : name;
 }
 
 QVariantMap storeRecord(const QVariantMap &answerRecord)
 {
     const QVariantMap record = AnswerEnvelope::replacingNulls(answerRecord);
-    if (!UserDefaults::standard().setObject(record, QStringLiteral("userInfo")))
+    if (!UserDefaults::standard().setObject(record, StoredKey::userInfo))
         qCWarning(lcStore).noquote() << "the user record could not be stored; the stored one stays";
     return record;
 }
 
 void readPassword(QObject *context, std::function<void(const QString &password)> done)
 {
-    Keychain::read(QStringLiteral("userPwd"), context, [done = std::move(done)](const Keychain::Result &result) {
+    Keychain::read(StoredKey::userPwd, context, [done = std::move(done)](const Keychain::Result &result) {
         if (!result.ok() && result.error != Keychain::Error::NotFound)
             qCWarning(lcStore).noquote() << "stored password not readable:" << result.errorText;
         done(result.ok() ? result.item.value : QString());
@@ -38,7 +39,7 @@ void readPassword(QObject *context, std::function<void(const QString &password)>
 void storePassword(const QString &userName, const QString &password, QObject *context,
                    std::function<void(bool stored)> done)
 {
-    const QString item = QStringLiteral("userPwd");
+    const QString item = StoredKey::userPwd;
     // Only the keychain keeps the password: a plain copy an older version left goes.
     UserDefaults &defaults = UserDefaults::standard();
     if (defaults.contains(item)) {

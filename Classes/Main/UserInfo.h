@@ -7,14 +7,14 @@
 
 class QObject;
 
-// The signed-in user's record ("userInfo" in the user defaults) and the stored password (the
-// keychain item "userPwd"), as the sign-in screens keep them.
+// What the sign-in keeps of the user: the record ("userInfo" in the user defaults; screens read
+// it through UserRecord), the user name as typed and the password (the keychain item "userPwd").
 namespace UserInfo {
 
-// The stored record of the signed-in user; empty when nobody has signed in.
-QVariantMap record();
+// The user name typed at the last sign-in ("userName"); empty when there was none.
+QString userName();
 
-// The name to greet the user by: the record's "empName", else the stored "userName".
+// The name to greet the user by: the record's "empName", else the stored user name.
 QString displayName();
 
 // Stores the record of a sign-in answer as "userInfo", every null (nested ones too) made the

@@ -1,10 +1,13 @@
 #include "WaitViewController.h"
 
 #include "AlertView.h"
+#include "GesturePasswordType.h"
+#include "HandOver.h"
 #include "Keychain.h"
 #include "Log.h"
 #include "NavigationController.h"
 #include "QueryString.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "UserDefaults.h"
 
@@ -74,8 +77,8 @@ void WaitViewController::viewWillAppear(bool animated)
 
     const int generation = ++m_generation;
     auto state = std::make_shared<LaunchState>();
-    state->userName = UserDefaults::standard().objectForKey(QStringLiteral("userName"));
-    state->autoLogin = UserDefaults::standard().objectForKey(QStringLiteral("autoLogin"));
+    state->userName = UserDefaults::standard().objectForKey(StoredKey::userName);
+    state->autoLogin = UserDefaults::standard().objectForKey(StoredKey::autoLogin);
 
     // Both secrets are read side by side; the decision waits for the second answer, never for
     // the network, and a keychain that cannot answer means "sign in with the password".
@@ -84,7 +87,7 @@ void WaitViewController::viewWillAppear(bool animated)
         if (--*pending == 0 && generation == m_generation)
             decide(*state);
     };
-    Keychain::read(QStringLiteral("Gesture"), this, [state, done](const Keychain::Result &r) {
+    Keychain::read(StoredKey::gesture, this, [state, done](const Keychain::Result &r) {
         if (r.ok()) {
             state->pattern = r.item.value;
             state->patternAccount = r.item.account;
@@ -93,7 +96,7 @@ void WaitViewController::viewWillAppear(bool animated)
         }
         done();
     });
-    Keychain::read(QStringLiteral("userPwd"), this, [state, done](const Keychain::Result &r) {
+    Keychain::read(StoredKey::userPwd, this, [state, done](const Keychain::Result &r) {
         if (r.ok()) {
             state->hasPassword = true;
             state->password = r.item.value;
@@ -134,10 +137,9 @@ void WaitViewController::decide(const LaunchState &state)
 {
     const bool gesture = offersGesture(state);
     if (gesture) {
-        // The gesture screen in verify mode (type 2).
         ViewController *verify = Storyboard::instantiate(QStringLiteral("Login"), QStringLiteral("gestureVerify"));
         if (verify) {
-            verify->setProperty("type", 2);
+            HandOver::set(verify, "type", GesturePasswordTypeVerify);
             if (NavigationController *navigation = navigationController())
                 navigation->pushViewController(verify, true);
             else

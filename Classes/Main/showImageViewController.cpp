@@ -2,7 +2,7 @@
 
 #include "ProgressHud.h"
 #include "Theme.h"
-#include "UserDefaults.h"
+#include "UserInfo.h"
 #include "UserPicture.h"
 
 #include <QLabel>
@@ -38,15 +38,13 @@ void showImageViewController::viewDidLoad()
 
 void showImageViewController::getPic()
 {
-    UserPicture::fetch(this, UserDefaults::standard().stringForKey(QStringLiteral("userName")),
-                       [this](const QPixmap &picture) {
-                           // Only a picture is a success: an error page or no answer is a failure.
-                           m_hud->setLabelText(picture.isNull() ? QStringLiteral("加载失败")
-                                                                : QStringLiteral("加载完成"));
-                           m_image = picture;
-                           showPicture(picture);
-                           m_hud->hide(true, 0.5);
-                       });
+    UserPicture::fetch(this, UserInfo::userName(), [this](const QPixmap &picture) {
+        // Only a picture is a success: an error page or no answer is a failure.
+        m_hud->setLabelText(picture.isNull() ? QStringLiteral("加载失败") : QStringLiteral("加载完成"));
+        m_image = picture;
+        showPicture(picture);
+        m_hud->hide(true, 0.5);
+    });
 }
 
 void showImageViewController::showPicture(const QPixmap &picture)

@@ -20,6 +20,12 @@ Log::Sink &sink()
 
 QtMessageHandler s_previous = nullptr;
 
+Log::MisuseHandler &misuseHandler()
+{
+    static Log::MisuseHandler h;
+    return h;
+}
+
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const QString masked = Log::maskSecrets(message);
@@ -81,6 +87,18 @@ void setSink(Sink s)
     const QtMessageHandler current = qInstallMessageHandler(handler);
     if (current != handler)
         s_previous = current;
+}
+
+void misuse(const QString &message)
+{
+    qCCritical(lcApp).noquote() << message;
+    if (misuseHandler())
+        misuseHandler()(message);
+}
+
+MisuseHandler setMisuseHandler(MisuseHandler handler)
+{
+    return std::exchange(misuseHandler(), std::move(handler));
 }
 
 void system(const QString &message)

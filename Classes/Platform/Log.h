@@ -30,6 +30,14 @@ void install();
 using Sink = std::function<void(QtMsgType, const QString &category, const QString &message)>;
 void setSink(Sink sink);
 
+// A mistake in the program itself, found while it runs (a value handed to a scene that does not
+// declare it, a scene registered twice): logged as critical, and handed to the misuse handler.
+// The app carries on; the test harness makes it a failure of the test that ran into it.
+void misuse(const QString &message);
+using MisuseHandler = std::function<void(const QString &message)>;
+// The previous handler is returned, so that a test can look at a misuse it provokes on purpose.
+MisuseHandler setMisuseHandler(MisuseHandler handler);
+
 // Writes one line to the log in the app's own words (the formats such as "NO%@" that screens use),
 // as information of fieldpad.app: in the verbose log only.
 void system(const QString &message);

@@ -24,11 +24,28 @@ QString sceneKey(const QString &storyboard, const QString &scene)
     return storyboard + QLatin1Char('/') + scene;
 }
 
+QString segueKey(const QString &sourceClass, const QString &identifier)
+{
+    return sourceClass + QLatin1Char('#') + identifier;
+}
+
 } // namespace
 
 namespace Storyboard {
 
-void registerScene(const QString &storyboard, const QString &scene, Factory factory)
+bool registerScene(const QString &storyboard, const QString &scene, Factory factory)
+{
+    const QString key = sceneKey(storyboard, scene);
+    if (registry().scenes.contains(key)) {
+        Log::misuse(QStringLiteral("storyboard %1 has a scene %2 already: the second registration is refused")
+                        .arg(storyboard, scene));
+        return false;
+    }
+    registry().scenes.insert(key, std::move(factory));
+    return true;
+}
+
+void replaceSceneForTesting(const QString &storyboard, const QString &scene, Factory factory)
 {
     registry().scenes.insert(sceneKey(storyboard, scene), std::move(factory));
 }
@@ -51,15 +68,27 @@ ViewController *instantiate(const QString &storyboard, const QString &scene)
     return controller;
 }
 
-void registerSegue(const QString &sourceClass, const QString &identifier, const QString &storyboard,
+bool registerSegue(const QString &sourceClass, const QString &identifier, const QString &storyboard,
                    const QString &scene, SegueKind kind)
 {
-    registry().segues.insert(sourceClass + QLatin1Char('#') + identifier, SegueTarget{storyboard, scene, kind});
+    const QString key = segueKey(sourceClass, identifier);
+    if (registry().segues.contains(key)) {
+        Log::misuse(QStringLiteral("%1 has a segue %2 already: the second registration is refused")
+                        .arg(sourceClass, identifier));
+        return false;
+    }
+    registry().segues.insert(key, SegueTarget {storyboard, scene, kind});
+    return true;
+}
+
+bool hasSegue(const QString &sourceClass, const QString &identifier)
+{
+    return registry().segues.contains(segueKey(sourceClass, identifier));
 }
 
 bool segueTarget(const QString &sourceClass, const QString &identifier, SegueTarget *target)
 {
-    const auto it = registry().segues.constFind(sourceClass + QLatin1Char('#') + identifier);
+    const auto it = registry().segues.constFind(segueKey(sourceClass, identifier));
     if (it == registry().segues.constEnd())
         return false;
     if (target)

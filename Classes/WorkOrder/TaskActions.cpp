@@ -1,7 +1,7 @@
 #include "TaskActions.h"
 
 #include "QueryString.h"
-#include "UserInfo.h"
+#include "UserRecord.h"
 
 namespace TaskActions {
 
@@ -16,9 +16,8 @@ QString number(int value)
 
 Own Own::signedIn()
 {
-    const QVariantMap record = UserInfo::record();
-    return {TaskInfo::text(record, QStringLiteral("userId")), TaskInfo::text(record, QStringLiteral("orgId")),
-            TaskInfo::text(record, QStringLiteral("branchUserId")), TaskInfo::text(record, QStringLiteral("empName"))};
+    const UserRecord user = UserRecord::stored();
+    return {user.userId(), user.orgId(), user.branchUserId(), user.empName()};
 }
 
 QString myTaskList(const Own &own, TaskInfo::TaskStateCode state)

@@ -1,6 +1,6 @@
 #include "TaskInfo.h"
 
-#include <cmath>
+#include "AnswerEnvelope.h"
 
 namespace TaskInfo {
 
@@ -24,26 +24,7 @@ QString stateName(TaskStateCode state)
 
 QString text(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        // Ids and numbers the back end sends as JSON numbers: no "3e+06", no ".0".
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return value.toString();
-    default:
-        return {};
-    }
+    return AnswerEnvelope::textOf(value);
 }
 
 int state(const QVariantMap &record)

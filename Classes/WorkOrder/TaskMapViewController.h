@@ -15,6 +15,7 @@ struct Notification;
 class TaskMapViewController : public ViewController, public MapViewDelegate
 {
     Q_OBJECT
+    Q_PROPERTY(QVariantList taskList READ taskList WRITE setTaskList)
 
 public:
     // The reuse identifier of the work-order pins.

@@ -4,6 +4,7 @@
 #include "MyTaskViewController.h"
 #include "Storyboard.h"
 #include "TaskMapViewController.h"
+#include "merchantSignViewController.h"
 
 void registerWorkOrderScenes()
 {
@@ -24,5 +25,9 @@ void registerWorkOrderScenes()
                               QStringLiteral("MyTask"), QStringLiteral("taskMap"), Storyboard::SegueKind::Push);
     Storyboard::registerSegue(QStringLiteral("TaskMapViewController"), QStringLiteral("taskDetailSegue"),
                               QStringLiteral("MyTask"), QStringLiteral("taskDetail"), Storyboard::SegueKind::Push);
+    // The merchant's signature pad. The perform screen, which lies in this storyboard, follows the
+    // segue "MerchantSign" (a push) to it and is its delegate.
+    Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("MerchantSign"),
+                              [] { return new merchantSignViewController; });
     // The perform screen ("ContinueSegue") registers here when it comes.
 }

@@ -1,6 +1,7 @@
 // The program itself, started as scripts/run starts it, against the in-process back end: what it
 // prints in a terminal, and how it ends on Ctrl+C.
 #include "PropertyList.h"
+#include "StoredKeys.h"
 #include "TestBackend.h"
 #include "TestMain.h"
 #include "UserDefaults.h"
@@ -60,7 +61,7 @@ private Q_SLOTS:
 
         QVERIFY(m_backend.waitForRequest(QStringLiteral("personel/getOrgInfo"), 10000));
         // The answer has been taken in once the organisations are stored.
-        QTRY_VERIFY_WITH_TIMEOUT(storedDefaults().contains(QStringLiteral("orgDic")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(storedDefaults().contains(StoredKey::orgDic), 10000);
 
         ::kill(pid_t(app.processId()), SIGINT);
         QVERIFY(app.waitForFinished(10000));

@@ -9,6 +9,7 @@
 #include "LocationManager.h"
 #include "NavigationController.h"
 #include "Paths.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -100,12 +101,12 @@ private Q_SLOTS:
         m_backend.clearRequests();
         scriptInterval(5);
         m_backend.scriptEnvelope("personel/saveEmpAttendance", 1, "考勤信息保存成功");
-        UserDefaults::standard().setObject(QVariantMap{{"userId", "u1"},
-                                                       {"orgId", "1100"},
-                                                       {"empName", "张三"},
-                                                       {"orgName", "北京分公司 & 二部"},
-                                                       {"userAccount", "zhangsan"}},
-                                           "userInfo");
+        UserDefaults::standard().setObject(QVariantMap {{"userId", "u1"},
+                                                        {"orgId", "1100"},
+                                                        {"empName", "张三"},
+                                                        {"orgName", "北京分公司 & 二部"},
+                                                        {"userAccount", "zhangsan"}},
+                                           StoredKey::userInfo);
     }
 
     void cleanup() { AttendanceClock::stop(); }

@@ -10,6 +10,7 @@
 #include "MainScenes.h"
 #include "MessageCodeViewController.h"
 #include "NavigationController.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -47,11 +48,11 @@ class TestChangePwd : public QObject
     void signedIn(const DemoUser &user)
     {
         UserDefaults &defaults = UserDefaults::standard();
-        defaults.setString(user.userName, "userName");
+        defaults.setString(user.userName, StoredKey::userName);
         defaults.setObject(QVariantMap {{"userId", user.userId}, {"orgId", user.orgId}, {"empName", "测试"}},
-                           "userInfo");
-        defaults.setInteger(0, "autoLogin");
-        QVERIFY(Keychain::writeBlocking("userPwd", KeychainItem {user.userName, user.password}).ok());
+                           StoredKey::userInfo);
+        defaults.setInteger(0, StoredKey::autoLogin);
+        QVERIFY(Keychain::writeBlocking(StoredKey::userPwd, KeychainItem {user.userName, user.password}).ok());
         (*m_backend)->setSignedIn(user.userId, true);
     }
 
@@ -76,7 +77,7 @@ class TestChangePwd : public QObject
 
     void tapChange() { UiTest::tap(UiTest::find<QPushButton>(m_screen, "changeButton")); }
 
-    QString storedPassword() { return Keychain::readBlocking("userPwd").item.value; }
+    QString storedPassword() { return Keychain::readBlocking(StoredKey::userPwd).item.value; }
 
 private Q_SLOTS:
     void init()
@@ -156,7 +157,7 @@ private Q_SLOTS:
     {
         signedIn(WangFang);
         // A plain copy an older version kept beside the secret store: it must not outlive the change.
-        UserDefaults::standard().setString(WangFang.password, "userPwd");
+        UserDefaults::standard().setString(WangFang.password, StoredKey::userPwd);
         QVERIFY(UserDefaults::standard().synchronize());
         open();
         UiTest::grab(Window::instance(), QStringLiteral("change-password.png"));
@@ -177,13 +178,13 @@ private Q_SLOTS:
             = UiTest::checkDelay(clock, 1000, [this] { return m_navi->viewControllers().size() == 2; });
         QVERIFY2(delay.isEmpty(), qPrintable(delay));
         QTRY_COMPARE(storedPassword(), newPwd);
-        QCOMPARE(Keychain::readBlocking("userPwd").item.account, WangFang.userName);
+        QCOMPARE(Keychain::readBlocking(StoredKey::userPwd).item.account, WangFang.userName);
         // The record and everything else stay as they were.
-        QCOMPARE(UserDefaults::standard().dictionaryForKey("userInfo").value("userId").toString(),
+        QCOMPARE(UserDefaults::standard().dictionaryForKey(StoredKey::userInfo).value("userId").toString(),
                  QStringLiteral("11408"));
-        QVERIFY(!UserDefaults::standard().contains("userPwd"));
+        QVERIFY(!UserDefaults::standard().contains(StoredKey::userPwd));
         UserDefaults::reloadForTesting(); // gone from the file too
-        QVERIFY(!UserDefaults::standard().contains("userPwd"));
+        QVERIFY(!UserDefaults::standard().contains(StoredKey::userPwd));
 
         // The next sign-in screen offers the new password, which the back end now takes.
         auto *login = qobject_cast<LoginViewController *>(Storyboard::instantiate("Login", "loginVc"));
@@ -193,7 +194,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!login->orgNames().isEmpty());
         UiTest::tap(UiTest::find<QPushButton>(login, "loginButton"));
         QVERIFY(m_backend->waitForRequest("pad/isLogin"));
-        QTRY_COMPARE(UserDefaults::standard().dictionaryForKey("userInfo").value("empName").toString(),
+        QTRY_COMPARE(UserDefaults::standard().dictionaryForKey(StoredKey::userInfo).value("empName").toString(),
                      QStringLiteral("王芳"));
     }
 
@@ -222,7 +223,7 @@ private Q_SLOTS:
         tapChange();
         QTRY_VERIFY(Window::instance()->presentedViewControllers().size() == 1);
         QCOMPARE(Window::instance()->topmostViewController()->sceneIdentifier(), QStringLiteral("loginNavi"));
-        QCOMPARE(UserDefaults::standard().integerForKey("autoLogin"), 1);
+        QCOMPARE(UserDefaults::standard().integerForKey(StoredKey::autoLogin), 1);
         QVERIFY(!AppDelegate::instance()->navi());
         QVERIFY(UiTest::waitForHudText(QStringLiteral("登录已失效，请重新登录"), 2000, m_screen));
         QCOMPARE(storedPassword(), Lina.password);

@@ -316,9 +316,9 @@ private Q_SLOTS:
         const auto request = m_backend->waitForRequest(QStringLiteral("uploadProcess.action"));
         QVERIFY(request);
         QVERIFY(!request->body.contains("Content-Disposition"));
-        // The server refuses an empty batch in its answer text, which is the caller's to read.
+        // The server's answer to an empty batch is the caller's to read.
         QCOMPARE(c.outcome->successes, 1);
-        QCOMPARE(c.outcome->response, QStringLiteral("{success:false,data:[]}"));
+        QCOMPARE(c.outcome->response, QStringLiteral("{success:true,data:[]}"));
     }
 
     void fileNamesQuotedSafely_data()

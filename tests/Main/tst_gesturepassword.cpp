@@ -6,11 +6,13 @@
 #include "GestureDrawing.h"
 #include "GesturePasswordButton.h"
 #include "GesturePasswordController.h"
+#include "HandOver.h"
 #include "Keychain.h"
 #include "Log.h"
 #include "MainScenes.h"
 #include "NavigationController.h"
 #include "QueryString.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -32,9 +34,14 @@ class RootStub : public ViewController
     Q_OBJECT
 };
 
+// The sign-in as the gesture screen sees it: it is told whether the pattern was forgotten.
 class LoginStub : public ViewController
 {
     Q_OBJECT
+    Q_PROPERTY(int isForgetPwd MEMBER m_isForgetPwd)
+
+public:
+    int m_isForgetPwd = 0;
 };
 
 class HomeStub : public ViewController
@@ -55,7 +62,7 @@ void storeItem(const QString &item, const QString &account, const QString &value
 
 KeychainItem storedPattern()
 {
-    return Keychain::readBlocking(QStringLiteral("Gesture")).item;
+    return Keychain::readBlocking(StoredKey::gesture).item;
 }
 
 QJsonObject demoRecord()
@@ -89,9 +96,10 @@ class TestGesturePassword : public QObject
         m_screen = qobject_cast<GesturePasswordController *>(Storyboard::instantiate("Login", "gestureVerify"));
         if (!m_screen)
             return false;
-        m_screen->setProperty("type", type);
-        if (!userName.isNull())
-            m_screen->setProperty("userName", userName);
+        if (!HandOver::set(m_screen, "type", type))
+            return false;
+        if (!userName.isNull() && !HandOver::set(m_screen, "userName", userName))
+            return false;
         m_navi = new NavigationController(new RootStub);
         Window::instance()->setRootViewController(m_navi);
         Window::instance()->makeKeyAndVisible();
@@ -104,15 +112,15 @@ class TestGesturePassword : public QObject
     void storeSession(const QString &userName, const QString &password)
     {
         UserDefaults &defaults = UserDefaults::standard();
-        defaults.setString(userName, QStringLiteral("userName"));
-        defaults.setString(QStringLiteral("1100"), QStringLiteral("userOrgId"));
-        defaults.setString(QStringLiteral("北京分公司"), QStringLiteral("userOrgName"));
-        defaults.setInteger(0, QStringLiteral("autoLogin"));
-        defaults.setObject(QVariantMap {{"userId", "10231"}, {"empName", "旧名字"}}, QStringLiteral("userInfo"));
+        defaults.setString(userName, StoredKey::userName);
+        defaults.setString(QStringLiteral("1100"), StoredKey::userOrgId);
+        defaults.setString(QStringLiteral("北京分公司"), StoredKey::userOrgName);
+        defaults.setInteger(0, StoredKey::autoLogin);
+        defaults.setObject(QVariantMap {{"userId", "10231"}, {"empName", "旧名字"}}, StoredKey::userInfo);
         QVERIFY(defaults.synchronize());
         if (!password.isNull())
-            storeItem(QStringLiteral("userPwd"), userName, password);
-        storeItem(QStringLiteral("Gesture"), QueryString::escape(userName), QStringLiteral("0124"));
+            storeItem(StoredKey::userPwd, userName, password);
+        storeItem(StoredKey::gesture, QueryString::escape(userName), QStringLiteral("0124"));
     }
 
 private Q_SLOTS:
@@ -125,9 +133,10 @@ private Q_SLOTS:
     void init()
     {
         UiTest::resetScreens();
-        Storyboard::registerScene("Login", "loginVc", [] { return new LoginStub; });
-        Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
-        Storyboard::registerScene("Home", "HomeNavi", [] {
+        Storyboard::replaceSceneForTesting("Login", "loginVc", [] { return new LoginStub; });
+        Storyboard::replaceSceneForTesting("Login", "loginNavi",
+                                           [] { return new NavigationController(new LoginStub); });
+        Storyboard::replaceSceneForTesting("Home", "HomeNavi", [] {
             ++s_homesBuilt;
             return new NavigationController(new HomeStub);
         });
@@ -138,8 +147,8 @@ private Q_SLOTS:
         UiTest::clearUserDefaults();
         UserDefaults &defaults = UserDefaults::standard();
         QVERIFY(defaults.synchronize());
-        QVERIFY(Keychain::removeBlocking(QStringLiteral("Gesture")).ok());
-        QVERIFY(Keychain::removeBlocking(QStringLiteral("userPwd")).ok());
+        QVERIFY(Keychain::removeBlocking(StoredKey::gesture).ok());
+        QVERIFY(Keychain::removeBlocking(StoredKey::userPwd).ok());
     }
 
     void cleanup()
@@ -198,7 +207,7 @@ private Q_SLOTS:
         }
         if (saved.isNull()) {
             QTest::qWait(100);
-            QCOMPARE(Keychain::readBlocking(QStringLiteral("Gesture")).error, Keychain::Error::NotFound);
+            QCOMPARE(Keychain::readBlocking(StoredKey::gesture).error, Keychain::Error::NotFound);
             QVERIFY(!onHome());
         } else {
             QTRY_VERIFY(onHome());
@@ -210,7 +219,7 @@ private Q_SLOTS:
 
     void changeReplacesThePatternAndKeepsTheAccount()
     {
-        storeItem(QStringLiteral("Gesture"), QStringLiteral("li%20si"), QStringLiteral("0124"));
+        storeItem(StoredKey::gesture, QStringLiteral("li%20si"), QStringLiteral("0124"));
         QVERIFY(open(GesturePasswordTypeChange));
         drawDigits(grid(), QStringLiteral("3456"));
         drawDigits(grid(), QStringLiteral("3456"));
@@ -256,7 +265,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, said);
         storeSession(QStringLiteral("zhangwei"), QStringLiteral("123456"));
-        Keychain::failForTesting(Keychain::Operation::Write, QStringLiteral("Gesture"), code, text);
+        Keychain::failForTesting(Keychain::Operation::Write, StoredKey::gesture, code, text);
         QVERIFY(open(type, type == GesturePasswordTypeCreate ? QStringLiteral("zhangwei") : QString()));
 
         drawDigits(grid(), QStringLiteral("3456"));
@@ -282,19 +291,19 @@ private Q_SLOTS:
         QCOMPARE(storedPattern(), (KeychainItem {QStringLiteral("zhangwei"), QStringLiteral("0124")}));
         if (change) {
             QTRY_COMPARE(UiTest::navigationStack(m_navi), QStringList {"RootStub"});
-            QCOMPARE(UserDefaults::standard().integerForKey(QStringLiteral("autoLogin")), 0);
+            QCOMPARE(UserDefaults::standard().integerForKey(StoredKey::autoLogin), 0);
         } else {
             QTRY_VERIFY(onHome());
             // The next start asks for the password.
             UserDefaults::reloadForTesting();
-            QCOMPARE(UserDefaults::standard().objectForKey(QStringLiteral("autoLogin")), QVariant(qlonglong(1)));
+            QCOMPARE(UserDefaults::standard().objectForKey(StoredKey::autoLogin), QVariant(qlonglong(1)));
         }
     }
 
     // Unlocked after all: the user chooses to draw again, and this time the pattern is kept.
     void lockedStoreCanBeTriedAgain()
     {
-        Keychain::failForTesting(Keychain::Operation::Write, QStringLiteral("Gesture"), int(QKeychain::AccessDenied),
+        Keychain::failForTesting(Keychain::Operation::Write, StoredKey::gesture, int(QKeychain::AccessDenied),
                                  QStringLiteral("Cannot create an item in a locked collection"));
         QVERIFY(open(GesturePasswordTypeCreate, QStringLiteral("zhangwei")));
         drawDigits(grid(), QStringLiteral("3456"));
@@ -363,14 +372,14 @@ private Q_SLOTS:
         // Only the user record changed, and it was written through to the file.
         UserDefaults::reloadForTesting();
         QVariantMap after = UserDefaults::standard().dictionaryRepresentation();
-        const QVariantMap userInfo = after.take(QStringLiteral("userInfo")).toMap();
+        const QVariantMap userInfo = after.take(StoredKey::userInfo).toMap();
         QVariantMap expected = before;
-        expected.remove(QStringLiteral("userInfo"));
+        expected.remove(StoredKey::userInfo);
         QCOMPARE(after, expected);
         QCOMPARE(userInfo.value("empName").toString(), QStringLiteral("张伟"));
         QCOMPARE(userInfo.value("email"), QVariant(QStringLiteral(""))); // null in the answer
         QCOMPARE(userInfo.value("userId").toString(), QStringLiteral("10231"));
-        QCOMPARE(Keychain::readBlocking(QStringLiteral("userPwd")).item.value, QStringLiteral("123456"));
+        QCOMPARE(Keychain::readBlocking(StoredKey::userPwd).item.value, QStringLiteral("123456"));
 
         QVERIFY(log.contains(QStringLiteral("渠道：chan-1")));
         for (const QString &line : std::as_const(log))
@@ -392,7 +401,7 @@ private Q_SLOTS:
         QTRY_VERIFY(onHome());
 
         UserDefaults::reloadForTesting();
-        const QVariantMap userInfo = UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo"));
+        const QVariantMap userInfo = UserDefaults::standard().dictionaryForKey(StoredKey::userInfo);
         QCOMPARE(userInfo.value("empName").toString(), QStringLiteral("张伟"));
         QCOMPARE(userInfo.value("groups").toList().value(0).toMap().value("leader"), QVariant(QStringLiteral("")));
         QCOMPARE(userInfo.value("roles").toList(), QVariantList({QStringLiteral("collector"), QStringLiteral("")}));
@@ -501,7 +510,7 @@ private Q_SLOTS:
         QTest::mouseRelease(view()->forgetButton(), Qt::LeftButton);
 
         UserDefaults::reloadForTesting();
-        const QVariant autoLogin = UserDefaults::standard().objectForKey(QStringLiteral("autoLogin"));
+        const QVariant autoLogin = UserDefaults::standard().objectForKey(StoredKey::autoLogin);
         QVERIFY(UserDefaults::isInteger(autoLogin));
         if (signInScene) {
             QCOMPARE(UiTest::navigationStack(m_navi),

@@ -10,6 +10,7 @@
 #include "MeViewController.h"
 #include "NavigationController.h"
 #include "PanGestureRecognizer.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -32,6 +33,16 @@ class LoginStub : public ViewController
 class SceneStub : public ViewController
 {
     Q_OBJECT
+};
+
+// The gesture screen as the drawer sees it: it is handed its mode.
+class GestureStub : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(int type MEMBER m_type)
+
+public:
+    int m_type = 0;
 };
 
 const QJsonObject NoCounts{{"agreeMentBackCount", 0}, {"taskBack", 0}, {"myTask", 0}};
@@ -79,7 +90,7 @@ class TestHome : public QObject
     // Brings the home screen into view again: a feature scene pushed and popped.
     void appearAgain()
     {
-        Storyboard::registerScene("MyTask", "MyTaskNavi", [] { return new SceneStub; });
+        Storyboard::replaceSceneForTesting("MyTask", "MyTaskNavi", [] { return new SceneStub; });
         UiTest::tap(m_home->myTaskBtn());
         QCOMPARE(m_navi->viewControllers().size(), 2);
         m_navi->popViewController(false);
@@ -116,16 +127,17 @@ private Q_SLOTS:
     void init()
     {
         UiTest::resetScreens();
-        Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
-        Storyboard::registerScene("Login", "loginVc", [] { return new LoginStub; });
+        Storyboard::replaceSceneForTesting("Login", "loginNavi",
+                                           [] { return new NavigationController(new LoginStub); });
+        Storyboard::replaceSceneForTesting("Login", "loginVc", [] { return new LoginStub; });
         m_backend->clearScripts();
         m_backend.clearRequests();
         m_backend.scriptEnvelope("personnel/getMessageNum", 1, "查询成功", QJsonArray{NoCounts});
         m_backend->setPictureText(QStringLiteral("zhangwei"), QStringLiteral("张伟 北京分公司"));
         UserDefaults &defaults = UserDefaults::standard();
-        defaults.setObject(userRecord(), QStringLiteral("userInfo"));
-        defaults.setString(QStringLiteral("zhangwei"), QStringLiteral("userName"));
-        defaults.setInteger(0, QStringLiteral("autoLogin"));
+        defaults.setObject(userRecord(), StoredKey::userInfo);
+        defaults.setString(QStringLiteral("zhangwei"), StoredKey::userName);
+        defaults.setInteger(0, StoredKey::autoLogin);
         QVERIFY(defaults.synchronize());
         m_log.clear();
     }
@@ -250,10 +262,10 @@ private Q_SLOTS:
         QVERIFY(login);
         QCOMPARE(login->sceneIdentifier(), QStringLiteral("loginNavi"));
         QCOMPARE(UiTest::navigationStack(login), QStringList{"LoginStub"});
-        QCOMPARE(UserDefaults::standard().objectForKey(QStringLiteral("autoLogin")).toLongLong(), 1);
+        QCOMPARE(UserDefaults::standard().objectForKey(StoredKey::autoLogin).toLongLong(), 1);
         QVERIFY(!AppDelegate::instance()->navi());
         // The user's record stays for the next sign-in.
-        QCOMPARE(UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo")), userRecord());
+        QCOMPARE(UserDefaults::standard().dictionaryForKey(StoredKey::userInfo), userRecord());
     }
 
     void otherBadgeOutcomesShowTheirText_data()
@@ -318,7 +330,7 @@ private Q_SLOTS:
         QCOMPARE(m_navi->viewControllers().size(), 1);
         QVERIFY(m_log.join('\n').contains(QStringLiteral("storyboard %1 has no scene %2").arg(storyboard, scene)));
 
-        Storyboard::registerScene(storyboard, scene, [] { return new SceneStub; });
+        Storyboard::replaceSceneForTesting(storyboard, scene, [] { return new SceneStub; });
         UiTest::tap(tile);
         QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"HomeViewController", "SceneStub"}));
         QCOMPARE(m_navi->topViewController()->sceneIdentifier(), scene);
@@ -353,7 +365,7 @@ private Q_SLOTS:
         QFETCH(int, stepMs);
         QFETCH(int, holdMs);
         QFETCH(int, endX);
-        Storyboard::registerScene("MyTask", "MyTaskNavi", [] { return new SceneStub; });
+        Storyboard::replaceSceneForTesting("MyTask", "MyTaskNavi", [] { return new SceneStub; });
         QVERIFY(openHome());
         QWidget *main = m_home->mainView();
         QCOMPARE(main->x(), 0);
@@ -493,7 +505,7 @@ private Q_SLOTS:
         QCOMPARE(m_navi->topViewController()->sceneIdentifier(), QStringLiteral("changePwdVC"));
         m_navi->popToRootViewController(false);
 
-        Storyboard::registerScene("Login", "gestureVerify", [] { return new SceneStub; });
+        Storyboard::registerScene("Login", "gestureVerify", [] { return new GestureStub; });
         UiTest::tap(drawer->changGesturePwdBtn());
         QCOMPARE(m_navi->topViewController()->sceneIdentifier(), QStringLiteral("gestureVerify"));
         QCOMPARE(m_navi->topViewController()->property("type").toInt(), 3);
@@ -535,14 +547,14 @@ private Q_SLOTS:
         auto *login = qobject_cast<NavigationController *>(Window::instance()->topmostViewController());
         QVERIFY(login);
         QCOMPARE(UiTest::navigationStack(login), QStringList({"LoginStub", "LoginStub"}));
-        const QVariant autoLogin = UserDefaults::standard().objectForKey(QStringLiteral("autoLogin"));
+        const QVariant autoLogin = UserDefaults::standard().objectForKey(StoredKey::autoLogin);
         QVERIFY(UserDefaults::isInteger(autoLogin));
         QCOMPARE(autoLogin.toLongLong(), 1);
         UserDefaults::reloadForTesting();
-        QCOMPARE(UserDefaults::standard().objectForKey(QStringLiteral("autoLogin")).toLongLong(), 1);
+        QCOMPARE(UserDefaults::standard().objectForKey(StoredKey::autoLogin).toLongLong(), 1);
         QVERIFY(!AppDelegate::instance()->navi());
-        QCOMPARE(UserDefaults::standard().dictionaryForKey(QStringLiteral("userInfo")), userRecord());
-        QCOMPARE(UserDefaults::standard().stringForKey(QStringLiteral("userName")), QStringLiteral("zhangwei"));
+        QCOMPARE(UserDefaults::standard().dictionaryForKey(StoredKey::userInfo), userRecord());
+        QCOMPARE(UserDefaults::standard().stringForKey(StoredKey::userName), QStringLiteral("zhangwei"));
     }
 
     void logOutRefusedKeepsTheUserSignedIn_data()
@@ -566,7 +578,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(m_home).isNull(), 2000);
         QCOMPARE(Window::instance()->topmostViewController(), m_navi.data());
         QCOMPARE(AppDelegate::instance()->navi(), m_navi.data());
-        QCOMPARE(UserDefaults::standard().integerForKey(QStringLiteral("autoLogin")), 0);
+        QCOMPARE(UserDefaults::standard().integerForKey(StoredKey::autoLogin), 0);
     }
 
     // The demo back end as scripts/run serves it: a demo user's counts and picture.

@@ -13,6 +13,7 @@
 #include "Paths.h"
 #include "QueryString.h"
 #include "StoreTestSupport.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
@@ -33,9 +34,14 @@ class LoginStub : public ViewController
     Q_OBJECT
 };
 
+// The gesture screen as the launch scene sees it: it is handed its mode.
 class GestureStub : public ViewController
 {
     Q_OBJECT
+    Q_PROPERTY(int type MEMBER m_type)
+
+public:
+    int m_type = 0;
 };
 
 class HomeStub : public ViewController
@@ -45,10 +51,10 @@ class HomeStub : public ViewController
 
 void registerStubs()
 {
-    Storyboard::registerScene("Login", "loginVc", [] { return new LoginStub; });
-    Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
-    Storyboard::registerScene("Login", "gestureVerify", [] { return new GestureStub; });
-    Storyboard::registerScene("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
+    Storyboard::replaceSceneForTesting("Login", "loginVc", [] { return new LoginStub; });
+    Storyboard::replaceSceneForTesting("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
+    Storyboard::replaceSceneForTesting("Login", "gestureVerify", [] { return new GestureStub; });
+    Storyboard::replaceSceneForTesting("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
 }
 
 void store(const QString &item, const QString &account, const QString &value)
@@ -110,12 +116,12 @@ private Q_SLOTS:
         QFETCH(bool, gesture);
 
         UserDefaults &defaults = UserDefaults::standard();
-        defaults.setObject(userName, QStringLiteral("userName"));
-        defaults.setObject(autoLogin, QStringLiteral("autoLogin"));
+        defaults.setObject(userName, StoredKey::userName);
+        defaults.setObject(autoLogin, StoredKey::autoLogin);
         QVERIFY(defaults.synchronize());
-        store(QStringLiteral("userPwd"), userName.toString(), password);
+        store(StoredKey::userPwd, userName.toString(), password);
         // The gesture screen stores the escaped user name as the item's account.
-        store(QStringLiteral("Gesture"), QueryString::escape(patternOwner), pattern);
+        store(StoredKey::gesture, QueryString::escape(patternOwner), pattern);
 
         auto *navi = qobject_cast<NavigationController *>(Storyboard::instantiate("Main", "WaitNavi"));
         QVERIFY(navi);
@@ -246,13 +252,13 @@ private Q_SLOTS:
         app->loadHomeNavi();
         QCOMPARE(app->navi(), first.data());
 
-        UserDefaults::standard().setInteger(0, QStringLiteral("autoLogin"));
+        UserDefaults::standard().setInteger(0, StoredKey::autoLogin);
         exitToLogin(first->topViewController());
-        const QVariant autoLogin = UserDefaults::standard().objectForKey(QStringLiteral("autoLogin"));
+        const QVariant autoLogin = UserDefaults::standard().objectForKey(StoredKey::autoLogin);
         QVERIFY(UserDefaults::isInteger(autoLogin));
         QCOMPARE(autoLogin.toLongLong(), 1);
         UserDefaults::reloadForTesting(); // synchronised, not only in memory
-        QCOMPARE(UserDefaults::standard().objectForKey(QStringLiteral("autoLogin")).toLongLong(), 1);
+        QCOMPARE(UserDefaults::standard().objectForKey(StoredKey::autoLogin).toLongLong(), 1);
 
         auto *loginNavi = qobject_cast<NavigationController *>(Window::instance()->topmostViewController());
         QVERIFY(loginNavi);

@@ -10,6 +10,7 @@
 #include "DIYTextField.h"
 #include "Device.h"
 #include "ExitToLogin.h"
+#include "HandOver.h"
 #include "Image.h"
 #include "KeyboardLift.h"
 #include "Keychain.h"
@@ -20,6 +21,7 @@
 #include "PropertyList.h"
 #include "QueryString.h"
 #include "StoreTestSupport.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -35,9 +37,16 @@
 
 namespace {
 
+// The gesture screen as its openers see it: they hand over its mode and the user name.
 class GestureStub : public ViewController
 {
     Q_OBJECT
+    Q_PROPERTY(int type MEMBER m_type)
+    Q_PROPERTY(QString userName MEMBER m_userName)
+
+public:
+    int m_type = 0;
+    QString m_userName;
 };
 
 class HomeStub : public ViewController
@@ -45,7 +54,8 @@ class HomeStub : public ViewController
     Q_OBJECT
 };
 
-const QStringList StoredKeys {"userName", "userPwd", "userOrgName", "userOrgId", "userInfo", "autoLogin", "orgDic"};
+const QStringList StoredKeys {StoredKey::userName, StoredKey::userPwd,   StoredKey::userOrgName, StoredKey::userOrgId,
+                              StoredKey::userInfo, StoredKey::autoLogin, StoredKey::orgDic};
 
 QJsonObject record(const QString &userId, const QString &orgId)
 {
@@ -72,8 +82,8 @@ class TestLogin : public QObject
 
     void registerStubs()
     {
-        Storyboard::registerScene("Login", "gestureVerify", [] { return new GestureStub; });
-        Storyboard::registerScene("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
+        Storyboard::replaceSceneForTesting("Login", "gestureVerify", [] { return new GestureStub; });
+        Storyboard::replaceSceneForTesting("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
     }
 
     // The sign-in screen pushed onto a navigation, as the launch scene's segue does.
@@ -119,18 +129,19 @@ class TestLogin : public QObject
     void storePattern(const QString &account)
     {
         if (account.isNull()) {
-            QVERIFY(Keychain::removeBlocking("Gesture").ok());
+            QVERIFY(Keychain::removeBlocking(StoredKey::gesture).ok());
             return;
         }
-        QVERIFY(Keychain::writeBlocking("Gesture", KeychainItem {account, "0142"}).ok());
+        QVERIFY(Keychain::writeBlocking(StoredKey::gesture, KeychainItem {account, "0142"}).ok());
     }
 
     void verifyNothingStored()
     {
         const UserDefaults &defaults = UserDefaults::standard();
-        for (const char *key : {"userName", "userInfo", "userOrgName", "userOrgId", "autoLogin"})
-            QVERIFY2(!defaults.contains(QLatin1String(key)), key);
-        QCOMPARE(Keychain::readBlocking("userPwd").error, Keychain::Error::NotFound);
+        for (QLatin1StringView key : {StoredKey::userName, StoredKey::userInfo, StoredKey::userOrgName,
+                                      StoredKey::userOrgId, StoredKey::autoLogin})
+            QVERIFY2(!defaults.contains(key), key.data());
+        QCOMPARE(Keychain::readBlocking(StoredKey::userPwd).error, Keychain::Error::NotFound);
         QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"ViewController", "LoginViewController"}));
         QVERIFY(!AppDelegate::instance()->navi());
     }
@@ -151,8 +162,8 @@ private Q_SLOTS:
         for (const QString &key : StoredKeys)
             defaults.removeObjectForKey(key);
         defaults.synchronize();
-        QVERIFY(Keychain::removeBlocking("userPwd").ok());
-        QVERIFY(Keychain::removeBlocking("Gesture").ok());
+        QVERIFY(Keychain::removeBlocking(StoredKey::userPwd).ok());
+        QVERIFY(Keychain::removeBlocking(StoredKey::gesture).ok());
         m_backend->clearScripts();
         m_backend.clearRequests();
         m_navi = nullptr;
@@ -168,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(field("lineField")->title(), QStringLiteral("通讯线路1"));
         QCOMPARE(field("orgField")->title(), QStringLiteral("北京分公司"));
         QVERIFY(m_navi->navigationBar()->backButton()->isHidden());
-        const QVariantMap orgDic = UserDefaults::standard().dictionaryForKey("orgDic");
+        const QVariantMap orgDic = UserDefaults::standard().dictionaryForKey(StoredKey::orgDic);
         QCOMPARE(orgDic.value("上海分公司").toString(), QStringLiteral("3100"));
         QCOMPARE(orgDic.value("3100").toString(), QStringLiteral("上海分公司"));
         UiTest::grab(Window::instance(), QStringLiteral("login.png"));
@@ -197,7 +208,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, names);
         QFETCH(QStringList, ids);
-        UserDefaults::standard().setObject(QVariantMap {{"旧分公司", "9900"}, {"9900", "旧分公司"}}, "orgDic");
+        UserDefaults::standard().setObject(QVariantMap {{"旧分公司", "9900"}, {"9900", "旧分公司"}}, StoredKey::orgDic);
         m_backend->script("personel/getOrgInfo", SandboxServer::json(body));
         open();
         QTRY_COMPARE(m_login->orgNames(), names);
@@ -208,7 +219,7 @@ private Q_SLOTS:
             orgDic.insert(ids.at(i), names.at(i));
         }
         UserDefaults::reloadForTesting(); // synchronised, not only in memory
-        QCOMPARE(UserDefaults::standard().dictionaryForKey("orgDic"), orgDic);
+        QCOMPARE(UserDefaults::standard().dictionaryForKey(StoredKey::orgDic), orgDic);
         QCOMPARE(field("orgField")->title(), names.first());
         QVERIFY(UiTest::visibleHudText(m_login).isNull());
 
@@ -244,16 +255,16 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         UserDefaults &defaults = UserDefaults::standard();
         const QVariantMap orgDic {{"北京分公司", "1100"}, {"1100", "北京分公司"}};
-        defaults.setObject(orgDic, "orgDic");
-        defaults.setString("北京分公司", "userOrgName");
-        defaults.setString("1100", "userOrgId");
+        defaults.setObject(orgDic, StoredKey::orgDic);
+        defaults.setString("北京分公司", StoredKey::userOrgName);
+        defaults.setString("1100", StoredKey::userOrgId);
         SandboxServer::ScriptedAnswer answer = SandboxServer::json(body, httpStatus);
         answer.contentType = httpStatus == 200 ? "application/json" : "text/html";
         m_backend->script("personel/getOrgInfo", answer);
 
         open();
         QVERIFY(UiTest::waitForHudText(shown, 3000, m_login));
-        QCOMPARE(defaults.dictionaryForKey("orgDic"), orgDic);
+        QCOMPARE(defaults.dictionaryForKey(StoredKey::orgDic), orgDic);
         QVERIFY(m_login->orgNames().isEmpty());
         QCOMPARE(field("orgField")->title(), QStringLiteral("北京分公司"));
         QTRY_VERIFY(UiTest::visibleHudText(m_login).isNull());
@@ -301,7 +312,8 @@ private Q_SLOTS:
             m_backend->script("personel/getOrgInfo", SandboxServer::json(orgList));
         open();
         QVERIFY(m_backend.waitForRequest("personel/getOrgInfo"));
-        QTRY_VERIFY(orgList.isEmpty() ? !m_login->orgNames().isEmpty() : UserDefaults::standard().contains("orgDic"));
+        QTRY_VERIFY(orgList.isEmpty() ? !m_login->orgNames().isEmpty()
+                                      : UserDefaults::standard().contains(StoredKey::orgDic));
         enter(userName, password);
         tapLogin();
         QVERIFY(UiTest::waitForHudText(QStringLiteral("信息不完整"), 2000, m_login));
@@ -315,8 +327,8 @@ private Q_SLOTS:
     // stored id; the back end's refusal shows and nothing is stored.
     void storedOrganisationNoLongerListed()
     {
-        UserDefaults::standard().setString("朝阳营业部", "userOrgName");
-        UserDefaults::standard().setString("9900", "userOrgId");
+        UserDefaults::standard().setString("朝阳营业部", StoredKey::userOrgName);
+        UserDefaults::standard().setString("9900", StoredKey::userOrgId);
         openWithOrganisations();
         QCOMPARE(field("orgField")->title(), QStringLiteral("朝阳营业部"));
         enter("zhangwei", "123456");
@@ -325,8 +337,8 @@ private Q_SLOTS:
         QVERIFY(request);
         QCOMPARE(request->queryValue("orgId"), QStringLiteral("9900"));
         QVERIFY(UiTest::waitForHudText(QStringLiteral("所选组织机构不存在"), 3000, m_login));
-        QCOMPARE(UserDefaults::standard().stringForKey("userOrgId"), QStringLiteral("9900"));
-        QVERIFY(!UserDefaults::standard().contains("userInfo"));
+        QCOMPARE(UserDefaults::standard().stringForKey(StoredKey::userOrgId), QStringLiteral("9900"));
+        QVERIFY(!UserDefaults::standard().contains(StoredKey::userInfo));
     }
 
     // Typed text cannot add or cut a parameter: the name and password arrive as typed, and the
@@ -346,7 +358,7 @@ private Q_SLOTS:
         QCOMPARE(request->queryValue("padSequenceNum"), Device::identifierForVendor());
         QVERIFY2(request->query.startsWith("userName=%E7%8E%8B%20%E8%8A%B3%26orgId%3D1&"), qPrintable(request->query));
 
-        QCOMPARE(UserDefaults::standard().stringForKey("userName"), name);
+        QCOMPARE(UserDefaults::standard().stringForKey(StoredKey::userName), name);
         QCOMPARE(UiTest::navigationStack(m_navi),
                  QStringList({"ViewController", "LoginViewController", "GestureStub"}));
         ViewController *gesture = m_navi->topViewController();
@@ -411,7 +423,7 @@ private Q_SLOTS:
         user.insert("email", QJsonValue());
         user.insert("groups", QJsonArray {QJsonObject {{"groupId", "110002"}, {"leader", QJsonValue()}}});
         m_backend.scriptEnvelope("pad/isLogin", 1, "登录成功", QJsonArray {user});
-        UserDefaults::standard().setString("888888", "userPwd"); // left by an older version
+        UserDefaults::standard().setString("888888", StoredKey::userPwd); // left by an older version
         AppDelegate::instance()->onMethod("bind", {{"app_id", "a-1"}, {"channel_id", "c-77"}, {"user_id", "u-5"}});
         QStringList log;
         Log::setSink([&](QtMsgType, const QString &, const QString &m) { log << m; });
@@ -422,7 +434,7 @@ private Q_SLOTS:
 
         UserDefaults::reloadForTesting(); // synchronised, not only in memory
         const UserDefaults &defaults = UserDefaults::standard();
-        const QVariantMap info = defaults.dictionaryForKey("userInfo");
+        const QVariantMap info = defaults.dictionaryForKey(StoredKey::userInfo);
         QCOMPARE(info.value("userId").toString(), QStringLiteral("10231"));
         QCOMPARE(info.value("serverUrl").typeId(), int(QMetaType::QString));
         QCOMPARE(info.value("serverUrl").toString(), QStringLiteral(""));
@@ -431,14 +443,14 @@ private Q_SLOTS:
         QCOMPARE(info.value("groups").toList().first().toMap().value("leader").toString(), QStringLiteral(""));
         QCOMPARE(info.size(), user.size());
 
-        QCOMPARE(defaults.objectForKey("userName"), QVariant(QStringLiteral("zhangwei")));
-        QCOMPARE(defaults.objectForKey("userOrgName"), QVariant(QStringLiteral("北京分公司")));
-        QCOMPARE(defaults.objectForKey("userOrgId"), QVariant(QStringLiteral("1100")));
-        const QVariant autoLogin = defaults.objectForKey("autoLogin");
+        QCOMPARE(defaults.objectForKey(StoredKey::userName), QVariant(QStringLiteral("zhangwei")));
+        QCOMPARE(defaults.objectForKey(StoredKey::userOrgName), QVariant(QStringLiteral("北京分公司")));
+        QCOMPARE(defaults.objectForKey(StoredKey::userOrgId), QVariant(QStringLiteral("1100")));
+        const QVariant autoLogin = defaults.objectForKey(StoredKey::autoLogin);
         QVERIFY(UserDefaults::isInteger(autoLogin));
         QCOMPARE(autoLogin.toLongLong(), 0);
-        QVERIFY(!defaults.contains("userPwd"));
-        const Keychain::Result stored = Keychain::readBlocking("userPwd");
+        QVERIFY(!defaults.contains(StoredKey::userPwd));
+        const Keychain::Result stored = Keychain::readBlocking(StoredKey::userPwd);
         QVERIFY(stored.ok());
         QCOMPARE(stored.item, (KeychainItem {"zhangwei", "123456"}));
 
@@ -468,7 +480,7 @@ private Q_SLOTS:
         QFETCH(bool, home);
         storePattern(patternFor);
         openWithOrganisations();
-        m_login->setProperty("isForgetPwd", forgotten);
+        QVERIFY(HandOver::set(m_login, "isForgetPwd", forgotten));
         QCOMPARE(m_login->isForgetPwd(), forgotten);
         // The demo user, against the demo back end.
         QVERIFY(signIn(QStringLiteral("王芳"), "666666"));
@@ -484,7 +496,7 @@ private Q_SLOTS:
             QCOMPARE(m_navi->topViewController()->property("userName").toString(), QueryString::escape("王芳"));
             QVERIFY(!AppDelegate::instance()->navi());
         }
-        const QVariantMap info = UserDefaults::standard().dictionaryForKey("userInfo");
+        const QVariantMap info = UserDefaults::standard().dictionaryForKey(StoredKey::userInfo);
         QCOMPARE(info.value("empName").toString(), QStringLiteral("王芳"));
         QCOMPARE(info.value("interServerUrl").toString(), m_backend->uploadUrl());
     }
@@ -498,7 +510,7 @@ private Q_SLOTS:
         openWithOrganisations();
         QVERIFY(signIn("zhangwei", "123456"));
         QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"ViewController", "LoginViewController"}));
-        QCOMPARE(UserDefaults::standard().stringForKey("userName"), QStringLiteral("zhangwei"));
+        QCOMPARE(UserDefaults::standard().stringForKey(StoredKey::userName), QStringLiteral("zhangwei"));
         QVERIFY(!UiTest::find<QPushButton>(m_login, "loginButton")->isHidden());
     }
 
@@ -507,10 +519,10 @@ private Q_SLOTS:
     // for the next start to use.
     void refusingKeychainDoesNotStall()
     {
-        QVERIFY(Keychain::writeBlocking("userPwd", KeychainItem {"lisi", "old"}).ok());
-        Keychain::failForTesting(Keychain::Operation::Write, "userPwd", int(QKeychain::AccessDenied),
+        QVERIFY(Keychain::writeBlocking(StoredKey::userPwd, KeychainItem {"lisi", "old"}).ok());
+        Keychain::failForTesting(Keychain::Operation::Write, StoredKey::userPwd, int(QKeychain::AccessDenied),
                                  "Cannot create an item in a locked collection");
-        Keychain::failForTesting(Keychain::Operation::Remove, "userPwd", int(QKeychain::AccessDenied),
+        Keychain::failForTesting(Keychain::Operation::Remove, StoredKey::userPwd, int(QKeychain::AccessDenied),
                                  "Cannot delete an item in a locked collection", false);
         openWithOrganisations();
         const bool done = signIn("zhangwei", "123456");
@@ -518,15 +530,16 @@ private Q_SLOTS:
         QVERIFY(done);
         QCOMPARE(UiTest::navigationStack(m_navi),
                  QStringList({"ViewController", "LoginViewController", "GestureStub"}));
-        QCOMPARE(UserDefaults::standard().stringForKey("userName"), QStringLiteral("zhangwei"));
-        QVERIFY(!UserDefaults::standard().contains("userPwd"));
+        QCOMPARE(UserDefaults::standard().stringForKey(StoredKey::userName), QStringLiteral("zhangwei"));
+        QVERIFY(!UserDefaults::standard().contains(StoredKey::userPwd));
 
         // When the store does answer, the old password goes.
-        Keychain::failForTesting(Keychain::Operation::Write, "userPwd", int(QKeychain::OtherError), "Unexpected reply");
+        Keychain::failForTesting(Keychain::Operation::Write, StoredKey::userPwd, int(QKeychain::OtherError),
+                                 "Unexpected reply");
         openWithOrganisations();
         QVERIFY(signIn("zhangwei", "123456"));
         Keychain::clearFailuresForTesting();
-        QTRY_COMPARE(Keychain::readBlocking("userPwd").error, Keychain::Error::NotFound);
+        QTRY_COMPARE(Keychain::readBlocking(StoredKey::userPwd).error, Keychain::Error::NotFound);
     }
 
     // A full disk: the sign-in works for this session, but the device cannot keep it. The user
@@ -558,9 +571,9 @@ private Q_SLOTS:
         QCOMPARE(UiTest::navigationStack(m_navi),
                  QStringList({"ViewController", "LoginViewController", "GestureStub"}));
         // This session has its record; the file does not.
-        QCOMPARE(UserDefaults::standard().stringForKey("userName"), QStringLiteral("zhangwei"));
+        QCOMPARE(UserDefaults::standard().stringForKey(StoredKey::userName), QStringLiteral("zhangwei"));
         const PropertyList::ReadResult onDisk = PropertyList::read(UserDefaults::filePath());
-        QVERIFY(!onDisk.value.toMap().contains("userName"));
+        QVERIFY(!onDisk.value.toMap().contains(StoredKey::userName));
     }
 
     // The password is filled in only while "autoLogin" is the number 0.
@@ -578,9 +591,9 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, autoLogin);
         QFETCH(QString, password);
-        UserDefaults::standard().setObject(autoLogin, "autoLogin");
-        UserDefaults::standard().setString("zhangwei", "userName");
-        QVERIFY(Keychain::writeBlocking("userPwd", KeychainItem {"zhangwei", "123456"}).ok());
+        UserDefaults::standard().setObject(autoLogin, StoredKey::autoLogin);
+        UserDefaults::standard().setString("zhangwei", StoredKey::userName);
+        QVERIFY(Keychain::writeBlocking(StoredKey::userPwd, KeychainItem {"zhangwei", "123456"}).ok());
         open();
         QCOMPARE(textField("nameField")->text(), QStringLiteral("zhangwei"));
         if (password.isEmpty())
@@ -640,7 +653,7 @@ private Q_SLOTS:
 
         QVERIFY(signIn("lina", "888888"));
         QCOMPARE(m_backend.waitForRequest("pad/isLogin")->queryValue("orgId"), QStringLiteral("3100"));
-        QCOMPARE(UserDefaults::standard().stringForKey("userOrgName"), QStringLiteral("上海分公司"));
+        QCOMPARE(UserDefaults::standard().stringForKey(StoredKey::userOrgName), QStringLiteral("上海分公司"));
     }
 
     // The field being edited stays above the keyboard; Return walks from the name to the
@@ -692,7 +705,7 @@ private Q_SLOTS:
         Window::instance()->makeKeyAndVisible();
         QTRY_COMPARE(UiTest::navigationStack(launch), QStringList({"WaitViewController", "LoginViewController"}));
 
-        UserDefaults::standard().setInteger(0, "autoLogin");
+        UserDefaults::standard().setInteger(0, StoredKey::autoLogin);
         exitToLogin(launch->topViewController());
         auto *expired = qobject_cast<NavigationController *>(Window::instance()->topmostViewController());
         QVERIFY(expired);

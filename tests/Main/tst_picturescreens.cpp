@@ -6,6 +6,7 @@
 #include "MeViewController.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
+#include "StoredKeys.h"
 #include "TestBackend.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
@@ -52,10 +53,7 @@ class TestPictureScreens : public QObject
         return screen;
     }
 
-    void setUserName(const QString &name)
-    {
-        UserDefaults::standard().setString(name, QStringLiteral("userName"));
-    }
+    void setUserName(const QString &name) { UserDefaults::standard().setString(name, StoredKey::userName); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -71,7 +69,7 @@ private Q_SLOTS:
         UserPicture::setTimeoutForTesting(30000);
         setUserName(QStringLiteral("zhangwei"));
         UserDefaults::standard().setObject(
-            QVariantMap{{"userId", "10231"}, {"empName", "张伟"}, {"orgName", "北京分公司"}}, QStringLiteral("userInfo"));
+            QVariantMap {{"userId", "10231"}, {"empName", "张伟"}, {"orgName", "北京分公司"}}, StoredKey::userInfo);
         m_backend->setPictureText(QStringLiteral("zhangwei"), QStringLiteral("张伟 北京分公司"));
         m_navi = new NavigationController(new ViewController);
         Window::instance()->setRootViewController(m_navi);

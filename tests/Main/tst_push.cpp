@@ -8,7 +8,8 @@
 #include "ExitToLogin.h"
 #include "NavigationController.h"
 #include "PushClient.h"
-#include "PushRegistration.h"
+#include "Session.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -173,14 +174,14 @@ private Q_SLOTS:
     {
         Window::destroyInstance();
         AppDelegate::instance()->setNavi(nullptr);
-        PushRegistration::userSignedOut();
+        Session::instance()->signOut();
         m_backend.clearRequests();
         m_service.shown.clear();
         Window::instance()->makeKeyAndVisible();
         Application::instance()->setStateForTesting(Application::State::Active);
         Application::instance()->setIconBadgeNumber(0);
         UserDefaults::standard().setObject(
-            QVariantMap{{"userId", "u1"}, {"orgId", "1100"}, {"userAccount", "zhang san&1"}}, "userInfo");
+            QVariantMap {{"userId", "u1"}, {"orgId", "1100"}, {"userAccount", "zhang san&1"}}, StoredKey::userInfo);
     }
 
     void cleanup()
@@ -306,7 +307,7 @@ private Q_SLOTS:
         QVERIFY(!AppDelegate::instance()->appId().isEmpty());
         QVERIFY(!m_backend.waitForRequest("pushManager/getAppInfo", 200));
 
-        PushRegistration::userSignedIn();
+        Session::instance()->begin();
         const auto request = m_backend.waitForRequest("pushManager/getAppInfo");
         QVERIFY(request);
         QCOMPARE(request->query, QStringLiteral("userId=%1&orgCode=1100&userType=2&username=zhang%20san%261&channelId=%2&")
@@ -324,7 +325,7 @@ private Q_SLOTS:
     {
         QVERIFY(bind(QString())); // a binding without ids
         QVERIFY(AppDelegate::instance()->channelId().isEmpty());
-        PushRegistration::userSignedIn();
+        Session::instance()->begin();
         QVERIFY(!m_backend.waitForRequest("pushManager/getAppInfo", 200));
 
         QVERIFY(bind(QStringLiteral("test-push-key")));
@@ -338,12 +339,12 @@ private Q_SLOTS:
     {
         QVERIFY(bind(QString()));
         AppDelegate::instance()->loadHomeNavi();
-        PushRegistration::userSignedIn();
+        Session::instance()->begin();
         exitToLogin(AppDelegate::instance()->navi()->topViewController(), true);
         QVERIFY(bind(QStringLiteral("test-push-key")));
         QVERIFY(!m_backend.waitForRequest("pushManager/getAppInfo", 300));
 
-        PushRegistration::userSignedIn();
+        Session::instance()->begin();
         QVERIFY(m_backend.waitForRequest("pushManager/getAppInfo"));
     }
 };

@@ -5,6 +5,7 @@
 #include "NavigationController.h"
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -131,14 +132,14 @@ private Q_SLOTS:
 
     void expiredSignInLeadsToLogin()
     {
-        UserDefaults::standard().setInteger(0, QStringLiteral("autoLogin"));
+        UserDefaults::standard().setInteger(0, StoredKey::autoLogin);
         AppDelegate::instance()->setNavi(m_navi);
         m_backend.scriptEnvelope("taskManage/getTaskList", QStringLiteral("-1"), "登录超时");
         m_screen->load(QStringLiteral("taskManage/getTaskList"));
         QTRY_VERIFY(qobject_cast<NavigationController *>(Window::instance()->topmostViewController()) != m_navi);
         QCOMPARE(UiTest::navigationStack(qobject_cast<NavigationController *>(Window::instance()->topmostViewController())),
                  QStringList{"LoginStub"});
-        QCOMPARE(UserDefaults::standard().integerForKey(QStringLiteral("autoLogin")), 1);
+        QCOMPARE(UserDefaults::standard().integerForKey(StoredKey::autoLogin), 1);
         QVERIFY(!AppDelegate::instance()->navi());
     }
 

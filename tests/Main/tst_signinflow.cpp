@@ -13,6 +13,7 @@
 #include "MainScenes.h"
 #include "NavigationController.h"
 #include "QueryString.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -72,8 +73,8 @@ private Q_SLOTS:
         m_backend.loadDemoData();
         UiTest::resetScreens();
         UiTest::clearUserDefaults();
-        QVERIFY(Keychain::removeBlocking("Gesture").ok());
-        QVERIFY(Keychain::removeBlocking("userPwd").ok());
+        QVERIFY(Keychain::removeBlocking(StoredKey::gesture).ok());
+        QVERIFY(Keychain::removeBlocking(StoredKey::userPwd).ok());
     }
 
     void cleanupTestCase()
@@ -104,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(home);
         QVERIFY(m_backend.waitForRequest("personnel/getMessageNum"));
         QVERIFY(m_backend.waitForRequest("taskManage/getPosition"));
-        const auto pattern = Keychain::readBlocking("Gesture");
+        const auto pattern = Keychain::readBlocking(StoredKey::gesture);
         QVERIFY(pattern.ok());
         QCOMPARE(pattern.item.account, QStringLiteral("zhangwei"));
         QCOMPARE(pattern.item.value, QStringLiteral("03678"));
@@ -154,7 +155,7 @@ private Q_SLOTS:
     {
         launch();
         QVERIFY(waitForScreen<LoginViewController>());
-        QCOMPARE(Keychain::readBlocking("Gesture").item.value, QStringLiteral("03678"));
+        QCOMPARE(Keychain::readBlocking(StoredKey::gesture).item.value, QStringLiteral("03678"));
     }
 };
 

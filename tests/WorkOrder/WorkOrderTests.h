@@ -5,6 +5,7 @@
 #include "DIYTextField.h"
 #include "MyTaskDetailViewController.h"
 #include "NavigationController.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "UiHelpers.h"
@@ -40,13 +41,13 @@ inline const DemoUser ZhangWei {"zhangwei", "10231", "1100", "张伟", "BJ0231"}
 inline void signIn(TestBackend &backend, const DemoUser &user = ZhangWei)
 {
     UserDefaults &defaults = UserDefaults::standard();
-    defaults.setString(user.userName, "userName");
+    defaults.setString(user.userName, StoredKey::userName);
     defaults.setObject(QVariantMap {{"userId", user.userId},
                                     {"orgId", user.orgId},
                                     {"empName", user.empName},
                                     {"branchUserId", user.branchUserId}},
-                       "userInfo");
-    defaults.setInteger(0, "autoLogin");
+                       StoredKey::userInfo);
+    defaults.setInteger(0, StoredKey::autoLogin);
     defaults.synchronize();
     backend->setSignedIn(user.userId, true);
 }

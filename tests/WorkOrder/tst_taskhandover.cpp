@@ -3,6 +3,7 @@
 // refused forward, one hand-over at a time, the return, closing a box, and the expired sign-in
 // from each request.
 #include "Log.h"
+#include "StoredKeys.h"
 #include "TestMain.h"
 #include "WorkOrderTests.h"
 
@@ -242,7 +243,7 @@ private Q_SLOTS:
             m_navi->popViewController(false);
         }
         QTRY_VERIFY(signInShown());
-        QCOMPARE(UserDefaults::standard().integerForKey("autoLogin"), 1);
+        QCOMPARE(UserDefaults::standard().integerForKey(StoredKey::autoLogin), 1);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "Keychain.h"
 #include "LoginViewController.h"
 #include "NavigationController.h"
+#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TentacleView.h"
 #include "TestBackend.h"
@@ -69,8 +70,8 @@ bool writeIndex(const QString &dir, const QList<Screen> &shot)
 void Context::forgetUser()
 {
     UiTest::clearUserDefaults();
-    Keychain::removeBlocking(QStringLiteral("Gesture"));
-    Keychain::removeBlocking(QStringLiteral("userPwd"));
+    Keychain::removeBlocking(StoredKey::gesture);
+    Keychain::removeBlocking(StoredKey::userPwd);
 }
 
 void Context::launch()
