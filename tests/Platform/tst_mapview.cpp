@@ -358,6 +358,32 @@ private Q_SLOTS:
         QVERIFY(map->selectedAnnotations().isEmpty());
     }
 
+    // A map nobody has moved yet frames its pins, and, once the user's position comes in follow
+    // mode, puts the user in the middle with the pins still in view.
+    void untouchedMapFramesThePins()
+    {
+        QVERIFY(m_backend->setConfigValue("mapTileUrl", ""));
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(400, 300);
+        auto *map = new MapView(m_window.get());
+        map->setGeometry(m_window->rect());
+        m_window->show();
+        const QList<MapAnnotationPtr> pins = {pin(Tiananmen.atDistanceAndAzimuth(3000, 300), "NW"),
+                                              pin(Tiananmen.atDistanceAndAzimuth(2500, 30), "NE"),
+                                              pin(Tiananmen.atDistanceAndAzimuth(1500, 160), "S")};
+        map->addAnnotations(pins);
+        auto inView = [map](const MapAnnotationPtr &a) { return map->rect().contains(pointOf(map, a)); };
+        QVERIFY(std::all_of(pins.begin(), pins.end(), inView));
+        QVERIFY(map->zoomLevel() > 12);
+
+        ScriptedPositionSource *source = givePosition(map);
+        map->setUserTrackingMode(UserTrackingMode::Follow);
+        const QGeoCoordinate user = Tiananmen.atDistanceAndAzimuth(4000, 90);
+        source->moveTo(user);
+        QVERIFY(map->centerCoordinate().distanceTo(user) < 1);
+        QVERIFY(std::all_of(pins.begin(), pins.end(), inView));
+    }
+
     // Following keeps the user in the middle until the user drags the map.
     void followingEndsWithADrag()
     {
