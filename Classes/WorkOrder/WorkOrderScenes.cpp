@@ -4,6 +4,7 @@
 #include "MyTaskViewController.h"
 #include "PhotoViewController.h"
 #include "Storyboard.h"
+#include "TaskMapViewController.h"
 #include "TaskPerformController.h"
 #include "merchantSignViewController.h"
 
@@ -18,6 +19,14 @@ void registerWorkOrderScenes()
                               [] { return new MyTaskDetailViewController; });
     Storyboard::registerSegue(QStringLiteral("MyTaskViewController"), QStringLiteral("MyTaskDetail"),
                               QStringLiteral("MyTask"), QStringLiteral("taskDetail"), Storyboard::SegueKind::Push);
+    // The map of the to-do work orders. Its "taskDetailSegue" puts the detail in the map's place
+    // (not on top of it), so that the detail's back button returns to the list.
+    Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("taskMap"),
+                              [] { return new TaskMapViewController; });
+    Storyboard::registerSegue(QStringLiteral("MyTaskViewController"), QStringLiteral("mapSegue"),
+                              QStringLiteral("MyTask"), QStringLiteral("taskMap"), Storyboard::SegueKind::Push);
+    Storyboard::registerSegue(QStringLiteral("TaskMapViewController"), QStringLiteral("taskDetailSegue"),
+                              QStringLiteral("MyTask"), QStringLiteral("taskDetail"), Storyboard::SegueKind::Push);
     // The merchant's signature pad. The perform screen, which lies in this storyboard, follows the
     // segue "MerchantSign" (a push) to it and is its delegate.
     Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("MerchantSign"),
@@ -29,5 +38,4 @@ void registerWorkOrderScenes()
     Storyboard::registerSegue(QStringLiteral("MyTaskDetailViewController"), QStringLiteral("ContinueSegue"),
                               QStringLiteral("MyTask"), QStringLiteral("doTask"), Storyboard::SegueKind::Push);
     PhotoViewController::registerPhotoSegue(QStringLiteral("TaskPerformController"), QStringLiteral("MyTask"));
-    // The map ("mapSegue") registers here when it comes.
 }
