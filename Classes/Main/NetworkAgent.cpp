@@ -158,7 +158,8 @@ void NetworkAgent::addPostRequest(BaseRequest *request)
 {
     const QString url = request->baseUrl() + request->requestUrl();
     const QByteArray body = QJsonDocument::fromVariant(request->requestParam()).toJson(QJsonDocument::Compact);
-    Log::system(QString::fromUtf8(body));
+    // What the user typed about other people (names, phone numbers, positions) stays out of the log.
+    Log::system(Log::maskPersonal(QString::fromUtf8(body)));
     qCInfo(lcNet).noquote() << "POST" << url;
 
     QNetworkRequest http{QUrl(url)};

@@ -65,6 +65,26 @@ QString maskSecrets(const QString &text)
     return out;
 }
 
+QString maskPersonal(const QString &json)
+{
+    static const QRegularExpression pair(
+        QStringLiteral("(?i)\"([A-Za-z0-9_]*(?:name|phone|mobile|contact|person|address|latitude|longitude)"
+                       "[A-Za-z0-9_]*)\"(\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)"));
+    QString out;
+    qsizetype done = 0;
+    auto it = pair.globalMatch(json);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1).contains(QLatin1String("type"), Qt::CaseInsensitive))
+            continue;
+        out += QStringView(json).mid(done, m.capturedStart(3) - done);
+        out += QStringLiteral("\"***\"");
+        done = m.capturedEnd(3);
+    }
+    out += QStringView(json).mid(done);
+    return out;
+}
+
 QString maskedKey(const QString &key)
 {
     return key.isEmpty() ? QStringLiteral("(none)") : key.left(4) + QStringLiteral("…");

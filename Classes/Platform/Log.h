@@ -19,6 +19,12 @@ namespace Log {
 // strings (key=value) and in JSON ("key": "value") alike.
 QString maskSecrets(const QString &text);
 
+// A JSON text as the log may keep it when it carries what people typed about other people: the
+// values of keys naming a person, a phone number, an address or a position ("callbackName",
+// "contactMobile", "latitude", ...; a key with "type" in it names a kind of thing and stays) become
+// "***". Everything else (ids, states, the shape) stays readable.
+QString maskPersonal(const QString &json);
+
 // A service key as it may be logged: its first four characters, "(none)" when there is none.
 QString maskedKey(const QString &key);
 
