@@ -133,6 +133,15 @@ bool PhotoOwner::deleteDocumentFile(const QString &name)
     return true;
 }
 
+bool PhotoOwner::storeDocumentJpeg(const QString &name, const QImage &image, QString *errorText)
+{
+    QString error;
+    const bool ok = writeJpeg(Paths::documentFile(name), image, &error);
+    if (errorText)
+        *errorText = error;
+    return ok;
+}
+
 void PhotoOwner::getPhoto(const Notification &notification)
 {
     if (m_state != State::Idle) {

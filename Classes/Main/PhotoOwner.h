@@ -116,6 +116,9 @@ public:
     // Deletes a file named by a record, the server or the user: only the base name counts, inside
     // Documents. False when there was no such file or it could not be deleted.
     static bool deleteDocumentFile(const QString &name);
+    // Writes a picture the screen got elsewhere (the merchant's signature) as the photographs are
+    // written: JPEG of quality 0.5, atomically, under a plain name inside Documents.
+    static bool storeDocumentJpeg(const QString &name, const QImage &image, QString *errorText = nullptr);
 
     // PhotoViewControllerDelegate
     void photoDidRemove(QAbstractButton *button) override;
