@@ -12,9 +12,12 @@ class SandboxServer;
 void registerMainDemo(SandboxServer &server); // sign-in, attendance, home, uploads (DemoMain.cpp)
 void registerWorkOrderDemo(SandboxServer &server); // lists, detail, hand-overs (DemoWorkOrder.cpp)
 
-// The perform screen's actions (DemoTaskPerform.cpp): templates, photograph templates, forms and
-// fault lists; registerWorkOrderDemo calls it.
-void registerTaskPerformDemo(SandboxServer &server);
+// The perform screen's actions (DemoTaskPerform.cpp): templates, photograph templates, forms, fault
+// lists and the submission; registerWorkOrderDemo calls it. A submission reaches the work orders
+// through finish(userId, taskId), which moves the order to done ("3") and answers an empty text,
+// or answers why not.
+using TaskFinisher = std::function<QString(const QString &userId, const QString &taskId)>;
+void registerTaskPerformDemo(SandboxServer &server, TaskFinisher finish);
 
 // The counts of the home tiles' badges ("myTask", "taskBack", "agreeMentBackCount") for a signed-in
 // user. A subsystem's demo that keeps such records registers a counter for its key, so the badge

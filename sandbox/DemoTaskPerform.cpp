@@ -1,10 +1,12 @@
 // The demo back end of the perform screen: the template of each work-order type, the photograph
-// templates, the server-defined forms and the fault lists of data/taskperform.json.
+// templates, the server-defined forms and the fault lists of data/taskperform.json, and the
+// submission, kept in memory ("taskSubmission") with the work order moved to done.
 
 #include "Demo.h"
 #include "SandboxServer.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <memory>
@@ -43,9 +45,41 @@ struct PerformDemo
     }
 };
 
+// The work order a record is about: the "taskId" of the first feedback that carries one (the
+// feedbacks with the base keys, or the form's rows).
+QString taskIdOf(const QJsonValue &value)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        const QJsonValue id = object.value(QStringLiteral("taskId"));
+        if (id.isString() && !id.toString().isEmpty())
+            return id.toString();
+        if (id.isDouble())
+            return QString::number(id.toInteger());
+        for (const QJsonValue &inner : object)
+            if (const QString found = taskIdOf(inner); !found.isEmpty())
+                return found;
+    } else if (value.isArray()) {
+        for (const QJsonValue &inner : value.toArray())
+            if (const QString found = taskIdOf(inner); !found.isEmpty())
+                return found;
+    }
+    return QString();
+}
+
+// The feedback id the record is filed under.
+QString feedbackIdOf(const QJsonObject &record)
+{
+    for (const QJsonValue &value : record)
+        if (value.isObject())
+            if (const QString id = value.toObject().value(QStringLiteral("taskFeedBackId")).toString(); !id.isEmpty())
+                return id;
+    return QString();
+}
+
 } // namespace
 
-void registerTaskPerformDemo(SandboxServer &server)
+void registerTaskPerformDemo(SandboxServer &server, TaskFinisher finish)
 {
     auto demo = std::make_shared<PerformDemo>();
     demo->data = SandboxServer::dataFile(QStringLiteral("taskperform.json")).object();
@@ -98,5 +132,26 @@ void registerTaskPerformDemo(SandboxServer &server)
                        {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
                        {QStringLiteral("faultReasons"), demo->data.value(QStringLiteral("faultReasons"))},
                        {QStringLiteral("faultTypes"), demo->data.value(QStringLiteral("faultTypes"))}});
+    });
+
+    // The body is the one-element array of the record.
+    server.registerAction(QStringLiteral("taskManage/saveOrUpdateTaskInfo"), [finish, &server](const Request &request) {
+        const QString userId = request.queryValue(QStringLiteral("userId"));
+        if (!server.isSignedIn(userId))
+            return expired();
+        const QJsonDocument body = QJsonDocument::fromJson(request.body);
+        if (!body.isArray() || body.array().size() != 1 || !body.array().first().isObject())
+            return statusAnswer(0, QStringLiteral("提交信息格式有误"));
+        const QJsonObject record = body.array().first().toObject();
+        const QString taskId = taskIdOf(record);
+        if (taskId.isEmpty())
+            return statusAnswer(0, QStringLiteral("提交信息不完整"));
+        if (const QString refused = finish(userId, taskId); !refused.isEmpty())
+            return statusAnswer(0, refused);
+        server.keep(QStringLiteral("taskSubmission"),
+                    QJsonObject {{QStringLiteral("taskId"), taskId},
+                                 {QStringLiteral("taskFeedBackId"), feedbackIdOf(record)},
+                                 {QStringLiteral("record"), record}});
+        return statusAnswer(1, QStringLiteral("提交成功"));
     });
 }

@@ -330,5 +330,14 @@ void registerWorkOrderDemo(SandboxServer &server)
         return statusAnswer(1, QStringLiteral("删除成功"));
     });
 
-    registerTaskPerformDemo(server);
+    registerTaskPerformDemo(server, [demo](const QString &userId, const QString &taskId) {
+        QJsonObject *task = demo->task(taskId);
+        if (!task)
+            return QStringLiteral("未找到该工单");
+        if (field(*task, "userId") != userId)
+            return QStringLiteral("只能提交本人的工单");
+        // Submitted again (an update of the same feedback) it stays done.
+        task->insert(QStringLiteral("taskState"), QStringLiteral("3"));
+        return QString();
+    });
 }
