@@ -1,16 +1,21 @@
 #include "TaskPerformController.h"
 
+#include "ActionSheet.h"
 #include "AlertView.h"
 #include "AnswerEnvelope.h"
 #include "DIYTextField.h"
 #include "DefineView.h"
 #include "EmptyTaskPage.h"
+#include "ExitToLogin.h"
 #include "FaultFeedBackView.h"
 #include "FeedBackInfoView.h"
 #include "Image.h"
 #include "KeyboardLift.h"
 #include "LocationManager.h"
+#include "Log.h"
 #include "NavigationController.h"
+#include "PhotoUploadJob.h"
+#include "PhotoUploadProtocol.h"
 #include "PhotographView.h"
 #include "ProgressHud.h"
 #include "QuestionView.h"
@@ -22,14 +27,17 @@
 #include "TaskAction.h"
 #include "TaskChoiceLists.h"
 #include "TaskFeedBackView.h"
+#include "TaskFeedbackIds.h"
 #include "TaskInfo.h"
 #include "TaskPerformActions.h"
 #include "TaskPicList.h"
 #include "TaskScreens.h"
+#include "TaskSubmitInfo.h"
 #include "Theme.h"
 #include "TrainFeedBackView.h"
 #include "TrainView.h"
 #include "UserRecord.h"
+#include "merchantSignViewController.h"
 
 #include <QFocusEvent>
 #include <QInputMethodQueryEvent>
@@ -46,6 +54,9 @@ constexpr int HeadHeight = 56;
 constexpr double AnswerDelay = 0.5;
 constexpr double BackTaskDelay = 1.5;
 constexpr double DefineBuiltDelay = 0.3;
+constexpr double CallBackMissingDelay = 0.8;
+constexpr double SubmittedDelay = 0.4;
+constexpr double RefusedDelay = 1.5;
 
 // A step the app has no page for: it still gets its segment, and says there is nothing to fill in.
 class UnknownStepPage : public EmptyTaskPage
@@ -164,6 +175,7 @@ void TaskPerformController::viewDidLoad()
     connect(m_nextBtn, &QPushButton::clicked, this, [this] { next(m_nextBtn); });
     m_submitBtn = TaskScreens::actionButton(QStringLiteral("提交"), this);
     m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
+    connect(m_submitBtn, &QPushButton::clicked, this, [this] { submit(m_submitBtn); });
     // Neither until the template says how many steps there are.
     m_nextBtn->hide();
     m_submitBtn->hide();
@@ -342,6 +354,7 @@ QWidget *TaskPerformController::makePage(int code)
         return SigninBackView::signinBackView(this);
     case TaskAction::Advice:
         m_advicePage = AdviceBackView::adviceBackView(this);
+        m_advicePage->setDelegate(this);
         return m_advicePage;
     case TaskAction::Questionnaire:
         return QuestionView::questionView(this);
@@ -624,9 +637,18 @@ void TaskPerformController::reback(QObject *)
 
 void TaskPerformController::leave()
 {
-    // Only what this screen took; the work order's feedback id stays in "Taskidinfo.plist".
-    for (const QString &name : std::as_const(m_picArr))
-        PhotoOwner::deleteDocumentFile(name);
+    // Not while the record, the upload or the registration is out: they read these files.
+    if (m_submitState != SubmitState::Idle && m_submitState != SubmitState::Done)
+        return;
+    // Only what this screen took; the work order's feedback id stays in "Taskidinfo.plist". Once
+    // the back end has the record, its photographs are kept until they are registered: it names
+    // them already.
+    if (m_submissionAccepted && !m_picArr.isEmpty())
+        qCWarning(lcStore).noquote() << "the photographs of an accepted submission stay in Documents, unregistered:"
+                                     << m_picArr.join(QStringLiteral(", "));
+    else
+        for (const QString &name : std::as_const(m_picArr))
+            PhotoOwner::deleteDocumentFile(name);
     m_picArr.clear();
     m_photos->stopObserving();
     popSelf();
@@ -634,7 +656,10 @@ void TaskPerformController::leave()
 
 void TaskPerformController::prepareForSegue(StoryboardSegue &segue, QObject *sender)
 {
-    m_photos->prepareForSegue(segue, sender);
+    if (m_photos->prepareForSegue(segue, sender))
+        return;
+    if (auto *pad = qobject_cast<merchantSignViewController *>(segue.destinationViewController()))
+        pad->setDelegate(this);
 }
 
 // ---- photographs and the signature
@@ -656,4 +681,187 @@ bool TaskPerformController::photoOwnerDidRemovePhoto(const QString &fileName)
     m_picArr.removeAll(fileName);
     TaskPicList::removePhoto(m_taskPicList, fileName);
     return true;
+}
+
+void TaskPerformController::merSignEvent()
+{
+    performSegue(QStringLiteral("MerchantSign"), nullptr);
+}
+
+void TaskPerformController::getImage(const QImage &image)
+{
+    if (!m_advicePage)
+        return;
+    const QString name = PhotoFileName::unique(PhotoFileName::signatureRule(), m_clock(),
+                                               [this](const QString &taken) { return photoOwnerListsFile(taken); });
+    QString error;
+    // The new file first: when it cannot be written the earlier signature stays, file and all.
+    if (!PhotoOwner::storeDocumentJpeg(name, image, &error)) {
+        qCWarning(lcStore).noquote() << "signature not stored:" << error;
+        auto *alert
+            = new AlertView(QStringLiteral("签名保存失败"),
+                            QStringLiteral("签名未能存入本机，请检查存储空间后重新签名。"), QStringLiteral("确定"));
+        alert->show();
+        return;
+    }
+    if (!m_signImageName.isEmpty()) {
+        PhotoOwner::deleteDocumentFile(m_signImageName);
+        m_picArr.removeAll(m_signImageName);
+    }
+    m_signImageName = name;
+    m_picArr << name;
+    m_advicePage->MerchsantSignBtn()->setBackgroundImage(image);
+}
+
+// ---- submission
+
+void TaskPerformController::submit(QObject *)
+{
+    // One submission at a time: a second tap while one is out does nothing.
+    if (m_submitState != SubmitState::Idle)
+        return;
+    // The record is with the back end already: only the photographs are still to go.
+    if (m_submissionAccepted) {
+        m_submitState = SubmitState::Asking;
+        askNetwork();
+        return;
+    }
+    if (actionIdArr().contains(TaskAction::CallBack) && m_feedbackInfoPage
+        && (m_feedbackInfoPage->callBackNameTextField()->text().trimmed().isEmpty()
+            || m_feedbackInfoPage->callBackPhoneTextField()->text().trimmed().isEmpty())) {
+        showOverlayText(m_waitHud, QStringLiteral("回访人信息不能为空"), CallBackMissingDelay);
+        return;
+    }
+    m_submitState = SubmitState::Asking;
+    auto *alert = new AlertView(QStringLiteral("是否在现场"), QString(), QStringLiteral("否"), {QStringLiteral("是")});
+    alert->setTag(OnSiteAlertTag);
+    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) {
+        m_isAtScene = alert->buttonTitleAtIndex(index) == QStringLiteral("是");
+        askNetwork();
+    });
+    alert->show();
+}
+
+void TaskPerformController::askNetwork()
+{
+    auto *sheet = new ActionSheet(NetworkSheetTitle, QStringLiteral("取消"), QString(),
+                                  {QStringLiteral("内网"), QStringLiteral("外网")});
+    auto answered = std::make_shared<bool>(false);
+    connect(sheet, &ActionSheet::didDismissWithButtonIndex, this, [this, sheet, answered](int index) {
+        *answered = true;
+        const QString title = sheet->buttonTitleAtIndex(index);
+        m_submitState = SubmitState::Idle;
+        if (title == QStringLiteral("内网"))
+            submitTaskInfo(PhotoUploadProtocol::Intranet);
+        else if (title == QStringLiteral("外网"))
+            submitTaskInfo(PhotoUploadProtocol::Extranet);
+    });
+    // Taken away without an answer (the window went): the next tap may ask again.
+    connect(sheet, &QObject::destroyed, this, [this, answered] {
+        if (!*answered && m_submitState == SubmitState::Asking)
+            m_submitState = SubmitState::Idle;
+    });
+    const QList<QWidget *> pages = allView();
+    sheet->showInView(pages.isEmpty() || !pages.last() ? static_cast<QWidget *>(this) : pages.last());
+}
+
+TaskSubmitInfo::Input TaskPerformController::submitInput() const
+{
+    TaskSubmitInfo::Input input;
+    for (const Step &step : m_steps)
+        input.steps.append({step.code, step.page});
+    input.task = m_taskDetailDic;
+    const TaskActions::Own own = TaskActions::Own::signedIn();
+    input.userId = own.userId;
+    input.orgId = own.orgId;
+    input.feedbackId = m_identifierString;
+    input.isAtScene = m_isAtScene;
+    input.gpsLatitude = m_gpsLatitude;
+    input.gpsLongitude = m_gpsLongitude;
+    input.photoTemplateLoaded = m_photoTemplateLoaded;
+    input.taskPicList = m_taskPicList;
+    input.signImageName = m_signImageName;
+    return input;
+}
+
+void TaskPerformController::submitTaskInfo(int uploadType)
+{
+    if (m_submitState != SubmitState::Idle)
+        return;
+    if (m_submissionAccepted) {
+        SavePic(uploadType);
+        return;
+    }
+    const TaskFeedbackIds::Result id = TaskFeedbackIds::feedbackId(text("taskId"));
+    if (!id.ok()) {
+        showOverlayText(m_waitHud, id.problem, RefusedDelay);
+        return;
+    }
+    m_identifierString = id.id;
+    m_submitState = SubmitState::Posting;
+
+    ScreenRequest request;
+    request.path = TaskPerformActions::saveOrUpdate(TaskActions::Own::signedIn());
+    request.method = BaseRequestMethodPost;
+    request.body = QVariantList {TaskSubmitInfo::getAllInfo(submitInput())};
+    request.overlayText = QStringLiteral("正在上传");
+    request.onFinished = [this] {
+        m_submitState = SubmitState::Idle;
+    };
+    request.onSuccess = [this, uploadType](const AnswerEnvelope &answer) {
+        m_submissionAccepted = true;
+        if (!m_picArr.isEmpty()) {
+            SavePic(uploadType);
+            return;
+        }
+        showOverlayText(m_waitHud, answer.statusInfo(), SubmittedDelay);
+        m_photos->stopObserving();
+        m_submitState = SubmitState::Done;
+        back();
+    };
+    sendScreenRequest(this, m_waitHud, request);
+}
+
+void TaskPerformController::SavePic(int uploadType)
+{
+    m_taskState = 2;
+    m_submitState = SubmitState::Uploading;
+    PhotoUploadJob::Order order;
+    order.caller = PhotoUploadJob::Caller::task();
+    order.uploadType = uploadType;
+    order.recordId = m_identifierString;
+    order.fileNames = m_picArr;
+    PhotoUploadJob::start(
+        order, this,
+        {PhotoUploadJob::overlay(m_waitHud), [this, hold = keepAlive()](const PhotoUploadJob::Result &result) {
+             m_uploadReturnInfo = result.uploadReturnInfo;
+             m_submitState = SubmitState::Idle;
+             switch (result.outcome) {
+             case PhotoUploadJob::Outcome::Registered:
+                 // The job deleted the files.
+                 m_picArr.clear();
+                 m_photos->stopObserving();
+                 m_submitState = SubmitState::Done;
+                 back();
+                 break;
+             case PhotoUploadJob::Outcome::SignInExpired:
+                 exitToLogin(this);
+                 break;
+             default:
+                 // Files and screen stay; the next "提交" uploads again.
+                 break;
+             }
+         }});
+}
+
+void TaskPerformController::back()
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    const QList<ViewController *> stack = navigation->viewControllers();
+    if (stack.size() > 2)
+        navigation->popToViewController(stack.at(1), true);
+    else
+        popSelf();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AdviceBackView.h"
+#include "MerchantSignDelegate.h"
 #include "PhotoFileName.h"
 #include "PhotoOwner.h"
 #include "ViewController.h"
@@ -26,6 +27,9 @@ class QScrollArea;
 class SegmentedControl;
 class TaskChoiceLists;
 class TaskFeedBackView;
+namespace TaskSubmitInfo {
+struct Input;
+}
 
 // The perform screen: one work order carried out on site, on the steps the back end's template
 // names for its type. One segment per step at the top, one page per step below it (paired by the
@@ -35,12 +39,22 @@ class TaskFeedBackView;
 // failure keeps the screen and what was typed. The first position fix is kept for the
 // submission. The back button deletes the photographs taken here.
 //
+// "提交" asks whether the user is on site ("是否在现场") and which network carries the photographs
+// ("选择上传网络环境"), posts the record (TaskSubmitInfo) under the work order's feedback id
+// ("Taskidinfo.plist"), then uploads and registers the photographs and the signature
+// (PhotoUploadJob) and returns to the list. The files go only once their registration is
+// confirmed; after a failure everything stays, and an accepted record is not posted again: the
+// next "提交" goes straight on to the upload.
+//
 // Openers hand over, before the screen shows: "taskDetailDic" (the detail record), "taskState"
 // (its state code) and "isBackTask" (a returned work order), by HandOver::set or the setters.
 //
 // Widget names: "headScrollView", "segmentedControl", "nextBtn", "submitBtn", "rebackBtn" (the
 // bar's back button); the pages by their class names ("UnknownStepPage" for a code without one).
-class TaskPerformController : public ViewController, public PhotoOwnerDelegate
+class TaskPerformController : public ViewController,
+                              public PhotoOwnerDelegate,
+                              public AdviceBackViewDelegate,
+                              public MerchantSignDelegate
 {
     Q_OBJECT
     Q_PROPERTY(QVariantMap taskDetailDic READ taskDetailDic WRITE setTaskDetailDic)
@@ -87,7 +101,18 @@ public:
     QStringList picArr() const { return m_picArr; }
     QVariantList taskPicList() const { return m_taskPicList; }
 
-    // Where photograph names take their time from (the system clock by default).
+    // The submission: the on-site answer, the work order's feedback id once asked for, the
+    // signature's file, and whether the back end has accepted the record.
+    bool isAtScene() const { return m_isAtScene; }
+    QString identifierString() const { return m_identifierString; }
+    QString signImageName() const { return m_signImageName; }
+    bool submissionAccepted() const { return m_submissionAccepted; }
+    // From the tap on "提交" until the questions are answered and the record, the upload and the
+    // registration have ended.
+    bool isSubmitting() const { return m_submitState != SubmitState::Idle; }
+    QVariantList uploadReturnInfo() const { return m_uploadReturnInfo; }
+
+    // Where photograph and signature names take their time from (the system clock by default).
     void setClock(PhotoFileName::Clock clock);
 
     // PhotoOwnerDelegate
@@ -95,8 +120,15 @@ public:
     void photoOwnerDidTakePhoto(const QString &fileName, const QVariantMap &documentType) override;
     bool photoOwnerDidRemovePhoto(const QString &fileName) override;
 
+    // AdviceBackViewDelegate: the signature pad opens.
+    void merSignEvent() override;
+    // MerchantSignDelegate: the merchant's signature, stored as a file of its own.
+    void getImage(const QImage &image) override;
+
     static constexpr int SegmentWidth = 140;
     static constexpr int TemplateAlertTag = 802;
+    static constexpr int OnSiteAlertTag = 801;
+    static inline const QString NetworkSheetTitle = QStringLiteral("选择上传网络环境");
 
 public Q_SLOTS:
     void getTaskTemplet();
@@ -108,6 +140,11 @@ public Q_SLOTS:
     void getDefineDocument();
     void getFaultInfo();
     void reback(QObject *sender = nullptr);
+    void submit(QObject *sender = nullptr);
+    // Posts the record; uploadType 0 the intranet, 1 the extranet.
+    void submitTaskInfo(int uploadType);
+    // Uploads and registers the files of picArr.
+    void SavePic(int uploadType);
     void locationManager(LocationManager *manager, const QGeoPositionInfo &newLocation,
                          const QGeoPositionInfo &oldLocation);
 
@@ -127,7 +164,13 @@ private:
         QPointer<QWidget> page;
     };
 
+    enum class SubmitState { Idle, Asking, Posting, Uploading, Done };
+
     void bulidView();
+    void askNetwork();
+    TaskSubmitInfo::Input submitInput() const;
+    // Back to the list the work order was opened from.
+    void back();
     QWidget *makePage(int code);
     void wireTaskFeedBackView(TaskFeedBackView *page);
     void wireFaultFeedBackView(FaultFeedBackView *page);
@@ -166,6 +209,12 @@ private:
 
     QStringList m_picArr;
     QVariantList m_taskPicList;
+    QString m_signImageName;
+    bool m_isAtScene = false;
+    QString m_identifierString;
+    SubmitState m_submitState = SubmitState::Idle;
+    bool m_submissionAccepted = false;
+    QVariantList m_uploadReturnInfo;
     PhotoFileName::Clock m_clock;
 
     QScrollArea *m_headScrollView = nullptr;

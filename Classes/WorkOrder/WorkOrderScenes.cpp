@@ -38,4 +38,7 @@ void registerWorkOrderScenes()
     Storyboard::registerSegue(QStringLiteral("MyTaskDetailViewController"), QStringLiteral("ContinueSegue"),
                               QStringLiteral("MyTask"), QStringLiteral("doTask"), Storyboard::SegueKind::Push);
     PhotoViewController::registerPhotoSegue(QStringLiteral("TaskPerformController"), QStringLiteral("MyTask"));
+    // The advice page's signature is taken on the pad.
+    Storyboard::registerSegue(QStringLiteral("TaskPerformController"), QStringLiteral("MerchantSign"),
+                              QStringLiteral("MyTask"), QStringLiteral("MerchantSign"), Storyboard::SegueKind::Push);
 }
