@@ -2,12 +2,18 @@
 
 // What the perform-screen tests share: the screen opened as the detail opens it (a list under it),
 // template answers in the back end's shape, and steps chosen through the segments.
+#include "AlertView.h"
+#include "Config.h"
 #include "HandOver.h"
+#include "Paths.h"
+#include "PhotoTestSupport.h"
 #include "SegmentedControl.h"
 #include "TaskInfo.h"
 #include "TaskPerformController.h"
 #include "WorkOrderTests.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QScrollArea>
 
 namespace TaskPerformTests {
@@ -86,6 +92,23 @@ inline QString className(const QObject *object)
     return object ? QString::fromLatin1(object->metaObject()->className()) : QString();
 }
 
+// The user submits from the last step: "提交", then "是" or "否" to "是否在现场", then the network
+// ("内网" / "外网"). False when a question did not come.
+inline bool submitAs(TaskPerformController *screen, bool atScene, const QString &network = QStringLiteral("内网"))
+{
+    select(screen, screen->segmentedControl()->numberOfSegments() - 1);
+    UiTest::tap(screen->submitBtn());
+    if (!QTest::qWaitFor([] { return !AlertView::openAlerts().isEmpty(); }, 2000))
+        return false;
+    AlertView *alert = AlertView::openAlerts().first();
+    if (alert->title() != QStringLiteral("是否在现场"))
+        return false;
+    UiTest::tap(UiTest::find<QPushButton>(alert, atScene ? "alertButton1" : "alertButton0"));
+    return QTest::qWaitFor([] { return PhotoTest::openSheet() != nullptr; }, 2000)
+        && PhotoTest::sheetButtonTitles() == QStringList({"内网", "外网", "取消"})
+        && PhotoTest::tapSheetButton(network);
+}
+
 // The names of the work orders' scenes' pages in template order: the class, or the object name
 // of a page without a class of its own.
 inline QStringList pageNames(TaskPerformController *screen)
@@ -94,6 +117,43 @@ inline QStringList pageNames(TaskPerformController *screen)
     for (QWidget *page : screen->allView())
         out << (className(page) == QLatin1String("EmptyTaskPage") ? page->objectName() : className(page));
     return out;
+}
+
+// One NMEA sentence with its checksum.
+inline QByteArray sentence(const QByteArray &body)
+{
+    quint8 sum = 0;
+    for (char c : body)
+        sum ^= quint8(c);
+    return "$" + body + "*" + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+}
+
+// A position replay for the screen's location manager (through config.json, as a demo sets it):
+// a fix at 39°54.5233' N 116°23.8499' E, or a receiver that never gets one.
+inline void replayPositions(bool fix)
+{
+    const QByteArray status = fix ? "A" : "V";
+    const QByteArray quality = fix ? "1" : "0";
+    QByteArray nmea;
+    for (int s = 0; s < 10; ++s) {
+        const QByteArray time = "0130" + QByteArray::number(s).rightJustified(2, '0') + ".00";
+        nmea += sentence("GPGGA," + time + ",3954.5233,N,11623.8499,E," + quality + ",08,0.9,45.0,M,-8.0,M,,");
+        nmea += sentence("GPRMC," + time + "," + status + ",3954.5233,N,11623.8499,E,0.0,90.0,200524,,,A");
+    }
+    const QString path = Paths::home() + "/positions.nmea";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(nmea);
+    file.close();
+    QFile config(Paths::home() + "/config.json");
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QJsonObject values = QJsonDocument::fromJson(config.readAll()).object();
+    config.close();
+    values.insert("nmeaFile", path);
+    QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.write(QJsonDocument(values).toJson());
+    config.close();
+    Config::reload();
 }
 
 } // namespace TaskPerformTests

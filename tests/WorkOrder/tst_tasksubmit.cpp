@@ -1,0 +1,423 @@
+// Submitting a performed work order through the screen's real widgets: the record as it goes over
+// the wire for a table of templates, the feedback id kept in "Taskidinfo.plist", the names of the
+// photographs and the signature, and the whole way against the sandbox (TLS upload, registration,
+// files gone, the order done), with a refused registration resumed without a second record.
+#include "AdviceBackView.h"
+#include "FeedBackInfoView.h"
+#include "PhotoSlot.h"
+#include "PhotoView.h"
+#include "PhotographView.h"
+#include "PropertyList.h"
+#include "SatisfactionBackView.h"
+#include "SigninBackView.h"
+#include "TaskFeedBackView.h"
+#include "TaskFeedbackIds.h"
+#include "TaskPage.h"
+#include "TaskPerformTests.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
+using namespace WorkOrderTests;
+using namespace TaskPerformTests;
+
+namespace {
+
+const QDateTime Noon(QDate(2025, 3, 6), QTime(14, 30, 5));
+
+QJsonObject documents()
+{
+    return {
+        {"status", 1},
+        {"statusInfo", "查询成功"},
+        {"documentList",
+         QJsonArray {QJsonObject {
+                         {"documentTypeId", "101"}, {"documentTypeName", "门头照片"}, {"branchDocumentTypeId", "B101"}},
+                     QJsonObject {{"documentTypeId", "102"},
+                                  {"documentTypeName", "终端安装照片"},
+                                  {"branchDocumentTypeId", "B102"}}}}};
+}
+
+QJsonObject base(const QJsonObject &task)
+{
+    return {{"taskFeedBackId", "<id>"},       {"userId", "10231"},
+            {"taskId", task.value("taskId")}, {"branchTaskId", task.value("branchTaskId")},
+            {"taskNo", task.value("taskNo")}, {"orgId", "1100"}};
+}
+
+QJsonObject merged(QJsonObject a, const QJsonObject &b)
+{
+    for (auto it = b.begin(); it != b.end(); ++it)
+        a.insert(it.key(), it.value());
+    return a;
+}
+
+QJsonObject location(const QString &latitude, const QString &longitude)
+{
+    return {{"latitude", latitude}, {"longitude", longitude}};
+}
+
+QStringList filesIn(const QString &dir)
+{
+    QStringList names = QDir(dir).entryList(QDir::Files);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestTaskSubmit : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestBackend> m_backend;
+    QPointer<NavigationController> m_navi;
+    QPointer<TaskPerformController> m_screen;
+    std::shared_ptr<PhotoTest::ScriptedCamera> m_camera;
+
+    void openOn(const QList<int> &codes, const QJsonObject &task)
+    {
+        (*m_backend)->script(TemplateAction, templateAnswer(steps(codes)));
+        m_screen = open(task.toVariantMap(), &m_navi);
+        QVERIFY(m_screen);
+        QVERIFY(waitBuilt(m_screen));
+        m_screen->setClock([] { return Noon; });
+        for (QWidget *page : m_screen->allView())
+            if (auto *taskPage = qobject_cast<TaskPage *>(page))
+                taskPage->setClock([] { return Noon; });
+    }
+
+    // A photograph of the document type of strip `strip`, from the library.
+    void takePhoto(int strip, const QColor &color = Qt::darkRed)
+    {
+        auto *page = qobject_cast<PhotographView *>(m_screen->pageForCode(2));
+        QVERIFY(page);
+        select(m_screen, int(m_screen->allView().indexOf(page)));
+        QTRY_VERIFY(page->photoViews().size() > strip);
+        PhotoSlot *empty = nullptr;
+        for (PhotoSlot *slot : page->photoViews().at(strip)->slotButtons())
+            if (!slot->isFilled() && !empty)
+                empty = slot;
+        QVERIFY(empty);
+        UiTest::tap(empty);
+        QVERIFY(PhotoTest::tapSheetButton(PhotoOwner::LibraryTitle));
+        ImagePicker *picker = m_camera->nextPicker();
+        QVERIFY(picker);
+        picker->finishPicking(PhotoTest::picture(QSize(640, 480), color));
+        QTRY_VERIFY(empty->isFilled());
+    }
+
+    // What went over the wire, with the feedback id and the signature's name put as "<id>" and
+    // "<sign>".
+    QJsonValue sentRecord(const std::optional<SandboxServer::RecordedRequest> &request)
+    {
+        if (!request)
+            return {};
+        QString text = QString::fromUtf8(request->body);
+        if (!m_screen->identifierString().isEmpty())
+            text.replace(m_screen->identifierString(), "<id>");
+        if (!m_screen->signImageName().isEmpty())
+            text.replace(m_screen->signImageName(), "<sign>");
+        return QJsonDocument::fromJson(text.toUtf8()).array().first();
+    }
+
+    QString storedId(const QString &taskId)
+    {
+        return PropertyList::read(TaskFeedbackIds::filePath()).value.toMap().value(taskId).toString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_backend = startSignedIn();
+        QVERIFY(m_backend);
+        m_backend->loadDemoData();
+        QDir(Paths::documents()).removeRecursively();
+        QVERIFY(QDir().mkpath(Paths::documents()));
+        UserDefaults &defaults = UserDefaults::standard();
+        QVariantMap user = defaults.objectForKey(StoredKey::userInfo).toMap();
+        user.insert("serverUrl", m_backend->server().uploadTlsUrl());
+        user.insert("interServerUrl", m_backend->server().uploadUrl());
+        defaults.setObject(user, StoredKey::userInfo);
+        defaults.synchronize();
+        (*m_backend)->script(DocumentAction, SandboxServer::json(documents()));
+        m_camera = std::make_shared<PhotoTest::ScriptedCamera>();
+        ImagePicker::setSource(m_camera);
+    }
+
+    void cleanup()
+    {
+        Window::destroyInstance();
+        ImagePicker::setSource(nullptr);
+        m_backend.reset();
+    }
+
+    // The record by template: what each step's page holds, under its key, with the base keys,
+    // the work order's keys and the positions the on-site answer allows.
+    void record_data()
+    {
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QString>("prepare"); // what the user does before submitting
+        QTest::addColumn<bool>("atScene");
+        QTest::addColumn<bool>("fix");
+
+        QTest::newRow("photo page never opened") << QList<int> {8, 2} << "" << true << true;
+        QTest::newRow("signature only") << QList<int> {2, 8} << "open photos, sign" << false << false;
+        QTest::newRow("three terminals, on site") << QList<int> {3} << "three terminals" << true << true;
+        QTest::newRow("否 with a fix") << QList<int> {5, 7} << "" << false << true;
+        QTest::newRow("是 without a fix") << QList<int> {5} << "" << true << false;
+        QTest::newRow("call-back, name typed") << QList<int> {15, 16} << "call-back name" << true << true;
+    }
+
+    void record()
+    {
+        QFETCH(QList<int>, codes);
+        QFETCH(QString, prepare);
+        QFETCH(bool, atScene);
+        QFETCH(bool, fix);
+        replayPositions(fix);
+        QJsonObject task = demoTask("30001");
+        if (prepare == "three terminals") {
+            QJsonArray terminals = task.value("terminalList").toArray();
+            terminals.append(QJsonObject {{"terminalNo", "13300012"}, {"terminalId", "T300012"}, {"remark", "后厨"}});
+            task.insert("terminalList", terminals);
+        }
+        (*m_backend)
+            ->script(SubmitAction, SandboxServer::json(QJsonObject {{"status", 0}, {"statusInfo", "不在受理时间"}}));
+        openOn(codes, task);
+        if (fix)
+            QTRY_VERIFY(!m_screen->gpsLatitude().isNull());
+
+        QJsonObject expected;
+        const QString latitude = atScene && fix ? "39.90872" : "";
+        const QString longitude = atScene && fix ? "116.39750" : "";
+        if (prepare == "open photos, sign") {
+            select(m_screen, 0);
+            QTRY_VERIFY(m_screen->photoOwner()->isObserving());
+            m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::white));
+            expected.insert("taskpicfeedbackinfos", QJsonArray());
+        }
+        if (prepare == "call-back name") {
+            auto *callBack = qobject_cast<FeedBackInfoView *>(m_screen->pageForCode(15));
+            // Without the phone nothing is asked and nothing goes.
+            select(m_screen, 1);
+            UiTest::tap(m_screen->submitBtn());
+            QVERIFY(UiTest::waitForHudText("回访人信息不能为空"));
+            QVERIFY(AlertView::openAlerts().isEmpty());
+            UiTest::type(callBack->callBackPhoneTextField(), "13811012345");
+            expected.insert("feedbackInfo", QJsonObject::fromVariantMap(callBack->getFeedBackInfo()));
+            expected.insert("defineInfo", QJsonArray());
+        }
+        for (QWidget *page : m_screen->allView()) {
+            if (auto *advice = qobject_cast<AdviceBackView *>(page)) {
+                QJsonObject info = merged(QJsonObject::fromVariantMap(advice->getAdviceBackInfo()), base(task));
+                if (!m_screen->signImageName().isEmpty())
+                    info.insert("merchantSignPic", "<sign>");
+                expected.insert("advicefeedbackinfo", info);
+            } else if (auto *construction = qobject_cast<TaskFeedBackView *>(page)) {
+                QJsonObject info = merged(QJsonObject::fromVariantMap(construction->getTaskFeedBackInfo()), base(task));
+                for (const char *key :
+                     {"reqNo", "branchManagerId", "managerName", "merchantNo", "startDate", "customerId"})
+                    info.insert(key, task.value(key));
+                info.insert("latitude", latitude);
+                info.insert("oriLatitude", latitude);
+                info.insert("longitude", longitude);
+                info.insert("oriLongitude", longitude);
+                expected.insert("taskfeedbackinfo", info);
+                QJsonArray devices;
+                for (const QVariant &row : construction->deviceInfoArr())
+                    devices.append(merged(QJsonObject::fromVariantMap(row.toMap()), {{"branchTaskTypeID", "B3"}}));
+                expected.insert("devicefeedbackinfos", devices);
+                QJsonArray terminals;
+                for (const QJsonValue &terminal : task.value("terminalList").toArray())
+                    terminals.append(QJsonObject {{"merchantNo", "811005800001"},
+                                                  {"terminalNo", terminal.toObject().value("terminalNo")},
+                                                  {"remark", terminal.toObject().value("remark")},
+                                                  {"terminalId", terminal.toObject().value("terminalId")},
+                                                  {"states", info.value("constructStatus")}});
+                QCOMPARE(terminals.size(), 3);
+                expected.insert("terminalfeedbackinfos", terminals);
+            } else if (auto *satisfaction = qobject_cast<SatisfactionBackView *>(page)) {
+                expected.insert(
+                    "taskSatisfiedfeedbackinfo",
+                    merged(QJsonObject::fromVariantMap(satisfaction->getSatisfactionBackInfo()), base(task)));
+            } else if (auto *signFor = qobject_cast<SigninBackView *>(page)) {
+                expected.insert("signforfeedbackinfo",
+                                merged(QJsonObject::fromVariantMap(signFor->getSigninBackInfo()), base(task)));
+            }
+        }
+        expected.insert("locationInfo", location(latitude, longitude));
+
+        QVERIFY(submitAs(m_screen, atScene));
+        const auto request = m_backend->waitForRequest(SubmitAction);
+        QVERIFY(request);
+        QCOMPARE(sentRecord(request), QJsonValue(expected));
+        QCOMPARE(request->query, QStringLiteral("userId=10231&orgCode=1100"));
+        // Refused: the screen stays as it was, ready to submit again.
+        QVERIFY(UiTest::waitForHudText("不在受理时间"));
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+        QTRY_VERIFY(!m_screen->isSubmitting());
+    }
+
+    // One feedback id per work order, kept across attempts and visits; a second order gets its
+    // own; a file that cannot be read is kept aside and nothing is sent.
+    void feedbackIds()
+    {
+        (*m_backend)
+            ->script(SubmitAction, SandboxServer::json(QJsonObject {{"status", 0}, {"statusInfo", "系统繁忙"}}));
+        openOn({5}, demoTask("30001"));
+        QVERIFY(submitAs(m_screen, false));
+        QVERIFY(UiTest::waitForHudText("系统繁忙"));
+        QTRY_VERIFY(!m_screen->isSubmitting());
+        const QString first = m_screen->identifierString();
+        QVERIFY2(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                     .match(first)
+                     .hasMatch(),
+                 qPrintable(first));
+        QVERIFY(submitAs(m_screen, false));
+        QTRY_COMPARE((*m_backend)->requestsFor(SubmitAction).size(), 2);
+        for (const auto &request : (*m_backend)->requestsFor(SubmitAction))
+            QVERIFY(request.body.contains(first.toUtf8()));
+        QTRY_VERIFY(!m_screen->isSubmitting());
+
+        Window::destroyInstance();
+        openOn({5}, demoTask("30004"));
+        QVERIFY(submitAs(m_screen, false));
+        QTRY_COMPARE((*m_backend)->requestsFor(SubmitAction).size(), 3);
+        QVERIFY(m_screen->identifierString() != first);
+        QCOMPARE(PropertyList::read(TaskFeedbackIds::filePath()).value.toMap(),
+                 QVariantMap({{"30001", first}, {"30004", m_screen->identifierString()}}));
+        QTRY_VERIFY(!m_screen->isSubmitting());
+
+        // A file that is not a property list: kept aside under another name, nothing sent.
+        QFile bad(TaskFeedbackIds::filePath());
+        QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bad.write("<plist><dict><key>30001</key>");
+        bad.close();
+        QVERIFY(submitAs(m_screen, false));
+        QVERIFY(UiTest::waitForHudText("工单反馈记录文件已损坏并已另存，本次未提交，请再次提交"));
+        QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 3);
+        QVERIFY(!QFile::exists(TaskFeedbackIds::filePath()));
+        const QStringList aside = QDir(Paths::documents()).entryList({"Taskidinfo.plist.corrupt-*"});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(Paths::documentFile(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("<plist><dict><key>30001</key>"));
+    }
+
+    // Names stay unique by the clock's second, on the 12-hour clock too; removing and retaking
+    // keep the upload list, the records and the files together; a second signature replaces the
+    // first.
+    void photoNames()
+    {
+        (*m_backend)
+            ->script(SubmitAction, SandboxServer::json(QJsonObject {{"status", 0}, {"statusInfo", "暂停受理"}}));
+        openOn({2, 8}, demoTask("30001"));
+        takePhoto(0);
+        takePhoto(0, Qt::darkGreen);
+        m_screen->setClock([] { return Noon.addSecs(-12 * 3600); }); // 02:30:05 the same day
+        takePhoto(1, Qt::darkBlue);
+        QCOMPARE(m_screen->picArr(),
+                 QStringList({"20250306023005.jpg", "20250306023005-1.jpg", "20250306023005-2.jpg"}));
+        QCOMPARE(filesIn(Paths::documents()),
+                 QStringList({"20250306023005-1.jpg", "20250306023005-2.jpg", "20250306023005.jpg"}));
+
+        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::gray));
+        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::lightGray));
+        QCOMPARE(m_screen->signImageName(), QStringLiteral("signature20250306023005-1.jpg"));
+        QCOMPARE(m_screen->picArr().filter("signature"), QStringList({m_screen->signImageName()}));
+        QCOMPARE(filesIn(Paths::documents()).filter("signature"), QStringList({m_screen->signImageName()}));
+        auto *advice = qobject_cast<AdviceBackView *>(m_screen->pageForCode(8));
+        QCOMPARE(advice->MerchsantSignBtn()->backgroundImage().pixelColor(10, 10), QColor(Qt::lightGray));
+
+        // The only photograph of type 102 removed, the first of 101 retaken.
+        auto *page = qobject_cast<PhotographView *>(m_screen->pageForCode(2));
+        m_screen->photoOwner()->photoDidRemove(page->photoViews().at(1)->slotButtons().at(0));
+        m_screen->photoOwner()->photoDidRetake(page->photoViews().at(0)->slotButtons().at(0),
+                                               PhotoTest::picture(QSize(640, 480), Qt::yellow));
+        const QStringList left {"20250306023005-1.jpg", "20250306023005.jpg", m_screen->signImageName()};
+        QCOMPARE(filesIn(Paths::documents()), left);
+        QCOMPARE(m_screen->picArr(),
+                 QStringList({"20250306023005.jpg", "20250306023005-1.jpg", m_screen->signImageName()}));
+        QCOMPARE(QImage(Paths::documentFile("20250306023005.jpg")).pixelColor(5, 5).red() > 200, true);
+
+        // The type left without a photograph is not sent.
+        QVERIFY(submitAs(m_screen, false));
+        const QJsonArray sent
+            = sentRecord(m_backend->waitForRequest(SubmitAction)).toObject().value("taskpicfeedbackinfos").toArray();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().toObject().value("documentTypeId").toString(), QStringLiteral("101"));
+        QCOMPARE(sent.first().toObject().value("taskpicinfos").toArray().size(), 2);
+    }
+
+    // The whole way against the sandbox, the photographs over TLS: the order done, the files gone.
+    // A refused registration keeps everything; the next "提交" uploads again without a second
+    // record.
+    void endToEnd()
+    {
+        (*m_backend)->clearScript(DocumentAction);
+        (*m_backend)
+            ->script("personel/getupdatePicInfo",
+                     SandboxServer::json(QJsonObject {{"status", 0}, {"statusInfo", "同步暂停"}}));
+        QPointer<ViewController> list;
+        openOn({2, 8}, demoTask("30001"));
+        list = m_navi->viewControllers().at(1);
+        takePhoto(0);
+        takePhoto(1, Qt::darkGreen);
+        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::gray));
+        const QStringList files = m_screen->picArr();
+        QCOMPARE(files.size(), 3);
+
+        QVERIFY(submitAs(m_screen, true, "外网"));
+        QVERIFY(UiTest::waitForHudText("同步暂停", 10000));
+        QTRY_VERIFY(!m_screen->isSubmitting());
+        QVERIFY(m_screen->submissionAccepted());
+        QCOMPARE(filesIn(Paths::documents()), [&] {
+            QStringList all = files + QStringList {"Taskidinfo.plist"};
+            all.sort();
+            return all;
+        }());
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+        QCOMPARE((*m_backend)->kept("taskSubmission").size(), 1);
+        QCOMPARE((*m_backend)->uploads().size(), 3);
+        QVERIFY((*m_backend)->uploads().first().tls);
+        const QString id = m_screen->identifierString();
+        const QString sign = m_screen->signImageName();
+        // Again: straight to the network, no second record, the files again under the same uuid.
+        (*m_backend)->clearScript("personel/getupdatePicInfo");
+        UiTest::tap(m_screen->submitBtn());
+        UiTest::tap(m_screen->submitBtn());
+        QVERIFY(AlertView::openAlerts().isEmpty());
+        QVERIFY(PhotoTest::tapSheetButton("外网"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_navi->topViewController(), list.data(), 10000);
+        QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 1);
+        QCOMPARE((*m_backend)->uploads().size(), 6);
+        const QString uuid = "uuid=" + id;
+        for (const auto &upload : (*m_backend)->uploads())
+            QVERIFY2(upload.query.contains(uuid), qPrintable(upload.query));
+        QCOMPARE(filesIn(Paths::documents()), QStringList({"Taskidinfo.plist"}));
+        const QJsonObject registration = (*m_backend)->kept("picRegistration").last();
+        QCOMPARE(registration.value("pictures").toArray().size(), 2);
+        QCOMPARE(registration.value("signatures").toArray().size(), 1);
+        const QJsonObject kept = (*m_backend)->kept("taskSubmission").first();
+        QCOMPARE(kept.value("taskFeedBackId").toString(), id);
+        QCOMPARE(
+            kept.value("record").toObject().value("advicefeedbackinfo").toObject().value("merchantSignPic").toString(),
+            sign);
+        // The order is done on the back end, where the list reads it.
+        QNetworkAccessManager nam;
+        QNetworkReply *reply = nam.get(
+            QNetworkRequest(QUrl(m_backend->server().baseUrl() + "taskManage/getTaskInfo?userId=10231&taskId=30001")));
+        QTRY_VERIFY(reply->isFinished());
+        const QJsonObject detail = QJsonDocument::fromJson(reply->readAll()).object();
+        QCOMPARE(detail.value("jsonData").toArray().first().toObject().value("taskState").toString(),
+                 QStringLiteral("3"));
+        delete reply;
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestTaskSubmit)
+#include "tst_tasksubmit.moc"
