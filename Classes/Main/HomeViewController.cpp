@@ -1,5 +1,6 @@
 #include "HomeViewController.h"
 
+#include "BarButton.h"
 #include "DIYButton.h"
 #include "ExitToLogin.h"
 #include "GesturePasswordType.h"
@@ -20,7 +21,6 @@
 #include "showImageViewController.h"
 
 #include <QDate>
-#include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QLocale>
@@ -173,16 +173,6 @@ private:
     QLabel *m_date;
 };
 
-QPushButton *barButton(const QString &name, const QString &icon, const QString &title)
-{
-    auto *button = new QPushButton(QIcon(Image::named(icon)), title);
-    button->setObjectName(name);
-    button->setIconSize(QSize(22, 22));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 int countOf(const QVariant &value)
 {
     // Counts come as numbers, sometimes as numeric text; anything else (or nothing) is 0.
@@ -291,11 +281,12 @@ void HomeViewController::loadScene()
     m_footer->setAttribute(Qt::WA_TransparentForMouseEvents);
     layoutMainView();
 
-    QPushButton *drawerButton = barButton(QStringLiteral("leftViewBtn"), QStringLiteral("nav_menu"), QString());
+    QPushButton *drawerButton = BarButton::item(QStringLiteral("leftViewBtn"), QString(), QStringLiteral("nav_menu"));
     drawerButton->setToolTip(QStringLiteral("我的"));
     connect(drawerButton, &QPushButton::clicked, this, &HomeViewController::leftView);
     setLeftBarButtons({drawerButton});
-    QPushButton *logout = barButton(QStringLiteral("loginOutBtn"), QStringLiteral("nav_logout"), QStringLiteral("注销"));
+    QPushButton *logout
+        = BarButton::item(QStringLiteral("loginOutBtn"), QStringLiteral("注销"), QStringLiteral("nav_logout"));
     connect(logout, &QPushButton::clicked, this, &HomeViewController::loginOut);
     setRightBarButtons({logout});
 

@@ -49,12 +49,7 @@ public:
     QLineEdit *textField(int row) const { return qobject_cast<QLineEdit *>(fields.at(row - 1)); }
 
     // Begins editing the text field in that row, as a tap on it would.
-    void edit(int row)
-    {
-        QVERIFY(QTest::qWaitForWindowActive(&screen));
-        textField(row)->setFocus(Qt::MouseFocusReason);
-        QVERIFY(textField(row)->hasFocus());
-    }
+    void edit(int row) { QVERIFY(UiTest::startTyping(textField(row))); }
 
     QWidget screen;
     DIYMessageGetBox *box;

@@ -27,6 +27,16 @@ void tapAt(QWidget *widget, QPoint pos)
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
 }
 
+bool startTyping(QWidget *field)
+{
+    QWidget *window = field->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    field->setFocus(Qt::MouseFocusReason);
+    return field->hasFocus();
+}
+
 void type(QWidget *widget, const QString &text)
 {
     widget->setFocus(Qt::OtherFocusReason);

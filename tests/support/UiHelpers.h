@@ -28,6 +28,10 @@ T *find(QWidget *root, const QString &name)
 void tap(QWidget *widget);
 void tapAt(QWidget *widget, QPoint pos);
 
+// Begins typing in field as a tap on it would: its window active, the field focused. False when
+// the window never became active or the field did not take the focus.
+bool startTyping(QWidget *field);
+
 // Types text into the focused editor of widget: ASCII as key presses, anything else as one
 // input-method commit (QTest::keyClicks cannot send Chinese).
 void type(QWidget *widget, const QString &text);
