@@ -402,8 +402,9 @@ private Q_SLOTS:
         QCOMPARE(m_navi->viewControllers().size(), 2);
     }
 
-    // Once a drag has ended, the next one again has to go right to move a closed drawer: the bar
-    // button opened the drawer here, so a leftward drag leaves it until the drag ends.
+    // Once a drag has ended, the next one again has to go right to move a closed drawer. A drawer
+    // the bar button opened is open like one a drag opened: a leftward drag takes it along and
+    // closes it.
     void dragFlagEndsWithTheDrag()
     {
         QVERIFY(openHome());
@@ -415,16 +416,32 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_home->isDrawerMoving());
         QCOMPARE(main->x(), 0);
 
-        UiTest::tap(UiTest::find<QPushButton>(m_navi, "leftViewBtn"));
-        QTRY_COMPARE(main->x(), 150);
-        QVERIFY(!m_home->isLeftShow());
+        // A leftward drag on the closed drawer leaves it.
         touch(QTest::MousePress, main, QPoint(400, 300), 10);
         for (int x : {380, 360, 340})
-            touch(QTest::MouseMove, main, QPoint(x, 300), 100);
+            touch(QTest::MouseMove, main, QPoint(x, 300), 10);
+        QCOMPARE(main->x(), 0);
+        touch(QTest::MouseRelease, main, QPoint(340, 300), 10);
+        QTRY_VERIFY(!m_home->isDrawerMoving());
+        QCOMPARE(main->x(), 0);
+
+        UiTest::tap(UiTest::find<QPushButton>(m_navi, "leftViewBtn"));
+        QTRY_VERIFY(!m_home->isDrawerMoving());
         QCOMPARE(main->x(), 150);
+        QVERIFY(m_home->isLeftShow());
+        touch(QTest::MousePress, main, QPoint(400, 300), 10);
+        for (int x : {380, 360, 340}) {
+            touch(QTest::MouseMove, main, QPoint(x, 300), 100);
+            // The drawer goes along with the finger, point for point, though the content it
+            // drags moves under the finger.
+            QCOMPARE(main->x(), 150 - (400 - x));
+            QCOMPARE(m_home->leftview()->x(), main->x() - 150);
+        }
+        // Let go where it is: no flick either way.
         touch(QTest::MouseRelease, main, QPoint(340, 300), 100);
         QTRY_VERIFY(!m_home->isDrawerMoving());
         QCOMPARE(main->x(), 0);
+        QVERIFY(!m_home->isLeftShow());
     }
 
     void barButtonTogglesTheDrawer()
@@ -435,10 +452,11 @@ private Q_SLOTS:
         UiTest::tap(button);
         QTRY_COMPARE(m_home->mainView()->x(), 150);
         QCOMPARE(m_home->leftview()->x(), 0);
-        QVERIFY(!m_home->isLeftShow());
+        QVERIFY(m_home->isLeftShow());
         UiTest::tap(button);
         QTRY_COMPARE(m_home->mainView()->x(), 0);
         QCOMPARE(m_home->leftview()->x(), -150);
+        QVERIFY(!m_home->isLeftShow());
     }
 
     // ---- Drawer entries and picture ----
