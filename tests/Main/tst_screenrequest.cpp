@@ -1,10 +1,15 @@
 // The road a screen's request travels, driven through a real screen and its overlay against the
 // in-process back end: the four branches, the screen's delay, and a screen left while its answer
 // is still out.
+#include "ScreenRequest.h"
+// Every screen includes the road: it brings no network headers with it.
+#ifdef QNETWORKREPLY_H
+#error "ScreenRequest.h pulls in the network module's headers"
+#endif
+
 #include "AppDelegate.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
-#include "ScreenRequest.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
