@@ -207,7 +207,8 @@ private Q_SLOTS:
         f.edit(1);
         f.box->keyboardDidShow(709.6);
         QCOMPARE(f.box->panelFrame(), QRectF(25, 292, 718, 440));
-        QTest::qWait(50);
+        // Nothing set out to move it.
+        QVERIFY(!f.box->findChild<QPropertyAnimation *>(QStringLiteral("ResizeForKeyboard")));
         QCOMPARE(f.box->panel()->geometry(), QRect(25, 292, 718, 440));
     }
 };

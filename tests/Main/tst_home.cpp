@@ -14,6 +14,7 @@
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
+#include "TestUsers.h"
 #include "UiHelpers.h"
 #include "UserDefaults.h"
 #include "Window.h"
@@ -49,8 +50,7 @@ const QJsonObject NoCounts{{"agreeMentBackCount", 0}, {"taskBack", 0}, {"myTask"
 
 QVariantMap userRecord()
 {
-    return {{"userId", "10231"}, {"orgId", "1100"}, {"empName", "张伟"}, {"orgName", "北京分公司"},
-            {"userAccount", "zhangwei"}};
+    return TestUsers::storedRecord(TestUsers::ZhangWei);
 }
 
 } // namespace
@@ -134,11 +134,7 @@ private Q_SLOTS:
         m_backend.clearRequests();
         m_backend.scriptEnvelope("personnel/getMessageNum", 1, "查询成功", QJsonArray{NoCounts});
         m_backend->setPictureText(QStringLiteral("zhangwei"), QStringLiteral("张伟 北京分公司"));
-        UserDefaults &defaults = UserDefaults::standard();
-        defaults.setObject(userRecord(), StoredKey::userInfo);
-        defaults.setString(QStringLiteral("zhangwei"), StoredKey::userName);
-        defaults.setInteger(0, StoredKey::autoLogin);
-        QVERIFY(defaults.synchronize());
+        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei));
         m_log.clear();
     }
 
@@ -217,7 +213,8 @@ private Q_SLOTS:
         m_backend->script("personnel/getMessageNum", SandboxServer::json(body));
         appearAgain();
         QVERIFY(m_backend.waitForRequest("personnel/getMessageNum"));
-        QTest::qWait(100);
+        // The answer has been handled: its log line comes first in the same callback.
+        QTRY_VERIFY(m_log.contains(QStringLiteral("yes") + QString::fromUtf8(body)));
         QCOMPARE(m_home->treatyBackBtn()->BadgeNum(), 2);
         QCOMPARE(m_home->taskBackBtn()->BadgeNum(), 1);
         QCOMPARE(m_home->myTaskBtn()->BadgeNum(), 6);
@@ -485,9 +482,9 @@ private Q_SLOTS:
         auto *shown = qobject_cast<showImageViewController *>(m_navi->topViewController());
         QVERIFY(shown);
         QCOMPARE(shown->image().cacheKey(), m_home->image().cacheKey());
-        QTest::qWait(100);
-        QCOMPARE(m_backend->requestsFor("image/showImg/dmname/zhangwei").size(), 1);
+        // No overlay: the picture screen did not set out to fetch it.
         QVERIFY(UiTest::visibleHudText(shown).isNull());
+        QCOMPARE(m_backend->requestsFor("image/showImg/dmname/zhangwei").size(), 1);
     }
 
     void drawerWithoutPicture()

@@ -84,8 +84,8 @@ private Q_SLOTS:
         screen->setImage(picture);
         push(screen);
         QVERIFY(showsPicture(screen->imageView()));
+        // No overlay: the screen did not set out to fetch it.
         QVERIFY(UiTest::visibleHudText(screen).isNull());
-        QTest::qWait(150);
         QVERIFY(pictureRequests(m_backend.server()).isEmpty());
     }
 

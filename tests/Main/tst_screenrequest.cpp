@@ -10,6 +10,7 @@
 #include "AppDelegate.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
+#include "Session.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
@@ -20,6 +21,7 @@
 
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -158,10 +160,10 @@ private Q_SLOTS:
         other->loadViewIfNeeded();
         m_screen->load(QStringLiteral("taskManage/getTaskList"));
         other->load(QStringLiteral("taskManage/getTaskList"));
+        QSignalSpy expired(Session::instance(), &Session::ended);
         // The user has gone back before the answers come.
         UiTest::tap(m_navi->navigationBar()->backButton());
-        QTRY_VERIFY_WITH_TIMEOUT(Window::instance()->presentedViewControllers().size() == 1, 3000);
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(expired.size() == 2, 3000);
         // Both answers expired; one sign-in shows.
         QCOMPARE(Window::instance()->presentedViewControllers().size(), 1);
         QCOMPARE(Window::instance()->topmostViewController()->sceneIdentifier(), QStringLiteral("loginNavi"));
