@@ -160,10 +160,10 @@ private Q_SLOTS:
         other->loadViewIfNeeded();
         m_screen->load(QStringLiteral("taskManage/getTaskList"));
         other->load(QStringLiteral("taskManage/getTaskList"));
-        QSignalSpy expired(Session::instance(), &Session::ended);
+        QSignalSpy ended(Session::instance(), &Session::ended);
         // The user has gone back before the answers come.
         UiTest::tap(m_navi->navigationBar()->backButton());
-        QTRY_VERIFY_WITH_TIMEOUT(expired.size() == 2, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.size() == 2, 3000);
         // Both answers expired; one sign-in shows.
         QCOMPARE(Window::instance()->presentedViewControllers().size(), 1);
         QCOMPARE(Window::instance()->topmostViewController()->sceneIdentifier(), QStringLiteral("loginNavi"));
