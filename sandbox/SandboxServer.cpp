@@ -1,6 +1,7 @@
 #include "SandboxServer.h"
 
 #include "Demo.h"
+#include "MapTiles.h"
 #include "MultipartParser.h"
 #include "QrPicture.h"
 #include "SandboxEndpoint.h"
@@ -454,6 +455,8 @@ SandboxServer::ScriptedAnswer SandboxServer::answerFor(const RecordedRequest &re
     case Service::Picture:
         return pictureAnswer(request);
     case Service::Backend:
+        if (MapTiles::isTileRequest(request))
+            return MapTiles::answer(request);
         break;
     }
 
@@ -534,8 +537,8 @@ SandboxServer::ScriptedAnswer SandboxServer::uploadAnswer(const RecordedRequest 
         }
         m_uploads.append(upload);
     }
-    if (data.isEmpty())
-        return failure();
+    // A batch without files (an application without photographs) has nothing to store and
+    // succeeds with an empty list, which its registration then names.
 
     ScriptedAnswer answer;
     answer.contentType = "text/html;charset=UTF-8";
@@ -594,6 +597,10 @@ QJsonObject SandboxServer::appConfig(const QString &certDir) const
         {QStringLiteral("baseUrl"), baseUrl()},
         {QStringLiteral("pictureUrl"), pictureUrl()},
     };
+    if (m_backend) {
+        config.insert(QStringLiteral("mapTileUrl"), MapTiles::urlTemplate(m_hosts.value(int(Service::Backend)), port()));
+        config.insert(QStringLiteral("mapApiKey"), MapTiles::apiKey());
+    }
     if (!certDir.isEmpty()) {
         const QDir dir(certDir);
         config.insert(QStringLiteral("uploadCaFile"), dir.absoluteFilePath(QStringLiteral("ca.pem")));

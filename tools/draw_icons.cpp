@@ -217,6 +217,29 @@ QImage small(const Glyph &glyph, int size = 44)
     return image;
 }
 
+// A check box as forms show it, 25 points square: a rounded square, filled in the bar blue with a
+// white tick when ticked, a grey outline when not.
+QImage checkBox(bool ticked)
+{
+    QImage image(50, 50, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(5, 5, 40, 40);
+    if (ticked) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(82, 123, 201));
+        p.drawRoundedRect(box, 8, 8);
+        p.setPen(whitePen(5));
+        p.drawPolyline(QPolygonF({QPointF(14, 25), QPointF(22, 33), QPointF(36, 17)}));
+    } else {
+        p.setPen(QPen(QColor(190, 190, 190), 3));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), 7, 7);
+    }
+    return image;
+}
+
 bool save(const QImage &image, const QString &dir, const QString &name)
 {
     const QString path = QDir(dir).absoluteFilePath(name + QStringLiteral(".png"));
@@ -321,5 +344,7 @@ int main(int argc, char **argv)
     }), out, QStringLiteral("drawer_qrcode"));
     ok &= save(callButton(green), out, QStringLiteral("call_phone_normal"));
     ok &= save(callButton(green.darker(130)), out, QStringLiteral("call_phone_selected"));
+    ok &= save(checkBox(true), out, QStringLiteral("checkbox_selected"));
+    ok &= save(checkBox(false), out, QStringLiteral("checkbox_unselected"));
     return ok ? 0 : 1;
 }

@@ -4,11 +4,11 @@
 #include "ViewController.h"
 #include "WeakDelegate.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QPointer>
 #include <QString>
 
-class QAbstractButton;
 class QPushButton;
 
 // The screen that owns a photo slot removes or replaces the photograph for the viewer, then

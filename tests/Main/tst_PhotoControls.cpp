@@ -1,12 +1,16 @@
-// The photo controls as an owning screen uses them: sections pre-filled from photo records,
-// slots asking for photographs and the viewer, each notification answered once, file names that
-// never leave Documents, background decoding of many photographs, and the viewer's ways out.
+// The photo controls as an owning screen uses them, through the owner piece: sections pre-filled
+// from photo records, slots asking for photographs and the viewer, each notification answered
+// once, file names that never leave Documents, background decoding of many photographs, and the
+// viewer's ways out.
 #include "ImagePicker.h"
 #include "MerPhotoView.h"
 #include "NavigationController.h"
 #include "Paths.h"
 #include "PhotoNotifications.h"
+#include "PhotoOwner.h"
+#include "PhotoOwnerScreen.h"
 #include "PhotoSlot.h"
+#include "PhotoTestSupport.h"
 #include "PhotoView.h"
 #include "PhotoViewController.h"
 #include "PhotographView.h"
@@ -18,16 +22,18 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
 
 namespace PN = PhotoNotifications;
+using PhotoTest::picture;
+using PhotoTest::PostCounter;
+using PhotoTest::ScriptedCamera;
+using PhotoTest::slotTitles;
 
 namespace {
 
@@ -43,138 +49,10 @@ QVariantMap photoRecord(const QVariant &typeId, const QString &filePath)
     return {{QStringLiteral("typeId"), typeId}, {QStringLiteral("filePath"), filePath}};
 }
 
-// A photograph-like picture: a coloured card with a darker band, so a grab shows something.
-QImage picture(const QSize &size, const QColor &color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QPainter painter(&image);
-    painter.fillRect(QRect(size.width() / 10, size.height() / 3, size.width() * 8 / 10, size.height() / 4),
-                     color.darker(160));
-    painter.setPen(QPen(Qt::white, qMax(2, size.width() / 100)));
-    painter.drawRect(QRect(QPoint(0, 0), size)
-                         .adjusted(size.width() / 20, size.width() / 20, -size.width() / 20, -size.width() / 20));
-    return image;
-}
-
 void writePhoto(const QString &name, const QSize &size = QSize(640, 480), const QColor &color = QColor(70, 130, 180))
 {
     QVERIFY(picture(size, color).save(Paths::documents() + QLatin1Char('/') + name, "JPEG", 50));
 }
-
-// Slot titles of a strip, "" for an empty slot.
-QStringList titles(const PhotoView *strip)
-{
-    QStringList out;
-    for (const PhotoSlot *slot : strip->slotButtons())
-        out << (slot->isFilled() ? slot->text() : QString(QStringLiteral("")));
-    return out;
-}
-
-// Counts every photo notification posted, by name.
-class PostCounter : public QObject
-{
-public:
-    PostCounter()
-    {
-        for (const QString &name :
-             {PN::OpenCameraTouchDown, PN::DidCameraFinished, PN::OpenPhotoOperating, PN::DidPhotoOperating})
-            NotificationCenter::defaultCenter().addObserver(this, name, [this](const Notification &n) {
-                posts[n.name] += 1;
-                last[n.name] = n.object;
-            });
-    }
-    QHash<QString, int> posts;
-    QHash<QString, QVariant> last;
-};
-
-// A screen that owns a photo section and answers its slots as the work-order and application
-// screens do: a scripted picture (or a cancel) for every request, the viewer by segue, and the
-// file work for removal and retake.
-class PhotoOwner : public ViewController, public PhotoViewControllerDelegate
-{
-    Q_OBJECT
-
-public:
-    QVariantList types;
-    QVariantList records;
-    MerPhotoView *section = nullptr;
-    std::optional<QImage> nextPicture; // nullopt: the user cancels
-    QList<QVariantMap> askedFor;
-    int taken = 0;
-
-    ~PhotoOwner() override
-    {
-        if (m_observing) {
-            PN::stopObserving(this, PN::OpenCameraTouchDown);
-            PN::stopObserving(this, PN::OpenPhotoOperating);
-        }
-    }
-
-    void photoDidRemove(QAbstractButton *button) override
-    {
-        QFile::remove(Paths::documentFile(button->text()));
-        NotificationCenter::defaultCenter().post(PN::DidPhotoOperating,
-                                                 QVariantMap {{PN::Button, PN::buttonPayload(button)}});
-    }
-
-    void photoDidRetake(QAbstractButton *button, const QImage &image) override
-    {
-        const QString path = Paths::documentFile(button->text());
-        if (QFile::exists(path))
-            image.save(path, "JPEG", 50);
-        NotificationCenter::defaultCenter().post(
-            PN::DidPhotoOperating, QVariantMap {{PN::Button, PN::buttonPayload(button)}, {PN::Image, image}});
-    }
-
-protected:
-    void viewDidLoad() override
-    {
-        section = MerPhotoView::merPhotoView(this);
-        section->setDocumentTypeList(types);
-        section->setMerPhotoList(records);
-        section->buildView();
-        m_observing = true;
-        PN::startObserving(this, PN::OpenCameraTouchDown, [this](const Notification &n) {
-            askedFor << n.object.toMap();
-            // Answered after the slot's post has returned, as the picker would.
-            QTimer::singleShot(0, this, [this] { answer(); });
-        });
-        PN::startObserving(this, PN::OpenPhotoOperating, [this](const Notification &n) {
-            performSegue(PhotoViewController::SegueIdentifier, PN::buttonFrom(n.object));
-        });
-    }
-
-    void prepareForSegue(StoryboardSegue &segue, QObject *sender) override
-    {
-        PhotoViewController::preparePhotoSegue(segue, sender, this);
-    }
-
-private:
-    void answer()
-    {
-        if (!nextPicture) {
-            NotificationCenter::defaultCenter().post(PN::DidCameraFinished);
-            return;
-        }
-        const QString name = QStringLiteral("taken%1.jpg").arg(++taken);
-        nextPicture->save(Paths::documentFile(name), "JPEG", 50);
-        NotificationCenter::defaultCenter().post(PN::DidCameraFinished,
-                                                 QVariantMap {{PN::Photo, *nextPicture}, {PN::PhotoName, name}});
-    }
-
-    bool m_observing = false;
-};
-
-// The camera as tests see it: there or not, and the pickers it was asked for.
-class ScriptedCamera : public ImagePickerSource
-{
-public:
-    bool camera = true;
-    QList<QPointer<ImagePicker>> pickers;
-    bool isAvailable(SourceType type) const override { return type == SourceType::PhotoLibrary || camera; }
-    void start(ImagePicker *picker) override { pickers << picker; }
-};
 
 } // namespace
 
@@ -187,9 +65,9 @@ private:
     NavigationController *m_navigation = nullptr;
     QStringList m_log;
 
-    PhotoOwner *showOwner(const QVariantList &types, const QVariantList &records)
+    PhotoOwnerScreen *showOwner(const QVariantList &types, const QVariantList &records)
     {
-        auto *owner = new PhotoOwner;
+        auto *owner = new PhotoOwnerScreen;
         owner->types = types;
         owner->records = records;
         m_navigation = new NavigationController(owner);
@@ -202,6 +80,20 @@ private:
     {
         UiTest::tap(slot);
         return qobject_cast<PhotoViewController *>(m_navigation->topViewController());
+    }
+
+    // The user answers the owner's sheet: a picture from the photo library, or "取消".
+    bool answerSheet(const std::optional<QImage> &image)
+    {
+        if (!image)
+            return PhotoTest::tapSheetButton(PhotoOwner::CancelTitle);
+        if (!PhotoTest::tapSheetButton(PhotoOwner::LibraryTitle))
+            return false;
+        ImagePicker *picker = m_camera->nextPicker();
+        if (!picker)
+            return false;
+        picker->finishPicking(*image);
+        return true;
     }
 
     static void flushDeletes()
@@ -217,7 +109,7 @@ private Q_SLOTS:
     {
         Window::destroyInstance();
         Storyboard::clearForTesting();
-        PhotoViewController::registerPhotoSegue(QStringLiteral("PhotoOwner"), QStringLiteral("Test"));
+        PhotoViewController::registerPhotoSegue(QStringLiteral("PhotoOwnerScreen"), QStringLiteral("Test"));
         QDir(Paths::documents()).removeRecursively();
         m_camera = std::make_shared<ScriptedCamera>();
         ImagePicker::setSource(m_camera);
@@ -319,7 +211,7 @@ private Q_SLOTS:
             QCOMPARE(strip->geometry(), QRect(0, i * pageHeight, 768, pageHeight));
             QCOMPARE(strip->titleLable()->text(), types.at(i).toMap().value("documentTypeName").toString());
             QCOMPARE(strip->documentType(), types.at(i).toMap());
-            QCOMPARE(titles(strip), expected.at(i));
+            QCOMPARE(slotTitles(strip), expected.at(i));
             for (PhotoSlot *slot : strip->slotButtons()) {
                 QCOMPARE(!slot->image().isNull(), slot->isFilled());
                 // What the slot paints: the blue photograph when filled, the empty frame when not.
@@ -359,7 +251,7 @@ private Q_SLOTS:
         if (copyInDocuments)
             writePhoto(QStringLiteral("x.jpg"));
 
-        PhotoOwner *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, filePath)});
+        PhotoOwnerScreen *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, filePath)});
         PhotoSlot *slot = owner->section->photoViews().first()->slotButtons().first();
         QCOMPARE(slot->isFilled(), !title.isEmpty());
         QCOMPARE(slot->text(), title);
@@ -383,9 +275,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("slots 0 and 2 filled, tap 4: lands in 1")
             << QStringList {"a.jpg", "", "c.jpg", "", "", ""} << 4 << false
-            << QStringList {"a.jpg", "taken1.jpg", "c.jpg", "", "", ""};
+            << QStringList {"a.jpg", PhotoOwnerScreen::TakenName, "c.jpg", "", "", ""};
         QTest::newRow("empty strip, tap 5: lands in 0")
-            << QStringList {"", "", "", "", "", ""} << 5 << false << QStringList {"taken1.jpg", "", "", "", "", ""};
+            << QStringList {"", "", "", "", "", ""} << 5 << false
+            << QStringList {PhotoOwnerScreen::TakenName, "", "", "", "", ""};
         QTest::newRow("cancelled: nothing changes")
             << QStringList {"a.jpg", "", "", "", "", ""} << 1 << true << QStringList {"a.jpg", "", "", "", "", ""};
     }
@@ -403,41 +296,44 @@ private Q_SLOTS:
                 writePhoto(name);
         }
         const QVariantMap type = documentType(7, QStringLiteral("营业执照"));
-        PhotoOwner *owner = showOwner({type}, records);
-        if (!cancel)
-            owner->nextPicture = picture(QSize(1200, 900), QColor(200, 120, 60));
+        PhotoOwnerScreen *owner = showOwner({type}, records);
         PostCounter counter;
         PhotoView *strip = owner->section->photoViews().first();
 
         UiTest::tap(strip->slotButtons().at(tapped));
-        QCOMPARE(owner->askedFor, QList<QVariantMap> {type});
+        QCOMPARE(owner->calls, QStringList {"will:7"});
         QVERIFY(strip->isWaitingForPhoto());
+        QVERIFY(answerSheet(cancel ? std::nullopt : std::optional(picture(QSize(1200, 900), QColor(200, 120, 60)))));
         QTRY_VERIFY(!strip->isWaitingForPhoto());
         QCOMPARE(counter.posts.value(PN::DidCameraFinished), 1);
-        QCOMPARE(titles(strip), expected);
+        QCOMPARE(slotTitles(strip), expected);
         if (!cancel) {
-            PhotoSlot *landed = strip->slotButtons().at(int(expected.indexOf(QStringLiteral("taken1.jpg"))));
+            PhotoSlot *landed = strip->slotButtons().at(int(expected.indexOf(PhotoOwnerScreen::TakenName)));
             // Shown at slot size, never the whole picture.
             QVERIFY(!landed->image().isNull());
             QVERIFY(landed->image().width() <= landed->width() * landed->devicePixelRatioF());
         }
-        // Raised to 3 (the owner's two and the strip's), then back to 2.
+        // Raised to 3 (the owner's two and the strip's), then back to 2. (The owner does not
+        // listen while the picker covers its screen; only the strips write the count.)
         QCOMPARE(counterLog(), (QStringList {QStringLiteral("监看总数：3"), QStringLiteral("监看总数：2")}));
     }
 
     // A strip that is already waiting does not listen twice: two answers fill one slot.
     void oneAnswerFillsOneSlot()
     {
-        PhotoOwner *owner = showOwner({documentType(7, QStringLiteral("营业执照"))}, {});
-        owner->nextPicture = picture(QSize(400, 300), Qt::darkGreen);
+        PhotoView strip;
+        strip.setFrame(QRect(0, 0, 768, 400));
         PostCounter counter;
-        PhotoView *strip = owner->section->photoViews().first();
-        UiTest::tap(strip->slotButtons().at(0));
-        UiTest::tap(strip->slotButtons().at(1));
-        QTRY_COMPARE(counter.posts.value(PN::DidCameraFinished), 2);
+        strip.openCamera(strip.slotButtons().at(0));
+        strip.openCamera(strip.slotButtons().at(1));
         QCOMPARE(counter.posts.value(PN::OpenCameraTouchDown), 2);
-        QCOMPARE(titles(strip), (QStringList {"taken1.jpg", "", "", "", "", ""}));
-        QCOMPARE(PN::observationCount(), 2);
+        QCOMPARE(PN::observationCount(), 1);
+        for (const QString &name : {QStringLiteral("n1.jpg"), QStringLiteral("n2.jpg")})
+            NotificationCenter::defaultCenter().post(
+                PN::DidCameraFinished,
+                QVariantMap {{PN::Photo, picture(QSize(400, 300), Qt::darkGreen)}, {PN::PhotoName, name}});
+        QCOMPARE(slotTitles(&strip), (QStringList {"n1.jpg", "", "", "", "", ""}));
+        QCOMPARE(PN::observationCount(), 0);
     }
 
     // With every slot filled an answer has nowhere to go: it is not shown, and the wait ends.
@@ -448,13 +344,13 @@ private Q_SLOTS:
             writePhoto(QStringLiteral("%1.jpg").arg(k));
             records << photoRecord(1, QStringLiteral("%1.jpg").arg(k));
         }
-        PhotoOwner *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, records);
-        owner->nextPicture = picture(QSize(400, 300), Qt::darkGreen);
+        PhotoOwnerScreen *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, records);
         PhotoView *strip = owner->section->photoViews().first();
         strip->openCamera(strip->slotButtons().at(3));
+        QVERIFY(answerSheet(picture(QSize(400, 300), Qt::darkGreen)));
         QTRY_VERIFY(!strip->isWaitingForPhoto());
-        QCOMPARE(owner->taken, 1);
-        QCOMPARE(titles(strip), (QStringList {"0.jpg", "1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"}));
+        QCOMPARE(owner->picArr.size(), 1);
+        QCOMPARE(slotTitles(strip), (QStringList {"0.jpg", "1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"}));
     }
 
     void viewerWaysOut_data()
@@ -482,7 +378,7 @@ private Q_SLOTS:
         QFETCH(bool, viewerStays);
         m_camera->camera = camera;
         writePhoto(QStringLiteral("a.jpg"), QSize(1600, 1200), QColor(70, 130, 180));
-        PhotoOwner *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, "a.jpg")});
+        PhotoOwnerScreen *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, "a.jpg")});
         PhotoView *strip = owner->section->photoViews().first();
         PhotoSlot *slot = strip->slotButtons().first();
         const QImage before = slot->image();
@@ -558,7 +454,9 @@ private Q_SLOTS:
             // The emptied slot asks for a new photograph.
             UiTest::tap(slot);
             QCOMPARE(counter.posts.value(PN::OpenCameraTouchDown), 1);
-            QTRY_VERIFY(!strip->isWaitingForPhoto());
+            QVERIFY(strip->isWaitingForPhoto());
+            QVERIFY(answerSheet(std::nullopt));
+            QVERIFY(!strip->isWaitingForPhoto());
         }
     }
 
@@ -566,7 +464,7 @@ private Q_SLOTS:
     void viewerTakenOffReleasesTheSlot()
     {
         writePhoto(QStringLiteral("a.jpg"));
-        PhotoOwner *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, "a.jpg")});
+        PhotoOwnerScreen *owner = showOwner({documentType(1, QStringLiteral("门头照"))}, {photoRecord(1, "a.jpg")});
         PhotoView *strip = owner->section->photoViews().first();
         QVERIFY(openViewer(strip->slotButtons().first()));
         PostCounter counter;
@@ -597,14 +495,14 @@ private Q_SLOTS:
         section->buildView();
         PhotoView *second = section->photoViews().at(1);
         QVERIFY(second->decodesInBackground());
-        QCOMPARE(titles(second), (QStringList {"p6.jpg", "p7.jpg", "", "", "", ""}));
+        QCOMPARE(slotTitles(second), (QStringList {"p6.jpg", "p7.jpg", "", "", "", ""}));
         // A photograph arriving while the others decode takes the first slot that has none.
         QVERIFY(!NotificationCenter::defaultCenter().observerCount(PN::DidCameraFinished));
         second->openCamera(second->slotButtons().at(4));
         NotificationCenter::defaultCenter().post(
             PN::DidCameraFinished,
             QVariantMap {{PN::Photo, picture(QSize(300, 200), Qt::red)}, {PN::PhotoName, "n.jpg"}});
-        QCOMPARE(titles(second), (QStringList {"p6.jpg", "p7.jpg", "n.jpg", "", "", ""}));
+        QCOMPARE(slotTitles(second), (QStringList {"p6.jpg", "p7.jpg", "n.jpg", "", "", ""}));
 
         for (PhotoView *strip : section->photoViews())
             for (PhotoSlot *slot : strip->slotButtons())
@@ -636,7 +534,7 @@ private Q_SLOTS:
             writePhoto(names.at(k), QSize(1600, 1200), colors.at(k));
             records << photoRecord(k < 3 ? 1 : 2, names.at(k));
         }
-        PhotoOwner *owner = showOwner(
+        PhotoOwnerScreen *owner = showOwner(
             {documentType(1, QStringLiteral("营业执照")), documentType(2, QStringLiteral("门头照"))}, records);
         PhotoSlot::decodePool()->waitForDone();
         QCoreApplication::processEvents();

@@ -2,7 +2,9 @@
 // the window there through the app's own scenes. A new screen adds its entry here.
 #include "Gallery.h"
 
+#include "AlertView.h"
 #include "ChangePwdViewController.h"
+#include "DIYButton.h"
 #include "DIYMessageGetBox.h"
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
@@ -11,20 +13,28 @@
 #include "GesturePasswordController.h"
 #include "HomeViewController.h"
 #include "Image.h"
+#include "LocationManager.h"
 #include "LoginViewController.h"
 #include "MeViewController.h"
 #include "MerPhotoView.h"
 #include "MessageCodeViewController.h"
-#include "NotificationCenter.h"
+#include "MyTaskViewController.h"
+#include "NavigationController.h"
 #include "Paths.h"
-#include "PhotoNotifications.h"
+#include "PhotoOwner.h"
 #include "PhotoSlot.h"
 #include "PhotoView.h"
 #include "PhotoViewController.h"
 #include "ProgressHud.h"
+#include "ScriptedPositionSource.h"
+#include "SegmentedControl.h"
+#include "TaskMapViewController.h"
+#include "TaskPageDemo.h"
 #include "UiHelpers.h"
 #include "Window.h"
+#include "WorkOrderScenes.h"
 #include "leftView.h"
+#include "merchantSignViewController.h"
 #include "showImageViewController.h"
 
 #include <QAbstractButton>
@@ -32,8 +42,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 
-namespace PN = PhotoNotifications;
+#include <array>
 
 namespace {
 
@@ -64,30 +75,23 @@ QImage shopPhoto(const QString &sign, const QColor &awning)
 }
 
 // The photo section as the work-order and application screens will embed it: one strip per
-// document type, photographs taken earlier in their slots; a filled slot opens the viewer.
-class PhotoHost : public ViewController, public PhotoViewControllerDelegate
+// document type, photographs taken earlier in their slots; an empty slot offers the camera and
+// the photo library, a filled slot opens the viewer.
+class PhotoHost : public ViewController, public PhotoOwnerDelegate
 {
     Q_OBJECT
 
 public:
-    PhotoHost() { setTitle(QStringLiteral("商户照片")); }
-    ~PhotoHost() override
-    {
-        PN::stopObserving(this, PN::OpenPhotoOperating);
-        PN::stopObserving(this, PN::OpenCameraTouchDown);
-    }
+    PhotoHost() : m_photos(new PhotoOwner(this, this)) { setTitle(QStringLiteral("商户照片")); }
 
     MerPhotoView *section() const { return m_section; }
 
-    void photoDidRemove(QAbstractButton *button) override
+    bool photoOwnerListsFile(const QString &name) const override { return m_names.contains(name); }
+    void photoOwnerDidTakePhoto(const QString &name, const QVariantMap &) override { m_names << name; }
+    bool photoOwnerDidRemovePhoto(const QString &name) override
     {
-        NotificationCenter::defaultCenter().post(PN::DidPhotoOperating,
-                                                 QVariantMap {{PN::Button, PN::buttonPayload(button)}});
-    }
-    void photoDidRetake(QAbstractButton *button, const QImage &image) override
-    {
-        NotificationCenter::defaultCenter().post(
-            PN::DidPhotoOperating, QVariantMap {{PN::Button, PN::buttonPayload(button)}, {PN::Image, image}});
+        m_names.removeAll(name);
+        return true;
     }
 
 protected:
@@ -109,26 +113,23 @@ protected:
             const QString name = QStringLiteral("gallery-shop%1.jpg").arg(k + 1);
             shopPhoto(photos.at(k).first, photos.at(k).second).save(Paths::documentFile(name), "JPEG", 80);
             records << QVariantMap {{QStringLiteral("typeId"), QStringLiteral("1")}, {QStringLiteral("filePath"), name}};
+            m_names << name;
         }
         m_section = MerPhotoView::merPhotoView(this);
         m_section->setDocumentTypeList(typeList);
         m_section->setMerPhotoList(records);
         m_section->buildView();
-        PN::startObserving(this, PN::OpenPhotoOperating, [this](const Notification &n) {
-            performSegue(PhotoViewController::SegueIdentifier, PN::buttonFrom(n.object));
-        });
-        // No camera here: a tap on an empty slot is answered with nothing taken.
-        PN::startObserving(this, PN::OpenCameraTouchDown,
-                           [](const Notification &) { NotificationCenter::defaultCenter().post(PN::DidCameraFinished); });
     }
 
-    void prepareForSegue(StoryboardSegue &segue, QObject *sender) override
-    {
-        PhotoViewController::preparePhotoSegue(segue, sender, this);
-    }
+    void viewWillAppear(bool) override { m_photos->startObserving(); }
+    void viewWillDisappear(bool) override { m_photos->stopObserving(); }
+
+    void prepareForSegue(StoryboardSegue &segue, QObject *sender) override { m_photos->prepareForSegue(segue, sender); }
 
 private:
+    PhotoOwner *m_photos;
     MerPhotoView *m_section = nullptr;
+    QStringList m_names;
 };
 
 // A search screen's criteria box as the search screens will show it over their list.
@@ -161,7 +162,90 @@ protected:
     }
 };
 
+// A page of the perform screen as that screen will show it: the step's segment at the top, the
+// page in the page area below, filled with the demo work order.
+class TaskPageHost : public ViewController
+{
+    Q_OBJECT
+
+public:
+    explicit TaskPageHost(const QString &pageName) : m_pageName(pageName)
+    {
+        setTitle(QStringLiteral("执行工单"));
+    }
+
+    QWidget *page() const { return m_page; }
+
+protected:
+    void viewDidLoad() override
+    {
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, QColor(249, 249, 249));
+        setPalette(p);
+        auto *steps = new SegmentedControl({TaskPageDemo::stepName(m_pageName)}, this);
+        steps->setGeometry(5, 10, 140, 35);
+        steps->setSelectedSegmentIndex(0);
+        m_page = TaskPageDemo::make(m_pageName, this, pageFrame());
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        ViewController::resizeEvent(event);
+        if (m_page)
+            m_page->setGeometry(pageFrame());
+    }
+
+    // Under the steps, above the room the screen keeps for its next and submit buttons.
+    QRect pageFrame() const { return QRect(0, 56, width(), height() - 141); }
+
+private:
+    QString m_pageName;
+    QWidget *m_page = nullptr;
+};
+
+// A merchant's signature on the pad, drawn with the mouse through the turned screen: a few
+// flowing strokes and an underline, each a chain of cubic curves in the surface's coordinates.
+bool signOnPad(merchantSignViewController *pad)
+{
+    using Curve = std::array<QPointF, 4>;
+    const QList<QList<Curve>> strokes = {
+        {{QPointF(300, 300), QPointF(380, 250), QPointF(430, 300), QPointF(360, 365)},
+         {QPointF(360, 365), QPointF(315, 405), QPointF(420, 425), QPointF(470, 380)}},
+        {{QPointF(480, 310), QPointF(520, 230), QPointF(560, 430), QPointF(600, 330)},
+         {QPointF(600, 330), QPointF(620, 285), QPointF(655, 300), QPointF(660, 365)}},
+        {{QPointF(690, 320), QPointF(705, 250), QPointF(745, 262), QPointF(735, 340)},
+         {QPointF(735, 340), QPointF(728, 400), QPointF(785, 392), QPointF(805, 335)}},
+        {{QPointF(285, 455), QPointF(450, 432), QPointF(650, 475), QPointF(830, 432)}},
+    };
+    QWidget *stage = pad->stage();
+    if (!stage)
+        return false;
+    for (const QList<Curve> &stroke : strokes) {
+        QTest::mousePress(stage, Qt::LeftButton, {}, pad->mapFromContent(stroke.first()[0]));
+        QPoint last;
+        for (const Curve &c : stroke) {
+            for (int i = 1; i <= 24; ++i) {
+                const qreal t = i / 24.0;
+                const qreal u = 1 - t;
+                const QPointF p = u * u * u * c[0] + 3 * u * u * t * c[1] + 3 * u * t * t * c[2] + t * t * t * c[3];
+                last = pad->mapFromContent(p);
+                QTest::mouseMove(stage, last);
+            }
+        }
+        QTest::mouseRelease(stage, Qt::LeftButton, {}, last);
+    }
+    return pad->merSignView()->strokes().size() == strokes.size();
+}
+
 using Gallery::Context;
+
+bool showPage(Context &context, TaskPageHost *host)
+{
+    return context.pushOnHome(host)
+        && (Context::waitFor([host] { return host->page() && host->page()->isVisible(); })
+            || context.fail(QStringLiteral("the page did not show")));
+}
 
 HomeViewController *home(Context &context)
 {
@@ -211,6 +295,38 @@ bool openList(Context &context, const char *field, const char *list)
     UiTest::tap(UiTest::find<DIYSelectField>(login, QString::fromLatin1(field)));
     auto *view = UiTest::find<DIYSelectView>(login, QString::fromLatin1(list));
     return (view && view->isVisible()) || context.fail(QStringLiteral("%1 opened no list").arg(field));
+}
+
+// My work orders opened from the home tile, their map opened from its bar button, with the user
+// standing among the work orders, the tiles and the position in.
+TaskMapViewController *taskMap(Context &context)
+{
+    registerWorkOrderScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->myTaskBtn());
+    auto *list = context.shownAs<MyTaskViewController>();
+    if (!list || !Context::waitFor([list] { return !list->tableListArr().isEmpty() && !UiTest::hudShowing(); })) {
+        context.fail(QStringLiteral("my work orders did not list"));
+        return nullptr;
+    }
+    UiTest::tap(UiTest::find<QPushButton>(list->navigationController()->navigationBar(), QStringLiteral("mapButton")));
+    auto *map = context.shownAs<TaskMapViewController>();
+    if (!map || !map->mapView()) {
+        context.fail(QStringLiteral("the map button opened no map"));
+        return nullptr;
+    }
+    // The user stands in Haidian, among the demo user's work orders.
+    auto *source = new ScriptedPositionSource;
+    map->mapView()->setLocationManager(new LocationManager(source, map->mapView()));
+    source->moveTo(QGeoCoordinate(39.9792, 116.3336), 35);
+    MapView *view = map->mapView();
+    if (!Context::waitFor([view] { return view->userLocation()->isKnown() && view->tilesSettled(); })) {
+        context.fail(QStringLiteral("the map got no position or no tiles"));
+        return nullptr;
+    }
+    return map;
 }
 
 } // namespace
@@ -305,6 +421,57 @@ const QList<Screen> &screens()
          }},
         {QStringLiteral("search-box"), QStringLiteral("A search screen's box of criteria over its list."),
          [](Context &c) { return c.pushOnHome(new SearchHost); }},
+        {QStringLiteral("task-construction"), QStringLiteral("The perform screen's construction feedback: state, dates and remarks, and what was done with each device."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("TaskFeedBackView"))); }},
+        {QStringLiteral("task-satisfaction"), QStringLiteral("The perform screen's page of the merchant's satisfaction."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("SatisfactionBackView"))); }},
+        {QStringLiteral("task-advice"), QStringLiteral("The merchant's advice and signature on the perform screen."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("AdviceBackView"))); }},
+        {QStringLiteral("task-sign-for"), QStringLiteral("The sign-for of materials and the number of terminals."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("SigninBackView"))); }},
+        {QStringLiteral("task-fault"), QStringLiteral("The fault feedback: terminal, visit, fault explanation and type, remark."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("FaultFeedBackView"))); }},
+        {QStringLiteral("task-call-back"), QStringLiteral("The call-back person of a work order."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("FeedBackInfoView"))); }},
+        {QStringLiteral("task-training"), QStringLiteral("A step with nothing to fill in (training; training feedback, questionnaire and video look alike)."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("TrainView"))); }},
+        {QStringLiteral("task-define-form"), QStringLiteral("A form the back end defines: text, choice, segments, check boxes, a caption and a text area."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("DefineView"))); }},
+        {QStringLiteral("task-define-form-choice"), QStringLiteral("The server-defined form with a choice list open."),
+         [](Context &c) {
+             auto *host = new TaskPageHost(QStringLiteral("DefineView"));
+             if (!showPage(c, host))
+                 return false;
+             UiTest::tap(UiTest::find<DIYSelectField>(host->page(), QStringLiteral("52002")));
+             auto *list = UiTest::find<DIYSelectView>(host, QStringLiteral("DIYSelectView5200200"));
+             return (list && list->isVisible()) || c.fail(QStringLiteral("the select field opened no list"));
+         }},
+        {QStringLiteral("signature-pad"),
+         QStringLiteral("The merchant's signature pad: turned for a tablet on its side, without the navigation bar."),
+         [](Context &c) {
+             auto *pad = new merchantSignViewController;
+             return (c.pushOnHome(pad) && signOnPad(pad)) || c.fail(QStringLiteral("the signature was not drawn"));
+         }},
+        {QStringLiteral("work-order-map"),
+         QStringLiteral("The map of the work orders to do (my work orders' 地图): a bubble per work order with the "
+                        "merchant's name, the user's position, the scale bar."),
+         [](Context &c) { return taskMap(c) != nullptr; }},
+        {QStringLiteral("work-order-map-confirm"),
+         QStringLiteral("A work order's pin touched on the map: execute it?"),
+         [](Context &c) {
+             TaskMapViewController *map = taskMap(c);
+             if (!map)
+                 return false;
+             MapView *view = map->mapView();
+             for (const MapAnnotationPtr &annotation : view->annotations()) {
+                 AnnotationView *pin = view->viewForAnnotation(annotation);
+                 if (pin && view->rect().contains(view->convertCoordinate(annotation->coordinate()).toPoint())) {
+                     UiTest::tapAt(view, view->convertCoordinate(annotation->coordinate()).toPoint());
+                     break;
+                 }
+             }
+             return !AlertView::openAlerts().isEmpty() || c.fail(QStringLiteral("no alert for the pin"));
+         }},
     };
     return table;
 }

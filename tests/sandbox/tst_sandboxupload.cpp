@@ -174,7 +174,6 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("query");
         QTest::addColumn<int>("files");
 
-        QTest::newRow("no files") << kQuery << 0;
         QTest::newRow("no businessId") << QByteArray("branchCode=1100&uuid=5D0C-77&userId=10231&orgCode=1100") << 1;
         QTest::newRow("empty userId") << QByteArray("branchCode=1100&businessId=1&uuid=5D0C-77&userId=&orgCode=1100")
                                       << 1;
@@ -191,6 +190,15 @@ private Q_SLOTS:
         const Answer answer = upload(m_backend->server().uploadUrl(), query, list);
         QCOMPARE(answer.status, 200);
         QCOMPARE(answer.body, QByteArray("{success:false,data:[]}"));
+        QVERIFY(m_backend->server().uploads().isEmpty());
+    }
+
+    // An application without photographs still sends its batch: nothing to store, nothing refused.
+    void emptyBatchSucceeds()
+    {
+        const Answer answer = upload(m_backend->server().uploadUrl(), kQuery, {});
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.body, QByteArray("{success:true,data:[]}"));
         QVERIFY(m_backend->server().uploads().isEmpty());
     }
 

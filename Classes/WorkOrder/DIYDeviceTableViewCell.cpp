@@ -1,0 +1,92 @@
+#include "DIYDeviceTableViewCell.h"
+
+#include "DIYSelectField.h"
+#include "DeviceTableView.h"
+#include "Image.h"
+#include "TaskPage.h"
+#include "TaskScreens.h"
+#include "Theme.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+QLabel *cellLabel(QWidget *parent, const char *name)
+{
+    QLabel *label = TaskScreens::plainLabel(QString(), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPixelSize(13);
+    label->setFont(font);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, DeviceTableView::TextGrey);
+    label->setPalette(p);
+    return label;
+}
+
+} // namespace
+
+DIYDeviceTableViewCell *DIYDeviceTableViewCell::cellWithTableView(DeviceTableView *table)
+{
+    if (DIYDeviceTableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("Device")))
+        return cell;
+    return new DIYDeviceTableViewCell;
+}
+
+DIYDeviceTableViewCell::DIYDeviceTableViewCell(QWidget *parent)
+    : QWidget(parent),
+      m_terminalNoLabel(cellLabel(this, "terminalNoLabel")),
+      m_deviceTypeLabel(cellLabel(this, "deviceTypeLabel")),
+      m_deviceModelLabel(cellLabel(this, "deviceModelLabel")),
+      m_serialNoLabel(cellLabel(this, "serialNoLabel")),
+      m_operateSelectField(new DIYSelectField(this))
+{
+    resize(DeviceTableView::MinimumWidth, Height);
+    TaskPages::place(m_terminalNoLabel, QRectF(10, 21.5, 100, 15));
+    TaskPages::place(m_deviceTypeLabel, QRectF(130, 21.5, 100, 15));
+    TaskPages::place(m_deviceModelLabel, QRectF(240, 21.5, 100, 15));
+    // Ends where the operation field begins, centred under its column title.
+    TaskPages::place(m_serialNoLabel, QRectF(340, 21.5, 140, 15));
+
+    m_operateSelectField->setObjectName(QStringLiteral("operateSelectField"));
+    // Wide enough for the longest operation, "归还并撤销", beside the arrow.
+    m_operateSelectField->setFrame(TaskPages::placedRect(QRectF(480, 11.5, 120, 35)));
+    QFont font = m_operateSelectField->titleLabel()->font();
+    font.setPixelSize(12);
+    m_operateSelectField->titleLabel()->setFont(font);
+    QPalette p = m_operateSelectField->titleLabel()->palette();
+    p.setColor(QPalette::WindowText, DeviceTableView::TextGrey);
+    m_operateSelectField->titleLabel()->setPalette(p);
+    m_operateSelectField->setImage(Image::named(QStringLiteral("down_dark0.png")));
+}
+
+void DIYDeviceTableViewCell::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void DIYDeviceTableViewCell::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_selected)
+        painter.fillRect(rect(), Theme::PanelGrey);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), DeviceTableView::LineGrey);
+}
+
+void DIYDeviceTableViewCell::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void DIYDeviceTableViewCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        Q_EMIT tapped();
+    event->accept();
+}
