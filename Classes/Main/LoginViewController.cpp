@@ -138,7 +138,7 @@ void LoginViewController::buildView()
         m_keyboard->watch(field);
     }
     connect(m_nameField, &QLineEdit::returnPressed, this, [this] { m_pwdField->setFocus(Qt::TabFocusReason); });
-    connect(m_pwdField, &QLineEdit::returnPressed, this, [this] { m_pwdField->clearFocus(); });
+    EndEditing::onReturn(m_pwdField);
 
     m_loginButton = new QPushButton(QStringLiteral("登录"), this);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
