@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+enum BaseRequestMethod : qint64 { BaseRequestMethodGet = 0, BaseRequestMethodPost = 1 };
+enum BaseRequestSerializerType : qint64 { BaseRequestSerializerTypeJSON = 0, BaseRequestSerializerTypeHTTP = 1 };
+
+// Who wants the answer: the user, who is waiting for it, or a refresh the app makes on its own
+// (badge counts, attendance, push registration). Waiting GETs of the user leave first.
+enum class RequestPriority { User, Background };
+
+// One request to the back end, from the request operation until its callback has returned. What it
+// asks for is fixed when it is made; the agent adds only the answer.
+class BaseRequest
+{
+public:
+    using CompletionBlock = std::function<void(BaseRequest *)>;
+
+    // What a sender asks for, in one piece:
+    //
+    //     NetworkAgent::sharedNetworkAgent()->send({.baseUrl = Config::instance().baseUrl(),
+    //                                               .requestUrl = path,
+    //                                               .priority = RequestPriority::Background},
+    //                                              success, failure);
+    struct Spec
+    {
+        QString baseUrl;
+        // The action path with its query, appended to the base URL as it stands.
+        QString requestUrl;
+        // The parameter dictionary: query parameters of a GET, the JSON body (a map or a list) of
+        // a POST.
+        QVariant requestParam = QVariantMap();
+        qint64 requestMethod = BaseRequestMethodGet;
+        qint64 requestSerializerType = BaseRequestSerializerTypeHTTP;
+        RequestPriority priority = RequestPriority::User;
+    };
+
+    BaseRequest(Spec spec, CompletionBlock success, CompletionBlock failure)
+        : m_spec(std::move(spec)),
+          m_successCompletionBlock(std::move(success)),
+          m_failureCompletionBlock(std::move(failure))
+    {
+    }
+
+    const Spec &spec() const { return m_spec; }
+    QString baseUrl() const { return m_spec.baseUrl; }
+    QString requestUrl() const { return m_spec.requestUrl; }
+    QVariant requestParam() const { return m_spec.requestParam; }
+    qint64 requestMethod() const { return m_spec.requestMethod; }
+    qint64 requestSerializerType() const { return m_spec.requestSerializerType; }
+    RequestPriority priority() const { return m_spec.priority; }
+
+    // The answer body as text; empty when none arrived.
+    QString responseString() const { return m_responseString; }
+    // The HTTP status of the answer, 0 when none arrived. Not read by screens; kept for the log.
+    int httpStatus() const { return m_httpStatus; }
+
+    CompletionBlock successCompletionBlock() const { return m_successCompletionBlock; }
+    CompletionBlock failureCompletionBlock() const { return m_failureCompletionBlock; }
+
+private:
+    friend class NetworkAgent;
+
+    Spec m_spec;
+    CompletionBlock m_successCompletionBlock;
+    CompletionBlock m_failureCompletionBlock;
+    QString m_responseString;
+    int m_httpStatus = 0;
+};
