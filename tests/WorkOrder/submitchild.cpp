@@ -11,7 +11,9 @@
 #include "PhotoSlot.h"
 #include "PhotoView.h"
 #include "PhotographView.h"
+#include "StoredKeys.h"
 #include "TaskPerformTests.h"
+#include "UserDefaults.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

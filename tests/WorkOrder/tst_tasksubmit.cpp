@@ -10,11 +10,13 @@
 #include "PropertyList.h"
 #include "SatisfactionBackView.h"
 #include "SigninBackView.h"
+#include "StoredKeys.h"
 #include "TaskFeedBackView.h"
 #include "TaskFeedbackIds.h"
 #include "TaskPage.h"
 #include "TaskPerformTests.h"
 #include "TestMain.h"
+#include "UserDefaults.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
