@@ -45,6 +45,32 @@ inline SandboxServer::ScriptedAnswer templateAnswer(const QJsonArray &taskList, 
     return SandboxServer::json(QJsonObject {{"status", status}, {"statusinfo", text}, {"taskList", taskList}});
 }
 
+// The photograph template's answer: two document types, 101 "门头照片" and 102 "终端安装照片".
+inline QJsonObject documents()
+{
+    return {
+        {"status", 1},
+        {"statusInfo", "查询成功"},
+        {"documentList",
+         QJsonArray {QJsonObject {
+                         {"documentTypeId", "101"}, {"documentTypeName", "门头照片"}, {"branchDocumentTypeId", "B101"}},
+                     QJsonObject {{"documentTypeId", "102"},
+                                  {"documentTypeName", "终端安装照片"},
+                                  {"branchDocumentTypeId", "B102"}}}}};
+}
+
+// The fault lists' answer with these names.
+inline QJsonObject faults(const QStringList &reasons, const QStringList &types)
+{
+    auto list = [](const QStringList &names) {
+        QJsonArray out;
+        for (int i = 0; i < names.size(); ++i)
+            out.append(QJsonObject {{"id", QString::number(i + 1)}, {"name", names.at(i)}});
+        return out;
+    };
+    return {{"status", 1}, {"statusInfo", "查询成功"}, {"faultReasons", list(reasons)}, {"faultTypes", list(types)}};
+}
+
 // The perform screen made from its scene and handed the work order as the detail hands it, pushed
 // over a list: the navigation is [home, list, perform].
 inline TaskPerformController *open(const QVariantMap &task, QPointer<NavigationController> *navi,

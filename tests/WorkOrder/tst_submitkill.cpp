@@ -31,19 +31,6 @@ struct Child
     bool done = false;
 };
 
-QJsonObject documents()
-{
-    return {
-        {"status", 1},
-        {"statusInfo", "查询成功"},
-        {"documentList",
-         QJsonArray {QJsonObject {
-                         {"documentTypeId", "101"}, {"documentTypeName", "门头照片"}, {"branchDocumentTypeId", "B101"}},
-                     QJsonObject {{"documentTypeId", "102"},
-                                  {"documentTypeName", "终端安装照片"},
-                                  {"branchDocumentTypeId", "B102"}}}}};
-}
-
 } // namespace
 
 class TestSubmitKill : public QObject

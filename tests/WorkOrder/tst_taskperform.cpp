@@ -31,19 +31,6 @@ namespace {
 
 const QString BackTaskHint = "执行退回的工单所拍摄的照片会删除DM上相同档案类型的照片";
 
-QJsonObject documents()
-{
-    return {
-        {"status", 1},
-        {"statusInfo", "查询成功"},
-        {"documentList",
-         QJsonArray {QJsonObject {
-                         {"documentTypeId", "101"}, {"documentTypeName", "门头照片"}, {"branchDocumentTypeId", "B101"}},
-                     QJsonObject {{"documentTypeId", "102"},
-                                  {"documentTypeName", "终端安装照片"},
-                                  {"branchDocumentTypeId", "B102"}}}}};
-}
-
 QJsonObject elements()
 {
     return {{"status", 1},
@@ -53,17 +40,6 @@ QJsonObject elements()
                                       {"element", QJsonObject {{"id", 1}, {"lable", "序列号"}, {"defaultv", ""}}}},
                          QJsonObject {{"type", "textarea"},
                                       {"element", QJsonObject {{"id", 2}, {"lable", "说明"}, {"defaultv", ""}}}}}}};
-}
-
-QJsonObject faults(const QStringList &reasons, const QStringList &types)
-{
-    auto list = [](const QStringList &names) {
-        QJsonArray out;
-        for (int i = 0; i < names.size(); ++i)
-            out.append(QJsonObject {{"id", QString::number(i + 1)}, {"name", names.at(i)}});
-        return out;
-    };
-    return {{"status", 1}, {"statusInfo", "查询成功"}, {"faultReasons", list(reasons)}, {"faultTypes", list(types)}};
 }
 
 QByteArray jpegBytes(const QColor &color)

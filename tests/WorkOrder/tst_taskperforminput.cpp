@@ -26,17 +26,6 @@ using namespace TaskPerformTests;
 
 namespace {
 
-QJsonObject faults(const QStringList &reasons, const QStringList &types)
-{
-    auto list = [](const QStringList &names) {
-        QJsonArray out;
-        for (int i = 0; i < names.size(); ++i)
-            out.append(QJsonObject {{"id", QString::number(i + 1)}, {"name", names.at(i)}});
-        return out;
-    };
-    return {{"status", 1}, {"statusInfo", "查询成功"}, {"faultReasons", list(reasons)}, {"faultTypes", list(types)}};
-}
-
 QJsonObject elements()
 {
     QJsonArray list;

@@ -19,8 +19,6 @@
 #include "UserDefaults.h"
 
 #include <QDir>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 
 using namespace WorkOrderTests;
@@ -29,19 +27,6 @@ using namespace TaskPerformTests;
 namespace {
 
 const QDateTime Noon(QDate(2025, 3, 6), QTime(14, 30, 5));
-
-QJsonObject documents()
-{
-    return {
-        {"status", 1},
-        {"statusInfo", "查询成功"},
-        {"documentList",
-         QJsonArray {QJsonObject {
-                         {"documentTypeId", "101"}, {"documentTypeName", "门头照片"}, {"branchDocumentTypeId", "B101"}},
-                     QJsonObject {{"documentTypeId", "102"},
-                                  {"documentTypeName", "终端安装照片"},
-                                  {"branchDocumentTypeId", "B102"}}}}};
-}
 
 QJsonObject base(const QJsonObject &task)
 {
@@ -410,14 +395,9 @@ private Q_SLOTS:
             kept.value("record").toObject().value("advicefeedbackinfo").toObject().value("merchantSignPic").toString(),
             sign);
         // The order is done on the back end, where the list reads it.
-        QNetworkAccessManager nam;
-        QNetworkReply *reply = nam.get(
-            QNetworkRequest(QUrl(m_backend->server().baseUrl() + "taskManage/getTaskInfo?userId=10231&taskId=30001")));
-        QTRY_VERIFY(reply->isFinished());
-        const QJsonObject detail = QJsonDocument::fromJson(reply->readAll()).object();
+        const QJsonObject detail = m_backend->getJson("taskManage/getTaskInfo?userId=10231&taskId=30001");
         QCOMPARE(detail.value("jsonData").toArray().first().toObject().value("taskState").toString(),
                  QStringLiteral("3"));
-        delete reply;
     }
 };
 

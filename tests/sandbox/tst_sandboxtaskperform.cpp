@@ -9,8 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSet>
 
 #include <memory>
@@ -38,18 +36,9 @@ class TestSandboxTaskPerform : public QObject
 {
     Q_OBJECT
 
-    QNetworkAccessManager m_nam;
     std::unique_ptr<TestBackend> m_backend;
 
-    QJsonObject ask(const QString &path)
-    {
-        QNetworkReply *reply = m_nam.get(QNetworkRequest(
-            QUrl::fromEncoded(m_backend->server().baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
-        return answer;
-    }
+    QJsonObject ask(const QString &path) { return m_backend->getJson(path); }
 
 private Q_SLOTS:
     void init()
@@ -60,11 +49,7 @@ private Q_SLOTS:
         (*m_backend)->setSignedIn("10231", true);
     }
 
-    void cleanup()
-    {
-        m_backend.reset();
-        m_nam.clearConnectionCache();
-    }
+    void cleanup() { m_backend.reset(); }
 
     // Every demo work order's type has its template; the types with a photograph step have a
     // photograph template, those with a form step a form.

@@ -47,15 +47,7 @@ class TestSandboxWorkOrders : public QObject
     QNetworkAccessManager m_nam;
     std::unique_ptr<TestBackend> m_backend;
 
-    QJsonObject ask(const QString &path)
-    {
-        QNetworkReply *reply = m_nam.get(QNetworkRequest(
-            QUrl::fromEncoded(m_backend->server().baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
-        return answer;
-    }
+    QJsonObject ask(const QString &path) { return m_backend->getJson(path); }
 
     QStringList myList(const TaskActions::Own &own, TaskStateCode state)
     {

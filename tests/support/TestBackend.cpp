@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrl>
 #include <QSaveFile>
 #include <QTest>
 
@@ -113,4 +116,15 @@ QString TestBackend::certificatePassword()
 bool TestBackend::hasCertificates()
 {
     return SandboxServer::certificatesComplete(certificateDir());
+}
+
+QJsonObject TestBackend::getJson(const QString &path, int timeoutMs)
+{
+    QNetworkAccessManager nam;
+    QNetworkReply *reply = nam.get(
+        QNetworkRequest(QUrl::fromEncoded(m_server.baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
+    QTest::qWaitFor([reply] { return reply->isFinished(); }, timeoutMs);
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    delete reply;
+    return answer;
 }
