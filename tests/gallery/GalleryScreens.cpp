@@ -11,6 +11,7 @@
 #include "DIYTextField.h"
 #include "EditionViewController.h"
 #include "FaultFeedBackView.h"
+#include "FeedBackInfoView.h"
 #include "GesturePasswordController.h"
 #include "HandOver.h"
 #include "HomeViewController.h"
@@ -622,6 +623,33 @@ const QList<Screen> &screens()
              return (screen->choiceLists()->faultTypeSelectView()
                      && screen->choiceLists()->faultTypeSelectView()->isVisible())
                  || c.fail(QStringLiteral("no fault type list"));
+         }},
+        {QStringLiteral("task-perform-submit"),
+         QStringLiteral("Submitting a repair with its photographs and the merchant's signature: the network for the "
+                        "photographs is asked last."),
+         [](Context &c) {
+             TaskPerformController *screen = performStep(c, QStringLiteral("30004"), 2);
+             if (!screen || !takeShopPhotos(c, screen))
+                 return false;
+             QImage signature(600, 300, QImage::Format_RGB32);
+             signature.fill(Qt::white);
+             QPainter painter(&signature);
+             painter.setPen(QPen(Qt::black, 4));
+             painter.drawLine(60, 200, 200, 90);
+             painter.drawLine(200, 90, 320, 210);
+             painter.drawLine(320, 210, 520, 110);
+             painter.end();
+             screen->getImage(signature);
+             if (auto *callBack = qobject_cast<FeedBackInfoView *>(screen->pageForCode(15)))
+                 UiTest::type(callBack->callBackPhoneTextField(), QStringLiteral("13931924849"));
+             SegmentedControl *segments = screen->segmentedControl();
+             UiTest::tapAt(segments, segments->segmentRect(segments->numberOfSegments() - 1).center());
+             UiTest::tap(screen->submitBtn());
+             if (!Context::waitFor([] { return !AlertView::openAlerts().isEmpty(); }))
+                 return c.fail(QStringLiteral("no on-site question"));
+             UiTest::tap(UiTest::find<QPushButton>(AlertView::openAlerts().first(), QStringLiteral("alertButton1")));
+             return Context::waitFor([] { return PhotoTest::openSheet() != nullptr; })
+                 || c.fail(QStringLiteral("no network sheet"));
          }},
         {QStringLiteral("task-perform-define"),
          QStringLiteral(
