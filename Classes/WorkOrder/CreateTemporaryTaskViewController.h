@@ -73,7 +73,8 @@ public:
     QString identifierString() const { return m_identifierString; }
     // The back end has accepted the work order.
     bool isTaskAccepted() const { return m_taskAccepted; }
-    // Both first answers (merchant and business types) are in.
+    // How many of the two first answers (merchant and business types) are in.
+    int firstAnswersIn() const { return m_firstAnswers; }
     bool isLoaded() const { return m_firstAnswers >= 2; }
 
     // The body as it would be sent now.
