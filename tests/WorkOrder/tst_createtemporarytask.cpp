@@ -131,9 +131,7 @@ class TestCreateTemporaryTask : public QObject
     static DIYSelectView *openList(CreateTemporaryTaskViewController *screen, DIYSelectField *field,
                                    const QString &name)
     {
-        UiTest::tap(field);
-        auto *list = UiTest::find<DIYSelectView>(screen, name);
-        return list && list->isVisible() ? list : nullptr;
+        return TemporaryTaskDemo::openList(screen, field, name);
     }
 
     static void toPhotoPage(CreateTemporaryTaskViewController *screen)
@@ -146,25 +144,9 @@ class TestCreateTemporaryTask : public QObject
         screen->form()->taskRemarkTextView()->setPlainText(text);
     }
 
-    // An empty slot of the strip asks; the user picks a picture from the library.
     bool takePhoto(CreateTemporaryTaskViewController *screen, int strip)
     {
-        PhotoView *view = screen->photoView()->photoViews().value(strip);
-        if (!view)
-            return false;
-        for (PhotoSlot *slot : view->slotButtons()) {
-            if (!slot->isFilled()) {
-                UiTest::tap(slot);
-                break;
-            }
-        }
-        if (!PhotoTest::tapSheetButton(PhotoOwner::LibraryTitle))
-            return false;
-        ImagePicker *picker = m_camera->nextPicker();
-        if (!picker)
-            return false;
-        picker->finishPicking(PhotoTest::picture(QSize(640, 480), QColor(200, 80, 60)));
-        return true;
+        return TemporaryTaskDemo::takePhoto(screen, strip, *m_camera, PhotoTest::picture(QSize(640, 480), QColor(200, 80, 60)));
     }
 
 private Q_SLOTS:

@@ -2,9 +2,13 @@
 
 #include "AlertView.h"
 #include "CreateTemporaryTaskViewController.h"
+#include "DIYSelectField.h"
 #include "DIYSelectView.h"
 #include "HandOver.h"
+#include "MerPhotoView.h"
 #include "NavigationController.h"
+#include "PhotoOwner.h"
+#include "PhotoTestSupport.h"
 #include "Storyboard.h"
 #include "UiHelpers.h"
 
@@ -31,6 +35,38 @@ CreateTemporaryTaskViewController *open(NavigationController *navigation, const 
     }
     navigation->pushViewController(screen, false);
     return screen;
+}
+
+DIYSelectView *openList(CreateTemporaryTaskViewController *screen, DIYSelectField *field, const QString &listName)
+{
+    UiTest::tap(field);
+    auto *list = UiTest::find<DIYSelectView>(screen, listName);
+    return list && list->isVisible() ? list : nullptr;
+}
+
+bool takePhoto(CreateTemporaryTaskViewController *screen, int strip, PhotoTest::ScriptedCamera &camera,
+               const QImage &picture)
+{
+    PhotoView *view = screen->photoView() ? screen->photoView()->photoViews().value(strip) : nullptr;
+    if (!view)
+        return false;
+    PhotoSlot *empty = nullptr;
+    for (PhotoSlot *slot : view->slotButtons()) {
+        if (!slot->isFilled()) {
+            empty = slot;
+            break;
+        }
+    }
+    if (!empty)
+        return false;
+    UiTest::tap(empty);
+    if (!PhotoTest::tapSheetButton(PhotoOwner::LibraryTitle))
+        return false;
+    ImagePicker *picker = camera.nextPicker();
+    if (!picker)
+        return false;
+    picker->finishPicking(picture);
+    return true;
 }
 
 bool chooseRow(DIYSelectView *list, int row)
