@@ -150,6 +150,12 @@ void CreateTemporaryTaskViewController::bulidView()
     m_backScrollView->setWidget(m_form);
     connect(m_form, &TemporaryTaskForm::merchantNumberRequested, this,
             &CreateTemporaryTaskViewController::askMerchantNumber);
+    connect(m_form, &TemporaryTaskForm::businessTypesRequested, this, [this] { getBusinessTypes(false); });
+    m_photos->setBusinessType([this] {
+        const std::optional<QVariant> branchTaskTypeId = m_form->branchTaskTypeId();
+        return std::make_pair(m_form->taskTypeId(),
+                              branchTaskTypeId ? AnswerEnvelope::textOf(*branchTaskTypeId) : QString());
+    });
     layoutPages();
     SegmentChanged(m_segmentButton->selectedSegmentIndex());
     m_waitHud->raise();
@@ -217,19 +223,36 @@ void CreateTemporaryTaskViewController::getMsg()
     m_firstText.clear();
     m_firstFailed = false;
     lookUpMerchant(m_merchantNo, false);
+    getBusinessTypes(true);
+}
 
+void CreateTemporaryTaskViewController::getBusinessTypes(bool first)
+{
     ScreenRequest request;
     request.path = TemporaryTaskActions::occasionalTaskType(UserRecord::stored());
+    request.overlayText = first ? QString() : QStringLiteral("正在加载中");
     request.successLogPrefix = QStringLiteral("YES");
-    request.onSuccess = [this](const AnswerEnvelope &answer) {
+    request.onSuccess = [this, first](const AnswerEnvelope &answer) {
         const QVariantList types = answer.list(QStringLiteral("typeList")).toVariantList();
         m_form->showBusinessTypes(types);
-        firstAnswerIn(answer.statusInfo(), false);
+        if (first)
+            firstAnswerIn(answer.statusInfo(), false);
+        else
+            showOverlayText(m_waitHud, answer.statusInfo(), LoadDelay);
     };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        firstAnswerIn(answer.failureText(QStringLiteral("请求出错")), true);
+    request.onOtherStatus = [this, first](const AnswerEnvelope &answer) {
+        const QString text = answer.failureText(QStringLiteral("请求出错"));
+        if (first)
+            firstAnswerIn(text, true);
+        else
+            showOverlayText(m_waitHud, text, LoadDelay);
     };
-    request.onFailure = [this](const QString &) { firstAnswerIn(QStringLiteral("请求出错"), true); };
+    request.onFailure = [this, first](const QString &) {
+        if (first)
+            firstAnswerIn(QStringLiteral("请求出错"), true);
+        else
+            showOverlayText(m_waitHud, QStringLiteral("请求出错"), LoadDelay);
+    };
     sendScreenRequest(this, m_waitHud, request);
 }
 
@@ -325,9 +348,7 @@ void CreateTemporaryTaskViewController::SegmentChanged(int index)
     m_submitBtn->setText(photoPage ? QStringLiteral("提交") : QStringLiteral("下一步"));
     if (photoPage && !m_photoFlag) {
         m_photoFlag = true;
-        const std::optional<QVariant> branchTaskTypeId = m_form->branchTaskTypeId();
-        m_photos->load(m_form->taskTypeId(),
-                       branchTaskTypeId ? AnswerEnvelope::textOf(*branchTaskTypeId) : QString());
+        m_photos->load();
         m_photos->owner()->startObserving();
     }
     if (m_waitHud)

@@ -107,6 +107,8 @@ private:
     void lookUpMerchant(const QString &number, bool entered);
     void merchantFound(const AnswerEnvelope &answer, const QString &number, bool entered);
     void firstAnswerIn(const QString &text, bool failed);
+    // The business types: counted with the merchant on loading, or asked again on their own.
+    void getBusinessTypes(bool first);
     void askMerchantNumber();
     void askOnSite();
     void askNetwork();

@@ -255,6 +255,8 @@ void TemporaryTaskForm::selectedDIYSelectField(DIYSelectField *field)
         Q_EMIT merchantNumberRequested();
         return;
     }
+    if (field->tag() == BusinessTypeTag && m_businessTypeArr.isEmpty())
+        Q_EMIT businessTypesRequested();
     openList(field);
 }
 

@@ -112,6 +112,9 @@ public:
 Q_SIGNALS:
     // The merchant number's field was touched: the screen asks for another number.
     void merchantNumberRequested();
+    // The business type's field was touched while there are no types (their request failed):
+    // the screen asks for them again.
+    void businessTypesRequested();
 
 private:
     DIYSelectField *selectField(int tag) const;

@@ -56,10 +56,8 @@ void TemporaryTaskPhotos::setVisible(bool visible)
     m_photoView->setVisible(visible);
 }
 
-void TemporaryTaskPhotos::load(const QString &taskTypeId, const QString &branchTaskTypeId)
+void TemporaryTaskPhotos::load()
 {
-    m_taskTypeId = taskTypeId;
-    m_branchTaskTypeId = branchTaskTypeId;
     getPhotoTemplate();
     getInfoType();
 }
@@ -88,7 +86,8 @@ void TemporaryTaskPhotos::getPhotoTemplate()
     m_typesAsked = true;
     showNote(QString(), false);
     ScreenRequest request;
-    request.path = TemporaryTaskActions::taskTempDocument(UserRecord::stored(), m_taskTypeId, m_branchTaskTypeId);
+    const std::pair<QString, QString> type = m_businessType ? m_businessType() : std::pair<QString, QString>();
+    request.path = TemporaryTaskActions::taskTempDocument(UserRecord::stored(), type.first, type.second);
     request.overlayText = QStringLiteral("正在加载中");
     request.hideDelay = FailureDelay;
     request.successLogPrefix = QStringLiteral("YES");

@@ -8,6 +8,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+#include <utility>
+
 class MerPhotoView;
 class ProgressHud;
 class QPushButton;
@@ -44,8 +47,13 @@ public:
     void setFrame(const QRect &frame);
     void setVisible(bool visible);
 
-    // The first visit: the document types of this business type, and the info type.
-    void load(const QString &taskTypeId, const QString &branchTaskTypeId);
+    // The business type whose document types the page shows: its "id" and "branchTaskTypeId",
+    // read when they are asked for (so a second try asks for the type chosen by then).
+    using BusinessType = std::function<std::pair<QString, QString>()>;
+    void setBusinessType(BusinessType businessType) { m_businessType = std::move(businessType); }
+
+    // The first visit: the document types and the info type.
+    void load();
     bool hasDocumentTypes() const { return m_typesLoaded; }
     bool hasInfoType() const { return m_infoTypeKnown; }
 
@@ -77,8 +85,7 @@ private:
     PhotoOwner *m_owner;
     MerPhotoView *m_photoView;
     QPushButton *m_note;
-    QString m_taskTypeId;
-    QString m_branchTaskTypeId;
+    BusinessType m_businessType;
     bool m_typesLoaded = false;
     bool m_typesAsked = false;
     bool m_infoTypeKnown = false;

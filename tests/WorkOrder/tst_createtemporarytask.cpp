@@ -253,6 +253,31 @@ private Q_SLOTS:
         QCOMPARE(m_navigation->topViewController(), screen);
     }
 
+    // Business types that did not come are asked for again by a tap on their field.
+    void businessTypesAskedAgain()
+    {
+        (*m_backend)->script("businessManage/getMerchantInfo", merchantAnswer({merchant("北京华联便利店", TwoSubbranches)}));
+        (*m_backend)->script("taskManage/getOccasionalTaskType", SandboxServer::errorPage(500));
+        CreateTemporaryTaskViewController *screen = open();
+        QVERIFY(screen);
+        QVERIFY(UiTest::waitForHudText("请求出错", 5000, screen));
+        QTRY_VERIFY(!UiTest::hudShowing(screen));
+        QVERIFY(m_backend->waitForRequest("taskManage/getOccasionalTaskType"));
+
+        (*m_backend)->script("taskManage/getOccasionalTaskType", typesAnswer(Types));
+        TemporaryTaskForm *form = screen->form();
+        DIYSelectView *list = openList(screen, form->businessTypeSelectField(), "businessTypeSelectView");
+        QVERIFY(list);
+        QVERIFY(m_backend->waitForRequest("taskManage/getOccasionalTaskType"));
+        QTRY_COMPARE(list->dataArr(), QStringList({"巡检", "维修"}));
+        QCOMPARE(form->businessTypeSelectField()->title(), QStringLiteral("巡检"));
+        QVERIFY(TemporaryTaskDemo::chooseRow(list, 1));
+        QCOMPARE(form->businessTypeSelectField()->title(), QStringLiteral("维修"));
+        // With types there, the field only opens its list.
+        openList(screen, form->businessTypeSelectField(), "businessTypeSelectView");
+        QVERIFY(!m_backend->waitForRequest("taskManage/getOccasionalTaskType", 200));
+    }
+
     // A status-1 answer with an empty list leaves that part of the form empty, says the answer's
     // text, and its choice list opens empty.
     void emptyLists_data()
@@ -557,13 +582,20 @@ private Q_SLOTS:
         QVERIFY(note->isVisible());
         QCOMPARE(note->text(), TemporaryTaskPhotos::LoadFailedNote);
 
+        // Another business type chosen meanwhile: the second try asks for its document types.
+        UiTest::tapAt(screen->segmentButton(), screen->segmentButton()->segmentRect(0).center());
+        QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, screen->form()->businessTypeSelectField(), "businessTypeSelectView"), 1));
+        UiTest::tapAt(screen->segmentButton(), screen->segmentButton()->segmentRect(1).center());
+        QVERIFY(note->isVisible());
         m_backend->clearRequests();
         (*m_backend)->script("taskManage/getTaskTempDocument",
                              SandboxServer::json(SandboxServer::envelope(1, "查询成功",
                                                                          QJsonArray {QJsonObject::fromVariantMap(Storefront),
                                                                                      QJsonObject::fromVariantMap(Counter)})));
         UiTest::tap(note);
-        QVERIFY(m_backend->waitForRequest("taskManage/getTaskTempDocument"));
+        const auto again = m_backend->waitForRequest("taskManage/getTaskTempDocument");
+        QVERIFY(again);
+        QCOMPARE(again->queryValue("taskTypeId"), QStringLiteral("22"));
         QTRY_COMPARE(screen->photoView()->photoViews().size(), 2);
         QVERIFY(!note->isVisible());
         QVERIFY(!m_backend->waitForRequest("taskManage/getDocumentHostType", 200));
