@@ -20,6 +20,7 @@
 #include "TemporaryTaskDemo.h"
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
+#include "TemporaryTaskTests.h"
 #include "TestMain.h"
 #include "WorkOrderTests.h"
 
@@ -101,9 +102,9 @@ class TestCreateTemporaryTask : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
-    std::shared_ptr<PhotoTest::ScriptedCamera> m_camera;
-    QPointer<NavigationController> m_navigation;
+    TemporaryTaskTests::Case m_case;
+    std::unique_ptr<TestBackend> &m_backend = m_case.backend;
+    QPointer<NavigationController> &m_navigation = m_case.navigation;
 
     void scriptFirstAnswers()
     {
@@ -113,10 +114,7 @@ class TestCreateTemporaryTask : public QObject
 
     CreateTemporaryTaskViewController *open(const QString &merchantNo = "898110054110001")
     {
-        m_navigation = new NavigationController(new ViewController);
-        Window::instance()->setRootViewController(m_navigation);
-        Window::instance()->makeKeyAndVisible();
-        return TemporaryTaskDemo::open(m_navigation, merchantNo, "M1");
+        return m_case.open(merchantNo, "M1");
     }
 
     CreateTemporaryTaskViewController *openLoaded()
@@ -146,7 +144,8 @@ class TestCreateTemporaryTask : public QObject
 
     bool takePhoto(CreateTemporaryTaskViewController *screen, int strip)
     {
-        return TemporaryTaskDemo::takePhoto(screen, strip, *m_camera, PhotoTest::picture(QSize(640, 480), QColor(200, 80, 60)));
+        return TemporaryTaskDemo::takePhoto(screen, strip, *m_case.camera,
+                                            PhotoTest::picture(QSize(640, 480), QColor(200, 80, 60)));
     }
 
 private Q_SLOTS:
@@ -154,18 +153,12 @@ private Q_SLOTS:
     {
         m_backend = startSignedIn();
         QVERIFY(m_backend);
-        QDir(Paths::documents()).removeRecursively();
-        m_camera = std::make_shared<PhotoTest::ScriptedCamera>();
-        ImagePicker::setSource(m_camera);
+        m_case.begin();
     }
 
     void cleanup()
     {
-        Window::destroyInstance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ImagePicker::setSource(nullptr);
-        m_backend.reset();
-
+        m_case.end();
     }
 
     // The merchant detail's segue reaches the screen with the two values; the number is the

@@ -14,6 +14,7 @@
 #include "TemporaryTaskDemo.h"
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
+#include "TemporaryTaskTests.h"
 #include "TestMain.h"
 #include "WorkOrderTests.h"
 
@@ -53,9 +54,9 @@ class TestTemporaryTaskFlow : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
-    std::shared_ptr<PhotoTest::ScriptedCamera> m_camera;
-    QPointer<NavigationController> m_navigation;
+    TemporaryTaskTests::Case m_case;
+    std::unique_ptr<TestBackend> &m_backend = m_case.backend;
+    QPointer<NavigationController> &m_navigation = m_case.navigation;
 
     // zhangwei signed in with both upload addresses: the intranet over TLS (where the test
     // certificates exist), the extranet plain.
@@ -73,10 +74,7 @@ class TestTemporaryTaskFlow : public QObject
 
     CreateTemporaryTaskViewController *openFilled()
     {
-        m_navigation = new NavigationController(new ViewController);
-        Window::instance()->setRootViewController(m_navigation);
-        Window::instance()->makeKeyAndVisible();
-        CreateTemporaryTaskViewController *screen = TemporaryTaskDemo::open(m_navigation);
+        CreateTemporaryTaskViewController *screen = m_case.open();
         if (!screen || !QTest::qWaitFor([screen] { return screen->isLoaded(); }, 5000))
             return nullptr;
         screen->photos()->owner()->setClock(&sameSecond);
@@ -98,9 +96,9 @@ class TestTemporaryTaskFlow : public QObject
             return nullptr;
         const QImage shop = PhotoTest::picture(QSize(800, 600), QColor(200, 64, 56));
         const QImage counter = PhotoTest::picture(QSize(800, 600), QColor(66, 140, 80));
-        if (!TemporaryTaskDemo::takePhoto(screen, 0, *m_camera, shop)
-            || !TemporaryTaskDemo::takePhoto(screen, 0, *m_camera, shop)
-            || !TemporaryTaskDemo::takePhoto(screen, 2, *m_camera, counter))
+        if (!TemporaryTaskDemo::takePhoto(screen, 0, *m_case.camera, shop)
+            || !TemporaryTaskDemo::takePhoto(screen, 0, *m_case.camera, shop)
+            || !TemporaryTaskDemo::takePhoto(screen, 2, *m_case.camera, counter))
             return nullptr;
         return screen;
     }
@@ -126,17 +124,12 @@ private Q_SLOTS:
         m_backend->loadDemoData();
         registerScenes();
         signInWithUploads();
-        QDir(Paths::documents()).removeRecursively();
-        m_camera = std::make_shared<PhotoTest::ScriptedCamera>();
-        ImagePicker::setSource(m_camera);
+        m_case.begin();
     }
 
     void cleanup()
     {
-        Window::destroyInstance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ImagePicker::setSource(nullptr);
-        m_backend.reset();
+        m_case.end();
     }
 
     void formPhotosSubmitUploadRegistrationBack()
