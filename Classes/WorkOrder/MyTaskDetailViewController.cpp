@@ -117,7 +117,15 @@ MyTaskDetailViewController::Units MyTaskDetailViewController::units() const
 
 void MyTaskDetailViewController::bulidView()
 {
-    m_backScrollView = TaskScreens::formScrollView(this);
+    m_backScrollView = new QScrollArea(this);
+    m_backScrollView->setObjectName(QStringLiteral("backScrollView"));
+    m_backScrollView->setFrameShape(QFrame::NoFrame);
+    m_backScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Scrolled by touch and wheel; the fields run on below the edge, so there is no bar to take
+    // width from them.
+    m_backScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_backScrollView->setWidgetResizable(false);
+    QScroller::grabGesture(m_backScrollView->viewport(), QScroller::TouchGesture);
     m_fieldsContent = new QWidget;
     m_fieldsContent->setObjectName(QStringLiteral("fieldsContent"));
     TaskScreens::fill(m_fieldsContent, Theme::ScreenBackground);

@@ -5,6 +5,7 @@
 #include "TaskScreens.h"
 #include "Theme.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -40,6 +41,25 @@ QWidget *panel(Layer *layer, const QRect &frame, const QString &title)
     return box;
 }
 
+// Return ends the typing in a reason; it is no part of the text.
+class ReturnEndsEditing : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                static_cast<QWidget *>(watched)->clearFocus();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -130,8 +150,7 @@ Reason reason(Layer *layer, const QRect &frame, const QString &title, const QStr
     out.textView->setGeometry(10, qRound(b / 5 + 5), w - 20, qRound(3 * b / 5 - 5));
     out.textView->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: white; %1 font-size: 17px; }").arg(BorderStyle));
-    // Return ends the typing in a reason; it is no part of the text.
-    TaskScreens::returnEndsEditing(out.textView);
+    out.textView->installEventFilter(new ReturnEndsEditing(out.textView));
     layer->keyboardLift()->watch(out.textView);
 
     out.submitButton = TaskScreens::actionButton(QStringLiteral("提交"), out.box);

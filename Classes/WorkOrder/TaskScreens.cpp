@@ -3,53 +3,10 @@
 #include "ScreenRequest.h"
 #include "Theme.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScroller>
 
 namespace TaskScreens {
-
-namespace {
-
-class ReturnEndsEditing : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                static_cast<QWidget *>(watched)->clearFocus();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
-
-QScrollArea *formScrollView(QWidget *parent)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setObjectName(QStringLiteral("backScrollView"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(false);
-    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
-    return scroll;
-}
-
-void returnEndsEditing(QWidget *editor)
-{
-    editor->installEventFilter(new ReturnEndsEditing(editor));
-}
 
 void fill(QWidget *widget, const QColor &color)
 {

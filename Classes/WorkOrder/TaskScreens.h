@@ -5,7 +5,6 @@
 class QColor;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class QWidget;
 struct ScreenRequest;
 
@@ -32,15 +31,6 @@ void fill(QWidget *widget, const QColor &color);
 // A label for text from the server or typed by the user: shown as the characters it has, never
 // read as markup.
 QLabel *plainLabel(const QString &text, QWidget *parent);
-
-// The scroll view of a screen's fields, "backScrollView": no frame, scrolled vertically by touch
-// and wheel. It shows no bars (the fields run on below the edge, so no bar takes width from
-// them); its content keeps the size the screen gives it.
-QScrollArea *formScrollView(QWidget *parent);
-
-// Return (or Enter) in a multi-line editor ends the editing, as the keyboard's "Done" does, and
-// is no part of the text.
-void returnEndsEditing(QWidget *editor);
 
 // A button that can act: a white title on the bar blue.
 QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize = 17);
