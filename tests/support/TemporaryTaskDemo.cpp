@@ -4,12 +4,11 @@
 #include "CreateTemporaryTaskViewController.h"
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
-#include "HandOver.h"
 #include "MerPhotoView.h"
 #include "NavigationController.h"
 #include "PhotoOwner.h"
 #include "PhotoTestSupport.h"
-#include "Storyboard.h"
+#include "TemporaryTaskRoute.h"
 #include "UiHelpers.h"
 
 #include <QListView>
@@ -20,21 +19,7 @@ namespace TemporaryTaskDemo {
 CreateTemporaryTaskViewController *open(NavigationController *navigation, const QString &merchantNo,
                                         const QString &merchantId)
 {
-    Storyboard::SegueTarget target;
-    if (!navigation
-        || !Storyboard::segueTarget(QStringLiteral("MerchantDetailViewController"), QStringLiteral("CreateTemporaryTask"),
-                                    &target))
-        return nullptr;
-    auto *screen = qobject_cast<CreateTemporaryTaskViewController *>(
-        Storyboard::instantiate(target.storyboard, target.scene));
-    if (!screen)
-        return nullptr;
-    if (!HandOver::set(screen, "merchantNo", merchantNo) || !HandOver::set(screen, "merchantId", merchantId)) {
-        delete screen;
-        return nullptr;
-    }
-    navigation->pushViewController(screen, false);
-    return screen;
+    return TemporaryTaskRoute::open(navigation, merchantNo, merchantId);
 }
 
 DIYSelectView *openList(CreateTemporaryTaskViewController *screen, DIYSelectField *field, const QString &listName)
