@@ -1,5 +1,6 @@
 #include "MyTaskViewController.h"
 
+#include "BarButton.h"
 #include "ExitToLogin.h"
 #include "MyTaskDetailViewController.h"
 #include "MyTaskTableViewCell.h"
@@ -7,6 +8,7 @@
 #include "ScreenRequest.h"
 #include "SegmentedControl.h"
 #include "TaskActions.h"
+#include "TaskMapViewController.h"
 #include "TaskScreens.h"
 #include "TaskTableView.h"
 #include "Theme.h"
@@ -66,10 +68,7 @@ void MyTaskViewController::viewDidLoad()
 {
     TaskScreens::fill(this, Theme::ScreenBackground);
 
-    auto *mapButton = new QPushButton(QStringLiteral("地图"));
-    mapButton->setObjectName(QStringLiteral("mapButton"));
-    mapButton->setFocusPolicy(Qt::NoFocus);
-    mapButton->setCursor(Qt::PointingHandCursor);
+    QPushButton *mapButton = BarButton::item(QStringLiteral("mapButton"), QStringLiteral("地图"));
     connect(mapButton, &QPushButton::clicked, this, [this, mapButton] { taskMapViewController(mapButton); });
     setRightBarButtons({mapButton});
 
@@ -254,5 +253,8 @@ void MyTaskViewController::prepareForSegue(StoryboardSegue &segue, QObject *)
             detail->setTaskInfoDic(m_selectTaskDic);
             detail->setIsBackTask(false);
         }
+    } else if (segue.identifier() == QLatin1String("mapSegue")) {
+        if (auto *map = qobject_cast<TaskMapViewController *>(segue.destinationViewController()))
+            map->setTaskList(tableListArr());
     }
 }

@@ -2,10 +2,10 @@
 
 #include "AnswerEnvelope.h"
 #include "DIYTextField.h"
+#include "EndEditing.h"
 #include "Image.h"
 #include "TaskScreens.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -19,26 +19,6 @@ QPixmap arrow(bool open)
 {
     return Image::named(open ? QStringLiteral("down_dark1") : QStringLiteral("down_dark0"));
 }
-
-// The remark takes no line breaks: Return ends editing, as the keyboard's "Done" does.
-class RemarkReturn : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                static_cast<QWidget *>(watched)->clearFocus();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -66,7 +46,7 @@ TemporaryTaskForm::TemporaryTaskForm(QWidget *listHost, QWidget *parent) : QWidg
         field->setObjectName(QString::fromLatin1(name));
         field->setStyleSheet(QStringLiteral("font-size: 15px;"));
         // Return ends editing, which lets the keyboard go.
-        connect(field, &QLineEdit::returnPressed, field, [field] { field->clearFocus(); });
+        EndEditing::onReturn(field);
         return field;
     };
     m_merchantCode = select("merchantCodeSelectField", MerchantCodeTag, false);
@@ -91,7 +71,8 @@ TemporaryTaskForm::TemporaryTaskForm(QWidget *listHost, QWidget *parent) : QWidg
     m_remark->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid rgb(200, 200, 200);"
                                            " font-size: 15px; }"));
     m_remark->setTabChangesFocus(true);
-    m_remark->installEventFilter(new RemarkReturn(m_remark));
+    // The remark takes no line breaks: Return ends editing, as the keyboard's "Done" does.
+    EndEditing::onReturn(m_remark);
     m_fields = {m_merchantCode, m_merchantName, m_contactPerson, m_businessType, m_urgency, m_merchantPhone,
                 m_subbranch,    m_terminal,     m_appoint,       m_subbranchAddress, m_remark};
 }

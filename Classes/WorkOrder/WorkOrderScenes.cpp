@@ -5,6 +5,7 @@
 #include "MyTaskViewController.h"
 #include "PhotoViewController.h"
 #include "Storyboard.h"
+#include "TaskMapViewController.h"
 #include "merchantSignViewController.h"
 
 void registerWorkOrderScenes()
@@ -17,6 +18,14 @@ void registerWorkOrderScenes()
     Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("taskDetail"),
                               [] { return new MyTaskDetailViewController; });
     Storyboard::registerSegue(QStringLiteral("MyTaskViewController"), QStringLiteral("MyTaskDetail"),
+                              QStringLiteral("MyTask"), QStringLiteral("taskDetail"), Storyboard::SegueKind::Push);
+    // The map of the to-do work orders. Its "taskDetailSegue" puts the detail in the map's place
+    // (not on top of it), so that the detail's back button returns to the list.
+    Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("taskMap"),
+                              [] { return new TaskMapViewController; });
+    Storyboard::registerSegue(QStringLiteral("MyTaskViewController"), QStringLiteral("mapSegue"),
+                              QStringLiteral("MyTask"), QStringLiteral("taskMap"), Storyboard::SegueKind::Push);
+    Storyboard::registerSegue(QStringLiteral("TaskMapViewController"), QStringLiteral("taskDetailSegue"),
                               QStringLiteral("MyTask"), QStringLiteral("taskDetail"), Storyboard::SegueKind::Push);
     // The merchant's signature pad. The perform screen, which lies in this storyboard, follows the
     // segue "MerchantSign" (a push) to it and is its delegate.
@@ -32,5 +41,5 @@ void registerWorkOrderScenes()
                               Storyboard::SegueKind::Push);
     PhotoViewController::registerPhotoSegue(QStringLiteral("CreateTemporaryTaskViewController"),
                                             QStringLiteral("MerchantSearch"));
-    // The map ("mapSegue") and the perform screen ("ContinueSegue") register here when they come.
+    // The perform screen ("ContinueSegue") registers here when it comes.
 }

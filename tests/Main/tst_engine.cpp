@@ -10,12 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -111,19 +108,7 @@ class TestEngine : public QObject
     Engine tlsEngine() const { return Engine(m_backend->server().uploadTlsUrl().mid(int(qstrlen("https://")))); }
 
     // Changes one key of the config.json that the test back end wrote.
-    void setConfig(const QString &key, const QString &value)
-    {
-        QFile in(m_backend->configPath());
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        QJsonObject config = QJsonDocument::fromJson(in.readAll()).object();
-        in.close();
-        config.insert(key, value);
-        QSaveFile out(m_backend->configPath());
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QJsonDocument(config).toJson());
-        QVERIFY(out.commit());
-        Config::reload();
-    }
+    void setConfig(const QString &key, const QString &value) { QVERIFY(m_backend->setConfigValue(key, value)); }
 
     static bool waitFor(const std::shared_ptr<Outcome> &outcome)
     {
@@ -405,7 +390,7 @@ private Q_SLOTS:
                 plainEngine().UploadImageWithPathUrl(kPath, paths, 0, {}, c.success, c.failure);
             QCOMPARE(c.outcome->calls(), 0); // never from inside the call
             QVERIFY(waitFor(c.outcome));
-            QTest::qWait(50);
+            QTest::qWait(50); // a second callback would come now; there is nothing else to wait for
             QCOMPARE(c.outcome->failures, 1);
             QCOMPARE(c.outcome->calls(), 1);
             QCOMPARE(c.outcome->status, 0);
@@ -509,7 +494,8 @@ private Q_SLOTS:
         else
             plainEngine().RequestWithPathUrl(QStringLiteral("ping?x=1"), {}, {}, method, param, c.success, c.failure);
         if (sentMethod.isEmpty()) {
-            QTest::qWait(200);
+            // Nothing is sent, so nothing will answer: a moment for a callback that would come anyway.
+            QTest::qWait(100);
             QCOMPARE(c.outcome->calls(), 0);
             QVERIFY(m_backend->server().requests().isEmpty());
             return;

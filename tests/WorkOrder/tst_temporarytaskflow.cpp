@@ -15,7 +15,10 @@
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
 #include "TemporaryTaskTests.h"
+#include "StoredKeys.h"
 #include "TestMain.h"
+#include "TestUsers.h"
+#include "UserDefaults.h"
 #include "WorkOrderTests.h"
 
 #include <QDir>
@@ -60,16 +63,17 @@ class TestTemporaryTaskFlow : public QObject
 
     // zhangwei signed in with both upload addresses: the intranet over TLS (where the test
     // certificates exist), the extranet plain.
-    void signInWithUploads()
+    bool signInWithUploads()
     {
-        signIn(*m_backend);
+        if (!TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()))
+            return false;
         const QString tls = TestBackend::hasCertificates() ? (*m_backend)->uploadTlsUrl() : (*m_backend)->uploadUrl();
         UserDefaults &defaults = UserDefaults::standard();
         QVariantMap record = defaults.objectForKey(StoredKey::userInfo).toMap();
         record.insert("interServerUrl", tls);
         record.insert("serverUrl", (*m_backend)->uploadUrl());
         defaults.setObject(record, StoredKey::userInfo);
-        defaults.synchronize();
+        return defaults.synchronize();
     }
 
     CreateTemporaryTaskViewController *openFilled()
@@ -123,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(m_backend->start());
         m_backend->loadDemoData();
         registerScenes();
-        signInWithUploads();
+        QVERIFY(signInWithUploads());
         m_case.begin();
     }
 

@@ -2,8 +2,10 @@
 // the window there through the app's own scenes. A new screen adds its entry here.
 #include "Gallery.h"
 
+#include "AlertView.h"
 #include "ChangePwdViewController.h"
 #include "CreateTemporaryTaskViewController.h"
+#include "DIYButton.h"
 #include "DIYMessageGetBox.h"
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
@@ -12,10 +14,13 @@
 #include "GesturePasswordController.h"
 #include "HomeViewController.h"
 #include "Image.h"
+#include "LocationManager.h"
 #include "LoginViewController.h"
 #include "MeViewController.h"
 #include "MerPhotoView.h"
 #include "MessageCodeViewController.h"
+#include "MyTaskViewController.h"
+#include "NavigationController.h"
 #include "Paths.h"
 #include "PhotoOwner.h"
 #include "PhotoTestSupport.h"
@@ -23,7 +28,9 @@
 #include "PhotoView.h"
 #include "PhotoViewController.h"
 #include "ProgressHud.h"
+#include "ScriptedPositionSource.h"
 #include "SegmentedControl.h"
+#include "TaskMapViewController.h"
 #include "TaskPageDemo.h"
 #include "TemporaryTaskDemo.h"
 #include "TemporaryTaskForm.h"
@@ -370,6 +377,38 @@ CreateTemporaryTaskViewController *temporaryTaskWithPhotos(Context &context)
     return screen;
 }
 
+// My work orders opened from the home tile, their map opened from its bar button, with the user
+// standing among the work orders, the tiles and the position in.
+TaskMapViewController *taskMap(Context &context)
+{
+    registerWorkOrderScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->myTaskBtn());
+    auto *list = context.shownAs<MyTaskViewController>();
+    if (!list || !Context::waitFor([list] { return !list->tableListArr().isEmpty() && !UiTest::hudShowing(); })) {
+        context.fail(QStringLiteral("my work orders did not list"));
+        return nullptr;
+    }
+    UiTest::tap(UiTest::find<QPushButton>(list->navigationController()->navigationBar(), QStringLiteral("mapButton")));
+    auto *map = context.shownAs<TaskMapViewController>();
+    if (!map || !map->mapView()) {
+        context.fail(QStringLiteral("the map button opened no map"));
+        return nullptr;
+    }
+    // The user stands in Haidian, among the demo user's work orders.
+    auto *source = new ScriptedPositionSource;
+    map->mapView()->setLocationManager(new LocationManager(source, map->mapView()));
+    source->moveTo(QGeoCoordinate(39.9792, 116.3336), 35);
+    MapView *view = map->mapView();
+    if (!Context::waitFor([view] { return view->userLocation()->isKnown() && view->tilesSettled(); })) {
+        context.fail(QStringLiteral("the map got no position or no tiles"));
+        return nullptr;
+    }
+    return map;
+}
+
 } // namespace
 
 namespace Gallery {
@@ -518,6 +557,26 @@ const QList<Screen> &screens()
          [](Context &c) {
              auto *pad = new merchantSignViewController;
              return (c.pushOnHome(pad) && signOnPad(pad)) || c.fail(QStringLiteral("the signature was not drawn"));
+         }},
+        {QStringLiteral("work-order-map"),
+         QStringLiteral("The map of the work orders to do (my work orders' 地图): a bubble per work order with the "
+                        "merchant's name, the user's position, the scale bar."),
+         [](Context &c) { return taskMap(c) != nullptr; }},
+        {QStringLiteral("work-order-map-confirm"),
+         QStringLiteral("A work order's pin touched on the map: execute it?"),
+         [](Context &c) {
+             TaskMapViewController *map = taskMap(c);
+             if (!map)
+                 return false;
+             MapView *view = map->mapView();
+             for (const MapAnnotationPtr &annotation : view->annotations()) {
+                 AnnotationView *pin = view->viewForAnnotation(annotation);
+                 if (pin && view->rect().contains(view->convertCoordinate(annotation->coordinate()).toPoint())) {
+                     UiTest::tapAt(view, view->convertCoordinate(annotation->coordinate()).toPoint());
+                     break;
+                 }
+             }
+             return !AlertView::openAlerts().isEmpty() || c.fail(QStringLiteral("no alert for the pin"));
          }},
     };
     return table;
