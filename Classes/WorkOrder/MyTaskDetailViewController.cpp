@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScroller>
 #include <QTimer>
 
 namespace {
@@ -117,15 +116,8 @@ MyTaskDetailViewController::Units MyTaskDetailViewController::units() const
 
 void MyTaskDetailViewController::bulidView()
 {
-    m_backScrollView = new QScrollArea(this);
-    m_backScrollView->setObjectName(QStringLiteral("backScrollView"));
-    m_backScrollView->setFrameShape(QFrame::NoFrame);
-    m_backScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Scrolled by touch and wheel; the fields run on below the edge, so there is no bar to take
-    // width from them.
-    m_backScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_backScrollView->setWidgetResizable(false);
-    QScroller::grabGesture(m_backScrollView->viewport(), QScroller::TouchGesture);
+    // The fields run on below the edge; there is no bar to take width from them.
+    m_backScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("backScrollView"));
     m_fieldsContent = new QWidget;
     m_fieldsContent->setObjectName(QStringLiteral("fieldsContent"));
     TaskScreens::fill(m_fieldsContent, Theme::ScreenBackground);
@@ -133,20 +125,10 @@ void MyTaskDetailViewController::bulidView()
 
     const QList<TaskInfo::DetailField> &fields = TaskInfo::detailFields();
     for (int i = 0; i < fields.size(); ++i) {
-        QLabel *label = TaskScreens::plainLabel(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
+        QLabel *label = TaskScreens::detailLabel(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
         label->setObjectName(QStringLiteral("label%1").arg(i));
-        label->setStyleSheet(QStringLiteral("font-size: 17px; color: rgb(60, 60, 60);"));
         m_labels << label;
-
-        auto *value = new QPlainTextEdit(m_fieldsContent);
-        value->setObjectName(QStringLiteral("valueView%1").arg(100 + i));
-        value->setReadOnly(true);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setFocusPolicy(Qt::NoFocus);
-        value->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid rgb(200, 200, 200);"
-                                            " color: rgb(120, 120, 120); font-size: 17px; }"));
-        value->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_valueViews << value;
+        m_valueViews << TaskScreens::detailValueView(QStringLiteral("valueView%1").arg(100 + i), m_fieldsContent);
 
         if (const CallRow *call = callRow(i)) {
             auto *button = new QPushButton(m_fieldsContent);

@@ -13,27 +13,12 @@
 
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScroller>
 
 namespace {
 
 constexpr double AnswerDelay = 0.5;
 constexpr double FailureDelay = 0.3;
 constexpr int TableWidth = 800;
-
-QScrollArea *sideScrollArea(QWidget *parent, const QString &name)
-{
-    auto *area = new QScrollArea(parent);
-    area->setObjectName(name);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidgetResizable(false);
-    area->setAutoFillBackground(false);
-    area->viewport()->setAutoFillBackground(false);
-    QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
-    return area;
-}
 
 } // namespace
 
@@ -66,10 +51,7 @@ void MyTaskViewController::viewDidLoad()
 {
     TaskScreens::fill(this, Theme::ScreenBackground);
 
-    auto *mapButton = new QPushButton(QStringLiteral("地图"));
-    mapButton->setObjectName(QStringLiteral("mapButton"));
-    mapButton->setFocusPolicy(Qt::NoFocus);
-    mapButton->setCursor(Qt::PointingHandCursor);
+    QPushButton *mapButton = TaskScreens::barButton(QStringLiteral("地图"), QStringLiteral("mapButton"));
     connect(mapButton, &QPushButton::clicked, this, [this, mapButton] { taskMapViewController(mapButton); });
     setRightBarButtons({mapButton});
 
@@ -80,7 +62,7 @@ void MyTaskViewController::viewDidLoad()
 
 void MyTaskViewController::buildLayout()
 {
-    m_headScrollView = sideScrollArea(this, QStringLiteral("headScrollView"));
+    m_headScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("headScrollView"));
     m_headContent = new QWidget;
     m_segmented = new SegmentedControl(
         {TaskInfo::stateName(TaskInfo::TaskStateCode::Todo), TaskInfo::stateName(TaskInfo::TaskStateCode::Doing),
@@ -94,7 +76,7 @@ void MyTaskViewController::buildLayout()
     m_line->setObjectName(QStringLiteral("line"));
     TaskScreens::fill(m_line, Theme::ActionBlue);
 
-    m_listScrollView = sideScrollArea(this, QStringLiteral("listScrollView"));
+    m_listScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("listScrollView"));
     auto *listContent = new QWidget;
     m_tableView = new TaskTableView({{QStringLiteral("商户名称"), 25, 80},
                                      {QStringLiteral("类型"), 145, 80},

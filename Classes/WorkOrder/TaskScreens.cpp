@@ -4,7 +4,10 @@
 #include "Theme.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScroller>
 
 namespace TaskScreens {
 
@@ -24,6 +27,26 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+QLabel *detailLabel(const QString &text, QWidget *parent)
+{
+    QLabel *label = plainLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("font-size: 17px; color: rgb(60, 60, 60);"));
+    return label;
+}
+
+QPlainTextEdit *detailValueView(const QString &name, QWidget *parent)
+{
+    auto *value = new QPlainTextEdit(parent);
+    value->setObjectName(name);
+    value->setReadOnly(true);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setFocusPolicy(Qt::NoFocus);
+    value->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid rgb(200, 200, 200);"
+                                        " color: rgb(120, 120, 120); font-size: 17px; }"));
+    value->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return value;
+}
+
 QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize)
 {
     auto *button = new QPushButton(title, parent);
@@ -34,6 +57,29 @@ QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize)
                               .arg(Theme::ActionBlue.name())
                               .arg(pixelSize));
     return button;
+}
+
+QPushButton *barButton(const QString &title, const QString &name)
+{
+    auto *button = new QPushButton(title);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QScrollArea *touchScrollArea(QWidget *parent, const QString &name)
+{
+    auto *area = new QScrollArea(parent);
+    area->setObjectName(name);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(false);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
+    return area;
 }
 
 void acceptListWithoutStatus(ScreenRequest &request, const QString &listKey)

@@ -4,7 +4,9 @@
 
 class QColor;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 struct ScreenRequest;
 
@@ -32,8 +34,27 @@ void fill(QWidget *widget, const QColor &color);
 // read as markup.
 QLabel *plainLabel(const QString &text, QWidget *parent);
 
+// The label of a detail screen's field, and the box that shows its value: read-only, wrapping,
+// in light grey on white within a thin border.
+QLabel *detailLabel(const QString &text, QWidget *parent);
+QPlainTextEdit *detailValueView(const QString &name, QWidget *parent);
+
+// What a detail screen says when the back end answered with no work order in it.
+inline QString noDetailText()
+{
+    return QStringLiteral("未获取到工单详情");
+}
+
 // A button that can act: a white title on the bar blue.
 QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize = 17);
+
+// A button of the navigation bar (which gives it its tint), named for tests and tools. The
+// work-order screens make their bar buttons here only.
+QPushButton *barButton(const QString &title, const QString &name);
+
+// A container scrolled by touch and wheel, without scroll bars (a list wider than the screen
+// sideways, a detail's fields down); its content is placed by the screen, not resized to it.
+QScrollArea *touchScrollArea(QWidget *parent, const QString &name);
 
 // Some actions answer without a "status" (the colleague lookup): such an answer that carries its
 // list (listKey) is taken as a success, so only a status that is there and not 1 refuses. The
