@@ -27,13 +27,7 @@ DIYMessageGetBox::DIYMessageGetBox(const QRect &frame, int fieldNumber, QWidget 
     setObjectName(QStringLiteral("DIYMessageGetBox"));
     setGeometry(frame);
 
-    // Where Qt knows about an on-screen keyboard it says so here; a desktop never does.
-    QInputMethod *inputMethod = QGuiApplication::inputMethod();
-    m_keyboardConnection = connect(inputMethod, &QInputMethod::keyboardRectangleChanged, this, [this, inputMethod] {
-        const QRectF keyboard = inputMethod->keyboardRectangle();
-        if (!keyboard.isEmpty())
-            keyboardDidShow(keyboard.height());
-    });
+    observeKeyboard();
 
     const bool compact = frame.height() < CompactHeightLimit;
     m_fieldHeight = compact ? 30 : 40;
@@ -121,6 +115,25 @@ void DIYMessageGetBox::removeNotification()
 {
     m_observing = false;
     disconnect(m_keyboardConnection);
+}
+
+void DIYMessageGetBox::addNotification()
+{
+    if (m_observing)
+        return;
+    observeKeyboard();
+}
+
+void DIYMessageGetBox::observeKeyboard()
+{
+    m_observing = true;
+    // Where Qt knows about an on-screen keyboard it says so here; a desktop never does.
+    QInputMethod *inputMethod = QGuiApplication::inputMethod();
+    m_keyboardConnection = connect(inputMethod, &QInputMethod::keyboardRectangleChanged, this, [this, inputMethod] {
+        const QRectF keyboard = inputMethod->keyboardRectangle();
+        if (!keyboard.isEmpty())
+            keyboardDidShow(keyboard.height());
+    });
 }
 
 void DIYMessageGetBox::clickBtn()

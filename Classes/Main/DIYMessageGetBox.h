@@ -46,8 +46,11 @@ public:
     void BoxShow();
     void BoxHidden();
 
-    // Stops following the keyboard, for good. Owners call it once their screen has disappeared.
+    // Stops following the keyboard. Owners call it once their screen has disappeared, so that a
+    // keyboard of the screen above does not move a box nobody sees.
     void removeNotification();
+    // Follows the keyboard again (as after creation); for an owner whose screen has come back.
+    void addNotification();
     bool isObservingKeyboard() const { return m_observing; }
 
     // Not owned; must outlive the box or be reset.
@@ -101,6 +104,7 @@ private:
     void textFieldDidBeginEditing(QLineEdit *field);
     void textFieldDidEndEditing();
     void adoptField(QWidget *field);
+    void observeKeyboard();
 
     DIYMessageGetBoxDelegate *m_delegate = nullptr;
     bool m_clickBackHidden = false;
