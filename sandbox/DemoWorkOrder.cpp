@@ -1,6 +1,6 @@
-// The demo back end of the work orders: the lists, the detail, the hand-overs (receive, forward,
-// return), the colleague lookup and the deletion of returned work orders, over the work orders of
-// data/workorders.json. Hand-overs and deletions are kept in memory for the sandbox's run, so a
+// The demo back end of the work orders: the lists, the search's groups, the returned work orders,
+// the detail, the hand-overs (receive, forward, return), the colleague lookup and the deletion of
+// returned work orders, over the work orders of data/workorders.json. Hand-overs and deletions are kept in memory for the sandbox's run, so a
 // forwarded work order really leaves the sender's list and reaches the receiver's.
 
 #include "Demo.h"
@@ -32,6 +32,7 @@ struct WorkOrderDemo
 {
     QList<QJsonObject> tasks;
     QList<Person> people;
+    QList<QJsonObject> groups; // "groupId", "groupName", "orgId"
 
     QJsonObject *task(const QString &id)
     {
@@ -153,6 +154,8 @@ void registerWorkOrderDemo(SandboxServer &server)
         demo->people.append(
             {field(record, "userId"), field(record, "empName"), field(record, "branchUserId"), field(record, "orgId")});
     }
+    for (const QJsonValue &group : data.value(QStringLiteral("groups")).toArray())
+        demo->groups.append(group.toObject());
     for (const QJsonValue &value : data.value(QStringLiteral("colleagues")).toArray()) {
         const QJsonObject c = value.toObject();
         demo->people.append({field(c, "userId"), field(c, "userName"), field(c, "branchUserId"), field(c, "orgId")});
@@ -203,6 +206,36 @@ void registerWorkOrderDemo(SandboxServer &server)
         return answer({{QStringLiteral("status"), 1},
                        {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
                        {QStringLiteral("taskList"), page}});
+    });
+
+    // The groups of the user's organisation: "status" and "groupList" only.
+    server.registerAction(QStringLiteral("taskManage/getGroup"), [demo, &server](const Request &request) {
+        if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
+            return answer({{QStringLiteral("status"), -1}, {QStringLiteral("groupList"), QJsonArray()}});
+        const QString orgId = request.queryValue(QStringLiteral("orgId"));
+        QJsonArray groups;
+        for (const QJsonObject &group : std::as_const(demo->groups))
+            if (field(group, "orgId") == orgId)
+                groups.append(QJsonObject {{QStringLiteral("groupName"), group.value(QStringLiteral("groupName"))},
+                                           {QStringLiteral("groupId"), group.value(QStringLiteral("groupId"))}});
+        return answer({{QStringLiteral("status"), 1}, {QStringLiteral("groupList"), groups}});
+    });
+
+    // The user's work orders the back office returned (states 7 and 8), with its reasons.
+    server.registerAction(QStringLiteral("taskManage/getRejectTaskEssentialsInfo"), [demo, &server](const Request &request) {
+        const QString userId = request.queryValue(QStringLiteral("userId"));
+        if (!server.isSignedIn(userId))
+            return expired();
+        const QString orgId = request.queryValue(QStringLiteral("orgId"));
+        QJsonArray rows;
+        for (const QJsonObject &task : std::as_const(demo->tasks)) {
+            const int state = stateOf(task);
+            if (field(task, "userId") == userId && field(task, "orgId") == orgId && (state == 7 || state == 8))
+                rows.append(listRow(task));
+        }
+        return answer({{QStringLiteral("status"), 1},
+                       {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
+                       {QStringLiteral("taskList"), rows}});
     });
 
     // The detail spells its text "statusinfo".
