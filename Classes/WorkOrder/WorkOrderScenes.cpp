@@ -3,6 +3,9 @@
 #include "MyTaskDetailViewController.h"
 #include "MyTaskViewController.h"
 #include "Storyboard.h"
+#include "TaskDetailViewController.h"
+#include "TaskReturnViewController.h"
+#include "TaskSearchViewController.h"
 #include "merchantSignViewController.h"
 
 void registerWorkOrderScenes()
@@ -20,5 +23,16 @@ void registerWorkOrderScenes()
     // segue "MerchantSign" (a push) to it and is its delegate.
     Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("MerchantSign"),
                               [] { return new merchantSignViewController; });
+    // The work-order search (a home tile), pushed onto the home navigation like my work orders,
+    // and the detail of a work order it found.
+    Storyboard::registerScene(QStringLiteral("TaskSearch"), QStringLiteral("TaskSearchNavi"),
+                              [] { return new TaskSearchViewController; });
+    Storyboard::registerScene(QStringLiteral("TaskSearch"), QStringLiteral("TaskDetail"),
+                              [] { return new TaskDetailViewController; });
+    Storyboard::registerSegue(QStringLiteral("TaskSearchViewController"), QStringLiteral("TaskDetail"),
+                              QStringLiteral("TaskSearch"), QStringLiteral("TaskDetail"), Storyboard::SegueKind::Push);
+    // The returned work orders (a home tile, and a returned-work-order notification).
+    Storyboard::registerScene(QStringLiteral("TaskReturn"), QStringLiteral("TaskReturn"),
+                              [] { return new TaskReturnViewController; });
     // The map ("mapSegue") and the perform screen ("ContinueSegue") register here when they come.
 }
