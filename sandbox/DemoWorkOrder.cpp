@@ -1,7 +1,8 @@
 // The demo back end of the work orders: the lists, the search's groups, the returned work orders,
 // the detail, the hand-overs (receive, forward, return), the colleague lookup and the deletion of
-// returned work orders, over the work orders of data/workorders.json. Hand-overs and deletions are kept in memory for the sandbox's run, so a
-// forwarded work order really leaves the sender's list and reaches the receiver's.
+// returned work orders, over the work orders of data/workorders.json. Hand-overs and deletions are
+// kept in memory for the sandbox's run, so a forwarded work order really leaves the sender's list
+// and reaches the receiver's.
 
 #include "Demo.h"
 #include "SandboxServer.h"
@@ -222,21 +223,22 @@ void registerWorkOrderDemo(SandboxServer &server)
     });
 
     // The user's work orders the back office returned (states 7 and 8), with its reasons.
-    server.registerAction(QStringLiteral("taskManage/getRejectTaskEssentialsInfo"), [demo, &server](const Request &request) {
-        const QString userId = request.queryValue(QStringLiteral("userId"));
-        if (!server.isSignedIn(userId))
-            return expired();
-        const QString orgId = request.queryValue(QStringLiteral("orgId"));
-        QJsonArray rows;
-        for (const QJsonObject &task : std::as_const(demo->tasks)) {
-            const int state = stateOf(task);
-            if (field(task, "userId") == userId && field(task, "orgId") == orgId && (state == 7 || state == 8))
-                rows.append(listRow(task));
-        }
-        return answer({{QStringLiteral("status"), 1},
-                       {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
-                       {QStringLiteral("taskList"), rows}});
-    });
+    server.registerAction(
+        QStringLiteral("taskManage/getRejectTaskEssentialsInfo"), [demo, &server](const Request &request) {
+            const QString userId = request.queryValue(QStringLiteral("userId"));
+            if (!server.isSignedIn(userId))
+                return expired();
+            const QString orgId = request.queryValue(QStringLiteral("orgId"));
+            QJsonArray rows;
+            for (const QJsonObject &task : std::as_const(demo->tasks)) {
+                const int state = stateOf(task);
+                if (field(task, "userId") == userId && field(task, "orgId") == orgId && (state == 7 || state == 8))
+                    rows.append(listRow(task));
+            }
+            return answer({{QStringLiteral("status"), 1},
+                           {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
+                           {QStringLiteral("taskList"), rows}});
+        });
 
     // The detail spells its text "statusinfo".
     server.registerAction(QStringLiteral("taskManage/getTaskInfo"), [demo, &server](const Request &request) {

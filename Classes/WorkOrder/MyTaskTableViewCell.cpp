@@ -108,7 +108,8 @@ void MyTaskTableViewCell::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QVariantMap row = index.data(Qt::UserRole).toMap();
     for (int label = 0; label < LabelCount; ++label) {
         const Shown text = shown(row, Label(label));
-        TaskRowLook::drawLines(painter, labelFrame(Label(label)).translated(option.rect.topLeft()), text.text, text.lines);
+        TaskRowLook::drawLines(painter, labelFrame(Label(label)).translated(option.rect.topLeft()), text.text,
+                               text.lines);
     }
     painter->restore();
 }

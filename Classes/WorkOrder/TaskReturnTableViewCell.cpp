@@ -40,13 +40,12 @@ struct ColumnLook
 constexpr ColumnLook Columns[TaskReturnTableViewCell::ColumnCount] = {
     {u"选择", "", 0, 44, 1},
     {u"序号", "", 44, 36, 1},
-    {u"商户名称", "merchantName", 84, 130, 2},
-    {u"工单类型", "taskTypeName", 218, 72, 2},
-    {u"完成时限", "needEndDate", 294, 84, 2},
-    {u"分店地址", "submerAddress", 382, 150, 2},
-    // The reason is read nowhere else: it gets the room.
-    {u"退回原因", "dmrejectReason", 536, 250, 2},
-    {u"操作", "", 790, 90, 1},
+    {u"商户名称", "merchantName", 80, 120, 2},
+    {u"工单类型", "taskTypeName", 200, 62, 2},
+    {u"完成时限", "needEndDate", 262, 84, 2},
+    {u"分店地址", "submerAddress", 346, 140, 2},
+    {u"退回原因", "dmrejectReason", 486, 190, 2},
+    {u"操作", "", 676, 90, 1},
 };
 
 } // namespace

@@ -29,10 +29,11 @@ private:
     QList<int> m_selectArr;
 };
 
-// One returned work order, 50 points high across the 880-point list: its check box, its number
-// in the list (from 1), merchant, type, deadline, address, the back office's reason and the
-// button that carries it out again ("执行" for state 7, "继续执行" for state 8), in the look of the
-// work-order lists. Taps come through a RowTapFilter; the frames tell the boxes apart.
+// One returned work order, 50 points high in the 880-point list: its check box, its number in the
+// list (from 1), merchant, type, deadline, address, the back office's reason and the button that
+// carries it out again ("执行" for state 7, "继续执行" for state 8), in the look of the work-order
+// lists. The columns end within a tablet's 768 points, so that the reason and the button show
+// without scrolling sideways. Taps come through a RowTapFilter; the frames tell the boxes apart.
 class TaskReturnTableViewCell : public QStyledItemDelegate
 {
     Q_OBJECT

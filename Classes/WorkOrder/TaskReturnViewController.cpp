@@ -79,6 +79,8 @@ void TaskReturnViewController::viewDidLoad()
     }
     m_tableView = new TaskTableView(columns, content, TaskReturnTableViewCell::RowHeight);
     m_tableView->setObjectName(QStringLiteral("tableView"));
+    // A tapped row opens or checks something; it does not stay highlighted.
+    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_model = new TaskReturnListModel(this);
     m_tableView->setModel(m_model);
     m_tableView->setItemDelegate(new TaskReturnTableViewCell(m_tableView));
@@ -250,7 +252,9 @@ void TaskReturnViewController::getTaskDetail(int row)
     request.statusInfoKey = QStringLiteral("statusinfo");
     request.successLogPrefix = QStringLiteral("YES");
     request.handlesExpired = false;
-    request.onFinished = [this] { m_detailPending = false; };
+    request.onFinished = [this] {
+        m_detailPending = false;
+    };
     request.onSuccess = [this, tapped](const AnswerEnvelope &answer) {
         const QVariantMap record = answer.firstRecord();
         if (record.isEmpty()) {

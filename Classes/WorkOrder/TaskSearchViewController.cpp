@@ -18,6 +18,7 @@
 #include "Theme.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,8 +75,7 @@ QList<Choice> taskStatusChoices()
 {
     using TaskInfo::TaskStateCode;
     QList<Choice> out;
-    for (TaskStateCode state :
-         {TaskStateCode::Todo, TaskStateCode::Doing, TaskStateCode::Done, TaskStateCode::All})
+    for (TaskStateCode state : {TaskStateCode::Todo, TaskStateCode::Doing, TaskStateCode::Done, TaskStateCode::All})
         out.append({TaskInfo::stateName(state), int(state)});
     return out;
 }
@@ -128,6 +128,20 @@ DIYSelectField *selectField(int tag, const QString &name, const QString &image, 
     p.setColor(QPalette::Window, Qt::white);
     field->setPalette(p);
     return field;
+}
+
+// A field's caption in light grey at its right, before the arrow: the box's rows carry no labels
+// of their own, and two of them start on "全部".
+void addCaption(QWidget *field, const QString &caption)
+{
+    auto *label = new QLabel(caption, field);
+    label->setObjectName(QStringLiteral("caption"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150); font-size: 15px; background: transparent;"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int right = field->width() - DIYSelectField::ImageSize - DIYSelectField::ImageMargin - 10;
+    label->setGeometry(right - 120, 0, 120, field->height());
+    label->show();
 }
 
 } // namespace
@@ -208,11 +222,11 @@ void TaskSearchViewController::bulidView()
     layoutViews();
 
     const QString today = QDate::currentDate().toString(DateFormat);
-    m_startTimeSelectField = selectField(StartTimeTag, QStringLiteral("startTimeSelectField"),
-                                         QStringLiteral("date.png"), this);
+    m_startTimeSelectField
+        = selectField(StartTimeTag, QStringLiteral("startTimeSelectField"), QStringLiteral("date.png"), this);
     m_startTimeSelectField->setTitle(today);
-    m_endTimeSelectField = selectField(EndTimeTag, QStringLiteral("endTimeSelectField"), QStringLiteral("date.png"),
-                                       this);
+    m_endTimeSelectField
+        = selectField(EndTimeTag, QStringLiteral("endTimeSelectField"), QStringLiteral("date.png"), this);
     m_endTimeSelectField->setTitle(today);
 
     m_taskIdTextField = new DIYTextField;
@@ -236,6 +250,11 @@ void TaskSearchViewController::bulidView()
     m_msgBox->addDIYSelectFieldWithField(m_groupSelectField, 4);
     m_msgBox->addDIYSelectFieldWithField(m_taskStatusSelectField, 5);
     m_msgBox->addDIYSelectFieldWithField(m_perStatusSelectField, 6);
+    addCaption(m_startTimeSelectField, QStringLiteral("开始日期"));
+    addCaption(m_endTimeSelectField, QStringLiteral("结束日期"));
+    addCaption(m_groupSelectField, QStringLiteral("分组"));
+    addCaption(m_taskStatusSelectField, QStringLiteral("状态"));
+    addCaption(m_perStatusSelectField, QStringLiteral("办理人"));
     m_msgBox->setDelegate(this);
     m_msgBox->BoxShow();
 }
@@ -294,10 +313,14 @@ void TaskSearchViewController::getGroupList()
     m_myUserId = own.userId;
     ScreenRequest request;
     request.path = TaskActions::groups(own);
-    request.onSuccess = [this](const AnswerEnvelope &answer) { groupListReceived(answer); };
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
+        groupListReceived(answer);
+    };
     // Without a group list the group field stays untitled and the search asks every group.
-    request.onOtherStatus = [](const AnswerEnvelope &) {};
-    request.onFailure = [](const QString &) {};
+    request.onOtherStatus = [](const AnswerEnvelope &) {
+    };
+    request.onFailure = [](const QString &) {
+    };
     sendScreenRequest(this, m_waitHud, request);
 }
 
@@ -571,7 +594,9 @@ void TaskSearchViewController::getTask(int tag)
     request.overlayText = QStringLiteral("工单领取中");
     request.successLogPrefix = QStringLiteral("yes");
     request.handlesExpired = false;
-    request.onFinished = [this] { m_receivePending = false; };
+    request.onFinished = [this] {
+        m_receivePending = false;
+    };
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
         // The refresh's own texts follow this one.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DIYMessageGetBox.h"
-#include "DatePicker.h"
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
+#include "DatePicker.h"
 #include "ViewController.h"
 
 #include <QHash>

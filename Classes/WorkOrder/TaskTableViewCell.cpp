@@ -16,7 +16,7 @@ struct Column
 };
 
 constexpr Column Columns[TaskTableViewCell::LabelCount] = {
-    {"taskNo", 10, 130},    {"taskTypeName", 145, 130}, {"merchantName", 280, 130},
+    {"taskNo", 10, 130},     {"taskTypeName", 145, 130}, {"merchantName", 280, 130},
     {"statusInfo", 415, 85}, {"startDate", 505, 95},     {"managerName", 608, 75},
 };
 

@@ -3,6 +3,7 @@
 #include "Gallery.h"
 
 #include "ChangePwdViewController.h"
+#include "DIYButton.h"
 #include "DIYMessageGetBox.h"
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
@@ -22,15 +23,22 @@
 #include "PhotoViewController.h"
 #include "ProgressHud.h"
 #include "SegmentedControl.h"
+#include "TaskDetailViewController.h"
 #include "TaskPageDemo.h"
+#include "TaskReturnViewController.h"
+#include "TaskSearchDriver.h"
+#include "TaskSearchViewController.h"
 #include "UiHelpers.h"
 #include "Window.h"
+#include "WorkOrderScenes.h"
 #include "leftView.h"
 #include "merchantSignViewController.h"
 #include "showImageViewController.h"
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
@@ -289,6 +297,85 @@ bool openList(Context &context, const char *field, const char *list)
     return (view && view->isVisible()) || context.fail(QStringLiteral("%1 opened no list").arg(field));
 }
 
+// The work-order search from its home tile, its groups loaded and the box on the demo's month.
+TaskSearchViewController *openSearch(Context &context)
+{
+    registerWorkOrderScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->taskSearchBtn());
+    auto *search = context.shownAs<TaskSearchViewController>();
+    if (!search) {
+        context.fail(QStringLiteral("the home tile opened no search"));
+        return nullptr;
+    }
+    if (!TaskSearchDriver::waitForGroups(search) || !TaskSearchDriver::chooseDemoMonth(search)) {
+        context.fail(QStringLiteral("the search box took no groups or dates"));
+        return nullptr;
+    }
+    return search;
+}
+
+// The search for every state in the demo's month, its rows shown.
+TaskSearchViewController *searched(Context &context)
+{
+    TaskSearchViewController *search = openSearch(context);
+    if (!search)
+        return nullptr;
+    if (!TaskSearchDriver::choose(search, search->taskStatusSelectField(), QStringLiteral("全部"))) {
+        context.fail(QStringLiteral("the state list did not choose"));
+        return nullptr;
+    }
+    TaskSearchDriver::search(search);
+    if (!Context::waitFor(
+            [search] { return !search->taskListArr().isEmpty() && UiTest::visibleHudText().isNull(); })) {
+        context.fail(QStringLiteral("the search found nothing"));
+        return nullptr;
+    }
+    return search;
+}
+
+// The detail of a work order another member holds, still to do: it offers the receive.
+bool searchedDetail(Context &context)
+{
+    TaskSearchViewController *search = searched(context);
+    if (!search)
+        return false;
+    const QVariantList rows = search->taskListArr();
+    int row = -1;
+    for (int r = 0; r < rows.size() && row < 0; ++r)
+        if (rows.at(r).toMap().value(QStringLiteral("id")) == QStringLiteral("30013"))
+            row = r;
+    if (row < 0)
+        return context.fail(QStringLiteral("the search did not find 30013"));
+    QListView *table = search->tableView();
+    table->scrollTo(table->model()->index(row, 0));
+    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(row, 0)).topLeft() + QPoint(60, 29));
+    auto *detail = context.shownAs<TaskDetailViewController>();
+    return (detail && Context::waitFor([detail] {
+               return !detail->valueView(0)->toPlainText().isEmpty() && UiTest::visibleHudText().isNull();
+           }))
+        || context.fail(QStringLiteral("the detail did not load"));
+}
+
+// The returned work orders from their home tile, the first one checked.
+bool returnedList(Context &context)
+{
+    registerWorkOrderScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return false;
+    UiTest::tap(screen->taskBackBtn());
+    auto *list = context.shownAs<TaskReturnViewController>();
+    if (!list || !Context::waitFor([list] {
+            return !list->taskListArr().isEmpty() && UiTest::visibleHudText().isNull();
+        }))
+        return context.fail(QStringLiteral("the returned work orders did not load"));
+    UiTest::tapAt(list->tableView()->viewport(), list->selectBtnRect(0).center());
+    return list->selectArr().value(0) == 1 || context.fail(QStringLiteral("the check box did not tick"));
+}
+
 } // namespace
 
 namespace Gallery {
@@ -381,6 +468,19 @@ const QList<Screen> &screens()
          }},
         {QStringLiteral("search-box"), QStringLiteral("A search screen's box of criteria over its list."),
          [](Context &c) { return c.pushOnHome(new SearchHost); }},
+        {QStringLiteral("task-search-box"),
+         QStringLiteral("The work-order search's box: dispatch dates, number, group, state and holder."),
+         [](Context &c) { return openSearch(c) != nullptr; }},
+        {QStringLiteral("task-search"),
+         QStringLiteral("Work orders found by the search; \"领取\" is blue where another member's work order to do can "
+                        "be taken over."),
+         [](Context &c) { return searched(c) != nullptr; }},
+        {QStringLiteral("task-search-detail"),
+         QStringLiteral("A work order found by the search, with the receive button."),
+         [](Context &c) { return searchedDetail(c); }},
+        {QStringLiteral("task-return"),
+         QStringLiteral("The returned work orders with the back office's reasons; checked rows can be deleted."),
+         [](Context &c) { return returnedList(c); }},
         {QStringLiteral("task-construction"), QStringLiteral("The perform screen's construction feedback: state, dates and remarks, and what was done with each device."),
          [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("TaskFeedBackView"))); }},
         {QStringLiteral("task-satisfaction"), QStringLiteral("The perform screen's page of the merchant's satisfaction."),
