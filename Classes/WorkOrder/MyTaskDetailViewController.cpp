@@ -5,7 +5,6 @@
 #include "ExitToLogin.h"
 #include "Image.h"
 #include "KeyboardLift.h"
-#include "NavigationController.h"
 #include "PhoneCall.h"
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
@@ -22,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
 namespace {
 
@@ -476,12 +474,7 @@ void MyTaskDetailViewController::sendHandOver(const QString &path, const QString
             m_waitHud->show(true);
             m_waitHud->hide(true, AnswerDelay);
         }
-        const KeepAlive hold = keepAlive();
-        QTimer::singleShot(m_popDelayMs, this, [this, hold] {
-            NavigationController *navigation = navigationController();
-            if (navigation && navigation->topViewController() == this)
-                navigation->popViewController(true);
-        });
+        TaskScreens::popAfter(this, m_popDelayMs);
     };
     request.onOtherStatus = [this](const AnswerEnvelope &answer) {
         m_handOverPending = false;

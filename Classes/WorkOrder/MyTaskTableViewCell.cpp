@@ -34,14 +34,7 @@ QVariant MyTaskListModel::data(const QModelIndex &index, int role) const
 
 namespace {
 
-struct Column
-{
-    const char *key;
-    int x;
-    int width;
-};
-
-constexpr Column Columns[MyTaskTableViewCell::LabelCount] = {
+constexpr TaskRowLook::Column Columns[MyTaskTableViewCell::LabelCount] = {
     {"merchantName", 10, 100},   {"taskTypeName", 135, 100}, {"contactPerson", 235, 80}, {"contactMobile", 320, 100},
     {"submerAddress", 425, 150}, {"statusInfo", 595, 75},    {"startDate", 675, 100},
 };
@@ -59,7 +52,7 @@ MyTaskTableViewCell::MyTaskTableViewCell(QObject *parent) : QStyledItemDelegate(
 
 QRect MyTaskTableViewCell::labelFrame(Label label)
 {
-    const Column &column = Columns[label];
+    const TaskRowLook::Column &column = Columns[label];
     return QRect(column.x, 0, column.width, RowHeight);
 }
 

@@ -1,8 +1,6 @@
 #include "TaskDetailViewController.h"
 
 #include "AnswerEnvelope.h"
-#include "ExitToLogin.h"
-#include "NavigationController.h"
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
 #include "TaskActions.h"
@@ -14,12 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 
 namespace {
-
-constexpr double AnswerDelay = 0.5;
-constexpr double FailureDelay = 0.3;
 
 // The detail's fields as the search shows them: all but the hotline the customer called from.
 const QList<TaskInfo::DetailField> &searchedFields()
@@ -45,8 +39,8 @@ TaskDetailViewController::TaskDetailViewController(QWidget *parent) : ViewContro
 void TaskDetailViewController::viewDidLoad()
 {
     TaskScreens::fill(this, Theme::ScreenBackground);
-    buildView();
     m_waitHud = new ProgressHud(this);
+    buildView();
     m_waitHud->setLabelText(QStringLiteral("正在加载"));
     m_waitHud->show(true);
 }
@@ -110,28 +104,19 @@ void TaskDetailViewController::getTaskInfo()
     ScreenRequest request;
     // Asked as the signed-in user, whoever holds the work order.
     request.path = TaskActions::detail(own.userId, TaskInfo::text(m_taskInfoDic, QStringLiteral("id")), own);
-    request.statusInfoKey = QStringLiteral("statusinfo");
     request.successLogPrefix = QStringLiteral("yes");
-    request.handlesExpired = false;
+    TaskScreens::showRefusals(request, this, m_waitHud, QStringLiteral("statusinfo"));
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         const QVariantMap record = answer.firstRecord();
         if (record.isEmpty()) {
-            showOverlayText(m_waitHud, TaskScreens::noDetailText(), AnswerDelay);
+            showOverlayText(m_waitHud, TaskScreens::noDetailText(), TaskScreens::AnswerDelay);
             return;
         }
         m_taskDetailDict = record;
         const QList<TaskInfo::DetailField> &fields = searchedFields();
         for (int i = 0; i < fields.size(); ++i)
             m_valueViews.at(i)->setPlainText(TaskInfo::text(record, QLatin1String(fields.at(i).key)));
-        showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), AnswerDelay);
-    };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), AnswerDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
+        showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), TaskScreens::AnswerDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -144,27 +129,17 @@ void TaskDetailViewController::getTaskBtnTapped(QObject *)
     ScreenRequest request;
     request.path = TaskActions::receive(TaskActions::Own::signedIn(), m_taskInfoDic);
     request.overlayText = QStringLiteral("工单领取中");
-    request.handlesExpired = false;
+    TaskScreens::showRefusals(request, this, m_waitHud);
+    // Another try is possible after any answer but a success.
+    request.onFinished = [this] {
+        m_receivePending = false;
+    };
     request.onSuccess = [this](const AnswerEnvelope &answer) {
-        // Taken over: back to the search, which asks its list again. The flag stays up, so
-        // nothing more is sent from here.
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-        const KeepAlive hold = keepAlive();
-        QTimer::singleShot(m_popDelayMs, this, [this, hold] {
-            NavigationController *navigation = navigationController();
-            if (navigation && navigation->topViewController() == this)
-                navigation->popViewController(true);
-        });
-    };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        m_receivePending = false;
-        if (answer.expired())
-            ::exitToLogin(this);
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        m_receivePending = false;
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
+        // Taken over: back to the search, which asks its list again. Nothing more is sent from
+        // here meanwhile.
+        m_receivePending = true;
+        showOverlayText(m_waitHud, answer.statusInfo(), TaskScreens::AnswerDelay);
+        TaskScreens::popAfter(this, m_popDelayMs);
     };
     sendScreenRequest(this, m_waitHud, request);
     if (m_waitHud)

@@ -23,22 +23,12 @@
 
 namespace {
 
-constexpr double AnswerDelay = 0.5;
-constexpr double FailureDelay = 0.3;
+using TaskScreens::AnswerDelay;
+using TaskScreens::FailureDelay;
 constexpr int DoBtnTagBase = 100;
 
 const QString SelectAllTitle = QStringLiteral("全选");
 const QString UnselectAllTitle = QStringLiteral("取消全选");
-
-QVariantList rowsOf(const AnswerEnvelope &answer)
-{
-    QVariantList rows;
-    const QJsonArray list = answer.list(QStringLiteral("taskList"));
-    rows.reserve(list.size());
-    for (const QJsonValue &row : list)
-        rows << AnswerEnvelope::replacingNulls(row.toObject().toVariantMap());
-    return rows;
-}
 
 } // namespace
 
@@ -123,7 +113,7 @@ void TaskReturnViewController::getReturnList()
     request.onSuccess = [this, serial](const AnswerEnvelope &answer) {
         if (serial != m_listSerial)
             return;
-        m_model->setTaskList(rowsOf(answer));
+        m_model->setTaskList(TaskScreens::listRows(answer));
         // No row is checked any more, so the next press checks them all.
         setSelectAll(false);
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
@@ -178,15 +168,10 @@ void TaskReturnViewController::deleteReturnTask(QObject *)
     request.path = TaskActions::deleteTasks(TaskActions::Own::signedIn(), ids);
     request.overlayText = QStringLiteral("正在删除");
     request.successLogPrefix = QStringLiteral("yes");
+    TaskScreens::showRefusals(request, this, m_waitHud);
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
         getReturnList();
-    };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -249,9 +234,8 @@ void TaskReturnViewController::getTaskDetail(int row)
     ScreenRequest request;
     request.path = TaskActions::detail(own.userId, TaskInfo::text(tapped, QStringLiteral("id")), own);
     request.overlayText = QStringLiteral("加载中");
-    request.statusInfoKey = QStringLiteral("statusinfo");
     request.successLogPrefix = QStringLiteral("YES");
-    request.handlesExpired = false;
+    TaskScreens::showRefusals(request, this, m_waitHud, QStringLiteral("statusinfo"));
     request.onFinished = [this] {
         m_detailPending = false;
     };
@@ -264,14 +248,6 @@ void TaskReturnViewController::getTaskDetail(int row)
         m_taskDetailDict = record;
         openPerform(record, tapped);
         showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), AnswerDelay);
-    };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), AnswerDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }

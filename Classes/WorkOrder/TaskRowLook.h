@@ -23,6 +23,14 @@ inline const QColor TextGrey {128, 128, 128};
 inline const QColor IdleGrey {128, 128, 128};
 constexpr int TextPixelSize = 13;
 
+// A text column of a row: the key of the record it shows, and where it sits.
+struct Column
+{
+    const char *key;
+    int x;
+    int width;
+};
+
 // Characters as the user counts them: one per Chinese character, whatever its encoding takes.
 int characterCount(const QString &text);
 

@@ -1,5 +1,9 @@
 #include "TaskScreens.h"
 
+#include "AnswerEnvelope.h"
+#include "ExitToLogin.h"
+#include "NavigationController.h"
+#include "ProgressHud.h"
 #include "ScreenRequest.h"
 #include "Theme.h"
 
@@ -8,6 +12,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScroller>
+#include <QTimer>
+
+#include <memory>
 
 namespace TaskScreens {
 
@@ -80,6 +87,42 @@ QScrollArea *touchScrollArea(QWidget *parent, const QString &name)
     area->viewport()->setAutoFillBackground(false);
     QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
     return area;
+}
+
+QVariantList listRows(const AnswerEnvelope &answer)
+{
+    QVariantList rows;
+    const QJsonArray list = answer.list(QStringLiteral("taskList"));
+    rows.reserve(list.size());
+    for (const QJsonValue &row : list)
+        rows << AnswerEnvelope::replacingNulls(row.toObject().toVariantMap());
+    return rows;
+}
+
+void showRefusals(ScreenRequest &request, ViewController *screen, ProgressHud *hud, const QString &textKey)
+{
+    request.handlesExpired = false;
+    request.statusInfoKey = textKey;
+    // The request road calls these only while the screen lives; its overlay may have gone.
+    const auto overlay = std::make_shared<QPointer<ProgressHud>>(hud);
+    request.onOtherStatus = [screen, overlay, textKey](const AnswerEnvelope &answer) {
+        if (answer.expired())
+            ::exitToLogin(screen);
+        showOverlayText(*overlay, answer.statusInfo(textKey), AnswerDelay);
+    };
+    request.onFailure = [overlay](const QString &) {
+        showOverlayText(*overlay, QStringLiteral("请求出错"), FailureDelay);
+    };
+}
+
+void popAfter(ViewController *screen, int delayMs)
+{
+    const ViewController::KeepAlive hold = screen->keepAlive();
+    QTimer::singleShot(delayMs, screen, [screen, hold] {
+        NavigationController *navigation = screen->navigationController();
+        if (navigation && navigation->topViewController() == screen)
+            navigation->popViewController(true);
+    });
 }
 
 void acceptListWithoutStatus(ScreenRequest &request, const QString &listKey)

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
+class AnswerEnvelope;
+class ProgressHud;
+class ViewController;
 class QColor;
 class QLabel;
 class QPlainTextEdit;
@@ -26,6 +30,10 @@ inline int placedY(int layoutY)
 {
     return layoutY - TabletBarBottom;
 }
+
+// How long the work-order screens show an answer's text, and a failure's.
+constexpr double AnswerDelay = 0.5;
+constexpr double FailureDelay = 0.3;
 
 // The widget's background, filled with color.
 void fill(QWidget *widget, const QColor &color);
@@ -55,6 +63,19 @@ QPushButton *barButton(const QString &title, const QString &name);
 // A container scrolled by touch and wheel, without scroll bars (a list wider than the screen
 // sideways, a detail's fields down); its content is placed by the screen, not resized to it.
 QScrollArea *touchScrollArea(QWidget *parent, const QString &name);
+
+// The rows of a list answer ("taskList"), each with its nulls as empty texts.
+QVariantList listRows(const AnswerEnvelope &answer);
+
+// The answers the work-order screens take alike: another status shows the back end's text
+// (under textKey) for AnswerDelay, after the expired sign-in's action for -1; a failure shows
+// "请求出错" for FailureDelay. Handlers that must do more are set after this.
+void showRefusals(ScreenRequest &request, ViewController *screen, ProgressHud *hud,
+                  const QString &textKey = QStringLiteral("statusInfo"));
+
+// Goes back from screen after delayMs, when it is still on top by then, so that the text in its
+// overlay can be read first. The screen stays alive until then.
+void popAfter(ViewController *screen, int delayMs);
 
 // Some actions answer without a "status" (the colleague lookup): such an answer that carries its
 // list (listKey) is taken as a success, so only a status that is there and not 1 refuses. The

@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr double AnswerDelay = 0.5;
-constexpr double FailureDelay = 0.3;
+using TaskScreens::AnswerDelay;
+using TaskScreens::FailureDelay;
 constexpr double NumberRefusedDelay = 1.0;
 
 const QString DateFormat = QStringLiteral("yyyy/MM/dd");
@@ -103,17 +103,6 @@ int codeOf(const QList<Choice> &choices, const QString &title)
         if (choice.title == title)
             return choice.code;
     return choices.first().code;
-}
-
-// The rows of a list answer, each with its nulls as empty texts.
-QVariantList rowsOf(const AnswerEnvelope &answer)
-{
-    QVariantList rows;
-    const QJsonArray list = answer.list(QStringLiteral("taskList"));
-    rows.reserve(list.size());
-    for (const QJsonValue &row : list)
-        rows << AnswerEnvelope::replacingNulls(row.toObject().toVariantMap());
-    return rows;
 }
 
 DIYSelectField *selectField(int tag, const QString &name, const QString &image, DIYSelectFieldDelegate *delegate)
@@ -530,7 +519,7 @@ void TaskSearchViewController::ClickBtnEvent()
 void TaskSearchViewController::taskListReceived(const AnswerEnvelope &answer)
 {
     m_cell->setMyUserId(m_myUserId);
-    m_model->setRows(rowsOf(answer));
+    m_model->setRows(TaskScreens::listRows(answer));
 }
 
 void TaskSearchViewController::reflashList(const QString &overlayText)
@@ -593,7 +582,7 @@ void TaskSearchViewController::getTask(int tag)
     request.path = TaskActions::receive(TaskActions::Own::signedIn(), row);
     request.overlayText = QStringLiteral("工单领取中");
     request.successLogPrefix = QStringLiteral("yes");
-    request.handlesExpired = false;
+    TaskScreens::showRefusals(request, this, m_waitHud);
     request.onFinished = [this] {
         m_receivePending = false;
     };
@@ -601,14 +590,6 @@ void TaskSearchViewController::getTask(int tag)
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
         // The refresh's own texts follow this one.
         reflashList(QString());
-    };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
     if (m_waitHud)

@@ -8,14 +8,7 @@
 
 namespace {
 
-struct Column
-{
-    const char *key;
-    int x;
-    int width;
-};
-
-constexpr Column Columns[TaskTableViewCell::LabelCount] = {
+constexpr TaskRowLook::Column Columns[TaskTableViewCell::LabelCount] = {
     {"taskNo", 10, 130},     {"taskTypeName", 145, 130}, {"merchantName", 280, 130},
     {"statusInfo", 415, 85}, {"startDate", 505, 95},     {"managerName", 608, 75},
 };
@@ -28,7 +21,7 @@ TaskTableViewCell::TaskTableViewCell(QObject *parent) : QStyledItemDelegate(pare
 
 QRect TaskTableViewCell::labelFrame(Label label)
 {
-    const Column &column = Columns[label];
+    const TaskRowLook::Column &column = Columns[label];
     return QRect(column.x, 0, column.width, RowHeight);
 }
 

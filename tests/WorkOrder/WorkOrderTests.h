@@ -3,6 +3,7 @@
 // What the work-order screen tests share: a signed-in demo user, the scenes, a navigation to push
 // the screen under test onto, and list answers in the back end's shape.
 #include "DIYTextField.h"
+#include "Log.h"
 #include "MyTaskDetailViewController.h"
 #include "NavigationController.h"
 #include "StoredKeys.h"
@@ -97,6 +98,32 @@ inline NavigationController *push(ViewController *screen)
     navigation->pushViewController(screen, false);
     return navigation;
 }
+
+// The screen on top of navigation comes into view again: a screen pushed over it and popped.
+inline void appearAgain(NavigationController *navigation)
+{
+    navigation->pushViewController(new ViewController, false);
+    navigation->popViewController(false);
+}
+
+// What reaches the system log while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        Log::setSink([this](QtMsgType, const QString &, const QString &message) { m_lines << message; });
+    }
+    ~LogCapture() { Log::setSink({}); }
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    const QStringList &lines() const { return m_lines; }
+    void clear() { m_lines.clear(); }
+
+private:
+    QStringList m_lines;
+};
 
 // The expired sign-in arrived: the sign-in is presented over the window.
 inline bool signInShown()

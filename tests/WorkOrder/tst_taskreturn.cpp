@@ -3,7 +3,6 @@
 // and what follows, a row opening its detail, the execute button fetching the detail for the
 // perform screen (handed over, or nothing where the perform screen is not there), and the
 // expired sign-in on each request.
-#include "Log.h"
 #include "MyTaskDetailViewController.h"
 #include "TaskInfo.h"
 #include "TaskReturnTableViewCell.h"
@@ -62,7 +61,7 @@ class TestTaskReturn : public QObject
     std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<TaskReturnViewController> m_screen;
-    QStringList m_log;
+    LogCapture m_log;
 
     void open()
     {
@@ -90,13 +89,6 @@ class TestTaskReturn : public QObject
     QPushButton *bar(const QString &name) { return UiTest::find<QPushButton>(m_navi->navigationBar(), name); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Log::setSink([this](QtMsgType, const QString &, const QString &message) { m_log << message; });
-    }
-
-    void cleanupTestCase() { Log::setSink({}); }
-
     void init()
     {
         m_backend = startSignedIn();
@@ -241,8 +233,7 @@ private Q_SLOTS:
         openWithRows();
         tapBox(1);
         (*m_backend)->script(ListAction, body.isEmpty() ? SandboxServer::errorPage(500) : SandboxServer::json(body));
-        m_navi->pushViewController(new ViewController, false);
-        m_navi->popViewController(false);
+        appearAgain(m_navi);
         QVERIFY(m_backend->waitForRequest(ListAction));
         QVERIFY(UiTest::waitForHudText(text, 3000, m_screen));
         QCOMPARE(ids(m_screen->taskListArr()), shown);
@@ -326,7 +317,7 @@ private Q_SLOTS:
         QVERIFY(UiTest::waitForHudText(text, 3000, m_screen));
         QCOMPARE(m_navi->topViewController(), m_screen.data());
         if (!performRegistered)
-            QVERIFY(!m_log.filter("has no scene doTask").isEmpty());
+            QVERIFY(!m_log.lines().filter("has no scene doTask").isEmpty());
     }
 
     // -1 on each request leads to the sign-in.

@@ -5,7 +5,6 @@
 // covers the box, and the expired sign-in on each request.
 #include "DIYTextField.h"
 #include "DatePicker.h"
-#include "Log.h"
 #include "TaskDetailViewController.h"
 #include "TaskSearchDriver.h"
 #include "TaskSearchViewController.h"
@@ -59,7 +58,7 @@ class TestTaskSearch : public QObject
     std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<TaskSearchViewController> m_screen;
-    QStringList m_log;
+    LogCapture m_log;
 
     // The screen pushed, its group answer in.
     void open()
@@ -97,21 +96,7 @@ class TestTaskSearch : public QObject
         UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(row, 0)).topLeft() + QPoint(60, 29));
     }
 
-    // Comes into view again: a screen pushed over it and popped.
-    void appearAgain()
-    {
-        m_navi->pushViewController(new ViewController, false);
-        m_navi->popViewController(false);
-    }
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Log::setSink([this](QtMsgType, const QString &, const QString &message) { m_log << message; });
-    }
-
-    void cleanupTestCase() { Log::setSink({}); }
-
     void init()
     {
         m_backend = startSignedIn();
@@ -421,7 +406,7 @@ private Q_SLOTS:
     void comingBack()
     {
         openWithGroups();
-        appearAgain();
+        appearAgain(m_navi);
         QVERIFY(!m_backend->waitForRequest(ListAction, 300));
 
         searchAnswered({row("11", "1")});
@@ -429,7 +414,7 @@ private Q_SLOTS:
         QVERIFY(searched);
         m_backend->clearRequests();
         (*m_backend)->script(ListAction, listAnswer({row("11", "1"), row("12", "1")}));
-        appearAgain();
+        appearAgain(m_navi);
         QVERIFY(UiTest::waitForHudText("正在刷新列表", 2000, m_screen));
         const auto request = m_backend->waitForRequest(ListAction);
         QVERIFY(request);
@@ -454,7 +439,7 @@ private Q_SLOTS:
         openWithGroups();
         searchAnswered({row("11", "1")});
         (*m_backend)->script(ListAction, body.isEmpty() ? SandboxServer::errorPage(500) : SandboxServer::json(body));
-        appearAgain();
+        appearAgain(m_navi);
         QVERIFY(UiTest::waitForHudText(text, 3000, m_screen));
         QCOMPARE(ids(m_screen->taskListArr()), QStringList({"11"}));
     }
@@ -473,7 +458,7 @@ private Q_SLOTS:
         TaskSearchDriver::search(m_screen);
         QVERIFY(m_backend->waitForRequest(ListAction));
         QTRY_COMPARE(ids(m_screen->taskListArr()), QStringList({"31"}));
-        QTRY_VERIFY(!m_log.filter(QRegularExpression("^answer 200 .*\"id\":\"11\"")).isEmpty());
+        QTRY_VERIFY(!m_log.lines().filter(QRegularExpression("^answer 200 .*\"id\":\"11\"")).isEmpty());
         QCOMPARE(ids(m_screen->taskListArr()), QStringList({"31"}));
         QVERIFY(m_screen->searchInfoUrl().contains("taskStatus=3"));
     }
@@ -616,7 +601,7 @@ private Q_SLOTS:
         searchAnswered({heldRow("13", "10388", "1")});
         if (request == "refresh") {
             (*m_backend)->script(ListAction, signedOut);
-            appearAgain();
+            appearAgain(m_navi);
         } else {
             (*m_backend)->script(ReceiveAction, signedOut);
             tapOperate(0);
