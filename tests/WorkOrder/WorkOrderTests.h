@@ -106,15 +106,18 @@ inline void appearAgain(NavigationController *navigation)
     navigation->popViewController(false);
 }
 
-// What reaches the system log while it lives.
+// What reaches the system log from start() on. Started from initTestCase, not when the test
+// object is made: the test runner puts its own message handler in place when it starts, and a
+// sink hooked before that would hear nothing.
 class LogCapture
 {
 public:
-    LogCapture()
+    LogCapture() = default;
+    ~LogCapture() { Log::setSink({}); }
+    void start()
     {
         Log::setSink([this](QtMsgType, const QString &, const QString &message) { m_lines << message; });
     }
-    ~LogCapture() { Log::setSink({}); }
     LogCapture(const LogCapture &) = delete;
     LogCapture &operator=(const LogCapture &) = delete;
 

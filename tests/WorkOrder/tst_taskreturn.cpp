@@ -89,6 +89,8 @@ class TestTaskReturn : public QObject
     QPushButton *bar(const QString &name) { return UiTest::find<QPushButton>(m_navi->navigationBar(), name); }
 
 private Q_SLOTS:
+    void initTestCase() { m_log.start(); }
+
     void init()
     {
         m_backend = startSignedIn();

@@ -97,6 +97,8 @@ class TestTaskSearch : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { m_log.start(); }
+
     void init()
     {
         m_backend = startSignedIn();

@@ -55,7 +55,8 @@ class TestSandboxWorkOrders : public QObject
     {
         QNetworkReply *reply = m_nam.get(QNetworkRequest(
             QUrl::fromEncoded(m_backend->server().baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
+            qWarning() << "no answer to" << path;
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         reply->deleteLater();
         return answer;
@@ -68,10 +69,7 @@ class TestSandboxWorkOrders : public QObject
 
     QStringList found(const TaskActions::Search &search, const TaskActions::Own &own = ZhangWei)
     {
-        QStringList ids;
-        for (const QJsonValue &row : ask(TaskActions::searchList(own, search)).value("taskList").toArray())
-            ids << row.toObject().value("id").toString();
-        return ids;
+        return idsOf(ask(TaskActions::searchList(own, search)));
     }
 
 private Q_SLOTS:
@@ -80,8 +78,8 @@ private Q_SLOTS:
         m_backend = std::make_unique<TestBackend>();
         QVERIFY(m_backend->start());
         m_backend->loadDemoData();
-        for (const QString &userId : {"10231", "10388", "20517", "11408"})
-            (*m_backend)->setSignedIn(userId, true);
+        for (const char *userId : {"10231", "10388", "20517", "11408"})
+            (*m_backend)->setSignedIn(QString::fromLatin1(userId), true);
     }
 
     void cleanup()
