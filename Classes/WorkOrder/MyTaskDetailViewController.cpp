@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr double AnswerDelay = 0.5;
-constexpr double FailureDelay = 0.3;
+using TaskScreens::AnswerDelay;
+using TaskScreens::FailureDelay;
 constexpr double CheckDelay = 0.8;
 constexpr double NumberDelay = 1.5;
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr double AnswerDelay = 0.5;
-constexpr double FailureDelay = 0.3;
+using TaskScreens::AnswerDelay;
+using TaskScreens::FailureDelay;
 constexpr int TableWidth = 800;
 
 } // namespace

@@ -106,23 +106,21 @@ inline void appearAgain(NavigationController *navigation)
     navigation->popViewController(false);
 }
 
-// What reaches the system log from start() on. Started from initTestCase, not when the test
-// object is made: the test runner puts its own message handler in place when it starts, and a
-// sink hooked before that would hear nothing.
+// What reaches the system log while it lives. Made inside a test function: the test runner puts
+// its own message handler in place when it starts, so a capture made with the test object hears
+// nothing.
 class LogCapture
 {
 public:
-    LogCapture() = default;
-    ~LogCapture() { Log::setSink({}); }
-    void start()
+    LogCapture()
     {
         Log::setSink([this](QtMsgType, const QString &, const QString &message) { m_lines << message; });
     }
+    ~LogCapture() { Log::setSink({}); }
     LogCapture(const LogCapture &) = delete;
     LogCapture &operator=(const LogCapture &) = delete;
 
     const QStringList &lines() const { return m_lines; }
-    void clear() { m_lines.clear(); }
 
 private:
     QStringList m_lines;

@@ -61,7 +61,6 @@ class TestTaskReturn : public QObject
     std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<TaskReturnViewController> m_screen;
-    LogCapture m_log;
 
     void open()
     {
@@ -89,13 +88,10 @@ class TestTaskReturn : public QObject
     QPushButton *bar(const QString &name) { return UiTest::find<QPushButton>(m_navi->navigationBar(), name); }
 
 private Q_SLOTS:
-    void initTestCase() { m_log.start(); }
-
     void init()
     {
         m_backend = startSignedIn();
         QVERIFY(m_backend);
-        m_log.clear();
     }
 
     void cleanup()
@@ -313,13 +309,14 @@ private Q_SLOTS:
         QFETCH(QString, text);
         if (performRegistered)
             Storyboard::registerScene("MyTask", "doTask", [] { return new PerformStub; });
+        const LogCapture log;
         openWithRows();
         (*m_backend)->script(DetailAction, body.isEmpty() ? SandboxServer::errorPage(500) : SandboxServer::json(body));
         tapDo(0);
         QVERIFY(UiTest::waitForHudText(text, 3000, m_screen));
         QCOMPARE(m_navi->topViewController(), m_screen.data());
         if (!performRegistered)
-            QVERIFY(!m_log.lines().filter("has no scene doTask").isEmpty());
+            QVERIFY(!log.lines().filter("has no scene doTask").isEmpty());
     }
 
     // -1 on each request leads to the sign-in.

@@ -58,7 +58,6 @@ class TestTaskSearch : public QObject
     std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<TaskSearchViewController> m_screen;
-    LogCapture m_log;
 
     // The screen pushed, its group answer in.
     void open()
@@ -97,13 +96,10 @@ class TestTaskSearch : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { m_log.start(); }
-
     void init()
     {
         m_backend = startSignedIn();
         QVERIFY(m_backend);
-        m_log.clear();
     }
 
     void cleanup()
@@ -450,6 +446,7 @@ private Q_SLOTS:
     // becomes the search a refresh repeats.
     void lateAnswerIsNotShown()
     {
+        const LogCapture log;
         openWithGroups();
         SandboxServer::ScriptedAnswer slow = listAnswer({row("11", "1")});
         slow.delayMs = 600;
@@ -460,7 +457,7 @@ private Q_SLOTS:
         TaskSearchDriver::search(m_screen);
         QVERIFY(m_backend->waitForRequest(ListAction));
         QTRY_COMPARE(ids(m_screen->taskListArr()), QStringList({"31"}));
-        QTRY_VERIFY(!m_log.lines().filter(QRegularExpression("^answer 200 .*\"id\":\"11\"")).isEmpty());
+        QTRY_VERIFY(!log.lines().filter(QRegularExpression("^answer 200 .*\"id\":\"11\"")).isEmpty());
         QCOMPARE(ids(m_screen->taskListArr()), QStringList({"31"}));
         QVERIFY(m_screen->searchInfoUrl().contains("taskStatus=3"));
     }
