@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -112,6 +113,22 @@ QJsonObject listRow(const QJsonObject &task)
     return row;
 }
 
+// A few demo work orders are dispatched "today", so that the search finds them with the dates it
+// opens on: their dates are written as days from the sandbox's start and a time ("+0 09:20:00",
+// "-1 15:10:00") and become real dates when the data is loaded.
+QJsonObject withDemoDates(QJsonObject task)
+{
+    static const QRegularExpression relative(QStringLiteral("^([+-]\\d+) (\\d\\d:\\d\\d:\\d\\d)$"));
+    for (const char *key : {"startDate", "needEndDate"}) {
+        const QRegularExpressionMatch match = relative.match(field(task, key));
+        if (!match.hasMatch())
+            continue;
+        const QDate day = QDate::currentDate().addDays(match.captured(1).toInt());
+        task.insert(QLatin1String(key), QString(day.toString(Qt::ISODate) + QLatin1Char(' ') + match.captured(2)));
+    }
+    return task;
+}
+
 QJsonObject detailRecord(const QJsonObject &task)
 {
     QJsonObject record = task;
@@ -145,7 +162,7 @@ void registerWorkOrderDemo(SandboxServer &server)
     auto demo = std::make_shared<WorkOrderDemo>();
     const QJsonObject data = SandboxServer::dataFile(QStringLiteral("workorders.json")).object();
     for (const QJsonValue &task : data.value(QStringLiteral("tasks")).toArray())
-        demo->tasks.append(task.toObject());
+        demo->tasks.append(withDemoDates(task.toObject()));
     // Everybody who can hold a work order: the demo users (by the name colleagues see) and the
     // colleagues who never sign in here.
     const QJsonArray users

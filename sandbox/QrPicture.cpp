@@ -1,6 +1,7 @@
 #include "QrPicture.h"
 
-#include <QBuffer>
+#include "Png.h"
+
 #include <QImage>
 #include <qrencode.h>
 
@@ -30,13 +31,7 @@ QByteArray png(const QString &text, int moduleSize)
         }
     }
     QRcode_free(code);
-
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return {};
-    return bytes;
+    return pngBytes(image);
 }
 
 } // namespace QrPicture

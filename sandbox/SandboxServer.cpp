@@ -1,6 +1,7 @@
 #include "SandboxServer.h"
 
 #include "Demo.h"
+#include "MapTiles.h"
 #include "MultipartParser.h"
 #include "QrPicture.h"
 #include "SandboxEndpoint.h"
@@ -454,6 +455,8 @@ SandboxServer::ScriptedAnswer SandboxServer::answerFor(const RecordedRequest &re
     case Service::Picture:
         return pictureAnswer(request);
     case Service::Backend:
+        if (MapTiles::isTileRequest(request))
+            return MapTiles::answer(request);
         break;
     }
 
@@ -594,6 +597,10 @@ QJsonObject SandboxServer::appConfig(const QString &certDir) const
         {QStringLiteral("baseUrl"), baseUrl()},
         {QStringLiteral("pictureUrl"), pictureUrl()},
     };
+    if (m_backend) {
+        config.insert(QStringLiteral("mapTileUrl"), MapTiles::urlTemplate(m_hosts.value(int(Service::Backend)), port()));
+        config.insert(QStringLiteral("mapApiKey"), MapTiles::apiKey());
+    }
     if (!certDir.isEmpty()) {
         const QDir dir(certDir);
         config.insert(QStringLiteral("uploadCaFile"), dir.absoluteFilePath(QStringLiteral("ca.pem")));

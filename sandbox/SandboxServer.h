@@ -128,8 +128,9 @@ public:
     static bool certificatesComplete(const QString &certDir);
     // The password of their PKCS#12 files ($FIELDPAD_CERT_PASSWORD, "sandbox" by default).
     static QString certificatePassword();
-    // What the app's config.json needs to talk to this sandbox: "baseUrl", "pictureUrl" and, with
-    // a certificate folder, "uploadCaFile", "clientCertFile" and "clientCertPassword".
+    // What the app's config.json needs to talk to this sandbox: "baseUrl", "pictureUrl", the map
+    // tiles it draws ("mapTileUrl", "mapApiKey"; see MapTiles.h) and, with a certificate folder,
+    // "uploadCaFile", "clientCertFile" and "clientCertPassword".
     QJsonObject appConfig(const QString &certDir = {}) const;
 
     // Why the last listen call failed.

@@ -60,6 +60,8 @@ void Config::load()
     m_analyticsKey = QStringLiteral(FIELDPAD_BUILD_ANALYTICS_KEY);
     m_pushApiKey = QStringLiteral(FIELDPAD_BUILD_PUSH_API_KEY);
     m_nmeaFile = QStringLiteral(FIELDPAD_BUILD_NMEA_FILE);
+    m_mapTileUrl = QStringLiteral(FIELDPAD_BUILD_MAP_TILE_URL);
+    m_mapApiKey = QStringLiteral(FIELDPAD_BUILD_MAP_API_KEY);
     m_problem.clear();
 
     const QString path = Paths::home() + QStringLiteral("/config.json");
@@ -88,4 +90,6 @@ void Config::load()
     m_analyticsKey = textValue(obj, "analyticsKey", m_analyticsKey);
     m_pushApiKey = textValue(obj, "pushApiKey", m_pushApiKey);
     m_nmeaFile = fileValue(obj, "nmeaFile", m_nmeaFile, base);
+    m_mapTileUrl = textValue(obj, "mapTileUrl", m_mapTileUrl);
+    m_mapApiKey = textValue(obj, "mapApiKey", m_mapApiKey);
 }

@@ -20,6 +20,10 @@ public:
     QString analyticsKey() const { return m_analyticsKey; }
     QString pushApiKey() const { return m_pushApiKey; }
     QString nmeaFile() const { return m_nmeaFile; }
+    // The map's raster tiles: an address with {z}, {x} and {y} (and {key} where the tile service
+    // wants the key), and that key.
+    QString mapTileUrl() const { return m_mapTileUrl; }
+    QString mapApiKey() const { return m_mapApiKey; }
 
     // Why the override file was not used, when it exists but cannot be read; empty otherwise.
     QString problem() const { return m_problem; }
@@ -36,5 +40,7 @@ private:
     QString m_analyticsKey;
     QString m_pushApiKey;
     QString m_nmeaFile;
+    QString m_mapTileUrl;
+    QString m_mapApiKey;
     QString m_problem;
 };

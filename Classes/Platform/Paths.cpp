@@ -47,6 +47,11 @@ QString preferences()
     return ensured(library() + QStringLiteral("/Preferences"));
 }
 
+QString caches()
+{
+    return ensured(library() + QStringLiteral("/Caches"));
+}
+
 QString documentFile(const QString &name)
 {
     // Both separators count: a name made on another system may carry either.

@@ -12,6 +12,8 @@ QString documents();
 // Library/ for the app's own bookkeeping (user defaults, device identifier).
 QString library();
 QString preferences();
+// Library/Caches: what can be fetched again (map tiles); may be emptied at any time.
+QString caches();
 
 // Resolves a file name that came from the server or the user inside Documents. Only the base
 // name is kept, so "../x" or "/etc/passwd" can never reach outside the folder. Empty when no

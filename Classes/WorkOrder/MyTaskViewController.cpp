@@ -7,6 +7,7 @@
 #include "ScreenRequest.h"
 #include "SegmentedControl.h"
 #include "TaskActions.h"
+#include "TaskMapViewController.h"
 #include "TaskScreens.h"
 #include "TaskTableView.h"
 #include "Theme.h"
@@ -236,5 +237,8 @@ void MyTaskViewController::prepareForSegue(StoryboardSegue &segue, QObject *)
             detail->setTaskInfoDic(m_selectTaskDic);
             detail->setIsBackTask(false);
         }
+    } else if (segue.identifier() == QLatin1String("mapSegue")) {
+        if (auto *map = qobject_cast<TaskMapViewController *>(segue.destinationViewController()))
+            map->setTaskList(tableListArr());
     }
 }

@@ -4,6 +4,7 @@
 #include "MyTaskViewController.h"
 #include "Storyboard.h"
 #include "TaskDetailViewController.h"
+#include "TaskMapViewController.h"
 #include "TaskReturnViewController.h"
 #include "TaskSearchViewController.h"
 #include "merchantSignViewController.h"
@@ -18,6 +19,14 @@ void registerWorkOrderScenes()
     Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("taskDetail"),
                               [] { return new MyTaskDetailViewController; });
     Storyboard::registerSegue(QStringLiteral("MyTaskViewController"), QStringLiteral("MyTaskDetail"),
+                              QStringLiteral("MyTask"), QStringLiteral("taskDetail"), Storyboard::SegueKind::Push);
+    // The map of the to-do work orders. Its "taskDetailSegue" puts the detail in the map's place
+    // (not on top of it), so that the detail's back button returns to the list.
+    Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("taskMap"),
+                              [] { return new TaskMapViewController; });
+    Storyboard::registerSegue(QStringLiteral("MyTaskViewController"), QStringLiteral("mapSegue"),
+                              QStringLiteral("MyTask"), QStringLiteral("taskMap"), Storyboard::SegueKind::Push);
+    Storyboard::registerSegue(QStringLiteral("TaskMapViewController"), QStringLiteral("taskDetailSegue"),
                               QStringLiteral("MyTask"), QStringLiteral("taskDetail"), Storyboard::SegueKind::Push);
     // The merchant's signature pad. The perform screen, which lies in this storyboard, follows the
     // segue "MerchantSign" (a push) to it and is its delegate.
@@ -34,5 +43,5 @@ void registerWorkOrderScenes()
     // The returned work orders (a home tile, and a returned-work-order notification).
     Storyboard::registerScene(QStringLiteral("TaskReturn"), QStringLiteral("TaskReturn"),
                               [] { return new TaskReturnViewController; });
-    // The map ("mapSegue") and the perform screen ("ContinueSegue") register here when they come.
+    // The perform screen ("ContinueSegue") registers here when it comes.
 }

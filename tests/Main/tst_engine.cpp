@@ -10,12 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -111,19 +108,7 @@ class TestEngine : public QObject
     Engine tlsEngine() const { return Engine(m_backend->server().uploadTlsUrl().mid(int(qstrlen("https://")))); }
 
     // Changes one key of the config.json that the test back end wrote.
-    void setConfig(const QString &key, const QString &value)
-    {
-        QFile in(m_backend->configPath());
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        QJsonObject config = QJsonDocument::fromJson(in.readAll()).object();
-        in.close();
-        config.insert(key, value);
-        QSaveFile out(m_backend->configPath());
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QJsonDocument(config).toJson());
-        QVERIFY(out.commit());
-        Config::reload();
-    }
+    void setConfig(const QString &key, const QString &value) { QVERIFY(m_backend->setConfigValue(key, value)); }
 
     static bool waitFor(const std::shared_ptr<Outcome> &outcome)
     {

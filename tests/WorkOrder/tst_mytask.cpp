@@ -7,6 +7,7 @@
 #include "MyTaskTableViewCell.h"
 #include "MyTaskViewController.h"
 #include "SegmentedControl.h"
+#include "TaskMapViewController.h"
 #include "TestMain.h"
 #include "WorkOrderTests.h"
 
@@ -237,8 +238,8 @@ private Q_SLOTS:
         QCOMPARE(ids(m_screen->tableListArr()), QStringList({"21"}));
     }
 
-    // The map shows the to-do rows only: from any other segment the button does nothing. The map
-    // is not in the app yet, which the log says.
+    // The map shows the to-do rows only, exactly those on screen: from any other segment the
+    // button does nothing.
     void mapButton_data()
     {
         QTest::addColumn<int>("segment");
@@ -262,8 +263,14 @@ private Q_SLOTS:
         auto *map = UiTest::find<QPushButton>(m_navi->navigationBar(), "mapButton");
         QVERIFY(map);
         UiTest::tap(map);
-        QCOMPARE(m_log.filter("mapSegue").size(), opens ? 1 : 0);
-        QCOMPARE(m_navi->topViewController(), m_screen.data());
+        if (!opens) {
+            QCOMPARE(m_navi->topViewController(), m_screen.data());
+            return;
+        }
+        auto *shown = qobject_cast<TaskMapViewController *>(m_navi->topViewController());
+        QVERIFY(shown);
+        QCOMPARE(ids(shown->taskList()), ids(m_screen->tableListArr()));
+        QCOMPARE(shown->taskList(), m_screen->waitTaskArr());
     }
 
     // The texts of a row and how many lines each may take.

@@ -2,6 +2,7 @@
 // the window there through the app's own scenes. A new screen adds its entry here.
 #include "Gallery.h"
 
+#include "AlertView.h"
 #include "ChangePwdViewController.h"
 #include "DIYButton.h"
 #include "DIYMessageGetBox.h"
@@ -12,18 +13,24 @@
 #include "GesturePasswordController.h"
 #include "HomeViewController.h"
 #include "Image.h"
+#include "LocationManager.h"
 #include "LoginViewController.h"
 #include "MeViewController.h"
 #include "MerPhotoView.h"
 #include "MessageCodeViewController.h"
+#include "MyTaskDetailViewController.h"
+#include "MyTaskViewController.h"
+#include "NavigationController.h"
 #include "Paths.h"
 #include "PhotoOwner.h"
 #include "PhotoSlot.h"
 #include "PhotoView.h"
 #include "PhotoViewController.h"
 #include "ProgressHud.h"
+#include "ScriptedPositionSource.h"
 #include "SegmentedControl.h"
 #include "TaskDetailViewController.h"
+#include "TaskMapViewController.h"
 #include "TaskPageDemo.h"
 #include "TaskReturnViewController.h"
 #include "TaskSearchDriver.h"
@@ -283,7 +290,7 @@ template<typename T> bool pictureLoaded(Context &context, T *screen)
 {
     if (!screen || !Context::waitFor([screen] { return !screen->image().isNull(); }))
         return context.fail(QStringLiteral("no picture from the picture service"));
-    return Context::waitFor([] { return UiTest::visibleHudText().isNull(); })
+    return Context::waitFor([] { return !UiTest::hudShowing(); })
         || context.fail(QStringLiteral("the loading overlay stays"));
 }
 
@@ -329,7 +336,7 @@ TaskSearchViewController *searched(Context &context)
     }
     TaskSearchDriver::search(search);
     if (!Context::waitFor(
-            [search] { return !search->taskListArr().isEmpty() && UiTest::visibleHudText().isNull(); })) {
+            [search] { return !search->taskListArr().isEmpty() && !UiTest::hudShowing(); })) {
         context.fail(QStringLiteral("the search found nothing"));
         return nullptr;
     }
@@ -354,7 +361,7 @@ bool searchedDetail(Context &context)
     UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(row, 0)).topLeft() + QPoint(60, 29));
     auto *detail = context.shownAs<TaskDetailViewController>();
     return (detail && Context::waitFor([detail] {
-               return !detail->valueView(0)->toPlainText().isEmpty() && UiTest::visibleHudText().isNull();
+               return !detail->valueView(0)->toPlainText().isEmpty() && !UiTest::hudShowing();
            }))
         || context.fail(QStringLiteral("the detail did not load"));
 }
@@ -369,12 +376,69 @@ bool returnedList(Context &context)
     UiTest::tap(screen->taskBackBtn());
     auto *list = context.shownAs<TaskReturnViewController>();
     if (!list || !Context::waitFor([list] {
-            return !list->taskListArr().isEmpty() && UiTest::visibleHudText().isNull();
+            return !list->taskListArr().isEmpty() && !UiTest::hudShowing();
         }))
         return context.fail(QStringLiteral("the returned work orders did not load"));
     UiTest::tapAt(list->tableView()->viewport(), list->selectBtnRect(0).center());
     return list->selectArr().value(0) == 1 || context.fail(QStringLiteral("the check box did not tick"));
 }
+
+// My work orders opened from the home tile, the ones to do listed.
+MyTaskViewController *myTasks(Context &context)
+{
+    registerWorkOrderScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->myTaskBtn());
+    auto *list = context.shownAs<MyTaskViewController>();
+    if (!list || !Context::waitFor([list] { return !list->tableListArr().isEmpty() && !UiTest::hudShowing(); })) {
+        context.fail(QStringLiteral("my work orders did not list"));
+        return nullptr;
+    }
+    return list;
+}
+
+// The detail of the first of my work orders to do, opened from its row and loaded.
+bool myTaskDetail(Context &context)
+{
+    MyTaskViewController *list = myTasks(context);
+    if (!list)
+        return false;
+    QListView *table = list->tableView();
+    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+    auto *detail = context.shownAs<MyTaskDetailViewController>();
+    return (detail && Context::waitFor([detail] {
+               return !detail->valueView(0)->toPlainText().isEmpty() && !UiTest::hudShowing();
+           }))
+        || context.fail(QStringLiteral("the detail of my work order did not load"));
+}
+
+// My work orders' map opened from the list's bar button, with the user standing among the work
+// orders, the tiles and the position in.
+TaskMapViewController *taskMap(Context &context)
+{
+    MyTaskViewController *list = myTasks(context);
+    if (!list)
+        return nullptr;
+    UiTest::tap(UiTest::find<QPushButton>(list->navigationController()->navigationBar(), QStringLiteral("mapButton")));
+    auto *map = context.shownAs<TaskMapViewController>();
+    if (!map || !map->mapView()) {
+        context.fail(QStringLiteral("the map button opened no map"));
+        return nullptr;
+    }
+    // The user stands in Haidian, among the demo user's work orders.
+    auto *source = new ScriptedPositionSource;
+    map->mapView()->setLocationManager(new LocationManager(source, map->mapView()));
+    source->moveTo(QGeoCoordinate(39.9792, 116.3336), 35);
+    MapView *view = map->mapView();
+    if (!Context::waitFor([view] { return view->userLocation()->isKnown() && view->tilesSettled(); })) {
+        context.fail(QStringLiteral("the map got no position or no tiles"));
+        return nullptr;
+    }
+    return map;
+}
+
 
 } // namespace
 
@@ -468,6 +532,12 @@ const QList<Screen> &screens()
          }},
         {QStringLiteral("search-box"), QStringLiteral("A search screen's box of criteria over its list."),
          [](Context &c) { return c.pushOnHome(new SearchHost); }},
+        {QStringLiteral("my-work-orders"),
+         QStringLiteral("My work orders (the home tile 我的工单): the ones to do, with segments for the other states."),
+         [](Context &c) { return myTasks(c) != nullptr; }},
+        {QStringLiteral("my-work-order-detail"),
+         QStringLiteral("One of my work orders opened from its row: its fields, the hotline to call, forward and return."),
+         [](Context &c) { return myTaskDetail(c); }},
         {QStringLiteral("task-search-box"),
          QStringLiteral("The work-order search's box: dispatch dates, number, group, state and holder."),
          [](Context &c) { return openSearch(c) != nullptr; }},
@@ -511,6 +581,26 @@ const QList<Screen> &screens()
          [](Context &c) {
              auto *pad = new merchantSignViewController;
              return (c.pushOnHome(pad) && signOnPad(pad)) || c.fail(QStringLiteral("the signature was not drawn"));
+         }},
+        {QStringLiteral("work-order-map"),
+         QStringLiteral("The map of the work orders to do (my work orders' 地图): a bubble per work order with the "
+                        "merchant's name, the user's position, the scale bar."),
+         [](Context &c) { return taskMap(c) != nullptr; }},
+        {QStringLiteral("work-order-map-confirm"),
+         QStringLiteral("A work order's pin touched on the map: execute it?"),
+         [](Context &c) {
+             TaskMapViewController *map = taskMap(c);
+             if (!map)
+                 return false;
+             MapView *view = map->mapView();
+             for (const MapAnnotationPtr &annotation : view->annotations()) {
+                 AnnotationView *pin = view->viewForAnnotation(annotation);
+                 if (pin && view->rect().contains(view->convertCoordinate(annotation->coordinate()).toPoint())) {
+                     UiTest::tapAt(view, view->convertCoordinate(annotation->coordinate()).toPoint());
+                     break;
+                 }
+             }
+             return !AlertView::openAlerts().isEmpty() || c.fail(QStringLiteral("no alert for the pin"));
          }},
     };
     return table;

@@ -56,7 +56,14 @@ private Q_SLOTS:
             QUrl(config.value(QStringLiteral("baseUrl")).toString() + QStringLiteral("personel/getOrgInfo"))));
         QNetworkReply *picture = network.get(QNetworkRequest(
             QUrl(config.value(QStringLiteral("pictureUrl")).toString() + QStringLiteral("image/showImg/dmname/lina"))));
-        QTRY_VERIFY_WITH_TIMEOUT(orgs->isFinished() && picture->isFinished(), 10000);
+        QString tileUrl = config.value(QStringLiteral("mapTileUrl")).toString();
+        tileUrl.replace("{z}", "1").replace("{x}", "1").replace("{y}", "0");
+        tileUrl.replace("{key}", config.value(QStringLiteral("mapApiKey")).toString());
+        QNetworkReply *tile = network.get(QNetworkRequest(QUrl(tileUrl)));
+        QTRY_VERIFY_WITH_TIMEOUT(orgs->isFinished() && picture->isFinished() && tile->isFinished(), 10000);
+        QCOMPARE(tile->error(), QNetworkReply::NoError);
+        QCOMPARE(tile->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("image/png"));
+        delete tile;
         QCOMPARE(orgs->error(), QNetworkReply::NoError);
         QVERIFY(QJsonDocument::fromJson(orgs->readAll()).object().value(QStringLiteral("orgList")).isArray());
         QCOMPARE(picture->error(), QNetworkReply::NoError);

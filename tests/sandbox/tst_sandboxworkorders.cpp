@@ -7,6 +7,7 @@
 #include "TestBackend.h"
 #include "TestMain.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -259,6 +260,15 @@ private Q_SLOTS:
                                  << "2025/03/16" << 4 << 0 << QStringList {"30013"};
         QTest::newRow("start after end") << ""
                                          << "" << m31 << m1 << 4 << 0 << QStringList();
+        // A few demo work orders are dispatched on the sandbox's own days, so that the search finds
+        // them on the dates it opens with.
+        const QString today = QDate::currentDate().toString("yyyy/MM/dd");
+        const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy/MM/dd");
+        QTest::newRow("today") << ""
+                               << "" << today << today << 1 << 2 << QStringList {"30032", "30033"};
+        QTest::newRow("since yesterday") << ""
+                                         << "" << yesterday << today << 1 << 2
+                                         << QStringList {"30032", "30033", "30035"};
         QTest::newRow("another month") << ""
                                        << ""
                                        << "2024/03/01"

@@ -45,6 +45,21 @@ bool TestBackend::start()
     return true;
 }
 
+bool TestBackend::setConfigValue(const QString &key, const QJsonValue &value)
+{
+    QFile in(m_configPath);
+    if (m_configPath.isEmpty() || !in.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject config = QJsonDocument::fromJson(in.readAll()).object();
+    in.close();
+    config.insert(key, value);
+    QSaveFile out(m_configPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(config).toJson()) < 0 || !out.commit())
+        return false;
+    Config::reload();
+    return true;
+}
+
 std::optional<SandboxServer::RecordedRequest> TestBackend::waitForRequest(const QString &action, int timeoutMs)
 {
     qsizetype &consumed = m_consumed[action];

@@ -58,6 +58,8 @@ public:
     static bool hasCertificates();
 
     QString configPath() const { return m_configPath; }
+    // Changes one key of the config.json it wrote and reloads Config; false when it cannot.
+    bool setConfigValue(const QString &key, const QJsonValue &value);
 
 private:
     SandboxServer m_server;
