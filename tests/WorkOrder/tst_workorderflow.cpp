@@ -24,26 +24,40 @@ class TestWorkOrderFlow : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<TestBackend> m_backend;
+    QPointer<NavigationController> m_navi;
+    QPointer<HomeViewController> m_home;
+
 private Q_SLOTS:
-    void forwardFromTheHomeTile()
+    // Home on the demo back end, signed in as zhangwei.
+    void init()
     {
-        TestBackend backend;
-        QVERIFY(backend.start());
-        backend.loadDemoData();
+        m_backend = std::make_unique<TestBackend>();
+        QVERIFY(m_backend->start());
+        m_backend->loadDemoData();
         UiTest::resetScreens();
         registerWorkOrderScenes();
-        signIn(backend);
-
+        signIn(*m_backend);
         Window::instance()->makeKeyAndVisible();
         AppDelegate::instance()->loadHomeNavi();
-        QPointer<NavigationController> navi = AppDelegate::instance()->navi();
-        QVERIFY(navi);
-        auto *home = qobject_cast<HomeViewController *>(navi->viewControllers().value(0));
-        QVERIFY(home);
-        QTRY_COMPARE(home->myTaskBtn()->BadgeNum(), 6);
+        m_navi = AppDelegate::instance()->navi();
+        QVERIFY(m_navi);
+        m_home = qobject_cast<HomeViewController *>(m_navi->viewControllers().value(0));
+        QVERIFY(m_home);
+    }
 
-        UiTest::tap(home->myTaskBtn());
-        auto *list = qobject_cast<MyTaskViewController *>(navi->topViewController());
+    void cleanup()
+    {
+        Window::destroyInstance();
+        m_backend.reset();
+    }
+
+    void forwardFromTheHomeTile()
+    {
+        QTRY_COMPARE(m_home->myTaskBtn()->BadgeNum(), 6);
+
+        UiTest::tap(m_home->myTaskBtn());
+        auto *list = qobject_cast<MyTaskViewController *>(m_navi->topViewController());
         QVERIFY(list);
         QTRY_COMPARE(list->tableListArr().size(), 6);
         const int row = int(ids(list->tableListArr()).indexOf("30001"));
@@ -52,7 +66,7 @@ private Q_SLOTS:
         QListView *table = list->tableView();
         UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(row, 0)).center());
 
-        auto *detail = qobject_cast<MyTaskDetailViewController *>(navi->topViewController());
+        auto *detail = qobject_cast<MyTaskDetailViewController *>(m_navi->topViewController());
         QVERIFY(detail);
         detail->setPopDelayMs(50);
         QVERIFY(waitLoaded(detail));
@@ -61,14 +75,13 @@ private Q_SLOTS:
         UiTest::type(UiTest::find<QPlainTextEdit>(detail, "transpondResonTextView"), "商户要求改到周五上门");
         UiTest::tap(button(detail, "submitButton"));
 
-        QTRY_COMPARE(UiTest::navigationStack(navi), QStringList({"HomeViewController", "MyTaskViewController"}));
+        QTRY_COMPARE(UiTest::navigationStack(m_navi), QStringList({"HomeViewController", "MyTaskViewController"}));
         QTRY_COMPARE(list->tableListArr().size(), 5);
         QVERIFY(!ids(list->tableListArr()).contains("30001"));
-        QCOMPARE(backend->kept("taskForward").size(), 1);
+        QCOMPARE((*m_backend)->kept("taskForward").size(), 1);
 
-        navi->popViewController(false);
-        QTRY_COMPARE(home->myTaskBtn()->BadgeNum(), 5);
-        Window::destroyInstance();
+        m_navi->popViewController(false);
+        QTRY_COMPARE(m_home->myTaskBtn()->BadgeNum(), 5);
     }
 
     // The search opens on today's dates, to do, every group and holder: the demo's colleagues have
@@ -76,23 +89,10 @@ private Q_SLOTS:
     // it without the receive, and the home tile counts it.
     void receiveFromTheSearch()
     {
-        TestBackend backend;
-        QVERIFY(backend.start());
-        backend.loadDemoData();
-        UiTest::resetScreens();
-        registerWorkOrderScenes();
-        signIn(backend);
+        QTRY_COMPARE(m_home->myTaskBtn()->BadgeNum(), 6);
 
-        Window::instance()->makeKeyAndVisible();
-        AppDelegate::instance()->loadHomeNavi();
-        QPointer<NavigationController> navi = AppDelegate::instance()->navi();
-        QVERIFY(navi);
-        auto *home = qobject_cast<HomeViewController *>(navi->viewControllers().value(0));
-        QVERIFY(home);
-        QTRY_COMPARE(home->myTaskBtn()->BadgeNum(), 6);
-
-        UiTest::tap(home->taskSearchBtn());
-        auto *search = qobject_cast<TaskSearchViewController *>(navi->topViewController());
+        UiTest::tap(m_home->taskSearchBtn());
+        auto *search = qobject_cast<TaskSearchViewController *>(m_navi->topViewController());
         QVERIFY(search);
         QVERIFY(TaskSearchDriver::waitForGroups(search));
         TaskSearchDriver::search(search);
@@ -105,26 +105,14 @@ private Q_SLOTS:
         QCOMPARE(ids(search->taskListArr()), QStringList({"30032", "30033"}));
         QVERIFY(UiTest::waitForHudText("列表刷新成功", 3000, search));
 
-        navi->popViewController(false);
-        QTRY_COMPARE(home->myTaskBtn()->BadgeNum(), 7);
-        Window::destroyInstance();
+        m_navi->popViewController(false);
+        QTRY_COMPARE(m_home->myTaskBtn()->BadgeNum(), 7);
     }
 
     // A returned-work-order notification while the app is in front: "前往" opens the returned work
     // orders on home, listed from the demo back end.
     void returnedFromANotification()
     {
-        TestBackend backend;
-        QVERIFY(backend.start());
-        backend.loadDemoData();
-        UiTest::resetScreens();
-        registerWorkOrderScenes();
-        signIn(backend);
-
-        Window::instance()->makeKeyAndVisible();
-        AppDelegate::instance()->loadHomeNavi();
-        QPointer<NavigationController> navi = AppDelegate::instance()->navi();
-        QVERIFY(navi);
         Application::instance()->setStateForTesting(Application::State::Active);
         const QVariantMap payload {{"description", QVariantMap {{"title", "工单通知"}, {"type", 8}}},
                                    {"aps", QVariantMap {{"alert", "有工单被退回了"}}}};
@@ -134,10 +122,9 @@ private Q_SLOTS:
         QCOMPARE(alerts.first()->message(), QStringLiteral("有工单被退回了"));
         UiTest::tap(UiTest::find<QPushButton>(alerts.first(), QStringLiteral("alertButton1")));
 
-        QTRY_COMPARE(UiTest::navigationStack(navi), QStringList({"HomeViewController", "TaskReturnViewController"}));
-        auto *returned = qobject_cast<TaskReturnViewController *>(navi->topViewController());
+        QTRY_COMPARE(UiTest::navigationStack(m_navi), QStringList({"HomeViewController", "TaskReturnViewController"}));
+        auto *returned = qobject_cast<TaskReturnViewController *>(m_navi->topViewController());
         QTRY_COMPARE(ids(returned->taskListArr()), QStringList({"30011", "30012"}));
-        Window::destroyInstance();
     }
 };
 
