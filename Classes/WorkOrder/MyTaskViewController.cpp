@@ -1,5 +1,6 @@
 #include "MyTaskViewController.h"
 
+#include "BarButton.h"
 #include "ExitToLogin.h"
 #include "MyTaskDetailViewController.h"
 #include "MyTaskTableViewCell.h"
@@ -52,7 +53,7 @@ void MyTaskViewController::viewDidLoad()
 {
     TaskScreens::fill(this, Theme::ScreenBackground);
 
-    QPushButton *mapButton = TaskScreens::barButton(QStringLiteral("地图"), QStringLiteral("mapButton"));
+    QPushButton *mapButton = BarButton::item(QStringLiteral("mapButton"), QStringLiteral("地图"));
     connect(mapButton, &QPushButton::clicked, this, [this, mapButton] { taskMapViewController(mapButton); });
     setRightBarButtons({mapButton});
 

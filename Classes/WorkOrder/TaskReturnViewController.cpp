@@ -1,6 +1,7 @@
 #include "TaskReturnViewController.h"
 
 #include "AnswerEnvelope.h"
+#include "BarButton.h"
 #include "ExitToLogin.h"
 #include "HandOver.h"
 #include "Log.h"
@@ -53,9 +54,9 @@ void TaskReturnViewController::viewDidLoad()
     TaskScreens::fill(this, Theme::ScreenBackground);
     m_waitHud = new ProgressHud(this);
 
-    m_selectAllBtn = TaskScreens::barButton(SelectAllTitle, QStringLiteral("selectAllBtn"));
+    m_selectAllBtn = BarButton::item(QStringLiteral("selectAllBtn"), SelectAllTitle);
     connect(m_selectAllBtn, &QPushButton::clicked, this, [this] { selectAll(m_selectAllBtn); });
-    m_deleteBtn = TaskScreens::barButton(QStringLiteral("删除"), QStringLiteral("deleteBtn"));
+    m_deleteBtn = BarButton::item(QStringLiteral("deleteBtn"), QStringLiteral("删除"));
     connect(m_deleteBtn, &QPushButton::clicked, this, [this] { deleteReturnTask(m_deleteBtn); });
     setRightBarButtons({m_selectAllBtn, m_deleteBtn});
 

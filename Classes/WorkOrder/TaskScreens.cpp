@@ -66,15 +66,6 @@ QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize)
     return button;
 }
 
-QPushButton *barButton(const QString &title, const QString &name)
-{
-    auto *button = new QPushButton(title);
-    button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 QScrollArea *touchScrollArea(QWidget *parent, const QString &name)
 {
     auto *area = new QScrollArea(parent);

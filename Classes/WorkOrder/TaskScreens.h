@@ -56,10 +56,6 @@ inline QString noDetailText()
 // A button that can act: a white title on the bar blue.
 QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize = 17);
 
-// A button of the navigation bar (which gives it its tint), named for tests and tools. The
-// work-order screens make their bar buttons here only.
-QPushButton *barButton(const QString &title, const QString &name);
-
 // A container scrolled by touch and wheel, without scroll bars (a list wider than the screen
 // sideways, a detail's fields down); its content is placed by the screen, not resized to it.
 QScrollArea *touchScrollArea(QWidget *parent, const QString &name);

@@ -1,6 +1,7 @@
 #include "TaskSearchViewController.h"
 
 #include "AnswerEnvelope.h"
+#include "BarButton.h"
 #include "DIYTextField.h"
 #include "DatePicker.h"
 #include "ExitToLogin.h"
@@ -181,7 +182,7 @@ void TaskSearchViewController::viewDidLoad()
 {
     TaskScreens::fill(this, Theme::ScreenBackground);
     m_isReflash = 1;
-    QPushButton *searchButton = TaskScreens::barButton(QStringLiteral("查询"), QStringLiteral("rightTopSearchBtn"));
+    QPushButton *searchButton = BarButton::item(QStringLiteral("rightTopSearchBtn"), QStringLiteral("查询"));
     connect(searchButton, &QPushButton::clicked, this, [this, searchButton] { rightTopSearchBtn(searchButton); });
     setRightBarButtons({searchButton});
     getGroupList();

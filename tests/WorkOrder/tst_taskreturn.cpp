@@ -3,6 +3,7 @@
 // and what follows, a row opening its detail, the execute button fetching the detail for the
 // perform screen (handed over, or nothing where the perform screen is not there), and the
 // expired sign-in on each request.
+#include "LogWatch.h"
 #include "MyTaskDetailViewController.h"
 #include "TaskInfo.h"
 #include "TaskReturnTableViewCell.h"
@@ -309,7 +310,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         if (performRegistered)
             Storyboard::registerScene("MyTask", "doTask", [] { return new PerformStub; });
-        const LogCapture log;
+        const LogWatch log;
         openWithRows();
         (*m_backend)->script(DetailAction, body.isEmpty() ? SandboxServer::errorPage(500) : SandboxServer::json(body));
         tapDo(0);

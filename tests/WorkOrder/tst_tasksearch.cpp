@@ -3,8 +3,9 @@
 // the rows and the box, the receive rule and the receive from a row, the refresh that repeats the
 // last successful search, the date pickers, the group list, the keyboard while another screen
 // covers the box, and the expired sign-in on each request.
-#include "DIYTextField.h"
 #include "DatePicker.h"
+#include "DIYTextField.h"
+#include "LogWatch.h"
 #include "TaskDetailViewController.h"
 #include "TaskSearchDriver.h"
 #include "TaskSearchViewController.h"
@@ -446,7 +447,7 @@ private Q_SLOTS:
     // becomes the search a refresh repeats.
     void lateAnswerIsNotShown()
     {
-        const LogCapture log;
+        const LogWatch log;
         openWithGroups();
         SandboxServer::ScriptedAnswer slow = listAnswer({row("11", "1")});
         slow.delayMs = 600;

@@ -37,7 +37,7 @@ private Q_SLOTS:
         m_backend->loadDemoData();
         UiTest::resetScreens();
         registerWorkOrderScenes();
-        signIn(*m_backend);
+        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
         Window::instance()->makeKeyAndVisible();
         AppDelegate::instance()->loadHomeNavi();
         m_navi = AppDelegate::instance()->navi();
