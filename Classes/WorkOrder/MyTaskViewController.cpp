@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr double AnswerDelay = 0.5;
-constexpr double FailureDelay = 0.3;
+using TaskScreens::AnswerDelay;
+using TaskScreens::FailureDelay;
 constexpr int TableWidth = 800;
 
 } // namespace
@@ -64,7 +64,7 @@ void MyTaskViewController::viewDidLoad()
 
 void MyTaskViewController::buildLayout()
 {
-    m_headScrollView = TaskScreens::sideScrollArea(this, QStringLiteral("headScrollView"));
+    m_headScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("headScrollView"));
     m_headContent = new QWidget;
     m_segmented = new SegmentedControl(
         {TaskInfo::stateName(TaskInfo::TaskStateCode::Todo), TaskInfo::stateName(TaskInfo::TaskStateCode::Doing),
@@ -78,7 +78,7 @@ void MyTaskViewController::buildLayout()
     m_line->setObjectName(QStringLiteral("line"));
     TaskScreens::fill(m_line, Theme::ActionBlue);
 
-    m_listScrollView = TaskScreens::sideScrollArea(this, QStringLiteral("listScrollView"));
+    m_listScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("listScrollView"));
     auto *listContent = new QWidget;
     m_tableView = new TaskTableView({{QStringLiteral("商户名称"), 25, 80},
                                      {QStringLiteral("类型"), 145, 80},

@@ -164,7 +164,7 @@ void TaskPerformController::viewDidLoad()
     m_lift = new KeyboardLift(this);
     m_lift->setObserving(isAppeared());
 
-    m_headScrollView = TaskScreens::sideScrollArea(this, QStringLiteral("headScrollView"));
+    m_headScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("headScrollView"));
     m_headContent = new QWidget;
     m_headContent->setObjectName(QStringLiteral("headContent"));
     m_headContent->resize(0, HeadHeight);

@@ -1,11 +1,15 @@
 #include "WorkOrderScenes.h"
 
+#include "CreateTemporaryTaskViewController.h"
 #include "MyTaskDetailViewController.h"
 #include "MyTaskViewController.h"
 #include "PhotoViewController.h"
 #include "Storyboard.h"
+#include "TaskDetailViewController.h"
 #include "TaskMapViewController.h"
 #include "TaskPerformController.h"
+#include "TaskReturnViewController.h"
+#include "TaskSearchViewController.h"
 #include "merchantSignViewController.h"
 
 void registerWorkOrderScenes()
@@ -31,6 +35,27 @@ void registerWorkOrderScenes()
     // segue "MerchantSign" (a push) to it and is its delegate.
     Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("MerchantSign"),
                               [] { return new merchantSignViewController; });
+    // The temporary work order lies in the merchant search's storyboard: the merchant detail
+    // (MerchantDetailViewController) opens it by the segue "CreateTemporaryTask" and hands over
+    // "merchantNo" and "merchantId". Its photographs open the viewer of that storyboard.
+    Storyboard::registerScene(QStringLiteral("MerchantSearch"), QStringLiteral("CreateTemporaryTask"),
+                              [] { return new CreateTemporaryTaskViewController; });
+    Storyboard::registerSegue(QStringLiteral("MerchantDetailViewController"), QStringLiteral("CreateTemporaryTask"),
+                              QStringLiteral("MerchantSearch"), QStringLiteral("CreateTemporaryTask"),
+                              Storyboard::SegueKind::Push);
+    PhotoViewController::registerPhotoSegue(QStringLiteral("CreateTemporaryTaskViewController"),
+                                            QStringLiteral("MerchantSearch"));
+    // The work-order search (a home tile), pushed onto the home navigation like my work orders,
+    // and the detail of a work order it found.
+    Storyboard::registerScene(QStringLiteral("TaskSearch"), QStringLiteral("TaskSearchNavi"),
+                              [] { return new TaskSearchViewController; });
+    Storyboard::registerScene(QStringLiteral("TaskSearch"), QStringLiteral("TaskDetail"),
+                              [] { return new TaskDetailViewController; });
+    Storyboard::registerSegue(QStringLiteral("TaskSearchViewController"), QStringLiteral("TaskDetail"),
+                              QStringLiteral("TaskSearch"), QStringLiteral("TaskDetail"), Storyboard::SegueKind::Push);
+    // The returned work orders (a home tile, and a returned-work-order notification).
+    Storyboard::registerScene(QStringLiteral("TaskReturn"), QStringLiteral("TaskReturn"),
+                              [] { return new TaskReturnViewController; });
     // The perform screen: from the detail by "ContinueSegue"; the returned work orders push the
     // scene by identifier. It takes photographs (the viewer by "photoSegue").
     Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("doTask"),

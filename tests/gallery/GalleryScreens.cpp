@@ -4,6 +4,7 @@
 
 #include "AlertView.h"
 #include "ChangePwdViewController.h"
+#include "CreateTemporaryTaskViewController.h"
 #include "DIYButton.h"
 #include "DIYMessageGetBox.h"
 #include "DIYSelectField.h"
@@ -21,12 +22,13 @@
 #include "MeViewController.h"
 #include "MerPhotoView.h"
 #include "MessageCodeViewController.h"
+#include "MyTaskDetailViewController.h"
 #include "MyTaskViewController.h"
 #include "NavigationController.h"
 #include "Paths.h"
 #include "PhotoOwner.h"
-#include "PhotoSlot.h"
 #include "PhotoTestSupport.h"
+#include "PhotoSlot.h"
 #include "PhotoView.h"
 #include "PhotoViewController.h"
 #include "PhotographView.h"
@@ -34,13 +36,20 @@
 #include "SandboxServer.h"
 #include "ScriptedPositionSource.h"
 #include "SegmentedControl.h"
-#include "Storyboard.h"
 #include "TaskChoiceLists.h"
+#include "TaskDetailViewController.h"
 #include "TaskFeedBackView.h"
 #include "TaskInfo.h"
 #include "TaskMapViewController.h"
 #include "TaskPageDemo.h"
 #include "TaskPerformController.h"
+#include "TemporaryTaskDemo.h"
+#include "TemporaryTaskForm.h"
+#include "TemporaryTaskPhotos.h"
+#include "Storyboard.h"
+#include "TaskReturnViewController.h"
+#include "TaskSearchDriver.h"
+#include "TaskSearchViewController.h"
 #include "UiHelpers.h"
 #include "Window.h"
 #include "WorkOrderScenes.h"
@@ -52,9 +61,13 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <array>
@@ -296,7 +309,7 @@ template<typename T> bool pictureLoaded(Context &context, T *screen)
 {
     if (!screen || !Context::waitFor([screen] { return !screen->image().isNull(); }))
         return context.fail(QStringLiteral("no picture from the picture service"));
-    return Context::waitFor([] { return UiTest::visibleHudText().isNull(); })
+    return Context::waitFor([] { return !UiTest::hudShowing(); })
         || context.fail(QStringLiteral("the loading overlay stays"));
 }
 
@@ -309,6 +322,213 @@ bool openList(Context &context, const char *field, const char *list)
     auto *view = UiTest::find<DIYSelectView>(login, QString::fromLatin1(list));
     return (view && view->isVisible()) || context.fail(QStringLiteral("%1 opened no list").arg(field));
 }
+
+// The temporary work order of a demo merchant as the merchant detail opens it, both first answers
+// in and the loading overlay gone.
+CreateTemporaryTaskViewController *temporaryTask(Context &context)
+{
+    if (!context.toHome())
+        return nullptr;
+    // Each entry starts with the shell's scenes only.
+    if (!Storyboard::hasScene(QStringLiteral("MerchantSearch"), QStringLiteral("CreateTemporaryTask")))
+        registerWorkOrderScenes();
+    CreateTemporaryTaskViewController *screen
+        = TemporaryTaskDemo::open(context.shownAs<HomeViewController>()->navigationController());
+    if (!screen) {
+        context.fail(QStringLiteral("the merchant detail's segue opened nothing"));
+        return nullptr;
+    }
+    if (!Context::waitFor([screen] { return screen->isLoaded() && !UiTest::hudShowing(screen); })) {
+        context.fail(QStringLiteral("the merchant and the business types did not load"));
+        return nullptr;
+    }
+    return screen;
+}
+
+// Filled as on site: the second sub-branch with one of its terminals, urgent, a remark.
+CreateTemporaryTaskViewController *filledTemporaryTask(Context &context)
+{
+    CreateTemporaryTaskViewController *screen = temporaryTask(context);
+    if (!screen)
+        return nullptr;
+    TemporaryTaskForm *form = screen->form();
+    const bool chosen = TemporaryTaskDemo::chooseRow(
+                            TemporaryTaskDemo::openList(screen, form->subbranchNameSelectField(), QStringLiteral("subbranchNameSelectView")), 1)
+        && TemporaryTaskDemo::chooseRow(
+            TemporaryTaskDemo::openList(screen, form->terminalCodeSelectField(), QStringLiteral("terminalCodeSelectView")), 1)
+        && TemporaryTaskDemo::chooseRow(
+            TemporaryTaskDemo::openList(screen, form->urgencyDegreeSelectField(), QStringLiteral("urgencyDegreeSelectView")), 1);
+    if (!chosen) {
+        context.fail(QStringLiteral("the form's lists did not choose"));
+        return nullptr;
+    }
+    form->taskRemarkTextView()->setPlainText(QStringLiteral("收银台刷卡机无法联网，商户要求今天下午上门检修。"));
+    return screen;
+}
+
+// The photo page with photographs of the shop front (two) and of the terminal (one), taken
+// through the page's own slots from the photo library.
+CreateTemporaryTaskViewController *temporaryTaskWithPhotos(Context &context)
+{
+    CreateTemporaryTaskViewController *screen = filledTemporaryTask(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->submitBtn());
+    if (!Context::waitFor([screen] {
+            return screen->photoView()->photoViews().size() == 3 && screen->photos()->hasInfoType()
+                && !UiTest::hudShowing(screen);
+        })) {
+        context.fail(QStringLiteral("the photo page did not load"));
+        return nullptr;
+    }
+    auto camera = std::make_shared<PhotoTest::ScriptedCamera>();
+    ImagePicker::setSource(camera);
+    const bool taken = TemporaryTaskDemo::takePhoto(screen, 0, *camera, shopPhoto(QStringLiteral("华联便利"), QColor(200, 64, 56)))
+        && TemporaryTaskDemo::takePhoto(screen, 0, *camera, shopPhoto(QStringLiteral("知春路店"), QColor(52, 110, 170)))
+        && TemporaryTaskDemo::takePhoto(screen, 2, *camera, shopPhoto(QStringLiteral("收银台"), QColor(66, 140, 80)));
+    ImagePicker::setSource(nullptr);
+    if (!taken) {
+        context.fail(QStringLiteral("the photographs were not taken"));
+        return nullptr;
+    }
+    return screen;
+}
+
+// The work-order search from its home tile, its groups loaded and the box on the demo's month.
+TaskSearchViewController *openSearch(Context &context)
+{
+    registerWorkOrderScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->taskSearchBtn());
+    auto *search = context.shownAs<TaskSearchViewController>();
+    if (!search) {
+        context.fail(QStringLiteral("the home tile opened no search"));
+        return nullptr;
+    }
+    if (!TaskSearchDriver::waitForGroups(search) || !TaskSearchDriver::chooseDemoMonth(search)) {
+        context.fail(QStringLiteral("the search box took no groups or dates"));
+        return nullptr;
+    }
+    return search;
+}
+
+// The search for every state in the demo's month, its rows shown.
+TaskSearchViewController *searched(Context &context)
+{
+    TaskSearchViewController *search = openSearch(context);
+    if (!search)
+        return nullptr;
+    if (!TaskSearchDriver::choose(search, search->taskStatusSelectField(), QStringLiteral("全部"))) {
+        context.fail(QStringLiteral("the state list did not choose"));
+        return nullptr;
+    }
+    TaskSearchDriver::search(search);
+    if (!Context::waitFor(
+            [search] { return !search->taskListArr().isEmpty() && !UiTest::hudShowing(); })) {
+        context.fail(QStringLiteral("the search found nothing"));
+        return nullptr;
+    }
+    return search;
+}
+
+// The detail of a work order another member holds, still to do: it offers the receive.
+bool searchedDetail(Context &context)
+{
+    TaskSearchViewController *search = searched(context);
+    if (!search)
+        return false;
+    const QVariantList rows = search->taskListArr();
+    int row = -1;
+    for (int r = 0; r < rows.size() && row < 0; ++r)
+        if (rows.at(r).toMap().value(QStringLiteral("id")) == QStringLiteral("30013"))
+            row = r;
+    if (row < 0)
+        return context.fail(QStringLiteral("the search did not find 30013"));
+    QListView *table = search->tableView();
+    table->scrollTo(table->model()->index(row, 0));
+    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(row, 0)).topLeft() + QPoint(60, 29));
+    auto *detail = context.shownAs<TaskDetailViewController>();
+    return (detail && Context::waitFor([detail] {
+               return !detail->valueView(0)->toPlainText().isEmpty() && !UiTest::hudShowing();
+           }))
+        || context.fail(QStringLiteral("the detail did not load"));
+}
+
+// The returned work orders from their home tile, the first one checked.
+bool returnedList(Context &context)
+{
+    registerWorkOrderScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return false;
+    UiTest::tap(screen->taskBackBtn());
+    auto *list = context.shownAs<TaskReturnViewController>();
+    if (!list || !Context::waitFor([list] {
+            return !list->taskListArr().isEmpty() && !UiTest::hudShowing();
+        }))
+        return context.fail(QStringLiteral("the returned work orders did not load"));
+    UiTest::tapAt(list->tableView()->viewport(), list->selectBtnRect(0).center());
+    return list->selectArr().value(0) == 1 || context.fail(QStringLiteral("the check box did not tick"));
+}
+
+// My work orders opened from the home tile, the ones to do listed.
+MyTaskViewController *myTasks(Context &context)
+{
+    registerWorkOrderScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->myTaskBtn());
+    auto *list = context.shownAs<MyTaskViewController>();
+    if (!list || !Context::waitFor([list] { return !list->tableListArr().isEmpty() && !UiTest::hudShowing(); })) {
+        context.fail(QStringLiteral("my work orders did not list"));
+        return nullptr;
+    }
+    return list;
+}
+
+// The detail of the first of my work orders to do, opened from its row and loaded.
+bool myTaskDetail(Context &context)
+{
+    MyTaskViewController *list = myTasks(context);
+    if (!list)
+        return false;
+    QListView *table = list->tableView();
+    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+    auto *detail = context.shownAs<MyTaskDetailViewController>();
+    return (detail && Context::waitFor([detail] {
+               return !detail->valueView(0)->toPlainText().isEmpty() && !UiTest::hudShowing();
+           }))
+        || context.fail(QStringLiteral("the detail of my work order did not load"));
+}
+
+// My work orders' map opened from the list's bar button, with the user standing among the work
+// orders, the tiles and the position in.
+TaskMapViewController *taskMap(Context &context)
+{
+    MyTaskViewController *list = myTasks(context);
+    if (!list)
+        return nullptr;
+    UiTest::tap(UiTest::find<QPushButton>(list->navigationController()->navigationBar(), QStringLiteral("mapButton")));
+    auto *map = context.shownAs<TaskMapViewController>();
+    if (!map || !map->mapView()) {
+        context.fail(QStringLiteral("the map button opened no map"));
+        return nullptr;
+    }
+    // The user stands in Haidian, among the demo user's work orders.
+    auto *source = new ScriptedPositionSource;
+    map->mapView()->setLocationManager(new LocationManager(source, map->mapView()));
+    source->moveTo(QGeoCoordinate(39.9792, 116.3336), 35);
+    MapView *view = map->mapView();
+    if (!Context::waitFor([view] { return view->userLocation()->isKnown() && view->tilesSettled(); })) {
+        context.fail(QStringLiteral("the map got no position or no tiles"));
+        return nullptr;
+    }
+    return map;
+}
+
 
 // The perform screen of a demo work order, handed its detail record as the detail hands it, with
 // its template in and the loading text gone.
@@ -384,38 +604,6 @@ bool takeShopPhotos(Context &context, TaskPerformController *screen)
     return true;
 }
 
-// My work orders opened from the home tile, their map opened from its bar button, with the user
-// standing among the work orders, the tiles and the position in.
-TaskMapViewController *taskMap(Context &context)
-{
-    registerWorkOrderScenes();
-    HomeViewController *screen = home(context);
-    if (!screen)
-        return nullptr;
-    UiTest::tap(screen->myTaskBtn());
-    auto *list = context.shownAs<MyTaskViewController>();
-    if (!list || !Context::waitFor([list] { return !list->tableListArr().isEmpty() && !UiTest::hudShowing(); })) {
-        context.fail(QStringLiteral("my work orders did not list"));
-        return nullptr;
-    }
-    UiTest::tap(UiTest::find<QPushButton>(list->navigationController()->navigationBar(), QStringLiteral("mapButton")));
-    auto *map = context.shownAs<TaskMapViewController>();
-    if (!map || !map->mapView()) {
-        context.fail(QStringLiteral("the map button opened no map"));
-        return nullptr;
-    }
-    // The user stands in Haidian, among the demo user's work orders.
-    auto *source = new ScriptedPositionSource;
-    map->mapView()->setLocationManager(new LocationManager(source, map->mapView()));
-    source->moveTo(QGeoCoordinate(39.9792, 116.3336), 35);
-    MapView *view = map->mapView();
-    if (!Context::waitFor([view] { return view->userLocation()->isKnown() && view->tilesSettled(); })) {
-        context.fail(QStringLiteral("the map got no position or no tiles"));
-        return nullptr;
-    }
-    return map;
-}
-
 } // namespace
 
 namespace Gallery {
@@ -423,8 +611,7 @@ namespace Gallery {
 const QList<Screen> &screens()
 {
     static const QList<Screen> table = {
-        {QStringLiteral("launch"),
-         QStringLiteral("The launch scene, while the app decides between the password and the pattern."),
+        {QStringLiteral("launch"), QStringLiteral("The launch scene, while the app decides between the password and the pattern."),
          [](Context &c) {
              c.forgetUser();
              c.launch();
@@ -433,18 +620,12 @@ const QList<Screen> &screens()
          false},
         {QStringLiteral("sign-in"),
          QStringLiteral("Sign-in on a first start: line, organisation (the first of the list), user name, password."),
-         [](Context &c) {
-             return c.toSignIn();
-         }},
+         [](Context &c) { return c.toSignIn(); }},
         {QStringLiteral("sign-in-organisations"),
          QStringLiteral("The choice list of organisations, grouped by pinyin initial with a letter strip."),
-         [](Context &c) {
-             return openList(c, "orgField", "orgList");
-         }},
+         [](Context &c) { return openList(c, "orgField", "orgList"); }},
         {QStringLiteral("sign-in-lines"), QStringLiteral("A short choice list: the communication lines."),
-         [](Context &c) {
-             return openList(c, "lineField", "lineList");
-         }},
+         [](Context &c) { return openList(c, "lineField", "lineList"); }},
         {QStringLiteral("sign-in-refused"), QStringLiteral("A refused sign-in: the back end's reason in the overlay."),
          [](Context &c) {
              if (!c.toSignIn())
@@ -457,14 +638,9 @@ const QList<Screen> &screens()
                  || c.fail(QStringLiteral("no refusal shown"));
          }},
         {QStringLiteral("gesture-create"), QStringLiteral("After the first password sign-in: draw a new pattern."),
-         [](Context &c) {
-             return c.toNewPattern();
-         }},
-        {QStringLiteral("gesture-create-repeat"),
-         QStringLiteral("The new pattern drawn once: draw it again to confirm."),
-         [](Context &c) {
-             return c.toNewPattern() && c.draw(Context::pattern());
-         }},
+         [](Context &c) { return c.toNewPattern(); }},
+        {QStringLiteral("gesture-create-repeat"), QStringLiteral("The new pattern drawn once: draw it again to confirm."),
+         [](Context &c) { return c.toNewPattern() && c.draw(Context::pattern()); }},
         {QStringLiteral("gesture-verify"), QStringLiteral("A later start: the pattern signs the user in again."),
          [](Context &c) {
              if (!c.toHome())
@@ -475,14 +651,9 @@ const QList<Screen> &screens()
                  || c.fail(QStringLiteral("the launch did not ask for the pattern"));
          }},
         {QStringLiteral("home"), QStringLiteral("Home: the eight tiles with the counts of pending work."),
-         [](Context &c) {
-             return c.toHome();
-         }},
-        {QStringLiteral("home-drawer"),
-         QStringLiteral("Home with the drawer open: the user's QR code, name and entries."),
-         [](Context &c) {
-             return homeWithDrawer(c) != nullptr;
-         }},
+         [](Context &c) { return c.toHome(); }},
+        {QStringLiteral("home-drawer"), QStringLiteral("Home with the drawer open: the user's QR code, name and entries."),
+         [](Context &c) { return homeWithDrawer(c) != nullptr; }},
         {QStringLiteral("me"), QStringLiteral("The user's own page (the drawer's name): name, organisation, QR code."),
          [](Context &c) {
              return fromDrawer<MeViewController>(c, "meInfoBtn")
@@ -494,21 +665,13 @@ const QList<Screen> &screens()
                  && pictureLoaded(c, c.shownAs<showImageViewController>());
          }},
         {QStringLiteral("change-password"), QStringLiteral("The change of password (the drawer's 修改密码)."),
-         [](Context &c) {
-             return fromDrawer<ChangePwdViewController>(c, "meBtn");
-         }},
+         [](Context &c) { return fromDrawer<ChangePwdViewController>(c, "meBtn"); }},
         {QStringLiteral("gesture-change"), QStringLiteral("The change of pattern (the drawer's 修改手势密码)."),
-         [](Context &c) {
-             return fromDrawer<GesturePasswordController>(c, "changGesturePwdBtn");
-         }},
+         [](Context &c) { return fromDrawer<GesturePasswordController>(c, "changGesturePwdBtn"); }},
         {QStringLiteral("edition"), QStringLiteral("The app's name and version (the drawer's 版本信息)."),
-         [](Context &c) {
-             return fromDrawer<EditionViewController>(c, "editionBtn");
-         }},
+         [](Context &c) { return fromDrawer<EditionViewController>(c, "editionBtn"); }},
         {QStringLiteral("sms-code"), QStringLiteral("The entry of a code sent by SMS."),
-         [](Context &c) {
-             return c.pushOnHome(new MessageCodeViewController);
-         }},
+         [](Context &c) { return c.pushOnHome(new MessageCodeViewController); }},
         {QStringLiteral("photo-section"),
          QStringLiteral("The photo section of the work-order and application screens: a strip of six slots per "
                         "document type."),
@@ -532,48 +695,42 @@ const QList<Screen> &screens()
              return c.shownAs<PhotoViewController>() != nullptr || c.fail(QStringLiteral("no viewer opened"));
          }},
         {QStringLiteral("search-box"), QStringLiteral("A search screen's box of criteria over its list."),
-         [](Context &c) {
-             return c.pushOnHome(new SearchHost);
-         }},
-        {QStringLiteral("task-construction"),
-         QStringLiteral("The perform screen's construction feedback: state, dates and remarks, and what was done with "
-                        "each device."),
-         [](Context &c) {
-             return showPage(c, new TaskPageHost(QStringLiteral("TaskFeedBackView")));
-         }},
-        {QStringLiteral("task-satisfaction"),
-         QStringLiteral("The perform screen's page of the merchant's satisfaction."),
-         [](Context &c) {
-             return showPage(c, new TaskPageHost(QStringLiteral("SatisfactionBackView")));
-         }},
+         [](Context &c) { return c.pushOnHome(new SearchHost); }},
+        {QStringLiteral("my-work-orders"),
+         QStringLiteral("My work orders (the home tile 我的工单): the ones to do, with segments for the other states."),
+         [](Context &c) { return myTasks(c) != nullptr; }},
+        {QStringLiteral("my-work-order-detail"),
+         QStringLiteral("One of my work orders opened from its row: its fields, the hotline to call, forward and return."),
+         [](Context &c) { return myTaskDetail(c); }},
+        {QStringLiteral("task-search-box"),
+         QStringLiteral("The work-order search's box: dispatch dates, number, group, state and holder."),
+         [](Context &c) { return openSearch(c) != nullptr; }},
+        {QStringLiteral("task-search"),
+         QStringLiteral("Work orders found by the search; \"领取\" is blue where another member's work order to do can "
+                        "be taken over."),
+         [](Context &c) { return searched(c) != nullptr; }},
+        {QStringLiteral("task-search-detail"),
+         QStringLiteral("A work order found by the search, with the receive button."),
+         [](Context &c) { return searchedDetail(c); }},
+        {QStringLiteral("task-return"),
+         QStringLiteral("The returned work orders with the back office's reasons; checked rows can be deleted."),
+         [](Context &c) { return returnedList(c); }},
+        {QStringLiteral("task-construction"), QStringLiteral("The perform screen's construction feedback: state, dates and remarks, and what was done with each device."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("TaskFeedBackView"))); }},
+        {QStringLiteral("task-satisfaction"), QStringLiteral("The perform screen's page of the merchant's satisfaction."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("SatisfactionBackView"))); }},
         {QStringLiteral("task-advice"), QStringLiteral("The merchant's advice and signature on the perform screen."),
-         [](Context &c) {
-             return showPage(c, new TaskPageHost(QStringLiteral("AdviceBackView")));
-         }},
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("AdviceBackView"))); }},
         {QStringLiteral("task-sign-for"), QStringLiteral("The sign-for of materials and the number of terminals."),
-         [](Context &c) {
-             return showPage(c, new TaskPageHost(QStringLiteral("SigninBackView")));
-         }},
-        {QStringLiteral("task-fault"),
-         QStringLiteral("The fault feedback: terminal, visit, fault explanation and type, remark."),
-         [](Context &c) {
-             return showPage(c, new TaskPageHost(QStringLiteral("FaultFeedBackView")));
-         }},
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("SigninBackView"))); }},
+        {QStringLiteral("task-fault"), QStringLiteral("The fault feedback: terminal, visit, fault explanation and type, remark."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("FaultFeedBackView"))); }},
         {QStringLiteral("task-call-back"), QStringLiteral("The call-back person of a work order."),
-         [](Context &c) {
-             return showPage(c, new TaskPageHost(QStringLiteral("FeedBackInfoView")));
-         }},
-        {QStringLiteral("task-training"),
-         QStringLiteral(
-             "A step with nothing to fill in (training; training feedback, questionnaire and video look alike)."),
-         [](Context &c) {
-             return showPage(c, new TaskPageHost(QStringLiteral("TrainView")));
-         }},
-        {QStringLiteral("task-define-form"),
-         QStringLiteral("A form the back end defines: text, choice, segments, check boxes, a caption and a text area."),
-         [](Context &c) {
-             return showPage(c, new TaskPageHost(QStringLiteral("DefineView")));
-         }},
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("FeedBackInfoView"))); }},
+        {QStringLiteral("task-training"), QStringLiteral("A step with nothing to fill in (training; training feedback, questionnaire and video look alike)."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("TrainView"))); }},
+        {QStringLiteral("task-define-form"), QStringLiteral("A form the back end defines: text, choice, segments, check boxes, a caption and a text area."),
+         [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("DefineView"))); }},
         {QStringLiteral("task-define-form-choice"), QStringLiteral("The server-defined form with a choice list open."),
          [](Context &c) {
              auto *host = new TaskPageHost(QStringLiteral("DefineView"));
@@ -582,6 +739,32 @@ const QList<Screen> &screens()
              UiTest::tap(UiTest::find<DIYSelectField>(host->page(), QStringLiteral("52002")));
              auto *list = UiTest::find<DIYSelectView>(host, QStringLiteral("DIYSelectView5200200"));
              return (list && list->isVisible()) || c.fail(QStringLiteral("the select field opened no list"));
+         }},
+        {QStringLiteral("temporary-task-form"),
+         QStringLiteral("A temporary work order for a merchant (from the merchant detail): the merchant looked up by its number, the business type and urgency."),
+         [](Context &c) { return filledTemporaryTask(c) != nullptr; }},
+        {QStringLiteral("temporary-task-form-end"),
+         QStringLiteral("The temporary work order's form further down: the sub-branch with its address, a terminal, the assignee and the remark."),
+         [](Context &c) {
+             CreateTemporaryTaskViewController *screen = filledTemporaryTask(c);
+             if (!screen)
+                 return false;
+             QScrollBar *bar = screen->backScrollView()->verticalScrollBar();
+             bar->setValue(bar->maximum());
+             return true;
+         }},
+        {QStringLiteral("temporary-task-photos"),
+         QStringLiteral("The temporary work order's photographs, one page per document type of the business type."),
+         [](Context &c) { return temporaryTaskWithPhotos(c) != nullptr; }},
+        {QStringLiteral("temporary-task-on-site"),
+         QStringLiteral("Submitting a temporary work order: is the user at the merchant's site?"),
+         [](Context &c) {
+             CreateTemporaryTaskViewController *screen = temporaryTaskWithPhotos(c);
+             if (!screen)
+                 return false;
+             UiTest::tap(screen->submitBtn());
+             return Context::waitFor([] { return TemporaryTaskDemo::openAlert(QStringLiteral("是否在现场")) != nullptr; })
+                 || c.fail(QStringLiteral("no on-site question"));
          }},
         {QStringLiteral("task-perform"),
          QStringLiteral("The perform screen: the work order's steps from its template as segments, the construction "
