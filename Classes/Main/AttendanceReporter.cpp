@@ -102,9 +102,9 @@ void AttendanceReporter::getPosition()
     auto failure = [hold](BaseRequest *request) {
         Log::system(QStringLiteral("NO") + request->responseString());
     };
-    NetworkAgent::sharedNetworkAgent()->requestUrl(path, QVariantMap(), Config::instance().baseUrl(),
-                                                   BaseRequestMethodGet, BaseRequestSerializerTypeHTTP, success,
-                                                   failure, RequestPriority::Background);
+    NetworkAgent::sharedNetworkAgent()->send(
+        {.baseUrl = Config::instance().baseUrl(), .requestUrl = path, .priority = RequestPriority::Background}, success,
+        failure);
 }
 
 void AttendanceReporter::startReporting(int minutes)
@@ -189,7 +189,7 @@ void AttendanceReporter::getUserLoacation()
     auto failure = [](BaseRequest *request) {
         Log::system(QStringLiteral("NO") + request->responseString());
     };
-    NetworkAgent::sharedNetworkAgent()->requestUrl(path, QVariantMap(), Config::instance().baseUrl(),
-                                                   BaseRequestMethodGet, BaseRequestSerializerTypeHTTP, success,
-                                                   failure, RequestPriority::Background);
+    NetworkAgent::sharedNetworkAgent()->send(
+        {.baseUrl = Config::instance().baseUrl(), .requestUrl = path, .priority = RequestPriority::Background}, success,
+        failure);
 }

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
-
-#include <QNetworkReply>
 
 enum BaseRequestMethod : qint64 { BaseRequestMethodGet = 0, BaseRequestMethodPost = 1 };
 enum BaseRequestSerializerType : qint64 { BaseRequestSerializerTypeJSON = 0, BaseRequestSerializerTypeHTTP = 1 };
@@ -15,63 +12,61 @@ enum BaseRequestSerializerType : qint64 { BaseRequestSerializerTypeJSON = 0, Bas
 // (badge counts, attendance, push registration). Waiting GETs of the user leave first.
 enum class RequestPriority { User, Background };
 
-// One request to the back end, from the request operation until its callback has returned.
+// One request to the back end, from the request operation until its callback has returned. What it
+// asks for is fixed when it is made; the agent adds only the answer.
 class BaseRequest
 {
 public:
     using CompletionBlock = std::function<void(BaseRequest *)>;
 
-    // The operation that carries a GET; none on the POST road.
-    QNetworkReply *requestOperation() const { return m_requestOperation; }
-    void setRequestOperation(QNetworkReply *reply) { m_requestOperation = reply; }
-
-    qint64 requestMethod() const { return m_requestMethod; }
-    void setRequestMethod(qint64 method) { m_requestMethod = method; }
-
-    QVariant requestParam() const { return m_requestParam; }
-    void setRequestParam(const QVariant &param) { m_requestParam = param; }
-
-    QString baseUrl() const { return m_baseUrl; }
-    void setBaseUrl(const QString &url) { m_baseUrl = url; }
-
-    QString requestUrl() const { return m_requestUrl; }
-    void setRequestUrl(const QString &url) { m_requestUrl = url; }
-
-    QString responseString() const { return m_responseString; }
-    void setResponseString(const QString &text) { m_responseString = text; }
-
-    qint64 requestSerializerType() const { return m_requestSerializerType; }
-    void setRequestSerializerType(qint64 type) { m_requestSerializerType = type; }
-
-    CompletionBlock failureCompletionBlock() const { return m_failureCompletionBlock; }
-    void setFailureCompletionBlock(CompletionBlock block) { m_failureCompletionBlock = std::move(block); }
-
-    CompletionBlock successCompletionBlock() const { return m_successCompletionBlock; }
-    void setSuccessCompletionBlock(CompletionBlock block) { m_successCompletionBlock = std::move(block); }
-
-    void clearCompletionBlock()
+    // What a sender asks for, in one piece:
+    //
+    //     NetworkAgent::sharedNetworkAgent()->send({.baseUrl = Config::instance().baseUrl(),
+    //                                               .requestUrl = path,
+    //                                               .priority = RequestPriority::Background},
+    //                                              success, failure);
+    struct Spec
     {
-        m_failureCompletionBlock = nullptr;
-        m_successCompletionBlock = nullptr;
+        QString baseUrl;
+        // The action path with its query, appended to the base URL as it stands.
+        QString requestUrl;
+        // The parameter dictionary: query parameters of a GET, the JSON body (a map or a list) of
+        // a POST.
+        QVariant requestParam = QVariantMap();
+        qint64 requestMethod = BaseRequestMethodGet;
+        qint64 requestSerializerType = BaseRequestSerializerTypeHTTP;
+        RequestPriority priority = RequestPriority::User;
+    };
+
+    BaseRequest(Spec spec, CompletionBlock success, CompletionBlock failure)
+        : m_spec(std::move(spec)),
+          m_successCompletionBlock(std::move(success)),
+          m_failureCompletionBlock(std::move(failure))
+    {
     }
 
-    RequestPriority priority() const { return m_priority; }
-    void setPriority(RequestPriority priority) { m_priority = priority; }
+    const Spec &spec() const { return m_spec; }
+    QString baseUrl() const { return m_spec.baseUrl; }
+    QString requestUrl() const { return m_spec.requestUrl; }
+    QVariant requestParam() const { return m_spec.requestParam; }
+    qint64 requestMethod() const { return m_spec.requestMethod; }
+    qint64 requestSerializerType() const { return m_spec.requestSerializerType; }
+    RequestPriority priority() const { return m_spec.priority; }
 
+    // The answer body as text; empty when none arrived.
+    QString responseString() const { return m_responseString; }
     // The HTTP status of the answer, 0 when none arrived. Not read by screens; kept for the log.
     int httpStatus() const { return m_httpStatus; }
-    void setHttpStatus(int status) { m_httpStatus = status; }
+
+    CompletionBlock successCompletionBlock() const { return m_successCompletionBlock; }
+    CompletionBlock failureCompletionBlock() const { return m_failureCompletionBlock; }
 
 private:
-    QPointer<QNetworkReply> m_requestOperation;
-    qint64 m_requestMethod = BaseRequestMethodGet;
-    QVariant m_requestParam;
-    QString m_baseUrl;
-    QString m_requestUrl;
-    QString m_responseString;
-    qint64 m_requestSerializerType = BaseRequestSerializerTypeHTTP;
-    CompletionBlock m_failureCompletionBlock;
+    friend class NetworkAgent;
+
+    Spec m_spec;
     CompletionBlock m_successCompletionBlock;
-    RequestPriority m_priority = RequestPriority::User;
+    CompletionBlock m_failureCompletionBlock;
+    QString m_responseString;
     int m_httpStatus = 0;
 };

@@ -1,6 +1,7 @@
 #include "ChangePwdViewController.h"
 
 #include "DIYTextField.h"
+#include "EndEditing.h"
 #include "ExitToLogin.h"
 #include "KeyboardLift.h"
 #include "NavigationController.h"
@@ -11,7 +12,6 @@
 #include "UserInfo.h"
 #include "UserRecord.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -44,6 +44,7 @@ void ChangePwdViewController::viewDidLoad()
 
     m_keyboard = new KeyboardLift(this);
     m_keyboard->setObserving(false); // only while the screen shows
+    EndEditing::onBackgroundTap(this);
 
     const QString labelStyle = QStringLiteral("color: %1; font-size: 17px;").arg(Theme::ActionBlue.name());
     const auto row = [&](const QString &name, const QString &labelText, const QString &placeholder) {
@@ -60,7 +61,7 @@ void ChangePwdViewController::viewDidLoad()
         fp.setColor(QPalette::Base, Qt::white);
         field->setPalette(fp);
         // Return closes the keyboard.
-        connect(field, &QLineEdit::returnPressed, field, [field] { field->clearFocus(); });
+        EndEditing::onReturn(field);
         m_keyboard->watch(field);
         return field;
     };
@@ -117,13 +118,6 @@ void ChangePwdViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
     m_keyboard->setObserving(false);
-}
-
-void ChangePwdViewController::mousePressEvent(QMouseEvent *event)
-{
-    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
-    ViewController::mousePressEvent(event);
 }
 
 void ChangePwdViewController::showCheck(const QString &text)

@@ -1,20 +1,15 @@
 #include "DIYMessageGetBox.h"
 
 #include "DIYSelectField.h"
+#include "EndEditing.h"
 #include "Image.h"
+#include "KeyboardLift.h"
 #include "Theme.h"
 
-#include <QApplication>
-#include <QFocusEvent>
-#include <QGuiApplication>
-#include <QInputMethod>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QPushButton>
-
-#include <cmath>
 
 namespace {
 
@@ -27,14 +22,6 @@ DIYMessageGetBox::DIYMessageGetBox(const QRect &frame, int fieldNumber, QWidget 
     setObjectName(QStringLiteral("DIYMessageGetBox"));
     setGeometry(frame);
 
-    // Where Qt knows about an on-screen keyboard it says so here; a desktop never does.
-    QInputMethod *inputMethod = QGuiApplication::inputMethod();
-    m_keyboardConnection = connect(inputMethod, &QInputMethod::keyboardRectangleChanged, this, [this, inputMethod] {
-        const QRectF keyboard = inputMethod->keyboardRectangle();
-        if (!keyboard.isEmpty())
-            keyboardDidShow(keyboard.height());
-    });
-
     const bool compact = frame.height() < CompactHeightLimit;
     m_fieldHeight = compact ? 30 : 40;
     m_fieldGap = compact ? 15 : 20;
@@ -46,14 +33,15 @@ DIYMessageGetBox::DIYMessageGetBox(const QRect &frame, int fieldNumber, QWidget 
     QPalette palette = m_panel->palette();
     palette.setColor(QPalette::Window, Theme::PanelGrey);
     m_panel->setPalette(palette);
-    m_panelFrame = centredPanelFrame();
-    m_panel->setGeometry(m_panelFrame.toRect());
+    const QRectF panelFrame = centredPanelFrame();
+    m_panel->setGeometry(panelFrame.toRect());
+    // The panel, not the screen, rises over the keyboard, and drops back to the centre.
+    m_keyboard = new KeyboardLift(this, m_panel, [this] { return centredPanelFrame(); });
 
     m_button = new QPushButton(QStringLiteral("查询"), m_panel);
     m_button->setObjectName(QStringLiteral("queryButton"));
-    m_button->setGeometry(QRectF(10, m_panelFrame.height() - m_fieldGap - ButtonHeight, m_panelFrame.width() - 20,
-                                 ButtonHeight)
-                              .toRect());
+    m_button->setGeometry(
+        QRectF(10, panelFrame.height() - m_fieldGap - ButtonHeight, panelFrame.width() - 20, ButtonHeight).toRect());
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
@@ -78,7 +66,7 @@ QRectF DIYMessageGetBox::centredPanelFrame() const
 
 QRectF DIYMessageGetBox::rowFrame(int location) const
 {
-    return QRectF(10, location * m_fieldGap + (location - 1) * m_fieldHeight, m_panelFrame.width() - 20,
+    return QRectF(10, location * m_fieldGap + (location - 1) * m_fieldHeight, centredPanelFrame().width() - 20,
                   m_fieldHeight);
 }
 
@@ -94,9 +82,9 @@ void DIYMessageGetBox::addTextFieldWithField(QLineEdit *field, int location)
         return;
     adoptField(field);
     field->setGeometry(rowFrame(location).toRect());
-    field->installEventFilter(this);
-    // Return ends editing; the focus-out below puts the panel back.
-    connect(field, &QLineEdit::returnPressed, field, [field] { field->clearFocus(); });
+    m_keyboard->watch(field);
+    // Return ends editing, which puts the panel back.
+    EndEditing::onReturn(field);
 }
 
 void DIYMessageGetBox::addDIYSelectFieldWithField(DIYSelectField *field, int location)
@@ -119,8 +107,27 @@ void DIYMessageGetBox::BoxHidden()
 
 void DIYMessageGetBox::removeNotification()
 {
-    m_observing = false;
-    disconnect(m_keyboardConnection);
+    m_keyboard->setObserving(false);
+}
+
+bool DIYMessageGetBox::isObservingKeyboard() const
+{
+    return m_keyboard->isObserving();
+}
+
+qreal DIYMessageGetBox::keyBoardHeight() const
+{
+    return m_keyboard->keyboardHeight();
+}
+
+QRectF DIYMessageGetBox::textFieldFrame() const
+{
+    return QRectF(m_keyboard->editedFieldFrame());
+}
+
+QRectF DIYMessageGetBox::panelFrame() const
+{
+    return m_keyboard->liftedFrame();
 }
 
 void DIYMessageGetBox::clickBtn()
@@ -132,63 +139,16 @@ void DIYMessageGetBox::clickBtn()
 
 void DIYMessageGetBox::keyboardDidShow(qreal keyboardHeight)
 {
-    if (!m_observing)
-        return;
-    m_keyBoardHeight = keyboardHeight;
-    const qreal fieldBottom = m_textFieldFrame.y() + m_textFieldFrame.height() + m_panelFrame.y();
-    const qreal keyboardTop = height() - m_keyBoardHeight;
-    const qreal overlap = std::trunc(fieldBottom - keyboardTop);
-    if (overlap < 1)
-        return;
-
-    m_panelFrame.translate(0, -overlap);
-    if (m_lift)
-        m_lift->stop();
-    auto *lift = new QPropertyAnimation(m_panel, "pos", this);
-    lift->setObjectName(QStringLiteral("ResizeForKeyboard"));
-    lift->setDuration(LiftDurationMs);
-    lift->setStartValue(m_panel->pos());
-    lift->setEndValue(m_panelFrame.toRect().topLeft());
-    m_lift = lift;
-    lift->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void DIYMessageGetBox::textFieldDidBeginEditing(QLineEdit *field)
-{
-    m_textFieldFrame = field->geometry();
-}
-
-void DIYMessageGetBox::textFieldDidEndEditing()
-{
-    if (m_lift)
-        m_lift->stop();
-    m_panelFrame = centredPanelFrame();
-    m_panel->setGeometry(m_panelFrame.toRect());
-}
-
-bool DIYMessageGetBox::eventFilter(QObject *watched, QEvent *event)
-{
-    if (auto *field = qobject_cast<QLineEdit *>(watched)) {
-        if (event->type() == QEvent::FocusIn) {
-            textFieldDidBeginEditing(field);
-        } else if (event->type() == QEvent::FocusOut) {
-            // Another window or a pop-up taking the focus for a moment does not end editing.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                textFieldDidEndEditing();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    m_keyboard->keyboardDidShow(keyboardHeight);
 }
 
 void DIYMessageGetBox::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
     // Before the first search the box cannot be dismissed from the backdrop, only by its owner.
-    if (m_panelFrame.contains(event->position()) || !m_clickBackHidden)
+    if (panelFrame().contains(event->position()) || !m_clickBackHidden)
         return;
-    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
+    EndEditing::endEditing(this);
     hide();
 }
 

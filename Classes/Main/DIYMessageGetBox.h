@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QMetaObject>
-#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
 class DIYSelectField;
+class KeyboardLift;
 class QLineEdit;
-class QPropertyAnimation;
 class QPushButton;
 
 // Told when the search box's "查询" button is pressed. Called unconditionally.
@@ -48,7 +46,7 @@ public:
 
     // Stops following the keyboard, for good. Owners call it once their screen has disappeared.
     void removeNotification();
-    bool isObservingKeyboard() const { return m_observing; }
+    bool isObservingKeyboard() const;
 
     // Not owned; must outlive the box or be reset.
     DIYMessageGetBoxDelegate *delegate() const { return m_delegate; }
@@ -61,14 +59,14 @@ public:
     qreal fieldHeight() const { return m_fieldHeight; }
     qreal fieldGap() const { return m_fieldGap; }
     int fieldNum() const { return m_fieldNum; }
-    qreal keyBoardHeight() const { return m_keyBoardHeight; }
+    qreal keyBoardHeight() const;
     // Frame, in the panel, of the text field that last began editing; empty until one has.
-    QRectF textFieldFrame() const { return m_textFieldFrame; }
+    QRectF textFieldFrame() const;
 
     QWidget *panel() const { return m_panel; }
     // The panel's exact frame in the box, where it is or is moving to (the widget sits there
     // rounded to whole points).
-    QRectF panelFrame() const { return m_panelFrame; }
+    QRectF panelFrame() const;
     // The panel's frame when no field is lifted: centred on the box.
     QRectF centredPanelFrame() const;
     // The frame a field gets in row `location`, in the panel.
@@ -81,7 +79,7 @@ public:
     static constexpr qreal CompactHeightLimit = 568;
     static constexpr int PanelInset = 50;
     static constexpr int ButtonHeight = 40;
-    static constexpr int LiftDurationMs = 300;
+    static constexpr int LiftDurationMs = 300; // KeyboardLift::DurationMs
 
 public Q_SLOTS:
     // The button's action: remembers that the box may now be closed from the backdrop, then tells
@@ -92,28 +90,20 @@ public Q_SLOTS:
     void keyboardDidShow(qreal keyboardHeight);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    void textFieldDidBeginEditing(QLineEdit *field);
-    void textFieldDidEndEditing();
     void adoptField(QWidget *field);
 
     DIYMessageGetBoxDelegate *m_delegate = nullptr;
     bool m_clickBackHidden = false;
-    bool m_observing = true;
     qreal m_fieldHeight = 40;
     qreal m_fieldGap = 20;
-    qreal m_keyBoardHeight = 0;
-    QRectF m_textFieldFrame;
     int m_fieldNum = 0;
     QWidget *m_panel = nullptr;
-    QRectF m_panelFrame;
+    KeyboardLift *m_keyboard = nullptr;
     QPushButton *m_button = nullptr;
-    QPointer<QPropertyAnimation> m_lift;
-    QMetaObject::Connection m_keyboardConnection;
     int m_tag = 0;
 };

@@ -44,6 +44,8 @@ public:
     void clear();
     // Signs the stored user in again with the stored credentials.
     void login();
+    // From a correct pattern until the sign-in's answer (a second drawing sends nothing then).
+    bool isSigningIn() const { return m_signingIn; }
 
     // Attendance: the interval request and one position report.
     void getPosition();

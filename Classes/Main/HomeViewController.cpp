@@ -1,5 +1,6 @@
 #include "HomeViewController.h"
 
+#include "BarButton.h"
 #include "DIYButton.h"
 #include "ExitToLogin.h"
 #include "GesturePasswordType.h"
@@ -20,7 +21,6 @@
 #include "showImageViewController.h"
 
 #include <QDate>
-#include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QLocale>
@@ -35,7 +35,7 @@
 
 namespace {
 
-// Rows of the tile area: two cards of two rows each; the columns come from the tile table.
+// The tile area: two cards of up to two rows of three tiles; the table says where each tile goes.
 constexpr int CardMargin = 24;
 constexpr int CardTitleHeight = 44;
 constexpr int RowGap = 8;
@@ -48,19 +48,9 @@ struct Section
 };
 const Section Sections[] = {{"商户服务", 16}, {"工单与终端", 336}};
 
-// The vertical place of each tile in the scene: section and row.
-int tileTop(int tag)
+int tileTop(const HomeViewController::Tile &tile)
 {
-    int section = 0;
-    int row = 0;
-    switch (tag) {
-    case 100: case 101: case 102: section = 0; row = 0; break;
-    case 103: section = 0; row = 1; break;
-    case 202: case 200: case 203: section = 1; row = 0; break;
-    case 201: section = 1; row = 1; break;
-    default: break;
-    }
-    return Sections[section].top + CardTitleHeight + row * (HomeViewController::TileHeight + RowGap);
+    return Sections[tile.section].top + CardTitleHeight + tile.row * (HomeViewController::TileHeight + RowGap);
 }
 
 // A white card behind a group of tiles, with the group's name.
@@ -173,16 +163,6 @@ private:
     QLabel *m_date;
 };
 
-QPushButton *barButton(const QString &name, const QString &icon, const QString &title)
-{
-    auto *button = new QPushButton(QIcon(Image::named(icon)), title);
-    button->setObjectName(name);
-    button->setIconSize(QSize(22, 22));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 int countOf(const QVariant &value)
 {
     // Counts come as numbers, sometimes as numeric text; anything else (or nothing) is 0.
@@ -202,35 +182,20 @@ HomeViewController::HomeViewController(QWidget *parent) : ViewController(parent)
 
 const QList<HomeViewController::Tile> &HomeViewController::tiles()
 {
+    // clang-format off
     static const QList<Tile> table = {
-        {100, "treatyCollectBtn", "TreatyCollect", "TreatyCollectNavi", nullptr, 1, "商户进件", "home_treatyCollect",
-         &HomeViewController::toTreatyCollect},
-        {101, "merchantSearchBtn", "MerchantSearch", "MerchantSearchNavi", nullptr, 2, "商户查询",
-         "home_merchantSearch", &HomeViewController::toMerchantSearch},
-        {102, "progressSearchBtn", "ScheduleSearch", "ScheduleSearchNavi", nullptr, 3, "进度查询",
-         "home_scheduleSearch", &HomeViewController::toScheduleSearch},
-        {103, "treatyBackBtn", "TreatyReturn", "TreatyReturn", "agreeMentBackCount", 1, "退回进件", "home_treatyReturn",
-         &HomeViewController::treatyReturnBtn},
-        {200, "taskSearchBtn", "TaskSearch", "TaskSearchNavi", nullptr, 2, "工单查询", "home_taskSearch",
-         &HomeViewController::toTaskSearch},
-        {201, "TMSBtn", "TMSUpdate", "TMSUpdateNavi", nullptr, 1, "终端管理", "home_tmsUpdate",
-         &HomeViewController::toTmsUpdate},
-        {202, "myTaskBtn", "MyTask", "MyTaskNavi", "myTask", 1, "我的工单", "home_myTask", &HomeViewController::toMyTask},
-        {203, "taskBackBtn", "TaskReturn", "TaskReturn", "taskBack", 3, "退回工单", "home_taskReturn",
-         &HomeViewController::taskReturnBtn},
+        // tag, name, title, icon, storyboard, scene, badge key, section, row, column
+        {100, "treatyCollectBtn",  "商户进件", "home_treatyCollect",  "TreatyCollect",  "TreatyCollectNavi",  nullptr,              0, 0, 1},
+        {101, "merchantSearchBtn", "商户查询", "home_merchantSearch", "MerchantSearch", "MerchantSearchNavi", nullptr,              0, 0, 2},
+        {102, "progressSearchBtn", "进度查询", "home_scheduleSearch", "ScheduleSearch", "ScheduleSearchNavi", nullptr,              0, 0, 3},
+        {103, "treatyBackBtn",     "退回进件", "home_treatyReturn",   "TreatyReturn",   "TreatyReturn",       "agreeMentBackCount", 0, 1, 1},
+        {202, "myTaskBtn",         "我的工单", "home_myTask",         "MyTask",         "MyTaskNavi",         "myTask",             1, 0, 1},
+        {200, "taskSearchBtn",     "工单查询", "home_taskSearch",     "TaskSearch",     "TaskSearchNavi",     nullptr,              1, 0, 2},
+        {203, "taskBackBtn",       "退回工单", "home_taskReturn",     "TaskReturn",     "TaskReturn",         "taskBack",           1, 0, 3},
+        {201, "TMSBtn",            "终端管理", "home_tmsUpdate",      "TMSUpdate",      "TMSUpdateNavi",      nullptr,              1, 1, 1},
     };
+    // clang-format on
     return table;
-}
-
-DIYButton *HomeViewController::tileWithTag(int tag) const
-{
-    if (!m_scrollView)
-        return nullptr;
-    const auto buttons = m_scrollView->findChildren<DIYButton *>();
-    for (DIYButton *button : buttons)
-        if (button->tag() == tag)
-            return button;
-    return nullptr;
 }
 
 void HomeViewController::viewDidLoad()
@@ -255,7 +220,7 @@ void HomeViewController::loadScene()
     mp.setColor(QPalette::Window, Theme::ScreenBackground);
     m_mainView->setPalette(mp);
 
-    new HomeBanner(m_mainView);
+    m_banner = new HomeBanner(m_mainView);
 
     m_scrollView = new QScrollArea(m_mainView);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
@@ -273,15 +238,18 @@ void HomeViewController::loadScene()
     for (const Section &section : Sections) {
         auto *card = new TileSection(QString::fromUtf8(section.title), content);
         card->setObjectName(QStringLiteral("section%1").arg(section.top));
+        m_cards << card;
     }
     for (const Tile &tile : tiles()) {
         auto *button = new DIYButton(content);
-        button->setObjectName(QString::fromLatin1(tile.field));
+        button->setObjectName(QString::fromLatin1(tile.name));
         button->setTag(tile.tag);
         button->setText(QString::fromUtf8(tile.title));
-        button->setImage(Image::named(QString::fromLatin1(tile.image)));
-        button->setFrame(QRect(0, tileTop(tile.tag), TileWidth, TileHeight));
-        connect(button, &DIYButton::clicked, this, tile.action);
+        button->setImage(Image::named(QString::fromLatin1(tile.icon)));
+        button->setFrame(QRect(0, tileTop(tile), TileWidth, TileHeight));
+        // The table outlives every screen: the row is safe to keep.
+        connect(button, &DIYButton::clicked, this, [this, &tile] { openTile(tile); });
+        m_tiles.insert(tile.tag, button);
     }
 
     m_footer = new QLabel(QStringLiteral("外勤服务 · 让每一次上门更高效"), m_mainView);
@@ -291,11 +259,12 @@ void HomeViewController::loadScene()
     m_footer->setAttribute(Qt::WA_TransparentForMouseEvents);
     layoutMainView();
 
-    QPushButton *drawerButton = barButton(QStringLiteral("leftViewBtn"), QStringLiteral("nav_menu"), QString());
+    QPushButton *drawerButton = BarButton::item(QStringLiteral("leftViewBtn"), QString(), QStringLiteral("nav_menu"));
     drawerButton->setToolTip(QStringLiteral("我的"));
     connect(drawerButton, &QPushButton::clicked, this, &HomeViewController::leftView);
     setLeftBarButtons({drawerButton});
-    QPushButton *logout = barButton(QStringLiteral("loginOutBtn"), QStringLiteral("nav_logout"), QStringLiteral("注销"));
+    QPushButton *logout
+        = BarButton::item(QStringLiteral("loginOutBtn"), QStringLiteral("注销"), QStringLiteral("nav_logout"));
     connect(logout, &QPushButton::clicked, this, &HomeViewController::loginOut);
     setRightBarButtons({logout});
 
@@ -308,15 +277,6 @@ void HomeViewController::buildView()
     QWidget *content = m_scrollView->widget();
     content->resize(m_scrollView->width(), ContentHeight);
 
-    // Tiles by their tag; the eight fields are the tiles the scene holds.
-    m_treatyCollectBtn = tileWithTag(100);
-    m_merchantSearchBtn = tileWithTag(101);
-    m_progressSearchBtn = tileWithTag(102);
-    m_treatyBackBtn = tileWithTag(103);
-    m_taskSearchBtn = tileWithTag(200);
-    m_TMSBtn = tileWithTag(201);
-    m_myTaskBtn = tileWithTag(202);
-    m_taskBackBtn = tileWithTag(203);
     layoutTiles();
 
     m_leftview = ::leftView::CreateView(this);
@@ -348,26 +308,20 @@ void HomeViewController::layoutTiles()
     const int w = width();
     const int gap = (w - 3 * TileWidth) / 4;
     for (const Tile &tile : tiles()) {
-        DIYButton *button = tileWithTag(tile.tag);
-        if (!button)
-            continue;
         const int x = gap * tile.column + TileWidth * (tile.column - 1);
-        button->setFrame(QRect(x, button->y(), TileWidth, TileHeight));
+        m_tiles.value(tile.tag)->setFrame(QRect(x, tileTop(tile), TileWidth, TileHeight));
     }
-    QWidget *content = m_scrollView->widget();
-    for (const Section &section : Sections) {
-        if (auto *card = content->findChild<QWidget *>(QStringLiteral("section%1").arg(section.top)))
-            card->setGeometry(CardMargin, section.top, content->width() - 2 * CardMargin,
-                              CardTitleHeight + 2 * TileHeight + RowGap + 12);
-    }
+    const int cardWidth = m_scrollView->widget()->width() - 2 * CardMargin;
+    for (qsizetype i = 0; i < m_cards.size(); ++i)
+        m_cards.at(i)->setGeometry(CardMargin, Sections[i].top, cardWidth,
+                                   CardTitleHeight + 2 * TileHeight + RowGap + 12);
 }
 
 void HomeViewController::layoutMainView()
 {
     const int h = height();
     m_mainView->setGeometry(m_mainView->x(), 0, width(), h);
-    if (auto *banner = m_mainView->findChild<QWidget *>(QStringLiteral("homeBanner")))
-        banner->setGeometry(0, 0, width(), BannerHeight);
+    m_banner->setGeometry(0, 0, width(), BannerHeight);
     m_scrollView->setGeometry(0, BannerHeight, width(), h - BannerHeight);
     m_footer->setGeometry(0, h - 40, width(), 28);
     m_footer->raise();
@@ -405,24 +359,10 @@ void HomeViewController::openScene(const QString &storyboard, const QString &sce
         controller->discard();
 }
 
-void HomeViewController::openTile(int tag)
+void HomeViewController::openTile(const Tile &tile)
 {
-    for (const Tile &tile : tiles()) {
-        if (tile.tag == tag) {
-            openScene(QString::fromLatin1(tile.storyboard), QString::fromLatin1(tile.scene));
-            return;
-        }
-    }
+    openScene(QString::fromLatin1(tile.storyboard), QString::fromLatin1(tile.scene));
 }
-
-void HomeViewController::toTreatyCollect() { openTile(100); }
-void HomeViewController::toMerchantSearch() { openTile(101); }
-void HomeViewController::toScheduleSearch() { openTile(102); }
-void HomeViewController::treatyReturnBtn() { openTile(103); }
-void HomeViewController::toTaskSearch() { openTile(200); }
-void HomeViewController::toTmsUpdate() { openTile(201); }
-void HomeViewController::toMyTask() { openTile(202); }
-void HomeViewController::taskReturnBtn() { openTile(203); }
 
 void HomeViewController::getBadgeNum()
 {
@@ -454,8 +394,7 @@ void HomeViewController::applyBadges(const QVariantMap &counts)
     // A count that is missing is 0, and hides its badge.
     for (const Tile &tile : tiles())
         if (tile.badgeKey)
-            if (DIYButton *button = tileWithTag(tile.tag))
-                button->setBadgeNum(countOf(counts.value(QString::fromLatin1(tile.badgeKey))));
+            m_tiles.value(tile.tag)->setBadgeNum(countOf(counts.value(QString::fromLatin1(tile.badgeKey))));
 }
 
 bool HomeViewController::isDrawerMoving() const
@@ -514,7 +453,11 @@ void HomeViewController::handlePan(PanGestureRecognizer *recognizer)
 void HomeViewController::openAndCloseState()
 {
     const int model = isDrawerMoving() ? m_slide->endValue().toInt() : m_mainView->x();
-    slideDrawer(model == 0 ? DrawerWidth : 0);
+    const int target = model == 0 ? DrawerWidth : 0;
+    // The drawer is open or closed however it got there: an open one follows the next drag,
+    // leftwards too, as one opened by a drag does.
+    m_isLeftShow = target == DrawerWidth;
+    slideDrawer(target);
 }
 
 void HomeViewController::leftView()

@@ -2,6 +2,7 @@
 
 #include "ViewController.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 
@@ -32,30 +33,35 @@ public:
 
     explicit HomeViewController(QWidget *parent = nullptr);
 
-    // One tile: its tag, the scene it opens, the key of its count in the badge answer, its column.
+    // One tile: everything the screen knows of it. The table makes the tiles, places them and
+    // opens their scenes; a new feature is a new row.
     struct Tile
     {
         int tag;
-        const char *field;
+        const char *name; // the tile's objectName (its outlet)
+        const char *title; // UTF-8
+        const char *icon; // image name
         const char *storyboard;
-        const char *scene;
-        const char *badgeKey; // nullptr: no badge
-        int column;
-        const char *title;
-        const char *image;
-        void (HomeViewController::*action)();
+        const char *scene; // pushed onto the home navigation
+        const char *badgeKey; // its count in the badge answer; nullptr: no badge
+        int section; // the card it sits in (0: 商户服务, 1: 工单与终端)
+        int row; // within the card
+        int column; // 1 to 3
     };
     static const QList<Tile> &tiles();
 
-    DIYButton *treatyCollectBtn() const { return m_treatyCollectBtn; }
-    DIYButton *merchantSearchBtn() const { return m_merchantSearchBtn; }
-    DIYButton *progressSearchBtn() const { return m_progressSearchBtn; }
-    DIYButton *treatyBackBtn() const { return m_treatyBackBtn; }
-    DIYButton *taskSearchBtn() const { return m_taskSearchBtn; }
-    DIYButton *TMSBtn() const { return m_TMSBtn; }
-    DIYButton *myTaskBtn() const { return m_myTaskBtn; }
-    DIYButton *taskBackBtn() const { return m_taskBackBtn; }
-    DIYButton *tileWithTag(int tag) const;
+    DIYButton *tileWithTag(int tag) const { return m_tiles.value(tag); }
+    DIYButton *treatyCollectBtn() const { return tileWithTag(100); }
+    DIYButton *merchantSearchBtn() const { return tileWithTag(101); }
+    DIYButton *progressSearchBtn() const { return tileWithTag(102); }
+    DIYButton *treatyBackBtn() const { return tileWithTag(103); }
+    DIYButton *taskSearchBtn() const { return tileWithTag(200); }
+    DIYButton *TMSBtn() const { return tileWithTag(201); }
+    DIYButton *myTaskBtn() const { return tileWithTag(202); }
+    DIYButton *taskBackBtn() const { return tileWithTag(203); }
+
+    // A tile's action: pushes its scene onto the home navigation.
+    void openTile(const Tile &tile);
 
     QWidget *mainView() const { return m_mainView; }
     QScrollArea *scrollView() const { return m_scrollView; }
@@ -63,22 +69,13 @@ public:
     PanGestureRecognizer *panRecognizer() const { return m_pan; }
     ProgressHud *hud() const { return m_hud; }
     QPixmap image() const { return m_image; }
+    // The drawer is open, or on its way there: by a drag or by the bar's button.
     bool isLeftShow() const { return m_isLeftShow; }
     bool isLeftDragging() const { return m_isLeftDragging; }
     // True while the drawer slides to where a drag or the toggle sent it.
     bool isDrawerMoving() const;
 
 public Q_SLOTS:
-    // The tiles.
-    void toTreatyCollect();
-    void toMerchantSearch();
-    void toScheduleSearch();
-    void treatyReturnBtn();
-    void toTaskSearch();
-    void toTmsUpdate();
-    void toMyTask();
-    void taskReturnBtn();
-
     void getBadgeNum();
 
     void handlePan(PanGestureRecognizer *recognizer);
@@ -109,19 +106,15 @@ private:
     void layoutMainView();
     void layoutTiles();
     void openScene(const QString &storyboard, const QString &scene);
-    void openTile(int tag);
     void placeDrawer(int mainX);
     void slideDrawer(int target);
     void applyBadges(const QVariantMap &counts);
 
-    DIYButton *m_treatyCollectBtn = nullptr;
-    DIYButton *m_merchantSearchBtn = nullptr;
-    DIYButton *m_progressSearchBtn = nullptr;
-    DIYButton *m_treatyBackBtn = nullptr;
-    DIYButton *m_taskSearchBtn = nullptr;
-    DIYButton *m_TMSBtn = nullptr;
-    DIYButton *m_myTaskBtn = nullptr;
-    DIYButton *m_taskBackBtn = nullptr;
+    // The tiles by tag, as the table made them.
+    QHash<int, DIYButton *> m_tiles;
+    // The white cards behind the tiles, one per section, and the banner above them.
+    QList<QWidget *> m_cards;
+    QWidget *m_banner = nullptr;
 
     QWidget *m_mainView = nullptr;
     QScrollArea *m_scrollView = nullptr;

@@ -6,6 +6,7 @@
 #include "AttendanceReporter.h"
 #include "DIYTextField.h"
 #include "Device.h"
+#include "EndEditing.h"
 #include "ExitToLogin.h"
 #include "GesturePasswordType.h"
 #include "HandOver.h"
@@ -24,7 +25,6 @@
 #include "UserInfo.h"
 #include "UserRecord.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -75,6 +75,7 @@ void LoginViewController::viewDidLoad()
     AttendanceClock::stop();
     // For as long as the screen lives, the field being edited stays above the keyboard.
     m_keyboard = new KeyboardLift(this);
+    EndEditing::onBackgroundTap(this);
 
     // The list is asked for before the layout exists; its answer fills the field later.
     getOrg();
@@ -137,7 +138,7 @@ void LoginViewController::buildView()
         m_keyboard->watch(field);
     }
     connect(m_nameField, &QLineEdit::returnPressed, this, [this] { m_pwdField->setFocus(Qt::TabFocusReason); });
-    connect(m_pwdField, &QLineEdit::returnPressed, this, [this] { m_pwdField->clearFocus(); });
+    EndEditing::onReturn(m_pwdField);
 
     m_loginButton = new QPushButton(QStringLiteral("登录"), this);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
@@ -453,12 +454,5 @@ void LoginViewController::exitToLogin()
 
 void LoginViewController::background()
 {
-    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
-}
-
-void LoginViewController::mousePressEvent(QMouseEvent *event)
-{
-    background();
-    ViewController::mousePressEvent(event);
+    EndEditing::endEditing(this);
 }

@@ -74,7 +74,6 @@ Q_SIGNALS:
 
 protected:
     void viewDidLoad() override;
-    void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

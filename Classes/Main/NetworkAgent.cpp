@@ -126,23 +126,21 @@ void NetworkAgent::setTimeoutsForTesting(int getMs, int postMs)
     m_postTimeoutMs = postMs;
 }
 
+void NetworkAgent::send(BaseRequest::Spec spec, BaseRequest::CompletionBlock success,
+                        BaseRequest::CompletionBlock failure)
+{
+    auto *request = new BaseRequest(std::move(spec), std::move(success), std::move(failure));
+    if (request->requestMethod() == BaseRequestMethodPost)
+        addPostRequest(request);
+    else
+        addGetRequest(request);
+}
+
 void NetworkAgent::requestUrl(const QString &url, const QVariant &param, const QString &baseUrl, qint64 method,
                               qint64 serializerType, BaseRequest::CompletionBlock success,
                               BaseRequest::CompletionBlock failure, RequestPriority priority)
 {
-    auto *request = new BaseRequest;
-    request->setBaseUrl(baseUrl);
-    request->setRequestUrl(url);
-    request->setRequestParam(param);
-    request->setRequestMethod(method);
-    request->setSuccessCompletionBlock(std::move(success));
-    request->setFailureCompletionBlock(std::move(failure));
-    request->setRequestSerializerType(serializerType);
-    request->setPriority(priority);
-    if (method == BaseRequestMethodPost)
-        addPostRequest(request);
-    else
-        addGetRequest(request);
+    send({baseUrl, url, param, method, serializerType, priority}, std::move(success), std::move(failure));
 }
 
 void NetworkAgent::complete(BaseRequest *request, bool success)
@@ -181,14 +179,14 @@ void NetworkAgent::finishPost(BaseRequest *request, QNetworkReply *reply)
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray body = bodyOf(reply);
-    request->setResponseString(decodeBody(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()));
+    request->m_responseString = decodeBody(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
     if (!status.isValid() || connectionFailed(reply->error())) {
         // No answer, or not all of it: refused, unreachable, timed out or cut short.
         Log::system(QStringLiteral("Httperror:%1%2").arg(reply->errorString()).arg(int(reply->error())));
         complete(request, false);
         return;
     }
-    request->setHttpStatus(status.toInt());
+    request->m_httpStatus = status.toInt();
     qCDebug(lcNet).noquote() << "answer" << status.toInt() << request->responseString();
     complete(request, true);
 }
@@ -257,7 +255,6 @@ void NetworkAgent::sendGet(BaseRequest *request)
     http.setTransferTimeout(m_getTimeoutMs);
     http.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json, text/html"));
     QNetworkReply *reply = m_http->get(http);
-    request->setRequestOperation(reply);
     connect(reply, &QNetworkReply::finished, this, [this, request, reply] { finishGet(request, reply); });
 }
 
@@ -269,8 +266,8 @@ void NetworkAgent::finishGet(BaseRequest *request, QNetworkReply *reply)
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.toInt();
-    request->setHttpStatus(status);
-    request->setResponseString(decodeBody(body, contentType));
+    request->m_httpStatus = status;
+    request->m_responseString = decodeBody(body, contentType);
 
     const QByteArray mime = mimeType(contentType);
     // The reply's own error as well: a body cut short can still parse.

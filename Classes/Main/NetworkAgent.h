@@ -31,14 +31,13 @@ public:
 
     static NetworkAgent *sharedNetworkAgent();
 
-    // Sends one request; exactly one callback runs later, with the finished request. A method
-    // other than GET (0) and POST (1) sends nothing and calls nothing.
+    // Sends one request, as its sender made it; exactly one callback runs later, with the finished
+    // request. A method other than GET (0) and POST (1) sends nothing and calls nothing.
+    void send(BaseRequest::Spec spec, BaseRequest::CompletionBlock success, BaseRequest::CompletionBlock failure);
+    // The same request operation, its parts given one by one.
     void requestUrl(const QString &url, const QVariant &param, const QString &baseUrl, qint64 method,
                     qint64 serializerType, BaseRequest::CompletionBlock success,
                     BaseRequest::CompletionBlock failure, RequestPriority priority = RequestPriority::User);
-
-    void addPostRequest(BaseRequest *request);
-    void addGetRequest(BaseRequest *request);
 
     // An answer body as text, in the character set its Content-Type declares (UTF-8 when it
     // declares none or one we cannot read).
@@ -54,6 +53,8 @@ public:
 
 private:
     NetworkAgent();
+    void addPostRequest(BaseRequest *request);
+    void addGetRequest(BaseRequest *request);
     void startNextGet();
     void sendGet(BaseRequest *request);
     void getLeft(const BaseRequest *request);

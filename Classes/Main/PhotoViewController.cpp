@@ -1,5 +1,6 @@
 #include "PhotoViewController.h"
 
+#include "BarButton.h"
 #include "Image.h"
 #include "Log.h"
 #include "NavigationController.h"
@@ -21,23 +22,6 @@ namespace PN = PhotoNotifications;
 namespace {
 
 const QColor ViewerBackground(17, 17, 17);
-
-QPushButton *barButton(const QString &text, const QString &name, const QColor &color, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setMinimumSize(120, 56);
-    button->setCursor(Qt::PointingHandCursor);
-    QFont font = button->font();
-    font.setPixelSize(20);
-    button->setFont(font);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }"
-                                         "QPushButton:pressed { color: #999999; }"
-                                         "QPushButton:disabled { color: #666666; }")
-                              .arg(color.name()));
-    return button;
-}
 
 } // namespace
 
@@ -132,9 +116,10 @@ void PhotoViewController::viewDidLoad()
     m_bar->setPalette(barPalette);
     auto *layout = new QHBoxLayout(m_bar);
     layout->setContentsMargins(20, 0, 20, 0);
-    m_backButton = barButton(QStringLiteral("返回"), QStringLiteral("backButton"), Qt::white, m_bar);
-    m_removeButton = barButton(QStringLiteral("删除"), QStringLiteral("removeButton"), QColor(255, 99, 88), m_bar);
-    m_retakeButton = barButton(QStringLiteral("重拍"), QStringLiteral("retakeButton"), Qt::white, m_bar);
+    m_backButton = BarButton::onDarkBar(QStringLiteral("backButton"), QStringLiteral("返回"), m_bar);
+    m_removeButton
+        = BarButton::onDarkBar(QStringLiteral("removeButton"), QStringLiteral("删除"), m_bar, QColor(255, 99, 88));
+    m_retakeButton = BarButton::onDarkBar(QStringLiteral("retakeButton"), QStringLiteral("重拍"), m_bar);
     layout->addWidget(m_backButton);
     layout->addStretch(1);
     layout->addWidget(m_removeButton);

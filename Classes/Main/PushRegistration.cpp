@@ -48,11 +48,10 @@ void setPushWithChannelId(const QString &channelId, const QString &userId)
     const QString path = QueryString::format(
         QStringLiteral("pushManager/getAppInfo?userId=%@&orgCode=%@&userType=2&username=%@&channelId=%@"),
         {userId, user.orgId(), user.userAccount(), channelId});
-    NetworkAgent::sharedNetworkAgent()->requestUrl(
-        path, QVariantMap(), Config::instance().baseUrl(), BaseRequestMethodGet, BaseRequestSerializerTypeHTTP,
+    NetworkAgent::sharedNetworkAgent()->send(
+        {.baseUrl = Config::instance().baseUrl(), .requestUrl = path, .priority = RequestPriority::Background},
         [](BaseRequest *request) { Log::system(QStringLiteral("yes") + request->responseString()); },
-        [](BaseRequest *request) { Log::system(QStringLiteral("NO") + request->responseString()); },
-        RequestPriority::Background);
+        [](BaseRequest *request) { Log::system(QStringLiteral("NO") + request->responseString()); });
 }
 
 void bindingAnswered()

@@ -70,8 +70,11 @@ void sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
         else
             showOverlayText(overlay, req.failureText, req.hideDelay);
     };
-    NetworkAgent::sharedNetworkAgent()->requestUrl(shared->path, shared->body, Config::instance().baseUrl(),
-                                                   shared->method, BaseRequestSerializerTypeHTTP, success, failure,
-                                                   shared->background ? RequestPriority::Background
-                                                                      : RequestPriority::User);
+    NetworkAgent::sharedNetworkAgent()->send(
+        {.baseUrl = Config::instance().baseUrl(),
+         .requestUrl = shared->path,
+         .requestParam = shared->body,
+         .requestMethod = shared->method,
+         .priority = shared->background ? RequestPriority::Background : RequestPriority::User},
+        success, failure);
 }

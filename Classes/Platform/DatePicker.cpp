@@ -1,6 +1,5 @@
 #include "DatePicker.h"
 
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -71,6 +70,8 @@ public:
     int currentIndex() const { return m_index; }
     // Held or still turning from the user's own move.
     bool isBusy() const { return m_dragging || m_userDriven; }
+    // Held, or turning for whatever reason (the user's move, a date set, a bound turning it back).
+    bool isTurning() const { return m_dragging || m_animation->state() == QAbstractAnimation::Running; }
 
     void setCurrentIndex(int index, bool animated)
     {
@@ -130,8 +131,8 @@ protected:
         m_moved = false;
         m_pressY = event->position().y();
         m_pressPos = m_pos;
-        m_clock.start();
-        m_samples = {{0, m_pressY}};
+        // Times are the events' own, so that a flick is the finger's speed, not the event loop's.
+        m_samples = {{qint64(event->timestamp()), m_pressY}};
         event->accept();
     }
 
@@ -152,7 +153,7 @@ protected:
         else if (pos > maxPos)
             pos = maxPos + (pos - maxPos) / 2;
         m_pos = pos;
-        m_samples.append({m_clock.elapsed(), y});
+        m_samples.append({qint64(event->timestamp()), y});
         while (m_samples.size() > 6)
             m_samples.removeFirst();
         update();
@@ -174,7 +175,7 @@ protected:
             double velocity = 0.0; // pixels per millisecond
             const auto &a = m_samples.first();
             const auto &b = m_samples.last();
-            if (b.first > a.first && m_clock.elapsed() - b.first < 100)
+            if (b.first > a.first && qint64(event->timestamp()) - b.first < 100)
                 velocity = (b.second - a.second) / double(b.first - a.first);
             const double carry = std::clamp(-velocity * 250.0 / DatePicker::RowHeight, -12.0, 12.0);
             target = int(std::lround(m_pos + carry));
@@ -217,7 +218,6 @@ private:
     bool m_userDriven = false;
     double m_pressY = 0.0;
     double m_pressPos = 0.0;
-    QElapsedTimer m_clock;
     QList<QPair<qint64, double>> m_samples;
     QVariantAnimation *m_animation;
 };
@@ -487,6 +487,14 @@ void DatePicker::refreshWheels(bool animated, bool force)
         if (force || !c.wheel->isBusy())
             c.wheel->setCurrentIndex(valueOf(c.part, m_date) - first, animated);
     }
+}
+
+bool DatePicker::isTurning() const
+{
+    for (const Column &c : m_columns)
+        if (c.wheel->isTurning())
+            return true;
+    return false;
 }
 
 void DatePicker::wheelSettled()

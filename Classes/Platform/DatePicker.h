@@ -64,6 +64,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // A wheel is held or still turning; the date is final once none is.
+    bool isTurning() const;
+
 Q_SIGNALS:
     // The user turned a wheel to another date (not emitted for setDate).
     void dateChanged(const QDateTime &date);

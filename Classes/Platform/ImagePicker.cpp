@@ -1,5 +1,6 @@
 #include "ImagePicker.h"
 
+#include "BarButton.h"
 #include "CameraModule.h"
 #include "Log.h"
 #include "Theme.h"
@@ -37,20 +38,6 @@ QLabel *messageLabel(QWidget *parent, const QColor &color)
     return label;
 }
 
-QPushButton *barButton(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setMinimumSize(96, 48);
-    QFont font = button->font();
-    font.setPixelSize(18);
-    button->setFont(font);
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; }"
-                                         "QPushButton:disabled { color: #888888; }"));
-    return button;
-}
-
 // The camera: a live view filling the screen above a bar with "取消" and the shutter. The view
 // comes from the camera module.
 class CameraPane : public QWidget
@@ -72,14 +59,15 @@ public:
         bar->setFixedHeight(100);
         auto *barLayout = new QHBoxLayout(bar);
         barLayout->setContentsMargins(20, 0, 20, 0);
-        QPushButton *cancel = barButton(QStringLiteral("取消"), QStringLiteral("cancelButton"), bar);
-        m_shutter = barButton(QStringLiteral("拍照"), QStringLiteral("takePictureButton"), bar);
+        QPushButton *cancel = BarButton::onDarkBar(QStringLiteral("cancelButton"), QStringLiteral("取消"), bar);
+        m_shutter = BarButton::onDarkBar(QStringLiteral("takePictureButton"), QStringLiteral("拍照"), bar);
         m_shutter->setEnabled(false);
         barLayout->addWidget(cancel);
         barLayout->addStretch(1);
         barLayout->addWidget(m_shutter);
         barLayout->addStretch(1);
-        barLayout->addSpacing(96);
+        // As wide as "取消", so that the shutter sits in the middle.
+        barLayout->addSpacing(cancel->minimumWidth());
 
         CameraView::Quality quality = CameraView::Quality::Normal;
         if (picker->quality() == ImagePicker::Quality::High)

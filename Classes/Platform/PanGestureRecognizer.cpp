@@ -106,7 +106,10 @@ bool PanGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
             return false;
         m_pressed = true;
         m_pressedWidget = static_cast<QWidget *>(watched);
-        m_pressPosition = m_view->mapFromGlobal(mouse->globalPosition());
+        // Positions are taken on the screen, not in the view: the view may be what the drag moves
+        // (the home screen's content), and in its own coordinates a still finger would seem to
+        // move the other way, enough to turn a slow release into a flick.
+        m_pressPosition = mouse->globalPosition();
         m_lastPosition = m_pressPosition;
         m_samples.clear();
         addSample(mouse->timestamp(), m_pressPosition);
@@ -115,7 +118,7 @@ bool PanGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
     if (!m_pressed)
         return false;
 
-    const QPointF position = m_view->mapFromGlobal(mouse->globalPosition());
+    const QPointF position = mouse->globalPosition();
     if (type == QEvent::MouseMove) {
         if (!(mouse->buttons() & Qt::LeftButton))
             return false;

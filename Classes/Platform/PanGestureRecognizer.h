@@ -37,7 +37,8 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
 
-    // The movement since the pan began, or since the last setTranslation, in points.
+    // The movement of the finger since the pan began, or since the last setTranslation, in points
+    // (the same in the view as on the screen, also while the view itself moves).
     QPointF translationInView() const { return m_translation; }
     void setTranslation(const QPointF &translation) { m_translation = translation; }
     // Points per second, positive to the right and down.

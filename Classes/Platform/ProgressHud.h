@@ -94,6 +94,8 @@ public:
     // True from show() until a hide takes effect (a fading overlay no longer counts).
     bool isShowing() const { return m_showing; }
     bool isHidePending() const;
+    // How far the overlay has faded in: 0 hidden, 1 fully shown.
+    double opacity() const { return m_opacity; }
 
     // Where the panel is drawn, in the overlay's coordinates.
     QRect panelGeometry() const;

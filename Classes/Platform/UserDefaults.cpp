@@ -16,7 +16,6 @@ UserDefaults *s_standard = nullptr;
 
 // Long enough to fold the handful of setters one answer makes into a single write, short enough
 // that a crash right after loses next to nothing.
-constexpr int kWriteDelayMs = 50;
 
 bool isNumber(const QVariant &value)
 {
@@ -29,7 +28,7 @@ UserDefaults::UserDefaults()
 {
     m_writeTimer = new QTimer(this);
     m_writeTimer->setSingleShot(true);
-    m_writeTimer->setInterval(kWriteDelayMs);
+    m_writeTimer->setInterval(WriteDelayMs);
     connect(m_writeTimer, &QTimer::timeout, this, [this] { synchronize(); });
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { synchronize(); });

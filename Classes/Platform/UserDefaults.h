@@ -65,6 +65,9 @@ public:
     // restart. Tests call it after switching FIELDPAD_HOME.
     static void reloadForTesting();
 
+    // Changes are written this long after the last one, unless synchronised first.
+    static constexpr int WriteDelayMs = 50;
+
 private:
     UserDefaults();
     void load();

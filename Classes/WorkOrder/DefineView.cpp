@@ -9,7 +9,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 
@@ -29,25 +28,6 @@ constexpr int ControlStep = 45;
 constexpr int CheckRow = 30;
 constexpr int TextAreaHeight = 100;
 constexpr int TextAreaStep = 110;
-
-// The surface of the form: a touch that ends on it (not on a control) ends editing.
-class Surface : public QWidget
-{
-public:
-    explicit Surface(std::function<void()> tapped) : m_tapped(std::move(tapped)) { }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (rect().contains(event->position().toPoint()))
-            m_tapped();
-    }
-
-private:
-    std::function<void()> m_tapped;
-};
 
 // An element's items, in order: keys as the server gave them, values as shown.
 QPair<QVariantList, QStringList> itemsOf(const QVariantMap &element)
@@ -101,7 +81,8 @@ void DefineView::buildView()
 {
     clear();
     m_scrollView = TaskPages::verticalScrollArea(this, "scrollView");
-    auto *surface = new Surface([this] { backgroundTap(); });
+    // A touch on the form's surface (not on a control) reaches the page, which ends editing.
+    auto *surface = new QWidget;
     surface->setObjectName(QStringLiteral("mainView"));
     TaskScreens::fill(surface, Qt::white);
     m_mainView = surface;

@@ -1,5 +1,6 @@
 #include "MyTaskViewController.h"
 
+#include "BarButton.h"
 #include "ExitToLogin.h"
 #include "MyTaskDetailViewController.h"
 #include "MyTaskTableViewCell.h"
@@ -67,10 +68,7 @@ void MyTaskViewController::viewDidLoad()
 {
     TaskScreens::fill(this, Theme::ScreenBackground);
 
-    auto *mapButton = new QPushButton(QStringLiteral("地图"));
-    mapButton->setObjectName(QStringLiteral("mapButton"));
-    mapButton->setFocusPolicy(Qt::NoFocus);
-    mapButton->setCursor(Qt::PointingHandCursor);
+    QPushButton *mapButton = BarButton::item(QStringLiteral("mapButton"), QStringLiteral("地图"));
     connect(mapButton, &QPushButton::clicked, this, [this, mapButton] { taskMapViewController(mapButton); });
     setRightBarButtons({mapButton});
 

@@ -1,11 +1,11 @@
 #include "TaskHandOverBox.h"
 
 #include "DIYTextField.h"
+#include "EndEditing.h"
 #include "KeyboardLift.h"
 #include "TaskScreens.h"
 #include "Theme.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -40,26 +40,6 @@ QWidget *panel(Layer *layer, const QRect &frame, const QString &title)
     label->setGeometry(15, qRound(lineY + 7.5 - 14), 160, 28);
     return box;
 }
-
-// Return ends the typing in a reason; it is no part of the text.
-class ReturnEndsEditing : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                static_cast<QWidget *>(watched)->clearFocus();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -114,8 +94,7 @@ ColleagueSearch colleagueSearch(Layer *layer, const QRect &frame)
     out.searchField->setObjectName(QStringLiteral("transpondNameTextField"));
     out.searchField->setPlaceholderText(QStringLiteral("查找转发人"));
     out.searchField->setStyleSheet(QStringLiteral("QLineEdit { background: white; font-size: 17px; }"));
-    QObject::connect(out.searchField, &QLineEdit::returnPressed, out.searchField,
-                     [field = out.searchField] { field->clearFocus(); });
+    EndEditing::onReturn(out.searchField);
 
     out.searchButton = TaskScreens::actionButton(QStringLiteral("搜索"), out.box);
     out.searchButton->setObjectName(QStringLiteral("searchButton"));
@@ -150,7 +129,8 @@ Reason reason(Layer *layer, const QRect &frame, const QString &title, const QStr
     out.textView->setGeometry(10, qRound(b / 5 + 5), w - 20, qRound(3 * b / 5 - 5));
     out.textView->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: white; %1 font-size: 17px; }").arg(BorderStyle));
-    out.textView->installEventFilter(new ReturnEndsEditing(out.textView));
+    // Return ends the typing in a reason; it is no part of the text.
+    EndEditing::onReturn(out.textView);
     layer->keyboardLift()->watch(out.textView);
 
     out.submitButton = TaskScreens::actionButton(QStringLiteral("提交"), out.box);

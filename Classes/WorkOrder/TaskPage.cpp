@@ -1,10 +1,10 @@
 #include "TaskPage.h"
 
+#include "EndEditing.h"
 #include "TaskScreens.h"
 #include "Theme.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,6 +17,7 @@ TaskPage::TaskPage(QWidget *parent) : QWidget(parent)
 {
     resize(DefaultWidth, DefaultHeight);
     TaskScreens::fill(this, Theme::ScreenBackground);
+    EndEditing::onBackgroundTap(this);
 }
 
 void TaskPage::setFrame(const QRect &frame)
@@ -40,8 +41,7 @@ QString TaskPage::today() const
 
 void TaskPage::exit()
 {
-    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
+    EndEditing::endEditing(this);
 }
 
 void TaskPage::resizeEvent(QResizeEvent *event)
@@ -52,17 +52,8 @@ void TaskPage::resizeEvent(QResizeEvent *event)
 
 void TaskPage::mousePressEvent(QMouseEvent *event)
 {
-    // Presses that no control took reach the page: its background, a caption, an empty area.
-    m_backgroundPressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void TaskPage::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool inside = rect().contains(event->position().toPoint());
-    if (m_backgroundPressed && inside)
-        exit();
-    m_backgroundPressed = false;
+    // Presses that no control took end here (their end of editing is EndEditing's): the screen
+    // behind the page does not see them.
     event->accept();
 }
 

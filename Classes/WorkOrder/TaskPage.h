@@ -48,11 +48,9 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     Clock m_clock;
-    bool m_backgroundPressed = false;
 };
 
 // Small pieces the pages build from.

@@ -49,12 +49,7 @@ public:
     QLineEdit *textField(int row) const { return qobject_cast<QLineEdit *>(fields.at(row - 1)); }
 
     // Begins editing the text field in that row, as a tap on it would.
-    void edit(int row)
-    {
-        QVERIFY(QTest::qWaitForWindowActive(&screen));
-        textField(row)->setFocus(Qt::MouseFocusReason);
-        QVERIFY(textField(row)->hasFocus());
-    }
+    void edit(int row) { QVERIFY(UiTest::startTyping(textField(row))); }
 
     QWidget screen;
     DIYMessageGetBox *box;
@@ -212,7 +207,8 @@ private Q_SLOTS:
         f.edit(1);
         f.box->keyboardDidShow(709.6);
         QCOMPARE(f.box->panelFrame(), QRectF(25, 292, 718, 440));
-        QTest::qWait(50);
+        // Nothing set out to move it.
+        QVERIFY(!f.box->findChild<QPropertyAnimation *>(QStringLiteral("ResizeForKeyboard")));
         QCOMPARE(f.box->panel()->geometry(), QRect(25, 292, 718, 440));
     }
 };

@@ -7,6 +7,7 @@
 #include "AttendanceReporter.h"
 #include "ExitToLogin.h"
 #include "LocationManager.h"
+#include "LogWatch.h"
 #include "NavigationController.h"
 #include "Paths.h"
 #include "StoredKeys.h"
@@ -136,6 +137,7 @@ private Q_SLOTS:
         QFETCH(int, timerMs);
         scriptInterval(collectTime, status);
         Window::instance()->makeKeyAndVisible();
+        LogWatch log;
 
         QObject owner;
         auto *reporter = new AttendanceReporter(&owner);
@@ -151,7 +153,11 @@ private Q_SLOTS:
             QVERIFY(reporter->currentLocationManager());
             QCOMPARE(reporter->currentLocationManager()->distanceFilter(), 50.0);
         } else {
-            QTest::qWait(200);
+            // The answer has been read and turned down.
+            QVERIFY(QTest::qWaitFor([&log] {
+                return log.count(QStringLiteral("attendance interval refused"))
+                    + log.count(QStringLiteral("attendance not started")) > 0;
+            }, 5000));
             QVERIFY(!AttendanceClock::isRunning());
             QVERIFY(!reporter->isReporting());
             QVERIFY(!reporter->currentLocationManager());
@@ -232,10 +238,11 @@ private Q_SLOTS:
 
     void noReportBeforeTheFirstFix()
     {
+        LogWatch log;
         QObject owner;
         auto *reporter = new AttendanceReporter(&owner);
         QVERIFY(startReporting(reporter));
-        QTest::qWait(3 * 5 * MinuteMs);
+        QVERIFY(log.waitFor(QStringLiteral("attendance report skipped: no position yet"), 3));
         QCOMPARE(attendanceRequests(), 0);
 
         reporter->locationManager(nullptr, fix(north(Office, 1000)), QGeoPositionInfo());
@@ -312,7 +319,8 @@ private Q_SLOTS:
         QTRY_VERIFY(location.isNull());
         QTRY_VERIFY(screen.isNull());
         const int sent = attendanceRequests();
-        QTest::qWait(3 * 5 * MinuteMs);
+        // Had the timer gone on, it would have reported three times by now.
+        UiTest::waitForTimersDue(3 * 5 * MinuteMs);
         QCOMPARE(attendanceRequests(), sent);
     }
 
@@ -330,7 +338,8 @@ private Q_SLOTS:
         QVERIFY(!AttendanceClock::isRunning());
         QVERIFY(location.isNull());
         const int sent = attendanceRequests();
-        QTest::qWait(2 * 5 * MinuteMs);
+        // Had the timer gone on, it would have reported twice by now.
+        UiTest::waitForTimersDue(2 * 5 * MinuteMs);
         QCOMPARE(attendanceRequests(), sent);
     }
 
@@ -345,13 +354,14 @@ private Q_SLOTS:
         Window::instance()->makeKeyAndVisible();
         AppDelegate::instance()->loadHomeNavi();
 
+        LogWatch log;
         QObject owner;
         auto *reporter = new AttendanceReporter(&owner);
         reporter->locationManager(nullptr, fix(Office), QGeoPositionInfo());
         reporter->getPosition();
         QVERIFY(m_backend.waitForRequest("taskManage/getPosition"));
         exitToLogin(AppDelegate::instance()->navi()->topViewController(), true);
-        QTest::qWait(300 + 3 * 5 * MinuteMs);
+        QVERIFY(log.waitFor(QStringLiteral("attendance interval arrived after the session ended")));
         QVERIFY(!AttendanceClock::isRunning());
         QVERIFY(!reporter->isReporting());
         QCOMPARE(attendanceRequests(), 0);

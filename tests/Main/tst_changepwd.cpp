@@ -14,6 +14,7 @@
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
+#include "TestUsers.h"
 #include "UiHelpers.h"
 #include "UserDefaults.h"
 #include "Window.h"
@@ -21,20 +22,8 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 
-namespace {
-
-struct DemoUser
-{
-    QString userName;
-    QString password;
-    QString userId;
-    QString orgId;
-};
-
-const DemoUser Lina {"lina", "888888", "20517", "3100"};
-const DemoUser WangFang {"王芳", "666666", "11408", "1100"};
-
-} // namespace
+using TestUsers::Lina;
+using TestUsers::WangFang;
 
 class TestChangePwd : public QObject
 {
@@ -43,18 +32,6 @@ class TestChangePwd : public QObject
     std::unique_ptr<TestBackend> m_backend;
     NavigationController *m_navi = nullptr;
     ChangePwdViewController *m_screen = nullptr;
-
-    // A signed-in demo user, as the sign-in leaves things.
-    void signedIn(const DemoUser &user)
-    {
-        UserDefaults &defaults = UserDefaults::standard();
-        defaults.setString(user.userName, StoredKey::userName);
-        defaults.setObject(QVariantMap {{"userId", user.userId}, {"orgId", user.orgId}, {"empName", "测试"}},
-                           StoredKey::userInfo);
-        defaults.setInteger(0, StoredKey::autoLogin);
-        QVERIFY(Keychain::writeBlocking(StoredKey::userPwd, KeychainItem {user.userName, user.password}).ok());
-        (*m_backend)->setSignedIn(user.userId, true);
-    }
 
     void open()
     {
@@ -88,7 +65,7 @@ private Q_SLOTS:
         m_backend->loadDemoData();
         UiTest::resetScreens();
         AppDelegate::instance()->setNavi(nullptr);
-        signedIn(Lina);
+        QVERIFY(TestUsers::signIn(Lina, m_backend.get()));
     }
 
     void cleanup()
@@ -155,7 +132,7 @@ private Q_SLOTS:
     // after a second.
     void success()
     {
-        signedIn(WangFang);
+        QVERIFY(TestUsers::signIn(WangFang, m_backend.get()));
         // A plain copy an older version kept beside the secret store: it must not outlive the change.
         UserDefaults::standard().setString(WangFang.password, StoredKey::userPwd);
         QVERIFY(UserDefaults::standard().synchronize());
@@ -208,7 +185,8 @@ private Q_SLOTS:
         QVERIFY(UiTest::waitForHudText(QStringLiteral("密码修改成功"), 3000, m_screen));
         UiTest::tap(m_navi->navigationBar()->backButton());
         QCOMPARE(m_navi->viewControllers().size(), 2);
-        QTest::qWait(500);
+        // The screen's own 300 ms have passed: it did not pop the screen the user went back to.
+        UiTest::waitForTimersDue(300);
         QCOMPARE(m_navi->viewControllers().size(), 2);
         QCOMPARE(Window::instance()->rootViewController(), m_navi);
         QTRY_COMPARE(storedPassword(), QStringLiteral("n1"));

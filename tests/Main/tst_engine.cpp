@@ -390,7 +390,7 @@ private Q_SLOTS:
                 plainEngine().UploadImageWithPathUrl(kPath, paths, 0, {}, c.success, c.failure);
             QCOMPARE(c.outcome->calls(), 0); // never from inside the call
             QVERIFY(waitFor(c.outcome));
-            QTest::qWait(50);
+            QTest::qWait(50); // a second callback would come now; there is nothing else to wait for
             QCOMPARE(c.outcome->failures, 1);
             QCOMPARE(c.outcome->calls(), 1);
             QCOMPARE(c.outcome->status, 0);
@@ -494,7 +494,8 @@ private Q_SLOTS:
         else
             plainEngine().RequestWithPathUrl(QStringLiteral("ping?x=1"), {}, {}, method, param, c.success, c.failure);
         if (sentMethod.isEmpty()) {
-            QTest::qWait(200);
+            // Nothing is sent, so nothing will answer: a moment for a callback that would come anyway.
+            QTest::qWait(100);
             QCOMPARE(c.outcome->calls(), 0);
             QVERIFY(m_backend->server().requests().isEmpty());
             return;

@@ -11,11 +11,13 @@
 #include "Log.h"
 #include "MainScenes.h"
 #include "NavigationController.h"
+#include "NetworkAgent.h"
 #include "QueryString.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
+#include "TestUsers.h"
 #include "UiHelpers.h"
 #include "UserDefaults.h"
 #include "Window.h"
@@ -141,14 +143,9 @@ private Q_SLOTS:
             return new NavigationController(new HomeStub);
         });
         s_homesBuilt = 0;
-        AppDelegate::instance()->setNavi(nullptr);
         m_backend->clearScripts();
         m_backend.clearRequests();
-        UiTest::clearUserDefaults();
-        UserDefaults &defaults = UserDefaults::standard();
-        QVERIFY(defaults.synchronize());
-        QVERIFY(Keychain::removeBlocking(StoredKey::gesture).ok());
-        QVERIFY(Keychain::removeBlocking(StoredKey::userPwd).ok());
+        QVERIFY(TestUsers::nobodySignedIn());
     }
 
     void cleanup()
@@ -206,7 +203,9 @@ private Q_SLOTS:
             }
         }
         if (saved.isNull()) {
-            QTest::qWait(100);
+            // The grid stays enabled: no pattern is on its way to the keychain.
+            QVERIFY(grid()->isEnabled());
+            QVERIFY(UiTest::keychainSettled());
             QCOMPARE(Keychain::readBlocking(StoredKey::gesture).error, Keychain::Error::NotFound);
             QVERIFY(!onHome());
         } else {
@@ -343,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(state(), QStringLiteral("手势密码错误"));
         QCOMPARE(stateColour(), Red);
         QVERIFY(!grid()->success());
-        QTest::qWait(150);
+        QVERIFY(!m_screen->isSigningIn());
         QVERIFY(m_backend->requestsFor("pad/isLogin").isEmpty());
         QVERIFY(!onHome());
     }
@@ -419,7 +418,8 @@ private Q_SLOTS:
         QVERIFY(UiTest::waitForHudText(QStringLiteral("正在登录中"), 2000, m_screen));
         drawDigits(grid(), QStringLiteral("0124"));
         QTRY_VERIFY(onHome());
-        QTest::qWait(100);
+        // A second sign-in would have been sent with the second drawing, long before the first
+        // answer came back.
         QCOMPARE(m_backend->requestsFor("pad/isLogin").size(), 1);
         QCOMPARE(s_homesBuilt, 1);
     }
@@ -485,7 +485,9 @@ private Q_SLOTS:
         QVERIFY(open(GesturePasswordTypeVerify));
         drawDigits(grid(), QStringLiteral("0124"));
         QTRY_COMPARE(state(), QStringLiteral("信息不完整"));
-        QTest::qWait(100);
+        // The refusal is instead of the request: nothing is on its way.
+        QVERIFY(!m_screen->isSigningIn());
+        QCOMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), 0);
         QVERIFY(m_backend->requestsFor("pad/isLogin").isEmpty());
     }
 

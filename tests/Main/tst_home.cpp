@@ -14,6 +14,7 @@
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
+#include "TestUsers.h"
 #include "UiHelpers.h"
 #include "UserDefaults.h"
 #include "Window.h"
@@ -49,8 +50,7 @@ const QJsonObject NoCounts{{"agreeMentBackCount", 0}, {"taskBack", 0}, {"myTask"
 
 QVariantMap userRecord()
 {
-    return {{"userId", "10231"}, {"orgId", "1100"}, {"empName", "张伟"}, {"orgName", "北京分公司"},
-            {"userAccount", "zhangwei"}};
+    return TestUsers::storedRecord(TestUsers::ZhangWei);
 }
 
 } // namespace
@@ -134,11 +134,7 @@ private Q_SLOTS:
         m_backend.clearRequests();
         m_backend.scriptEnvelope("personnel/getMessageNum", 1, "查询成功", QJsonArray{NoCounts});
         m_backend->setPictureText(QStringLiteral("zhangwei"), QStringLiteral("张伟 北京分公司"));
-        UserDefaults &defaults = UserDefaults::standard();
-        defaults.setObject(userRecord(), StoredKey::userInfo);
-        defaults.setString(QStringLiteral("zhangwei"), StoredKey::userName);
-        defaults.setInteger(0, StoredKey::autoLogin);
-        QVERIFY(defaults.synchronize());
+        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei));
         m_log.clear();
     }
 
@@ -217,7 +213,8 @@ private Q_SLOTS:
         m_backend->script("personnel/getMessageNum", SandboxServer::json(body));
         appearAgain();
         QVERIFY(m_backend.waitForRequest("personnel/getMessageNum"));
-        QTest::qWait(100);
+        // The answer has been handled: its log line comes first in the same callback.
+        QTRY_VERIFY(m_log.contains(QStringLiteral("yes") + QString::fromUtf8(body)));
         QCOMPARE(m_home->treatyBackBtn()->BadgeNum(), 2);
         QCOMPARE(m_home->taskBackBtn()->BadgeNum(), 1);
         QCOMPARE(m_home->myTaskBtn()->BadgeNum(), 6);
@@ -402,8 +399,9 @@ private Q_SLOTS:
         QCOMPARE(m_navi->viewControllers().size(), 2);
     }
 
-    // Once a drag has ended, the next one again has to go right to move a closed drawer: the bar
-    // button opened the drawer here, so a leftward drag leaves it until the drag ends.
+    // Once a drag has ended, the next one again has to go right to move a closed drawer. A drawer
+    // the bar button opened is open like one a drag opened: a leftward drag takes it along and
+    // closes it.
     void dragFlagEndsWithTheDrag()
     {
         QVERIFY(openHome());
@@ -415,16 +413,32 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_home->isDrawerMoving());
         QCOMPARE(main->x(), 0);
 
-        UiTest::tap(UiTest::find<QPushButton>(m_navi, "leftViewBtn"));
-        QTRY_COMPARE(main->x(), 150);
-        QVERIFY(!m_home->isLeftShow());
+        // A leftward drag on the closed drawer leaves it.
         touch(QTest::MousePress, main, QPoint(400, 300), 10);
         for (int x : {380, 360, 340})
-            touch(QTest::MouseMove, main, QPoint(x, 300), 100);
+            touch(QTest::MouseMove, main, QPoint(x, 300), 10);
+        QCOMPARE(main->x(), 0);
+        touch(QTest::MouseRelease, main, QPoint(340, 300), 10);
+        QTRY_VERIFY(!m_home->isDrawerMoving());
+        QCOMPARE(main->x(), 0);
+
+        UiTest::tap(UiTest::find<QPushButton>(m_navi, "leftViewBtn"));
+        QTRY_VERIFY(!m_home->isDrawerMoving());
         QCOMPARE(main->x(), 150);
+        QVERIFY(m_home->isLeftShow());
+        touch(QTest::MousePress, main, QPoint(400, 300), 10);
+        for (int x : {380, 360, 340}) {
+            touch(QTest::MouseMove, main, QPoint(x, 300), 100);
+            // The drawer goes along with the finger, point for point, though the content it
+            // drags moves under the finger.
+            QCOMPARE(main->x(), 150 - (400 - x));
+            QCOMPARE(m_home->leftview()->x(), main->x() - 150);
+        }
+        // Let go where it is: no flick either way.
         touch(QTest::MouseRelease, main, QPoint(340, 300), 100);
         QTRY_VERIFY(!m_home->isDrawerMoving());
         QCOMPARE(main->x(), 0);
+        QVERIFY(!m_home->isLeftShow());
     }
 
     void barButtonTogglesTheDrawer()
@@ -435,10 +449,11 @@ private Q_SLOTS:
         UiTest::tap(button);
         QTRY_COMPARE(m_home->mainView()->x(), 150);
         QCOMPARE(m_home->leftview()->x(), 0);
-        QVERIFY(!m_home->isLeftShow());
+        QVERIFY(m_home->isLeftShow());
         UiTest::tap(button);
         QTRY_COMPARE(m_home->mainView()->x(), 0);
         QCOMPARE(m_home->leftview()->x(), -150);
+        QVERIFY(!m_home->isLeftShow());
     }
 
     // ---- Drawer entries and picture ----
@@ -467,9 +482,9 @@ private Q_SLOTS:
         auto *shown = qobject_cast<showImageViewController *>(m_navi->topViewController());
         QVERIFY(shown);
         QCOMPARE(shown->image().cacheKey(), m_home->image().cacheKey());
-        QTest::qWait(100);
-        QCOMPARE(m_backend->requestsFor("image/showImg/dmname/zhangwei").size(), 1);
+        // No overlay: the picture screen did not set out to fetch it.
         QVERIFY(UiTest::visibleHudText(shown).isNull());
+        QCOMPARE(m_backend->requestsFor("image/showImg/dmname/zhangwei").size(), 1);
     }
 
     void drawerWithoutPicture()

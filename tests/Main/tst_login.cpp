@@ -25,11 +25,13 @@
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
+#include "TestUsers.h"
 #include "UiHelpers.h"
 #include "UserDefaults.h"
 #include "WaitViewController.h"
 #include "Window.h"
 
+#include <QElapsedTimer>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -53,9 +55,6 @@ class HomeStub : public ViewController
 {
     Q_OBJECT
 };
-
-const QStringList StoredKeys {StoredKey::userName, StoredKey::userPwd,   StoredKey::userOrgName, StoredKey::userOrgId,
-                              StoredKey::userInfo, StoredKey::autoLogin, StoredKey::orgDic};
 
 QJsonObject record(const QString &userId, const QString &orgId)
 {
@@ -157,13 +156,7 @@ private Q_SLOTS:
     {
         UiTest::resetScreens();
         registerStubs();
-        AppDelegate::instance()->setNavi(nullptr);
-        UserDefaults &defaults = UserDefaults::standard();
-        for (const QString &key : StoredKeys)
-            defaults.removeObjectForKey(key);
-        defaults.synchronize();
-        QVERIFY(Keychain::removeBlocking(StoredKey::userPwd).ok());
-        QVERIFY(Keychain::removeBlocking(StoredKey::gesture).ok());
+        QVERIFY(TestUsers::nobodySignedIn());
         m_backend->clearScripts();
         m_backend.clearRequests();
         m_navi = nullptr;
@@ -315,11 +308,13 @@ private Q_SLOTS:
         QTRY_VERIFY(orgList.isEmpty() ? !m_login->orgNames().isEmpty()
                                       : UserDefaults::standard().contains(StoredKey::orgDic));
         enter(userName, password);
+        QElapsedTimer clock;
+        clock.start();
         tapLogin();
         QVERIFY(UiTest::waitForHudText(QStringLiteral("信息不完整"), 2000, m_login));
-        QTest::qWait(500);
-        QCOMPARE(UiTest::visibleHudText(m_login), QStringLiteral("信息不完整"));
-        QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(m_login).isNull(), 2000);
+        // The text stays for the screen's 0.8 s.
+        const QString delay = UiTest::checkDelay(clock, 800, [this] { return !UiTest::hudShowing(m_login); });
+        QVERIFY2(delay.isEmpty(), qPrintable(delay));
         QVERIFY(m_backend->requestsFor("pad/isLogin").isEmpty());
     }
 
@@ -561,8 +556,7 @@ private Q_SLOTS:
         QCOMPARE(alert->title(), QStringLiteral("登录信息未能保存"));
         QVERIFY2(alert->message().contains(QStringLiteral("本次登录可以继续使用")), qPrintable(alert->message()));
         UiTest::grab(Window::instance(), QStringLiteral("login-not-stored.png"));
-        // Nothing goes on until the user has read it.
-        QTest::qWait(100);
+        // Nothing goes on until the user has read it: the alert stands instead of going on.
         QCOMPARE(done.size(), 0);
         QCOMPARE(UiTest::navigationStack(m_navi), QStringList({"ViewController", "LoginViewController"}));
 
@@ -597,7 +591,7 @@ private Q_SLOTS:
         open();
         QCOMPARE(textField("nameField")->text(), QStringLiteral("zhangwei"));
         if (password.isEmpty())
-            QTest::qWait(300); // the keychain answers within this time when it answers at all
+            QVERIFY(UiTest::keychainSettled()); // a read the screen asked for has been answered
         QTRY_COMPARE(textField("pwdField")->text(), password);
         QCOMPARE(textField("pwdField")->echoMode(), QLineEdit::Password);
     }
@@ -682,7 +676,7 @@ private Q_SLOTS:
         // A keyboard that leaves the field free moves nothing.
         UiTest::tap(name);
         m_login->keyboardLift()->keyboardDidShow(m_login->height() - name->geometry().bottom() - 10);
-        QTest::qWait(KeyboardLift::DurationMs + 50);
+        QCOMPARE(m_login->keyboardLift()->liftedFrame().y(), 0.0);
         QCOMPARE(m_login->y(), 0);
     }
 

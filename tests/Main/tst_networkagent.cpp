@@ -6,6 +6,7 @@
 #include "QueryString.h"
 #include "SandboxServer.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -184,7 +185,7 @@ private Q_SLOTS:
         QTRY_VERIFY(outcome->done);
         QCOMPARE(outcome->success, success);
         QCOMPARE(outcome->response, response);
-        QTest::qWait(10);
+        UiTest::settle(); // whatever else was on its way has arrived
         QCOMPARE(outcome->calls, 1);
     }
 
@@ -329,7 +330,10 @@ private Q_SLOTS:
     void unknownMethodSendsNothing()
     {
         auto outcome = send(m_server.baseUrl(), QStringLiteral("personel/getOrgInfo"), 2);
-        QTest::qWait(200);
+        // Neither out nor waiting to go, and gone without a callback.
+        QCOMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), 0);
+        QCOMPARE(NetworkAgent::sharedNetworkAgent()->getsQueued(), 0);
+        UiTest::settle();
         QVERIFY(!outcome->done);
         QCOMPARE(m_server.requests().size(), 0);
     }
@@ -348,7 +352,8 @@ private Q_SLOTS:
         QCOMPARE(agent->getsInFlight(), 4);
         QCOMPARE(agent->getsQueued(), 2);
         QTRY_COMPARE(m_server.requests().size(), 4);
-        QTest::qWait(200);
+        // The other two wait in the agent until a slot is free: none of them can have left.
+        QCOMPARE(agent->getsQueued(), 2);
         QCOMPARE(m_server.requests().size(), 4);
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(outcomes.begin(), outcomes.end(), [](auto &o) { return o->done; }), 8000);
         QCOMPARE(m_server.requests().size(), 6);

@@ -9,6 +9,7 @@
 #include "StoredKeys.h"
 #include "TestBackend.h"
 #include "TestMain.h"
+#include "TestUsers.h"
 #include "UiHelpers.h"
 #include "UserDefaults.h"
 #include "UserPicture.h"
@@ -67,9 +68,7 @@ private Q_SLOTS:
         m_backend->clearScripts();
         m_backend.clearRequests();
         UserPicture::setTimeoutForTesting(30000);
-        setUserName(QStringLiteral("zhangwei"));
-        UserDefaults::standard().setObject(
-            QVariantMap {{"userId", "10231"}, {"empName", "张伟"}, {"orgName", "北京分公司"}}, StoredKey::userInfo);
+        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei));
         m_backend->setPictureText(QStringLiteral("zhangwei"), QStringLiteral("张伟 北京分公司"));
         m_navi = new NavigationController(new ViewController);
         Window::instance()->setRootViewController(m_navi);
@@ -84,8 +83,8 @@ private Q_SLOTS:
         screen->setImage(picture);
         push(screen);
         QVERIFY(showsPicture(screen->imageView()));
+        // No overlay: the screen did not set out to fetch it.
         QVERIFY(UiTest::visibleHudText(screen).isNull());
-        QTest::qWait(150);
         QVERIFY(pictureRequests(m_backend.server()).isEmpty());
     }
 

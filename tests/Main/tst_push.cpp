@@ -6,6 +6,7 @@
 #include "AppDelegate.h"
 #include "Application.h"
 #include "ExitToLogin.h"
+#include "LogWatch.h"
 #include "NavigationController.h"
 #include "PushClient.h"
 #include "Session.h"
@@ -165,8 +166,11 @@ private Q_SLOTS:
         Storyboard::registerScene("TreatyReturn", "TreatyReturn", [] { return new TreatyReturnStub; });
         Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
         Storyboard::registerScene("Login", "loginVc", [] { return new LoginStub; });
+        QSignalSpy answered(PushClient::instance(), &PushClient::methodAnswered);
         QVERIFY(AppDelegate::instance()->didFinishLaunchingWithOptions({}));
-        QTest::qWait(100); // the launch's own binding (no API key here) answers
+        // The launch's own binding (no API key here) answers.
+        QTRY_VERIFY(std::any_of(answered.cbegin(), answered.cend(),
+                                [](const QList<QVariant> &call) { return call.first().toString() == "bind"; }));
         QVERIFY(m_service.setAvailable(true));
     }
 
@@ -270,9 +274,10 @@ private Q_SLOTS:
     {
         QVERIFY(m_service.setAvailable(false));
         auto restore = qScopeGuard([this] { m_service.setAvailable(true); });
+        LogWatch log;
         Application::instance()->setStateForTesting(Application::State::Background);
         PushClient::instance()->deliverNotification(payloadOfType(8));
-        QTest::qWait(300);
+        QVERIFY(log.waitFor(QStringLiteral("local notification not shown by the desktop")));
         QVERIFY(!openAlert());
         Application::instance()->setStateForTesting(Application::State::Active);
         QVERIFY(openAlert());

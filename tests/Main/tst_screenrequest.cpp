@@ -1,10 +1,16 @@
 // The road a screen's request travels, driven through a real screen and its overlay against the
 // in-process back end: the four branches, the screen's delay, and a screen left while its answer
 // is still out.
+#include "ScreenRequest.h"
+// Every screen includes the road: it brings no network headers with it.
+#ifdef QNETWORKREPLY_H
+#error "ScreenRequest.h pulls in the network module's headers"
+#endif
+
 #include "AppDelegate.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
-#include "ScreenRequest.h"
+#include "Session.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
@@ -15,6 +21,7 @@
 
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -153,10 +160,10 @@ private Q_SLOTS:
         other->loadViewIfNeeded();
         m_screen->load(QStringLiteral("taskManage/getTaskList"));
         other->load(QStringLiteral("taskManage/getTaskList"));
+        QSignalSpy ended(Session::instance(), &Session::ended);
         // The user has gone back before the answers come.
         UiTest::tap(m_navi->navigationBar()->backButton());
-        QTRY_VERIFY_WITH_TIMEOUT(Window::instance()->presentedViewControllers().size() == 1, 3000);
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.size() == 2, 3000);
         // Both answers expired; one sign-in shows.
         QCOMPARE(Window::instance()->presentedViewControllers().size(), 1);
         QCOMPARE(Window::instance()->topmostViewController()->sceneIdentifier(), QStringLiteral("loginNavi"));

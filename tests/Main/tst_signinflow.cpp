@@ -17,11 +17,11 @@
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
+#include "TestUsers.h"
 #include "UiHelpers.h"
 #include "UserDefaults.h"
 #include "Window.h"
 
-#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -40,12 +40,8 @@ class TestSignInFlow : public QObject
 
     template<typename T> static T *waitForScreen(int timeoutMs = 5000)
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            if (T *screen = qobject_cast<T *>(shown()))
-                return screen;
-            QTest::qWait(10);
-        }
+        if (QTest::qWaitFor([] { return qobject_cast<T *>(shown()) != nullptr; }, timeoutMs))
+            return qobject_cast<T *>(shown());
         qWarning() << "the screen shown is" << shown();
         return nullptr;
     }
@@ -72,9 +68,7 @@ private Q_SLOTS:
         QVERIFY(m_backend.start());
         m_backend.loadDemoData();
         UiTest::resetScreens();
-        UiTest::clearUserDefaults();
-        QVERIFY(Keychain::removeBlocking(StoredKey::gesture).ok());
-        QVERIFY(Keychain::removeBlocking(StoredKey::userPwd).ok());
+        QVERIFY(TestUsers::nobodySignedIn());
     }
 
     void cleanupTestCase()
@@ -121,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(gesture->type(), 2);
         // A wrong pattern sends nothing.
         draw(gesture, QStringLiteral("012"));
-        QTest::qWait(50);
+        QVERIFY(!gesture->isSigningIn());
         QVERIFY(m_backend->requestsFor("pad/isLogin").isEmpty());
 
         draw(gesture, QStringLiteral("03678"));
@@ -141,8 +135,9 @@ private Q_SLOTS:
         auto *login = waitForScreen<LoginViewController>();
         QVERIFY(login);
         QVERIFY(m_backend->requestsFor("pad/isLogout").size() == 1);
-        // One sign-in screen, over the launch scene: not a second one pushed by the launch decision.
-        QTest::qWait(100);
+        // One sign-in screen, over the launch scene: not a second one pushed by the launch decision
+        // (which would come once the keychain has answered it).
+        QVERIFY(UiTest::keychainSettled());
         QCOMPARE(UiTest::navigationStack(login->navigationController()),
                  QStringList({"WaitViewController", "LoginViewController"}));
         QVERIFY(!AttendanceClock::isRunning());

@@ -12,12 +12,6 @@
 
 namespace {
 
-class PlainScreen : public ViewController
-{
-protected:
-    void viewDidLoad() override { setStyleSheet(QStringLiteral("background: rgb(236, 239, 244);")); }
-};
-
 QPushButton *sheetButton(QWidget *sheet, int index)
 {
     return UiTest::find<QPushButton>(sheet, QStringLiteral("actionSheetButton%1").arg(index));
@@ -38,15 +32,13 @@ private Q_SLOTS:
     void touchOutsideAnswersCancel();
 
 private:
-    PlainScreen *m_screen = nullptr;
+    UiTest::PlainScreen *m_screen = nullptr;
 };
 
 void ActionSheetTest::init()
 {
-    m_screen = new PlainScreen;
-    Window::instance()->setRootViewController(m_screen);
-    Window::instance()->makeKeyAndVisible();
-    QVERIFY(QTest::qWaitForWindowExposed(Window::instance()));
+    m_screen = UiTest::showPlainScreen();
+    QVERIFY(m_screen);
 }
 
 void ActionSheetTest::cleanup()

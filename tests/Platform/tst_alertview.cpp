@@ -17,21 +17,6 @@
 
 namespace {
 
-// The root screen of the window: a plain view with one button, to see whether touches pass.
-class PlainScreen : public ViewController
-{
-public:
-    QPushButton *button = nullptr;
-
-protected:
-    void viewDidLoad() override
-    {
-        setStyleSheet(QStringLiteral("background: rgb(236, 239, 244);"));
-        button = new QPushButton(QStringLiteral("提交"), this);
-        button->setGeometry(334, 490, 100, 44);
-    }
-};
-
 QPushButton *alertButton(int index)
 {
     return UiTest::find<QPushButton>(Window::instance(), QStringLiteral("alertButton%1").arg(index));
@@ -62,15 +47,13 @@ private Q_SLOTS:
     void markupShowsAsCharacters();
 
 private:
-    PlainScreen *m_screen = nullptr;
+    UiTest::PlainScreen *m_screen = nullptr;
 };
 
 void AlertViewTest::init()
 {
-    m_screen = new PlainScreen;
-    Window::instance()->setRootViewController(m_screen);
-    Window::instance()->makeKeyAndVisible();
-    QVERIFY(QTest::qWaitForWindowExposed(Window::instance()));
+    m_screen = UiTest::showPlainScreen();
+    QVERIFY(m_screen);
 }
 
 void AlertViewTest::cleanup()

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void tapTurnsWheel();
     void turningPastBoundTurnsBack_data();
     void turningPastBoundTurnsBack();
+    void dragTurnsWheel_data();
     void dragTurnsWheel();
     void modesHaveTheirWheels_data();
     void modesHaveTheirWheels();
@@ -145,7 +146,7 @@ void DatePickerTest::tapTurnsWheel()
         QTRY_COMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).toDateTime(), expected);
     } else {
-        QTest::qWait(400);
+        QTRY_VERIFY(!form.picker->isTurning());
         QCOMPARE(changed.count(), 0);
     }
 }
@@ -179,7 +180,7 @@ void DatePickerTest::turningPastBoundTurnsBack()
 
     form.tapRow(wheel, rows);
     QTRY_COMPARE(form.picker->date(), bound);
-    QTest::qWait(300); // the wheels have turned back
+    QTRY_VERIFY(!form.picker->isTurning()); // the wheels have turned back
     QCOMPARE(form.picker->date(), bound);
 
     // The wheels show the bound again: one day back from there lands next to it, or on it again
@@ -187,22 +188,34 @@ void DatePickerTest::turningPastBoundTurnsBack()
     form.tapRow(QStringLiteral("dayWheel"), -1);
     const QDateTime expected
         = afterDayBefore < form.picker->minimumDate() ? form.picker->minimumDate() : afterDayBefore;
-    QTest::qWait(400);
+    QVERIFY(form.picker->isTurning());
+    QTRY_VERIFY(!form.picker->isTurning());
     QCOMPARE(form.picker->date(), expected);
+}
+
+void DatePickerTest::dragTurnsWheel_data()
+{
+    QTest::addColumn<int>("holdMs"); // from the last move to the release, by the events' clock
+    QTest::addColumn<QDateTime>("expected");
+    // Three rows up, held still before letting go: no flick.
+    QTest::newRow("held still") << 150 << at(2024, 3, 18);
+    // Let go while moving fast: the wheel carries on, as far as it may.
+    QTest::newRow("flicked") << 10 << at(2024, 3, 30);
 }
 
 void DatePickerTest::dragTurnsWheel()
 {
+    QFETCH(int, holdMs);
+    QFETCH(QDateTime, expected);
     Form form;
     form.picker->setDate(at(2024, 3, 15));
     QWidget *day = form.wheel(QStringLiteral("dayWheel"));
     const QPoint start(day->width() / 2, day->height() / 2 + DatePicker::RowHeight);
     QTest::mousePress(day, Qt::LeftButton, {}, start);
     for (int step = 1; step <= 6; ++step)
-        QTest::mouseMove(day, start - QPoint(0, step * DatePicker::RowHeight / 2));
-    QTest::qWait(150); // held still before letting go: no flick
-    QTest::mouseRelease(day, Qt::LeftButton, {}, start - QPoint(0, 3 * DatePicker::RowHeight));
-    QTRY_COMPARE(form.picker->date(), at(2024, 3, 18));
+        QTest::mouseMove(day, start - QPoint(0, step * DatePicker::RowHeight / 2), 10);
+    QTest::mouseRelease(day, Qt::LeftButton, {}, start - QPoint(0, 3 * DatePicker::RowHeight), holdMs);
+    QTRY_COMPARE(form.picker->date(), expected);
 }
 
 void DatePickerTest::modesHaveTheirWheels_data()

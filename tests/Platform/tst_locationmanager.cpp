@@ -5,6 +5,7 @@
 #include "LocationManager.h"
 #include "Paths.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -115,10 +116,11 @@ private Q_SLOTS:
                     got << qRound(northOf(now));
                     previous << (before.isValid() ? qRound(northOf(before)) : -1);
                 });
+        // Every fix of the track, as the source gives it (the manager sees each one first).
+        QSignalSpy played(source, &QGeoPositionInfoSource::positionUpdated);
         manager.startUpdatingLocation();
         QVERIFY(manager.isUpdating());
-        // The whole track plays in fixes.size() * 50 ms; give it a margin, then nothing more comes.
-        QTest::qWait(int(fixes.size()) * 50 + 300);
+        QTRY_COMPARE(played.size(), fixes.size());
         QCOMPARE(got, passed);
         QList<double> expectedPrevious{-1};
         expectedPrevious << passed.mid(0, passed.size() - 1);
@@ -138,7 +140,8 @@ private Q_SLOTS:
         manager.startUpdatingLocation();
         QTRY_COMPARE(updates.size(), 2);
         manager.stopUpdatingLocation();
-        QTest::qWait(300);
+        // Had the track gone on, several more fixes (50 ms apart) would have come by now.
+        UiTest::waitForTimersDue(200);
         QCOMPARE(updates.size(), 2);
     }
 

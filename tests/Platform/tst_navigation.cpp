@@ -278,7 +278,7 @@ private Q_SLOTS:
         QPointer<NavigationController> naviAlive(loginNavi);
         loginNavi->dismissViewController(false);
         QVERIFY(loginNavi->isDiscarded());
-        QTest::qWait(20);
+        UiTest::settle();
         QVERIFY2(innerAlive && naviAlive, "a screen waiting for an answer must outlive its dismissal");
 
         hold.reset(); // the answer has arrived and its callback returned
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QPointer<NavigationController> alive(home);
         Window::instance()->setRootViewController(home);
         hold.reset();
-        QTest::qWait(20);
+        UiTest::settle();
         QVERIFY(alive);
         QCOMPARE(Window::instance()->rootViewController(), home);
         QVERIFY(home->isVisible());
@@ -313,7 +313,7 @@ private Q_SLOTS:
         navigation->pushViewController(b, false);
         navigation->popViewController(false);
         navigation->pushViewController(b, false);
-        QTest::qWait(20);
+        UiTest::settle();
         QVERIFY(b);
         QCOMPARE(navigation->topViewController(), b.data());
     }
@@ -326,7 +326,7 @@ private Q_SLOTS:
             ViewController::KeepAlive hold = root->keepAlive();
             Q_UNUSED(hold);
         }
-        QTest::qWait(20);
+        UiTest::settle();
         QCOMPARE(Window::instance()->rootViewController(), root);
     }
 };

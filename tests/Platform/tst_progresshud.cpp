@@ -128,7 +128,7 @@ void ProgressHudTest::textChangesWhileShown()
     QVERIFY(longPanel.width() > shortPanel.width());
     QVERIFY2(longPanel.height() > shortPanel.height(), "long text did not wrap");
     QVERIFY(longPanel.width() <= 420);
-    QTest::qWait(250); // faded in
+    QTRY_COMPARE(hud->opacity(), 1.0); // faded in
     UiTest::grab(screen.view.get(), QStringLiteral("hud-long-text.png"));
 
     screen.view->resize(320, 480);
@@ -222,12 +222,14 @@ void ProgressHudTest::showCancelsPendingHide()
         QTRY_VERIFY_WITH_TIMEOUT(!hud->isShowing(), 1000);
         QVERIFY(hud->isVisible());
     } else {
-        QTest::qWait(40);
+        QVERIFY(hud->isHidePending());
     }
 
     hud->setLabelText(QStringLiteral("正在转发"));
     hud->show(true);
-    QTest::qWait(waitForFade ? 500 : 1300);
+    // No hide is left to come, and the overlay is back in full.
+    QVERIFY(!hud->isHidePending());
+    QTRY_COMPARE(hud->opacity(), 1.0);
     QVERIFY(hud->isVisible());
     QVERIFY(hud->isShowing());
     QCOMPARE(hidden.count(), 0);

@@ -1,6 +1,7 @@
 #include "PropertyList.h"
 #include "StoreTestSupport.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "UserDefaults.h"
 
 #include <QDir>
@@ -278,7 +279,7 @@ private Q_SLOTS:
         UserDefaults::reloadForTesting();
         QCOMPARE(defaults().stringForKey(QStringLiteral("userName")), QStringLiteral("zhangsan"));
         // And the cancelled deferred write does not come back later.
-        QTest::qWait(200);
+        UiTest::waitForTimersDue(UserDefaults::WriteDelayMs * 2);
         UserDefaults::reloadForTesting();
         QCOMPARE(defaults().stringForKey(QStringLiteral("userName")), QStringLiteral("zhangsan"));
     }

@@ -1,15 +1,14 @@
 #pragma once
 
-// What the work-order screen tests share: a signed-in demo user, the scenes, a navigation to push
-// the screen under test onto, and list answers in the back end's shape.
+// What the work-order screen tests share: the scenes, a navigation to push the screen under test
+// onto, and list answers in the back end's shape. The signed-in demo user is TestUsers'.
 #include "DIYTextField.h"
 #include "MyTaskDetailViewController.h"
 #include "NavigationController.h"
-#include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
+#include "TestUsers.h"
 #include "UiHelpers.h"
-#include "UserDefaults.h"
 #include "Window.h"
 #include "WorkOrderScenes.h"
 
@@ -23,34 +22,6 @@
 #include <memory>
 
 namespace WorkOrderTests {
-
-struct DemoUser
-{
-    QString userName;
-    QString userId;
-    QString orgId;
-    QString empName;
-    QString branchUserId;
-};
-
-// zhangwei of sandbox/data/users.json: six work orders to do, two in progress, two done, two
-// returned.
-inline const DemoUser ZhangWei {"zhangwei", "10231", "1100", "张伟", "BJ0231"};
-
-// The user as a sign-in leaves the record, signed in on the back end.
-inline void signIn(TestBackend &backend, const DemoUser &user = ZhangWei)
-{
-    UserDefaults &defaults = UserDefaults::standard();
-    defaults.setString(user.userName, StoredKey::userName);
-    defaults.setObject(QVariantMap {{"userId", user.userId},
-                                    {"orgId", user.orgId},
-                                    {"empName", user.empName},
-                                    {"branchUserId", user.branchUserId}},
-                       StoredKey::userInfo);
-    defaults.setInteger(0, StoredKey::autoLogin);
-    defaults.synchronize();
-    backend->setSignedIn(user.userId, true);
-}
 
 // A sign-in scene that does nothing, so that an expired sign-in can be seen arriving.
 class SignInStub : public ViewController
@@ -67,15 +38,16 @@ inline void registerScenes()
     registerWorkOrderScenes();
 }
 
-// A fresh in-process back end for one test case, the work-order scenes and the demo user
-// signed in; null when the back end cannot start.
+// A fresh in-process back end for one test case, the work-order scenes and zhangwei signed in;
+// null when the back end cannot start or the user not be stored.
 inline std::unique_ptr<TestBackend> startSignedIn()
 {
     auto backend = std::make_unique<TestBackend>();
     if (!backend->start())
         return nullptr;
     registerScenes();
-    signIn(*backend);
+    if (!TestUsers::signIn(TestUsers::ZhangWei, backend.get()))
+        return nullptr;
     return backend;
 }
 

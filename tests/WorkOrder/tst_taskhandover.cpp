@@ -5,6 +5,7 @@
 #include "Log.h"
 #include "StoredKeys.h"
 #include "TestMain.h"
+#include "UserDefaults.h"
 #include "WorkOrderTests.h"
 
 #include <QLabel>

@@ -24,7 +24,7 @@ private Q_SLOTS:
         backend.loadDemoData();
         UiTest::resetScreens();
         registerWorkOrderScenes();
-        signIn(backend);
+        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, &backend));
 
         Window::instance()->makeKeyAndVisible();
         AppDelegate::instance()->loadHomeNavi();

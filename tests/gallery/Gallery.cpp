@@ -15,6 +15,7 @@
 #include "Storyboard.h"
 #include "TentacleView.h"
 #include "TestBackend.h"
+#include "TestUsers.h"
 #include "UiHelpers.h"
 #include "Window.h"
 
@@ -69,9 +70,7 @@ bool writeIndex(const QString &dir, const QList<Screen> &shot)
 
 void Context::forgetUser()
 {
-    UiTest::clearUserDefaults();
-    Keychain::removeBlocking(StoredKey::gesture);
-    Keychain::removeBlocking(StoredKey::userPwd);
+    TestUsers::nobodySignedIn();
 }
 
 void Context::launch()

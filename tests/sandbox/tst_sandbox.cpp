@@ -382,6 +382,8 @@ private Q_SLOTS:
         server->script(QStringLiteral("silent"), silent);
         QNetworkReply *reply = send(server->baseUrl().toUtf8() + "silent", "GET", {}, 0);
         QVERIFY(QTest::qWaitFor([&] { return server->requests().size() == 1; }, 5000));
+        // Held: no answer is coming, so there is nothing to wait for but a moment in which one
+        // given at once would have arrived.
         QTest::qWait(100);
         QVERIFY(!reply->isFinished());
         server.reset();

@@ -1,6 +1,7 @@
 #include "UiHelpers.h"
 
 #include "AppDelegate.h"
+#include "Keychain.h"
 #include "MainScenes.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +27,16 @@ void tap(QWidget *widget)
 void tapAt(QWidget *widget, QPoint pos)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+bool startTyping(QWidget *field)
+{
+    QWidget *window = field->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    field->setFocus(Qt::MouseFocusReason);
+    return field->hasFocus();
 }
 
 void type(QWidget *widget, const QString &text)
@@ -135,6 +147,23 @@ QString checkDelay(const QElapsedTimer &since, int delayMs, const std::function<
     return {};
 }
 
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void waitForTimersDue(int ms)
+{
+    QTimer due;
+    due.setSingleShot(true);
+    due.setTimerType(Qt::PreciseTimer);
+    bool fired = false;
+    QObject::connect(&due, &QTimer::timeout, [&fired] { fired = true; });
+    due.start(ms);
+    QTest::qWaitFor([&fired] { return fired; }, ms + 60000);
+}
+
 QStringList navigationStack(const NavigationController *navigation)
 {
     QStringList names;
@@ -152,6 +181,27 @@ void grab(QWidget *widget, const QString &fileName)
         return;
     QDir().mkpath(dir);
     widget->grab().save(dir + QLatin1Char('/') + fileName);
+}
+
+bool keychainSettled()
+{
+    const Keychain::Result result = Keychain::readBlocking(QStringLiteral("fieldpad-test-settled"));
+    return result.ok() || result.error == Keychain::Error::NotFound;
+}
+
+void PlainScreen::viewDidLoad()
+{
+    setStyleSheet(QStringLiteral("background: rgb(236, 239, 244);"));
+    button = new QPushButton(QStringLiteral("提交"), this);
+    button->setGeometry(334, 490, 100, 44);
+}
+
+PlainScreen *showPlainScreen()
+{
+    auto *screen = new PlainScreen;
+    Window::instance()->setRootViewController(screen);
+    Window::instance()->makeKeyAndVisible();
+    return QTest::qWaitForWindowExposed(Window::instance()) ? screen : nullptr;
 }
 
 void resetScreens()

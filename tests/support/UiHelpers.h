@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ViewController.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -8,6 +10,7 @@
 
 class NavigationController;
 class QElapsedTimer;
+class QPushButton;
 
 // Driving screens through their real widgets.
 namespace UiTest {
@@ -28,6 +31,10 @@ T *find(QWidget *root, const QString &name)
 void tap(QWidget *widget);
 void tapAt(QWidget *widget, QPoint pos);
 
+// Begins typing in field as a tap on it would: its window active, the field focused. False when
+// the window never became active or the field did not take the focus.
+bool startTyping(QWidget *field);
+
 // Types text into the focused editor of widget: ASCII as key presses, anything else as one
 // input-method commit (QTest::keyClicks cannot send Chinese).
 void type(QWidget *widget, const QString &text);
@@ -47,6 +54,15 @@ QString visibleHudText(QWidget *root = nullptr);
 //    loop gets to them, and the delay's own timer fell due first.
 QString checkDelay(const QElapsedTimer &since, int delayMs, const std::function<bool()> &done);
 
+// Runs what one turn of the event loop would: everything already posted (queued calls, deferred
+// deletions), without waiting for anything that is still to come.
+void settle();
+
+// For seeing that something a timer would do has not happened: returns once a timer of ms,
+// started now, has fired. Every timer falling due before it has fired by then, however busy the
+// machine (timers fire in the order they fall due).
+void waitForTimersDue(int ms);
+
 // Whether an overlay anywhere in the window (or under root) is showing and not yet going: false
 // from the moment a hide takes effect, before its fade ends.
 bool hudShowing(QWidget *root = nullptr);
@@ -56,6 +72,24 @@ QStringList navigationStack(const NavigationController *navigation);
 
 // Saves a picture of the widget (for looking at a screen; not an assertion).
 void grab(QWidget *widget, const QString &fileName);
+
+// The secret store answers in the order it was asked: once this read of an item nobody uses is
+// answered, whatever a screen asked of the store before has been answered and handled.
+bool keychainSettled();
+
+// A plain root screen for what comes up over screens (alerts, sheets): a view with one button in
+// the middle, to see whether touches pass to what is underneath.
+class PlainScreen : public ViewController
+{
+public:
+    QPushButton *button = nullptr;
+
+protected:
+    void viewDidLoad() override;
+};
+// Makes a PlainScreen the root of the shown window and waits until it is on screen; nullptr when
+// the window never showed. Window::destroyInstance() takes it away again.
+PlainScreen *showPlainScreen();
 
 // A fresh start between test cases: no window, no home navigation, the app's own scenes only.
 void resetScreens();

@@ -8,7 +8,13 @@
 
 #include <cmath>
 
-KeyboardLift::KeyboardLift(QWidget *view) : QObject(view), m_view(view)
+KeyboardLift::KeyboardLift(QWidget *view)
+    : KeyboardLift(view, view, [view] { return QRectF(QPointF(view->x(), 0), QSizeF(view->size())); })
+{
+}
+
+KeyboardLift::KeyboardLift(QWidget *area, QWidget *panel, std::function<QRectF()> restFrame)
+    : QObject(area), m_area(area), m_moved(panel), m_restFrame(std::move(restFrame))
 {
     setObserving(true);
 }
@@ -36,29 +42,36 @@ void KeyboardLift::setObserving(bool observing)
     });
 }
 
+QRectF KeyboardLift::liftedFrame() const
+{
+    return m_restFrame().translated(0, -m_lift);
+}
+
 void KeyboardLift::keyboardDidShow(qreal height)
 {
     if (!m_observing)
         return;
     m_keyboardHeight = height;
-    const qreal keyboardTop = m_view->height() - height;
-    const qreal overlap = std::trunc(m_fieldFrame.y() + m_fieldFrame.height() - keyboardTop);
+    const qreal keyboardTop = m_area->height() - height;
+    const qreal fieldBottom = m_restFrame().y() + m_fieldFrame.y() + m_fieldFrame.height();
+    const qreal overlap = std::trunc(fieldBottom - keyboardTop);
     if (overlap < 1)
         return;
-    if (m_lift)
-        m_lift->stop();
-    auto *lift = new QPropertyAnimation(m_view, "pos", this);
-    lift->setObjectName(QStringLiteral("ResizeForKeyboard"));
-    lift->setDuration(DurationMs);
-    lift->setStartValue(m_view->pos());
-    lift->setEndValue(QPoint(m_view->x(), -int(overlap)));
-    m_lift = lift;
-    lift->start(QAbstractAnimation::DeleteWhenStopped);
+    m_lift = int(overlap);
+    if (m_animation)
+        m_animation->stop();
+    auto *animation = new QPropertyAnimation(m_moved, "pos", this);
+    animation->setObjectName(QStringLiteral("ResizeForKeyboard"));
+    animation->setDuration(DurationMs);
+    animation->setStartValue(m_moved->pos());
+    animation->setEndValue(liftedFrame().toRect().topLeft());
+    m_animation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void KeyboardLift::beganEditing(QWidget *field)
 {
-    m_fieldFrame = QRect(field->mapTo(m_view, QPoint(0, 0)), field->size());
+    m_fieldFrame = QRect(field->mapTo(m_moved, QPoint(0, 0)), field->size());
     // Moving from one field to the next leaves the keyboard up without a new report.
     const QInputMethod *inputMethod = QGuiApplication::inputMethod();
     if (inputMethod->isVisible() && !inputMethod->keyboardRectangle().isEmpty())
@@ -67,9 +80,10 @@ void KeyboardLift::beganEditing(QWidget *field)
 
 void KeyboardLift::endedEditing()
 {
-    if (m_lift)
-        m_lift->stop();
-    m_view->move(m_view->x(), 0);
+    if (m_animation)
+        m_animation->stop();
+    m_lift = 0;
+    m_moved->move(m_restFrame().toRect().topLeft());
 }
 
 bool KeyboardLift::eventFilter(QObject *watched, QEvent *event)

@@ -1,0 +1,41 @@
+#include "BarButton.h"
+
+#include "Image.h"
+
+#include <QIcon>
+#include <QPushButton>
+
+namespace BarButton {
+
+QPushButton *item(const QString &objectName, const QString &title, const QString &iconName)
+{
+    auto *button = new QPushButton(title);
+    button->setObjectName(objectName);
+    if (!iconName.isEmpty()) {
+        button->setIcon(QIcon(Image::named(iconName)));
+        button->setIconSize(QSize(22, 22));
+    }
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QPushButton *onDarkBar(const QString &objectName, const QString &title, QWidget *parent, const QColor &color)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setMinimumSize(120, 56);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    QFont font = button->font();
+    font.setPixelSize(20);
+    button->setFont(font);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }"
+                                         "QPushButton:pressed { color: #999999; }"
+                                         "QPushButton:disabled { color: #666666; }")
+                              .arg(color.name()));
+    return button;
+}
+
+} // namespace BarButton

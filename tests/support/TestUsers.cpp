@@ -1,0 +1,61 @@
+#include "TestUsers.h"
+
+#include "AnswerEnvelope.h"
+#include "Keychain.h"
+#include "SandboxServer.h"
+#include "Session.h"
+#include "StoredKeys.h"
+#include "TestBackend.h"
+#include "UiHelpers.h"
+#include "UserDefaults.h"
+#include "UserInfo.h"
+#include "UserRecord.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace TestUsers {
+
+QVariantMap answerRecord(const DemoUser &user)
+{
+    for (const QJsonValue &entry : SandboxServer::dataFile(QStringLiteral("users.json")).object().value("users").toArray())
+        if (entry.toObject().value("userName").toString() == user.userName)
+            return entry.toObject().value("record").toObject().toVariantMap();
+    return {};
+}
+
+QVariantMap storedRecord(const DemoUser &user)
+{
+    return AnswerEnvelope::replacingNulls(answerRecord(user));
+}
+
+bool signIn(const DemoUser &user, TestBackend *backend)
+{
+    const QVariantMap record = answerRecord(user);
+    if (record.isEmpty())
+        return false;
+    UserDefaults &defaults = UserDefaults::standard();
+    const UserRecord stored(UserInfo::storeRecord(record));
+    defaults.setString(user.userName, StoredKey::userName);
+    defaults.setString(stored.orgName(), StoredKey::userOrgName);
+    defaults.setString(stored.orgId(), StoredKey::userOrgId);
+    defaults.setInteger(0, StoredKey::autoLogin);
+    if (!defaults.synchronize())
+        return false;
+    if (!Keychain::writeBlocking(StoredKey::userPwd, KeychainItem {user.userName, user.password}).ok())
+        return false;
+    if (backend)
+        (*backend)->setSignedIn(user.userId, true);
+    Session::instance()->begin();
+    return true;
+}
+
+bool nobodySignedIn()
+{
+    // First: the end of a session writes "autoLogin".
+    Session::instance()->signOut();
+    UiTest::clearUserDefaults();
+    return Keychain::removeBlocking(StoredKey::userPwd).ok() && Keychain::removeBlocking(StoredKey::gesture).ok();
+}
+
+} // namespace TestUsers
