@@ -3,6 +3,7 @@
 #include "MainScenes.h"
 #include "QuitSignals.h"
 #include "Storyboard.h"
+#include "TemporaryTaskRoute.h"
 #include "ViewController.h"
 #include "Window.h"
 #include "WorkOrderScenes.h"
@@ -63,6 +64,8 @@ int main(int argc, char *argv[])
 
     registerMainScenes();
     registerWorkOrderScenes();
+    // Until the merchant screens exist, a demo opens the temporary work order over the home.
+    TemporaryTaskRoute::openOverHomeWhenAsked();
 
     // As on the tablet: the main storyboard's first scene becomes the window's root, the delegate
     // runs its launch steps, then the window shows and the launch scene takes its decision.

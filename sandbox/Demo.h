@@ -11,6 +11,9 @@ class SandboxServer;
 // gains screens adds its function here and its actions in a Demo<Subsystem>.cpp of its own.
 void registerMainDemo(SandboxServer &server); // sign-in, attendance, home, uploads (DemoMain.cpp)
 void registerWorkOrderDemo(SandboxServer &server); // lists, detail, hand-overs (DemoWorkOrder.cpp)
+// The temporary work order: merchants, business and document types, the work order
+// (DemoTemporaryTask.cpp); registered by registerWorkOrderDemo.
+void registerTemporaryTaskDemo(SandboxServer &server);
 
 // The counts of the home tiles' badges ("myTask", "taskBack", "agreeMentBackCount") for a signed-in
 // user. A subsystem's demo that keeps such records registers a counter for its key, so the badge

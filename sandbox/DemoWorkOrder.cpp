@@ -140,6 +140,8 @@ QStringList idsOf(const QString &value)
 
 void registerWorkOrderDemo(SandboxServer &server)
 {
+    registerTemporaryTaskDemo(server);
+
     auto demo = std::make_shared<WorkOrderDemo>();
     const QJsonObject data = SandboxServer::dataFile(QStringLiteral("workorders.json")).object();
     for (const QJsonValue &task : data.value(QStringLiteral("tasks")).toArray())

@@ -43,25 +43,71 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
 
 namespace Log {
 
+namespace {
+
+struct KeyMask
+{
+    QRegularExpression query;
+    QRegularExpression json;
+    QRegularExpression streamed;
+};
+
+// The three forms in which a key's value reaches the log, for keys matching keyPattern.
+KeyMask keyMask(const QString &keyPattern)
+{
+    // key=value in a query or form body: the value runs to the next separator.
+    // "key": "value" or "key": value in JSON.
+    // ("key", QVariant(QString, "value")) as Qt's debug stream writes a map.
+    return {QRegularExpression(QStringLiteral("(?i)(?<![A-Za-z0-9_])(%1=)[^&#\\s\"]*").arg(keyPattern)),
+            QRegularExpression(
+                QStringLiteral("(?i)(\"%1\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)").arg(keyPattern)),
+            QRegularExpression(
+                QStringLiteral("(?i)(\"%1\",\\s*QVariant\\([^,()]*,\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^)]*)").arg(keyPattern))};
+}
+
+void applyMask(const KeyMask &mask, QString &text)
+{
+    text.replace(mask.query, QStringLiteral("\\1******"));
+    text.replace(mask.json, QStringLiteral("\\1\"******\""));
+    text.replace(mask.streamed, QStringLiteral("\\1\"******\""));
+}
+
+bool containsAny(const QString &text, std::initializer_list<QLatin1StringView> words)
+{
+    for (QLatin1StringView word : words)
+        if (text.contains(word, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString maskSecrets(const QString &text)
 {
-    static const QString keyPattern = QStringLiteral("[A-Za-z0-9_]*(?:pwd|password|passwd|secret)[A-Za-z0-9_]*");
-    // key=value in a query or form body: the value runs to the next separator.
-    static const QRegularExpression query(QStringLiteral("(?i)(%1=)[^&#\\s\"]*").arg(keyPattern));
-    // "key": "value" or "key": value in JSON.
-    static const QRegularExpression json(
-        QStringLiteral("(?i)(\"%1\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)").arg(keyPattern));
-    // ("key", QVariant(QString, "value")) as Qt's debug stream writes a map.
-    static const QRegularExpression streamed(
-        QStringLiteral("(?i)(\"%1\",\\s*QVariant\\([^,()]*,\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^)]*)").arg(keyPattern));
-    if (!text.contains(QLatin1String("pwd"), Qt::CaseInsensitive)
-        && !text.contains(QLatin1String("passw"), Qt::CaseInsensitive)
-        && !text.contains(QLatin1String("secret"), Qt::CaseInsensitive))
+    static const KeyMask secrets = keyMask(QStringLiteral("[A-Za-z0-9_]*(?:pwd|password|passwd|secret)[A-Za-z0-9_]*"));
+    // Where somebody is (a position) and how to reach them (a phone number): keys ending in
+    // "latitude" or "longitude", keys beginning or ending with "tel", "phone" or "mobile", and the
+    // work order's "callerId".
+    static const KeyMask personal = keyMask(QStringLiteral(
+        "(?:[A-Za-z0-9_]*(?:latitude|longitude|tel|phone|mobile)|(?:tel|phone|mobile)[A-Za-z0-9_]*|callerId)"));
+    // The app's own lines of a position fix ("纬度39.90870").
+    static const QRegularExpression fix(QStringLiteral("(纬度|经度)\\s*[-+]?[0-9][0-9.]*"));
+
+    const bool secret = containsAny(text, {QLatin1StringView("pwd"), QLatin1StringView("passw"),
+                                           QLatin1StringView("secret")});
+    const bool where = containsAny(text, {QLatin1StringView("itude"), QLatin1StringView("tel"),
+                                          QLatin1StringView("phone"), QLatin1StringView("mobile"),
+                                          QLatin1StringView("callerid")});
+    const bool fixLine = text.contains(QStringLiteral("纬度")) || text.contains(QStringLiteral("经度"));
+    if (!secret && !where && !fixLine)
         return text;
     QString out = text;
-    out.replace(query, QStringLiteral("\\1******"));
-    out.replace(json, QStringLiteral("\\1\"******\""));
-    out.replace(streamed, QStringLiteral("\\1\"******\""));
+    if (secret)
+        applyMask(secrets, out);
+    if (where)
+        applyMask(personal, out);
+    if (fixLine)
+        out.replace(fix, QStringLiteral("\\1******"));
     return out;
 }
 

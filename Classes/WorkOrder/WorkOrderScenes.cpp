@@ -1,7 +1,9 @@
 #include "WorkOrderScenes.h"
 
+#include "CreateTemporaryTaskViewController.h"
 #include "MyTaskDetailViewController.h"
 #include "MyTaskViewController.h"
+#include "PhotoViewController.h"
 #include "Storyboard.h"
 #include "TaskMapViewController.h"
 #include "merchantSignViewController.h"
@@ -29,5 +31,15 @@ void registerWorkOrderScenes()
     // segue "MerchantSign" (a push) to it and is its delegate.
     Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("MerchantSign"),
                               [] { return new merchantSignViewController; });
+    // The temporary work order lies in the merchant search's storyboard: the merchant detail
+    // (MerchantDetailViewController) opens it by the segue "CreateTemporaryTask" and hands over
+    // "merchantNo" and "merchantId". Its photographs open the viewer of that storyboard.
+    Storyboard::registerScene(QStringLiteral("MerchantSearch"), QStringLiteral("CreateTemporaryTask"),
+                              [] { return new CreateTemporaryTaskViewController; });
+    Storyboard::registerSegue(QStringLiteral("MerchantDetailViewController"), QStringLiteral("CreateTemporaryTask"),
+                              QStringLiteral("MerchantSearch"), QStringLiteral("CreateTemporaryTask"),
+                              Storyboard::SegueKind::Push);
+    PhotoViewController::registerPhotoSegue(QStringLiteral("CreateTemporaryTaskViewController"),
+                                            QStringLiteral("MerchantSearch"));
     // The perform screen ("ContinueSegue") registers here when it comes.
 }

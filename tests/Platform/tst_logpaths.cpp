@@ -48,6 +48,19 @@ QList<MaskingRow> maskingRows()
          "QMap((\"userAccount\", QVariant(QString, \"a\"))(\"workPwd\", QVariant(QString, \"******\")))"},
         {"streamed number", "(\"newPassword\", QVariant(int, 123))", "(\"newPassword\", QVariant(int, \"******\"))"},
         {"nothing secret", "taskManage/getTaskInfo?taskId=5", "taskManage/getTaskInfo?taskId=5"},
+        // Positions and phone numbers are the people's own: masked like secrets.
+        {"position in a query", "personel/saveEmpAttendance?userId=7&gpsLatitude=39.90870&gpsLongitude=116.39750&d=0",
+         "personel/saveEmpAttendance?userId=7&gpsLatitude=******&gpsLongitude=******&d=0"},
+        {"position and phones in JSON",
+         R"({"contactTel":"13811012345","latitude":39.9087,"mobtel":"010-6251 2345","merchantName":"便利店"})",
+         R"({"contactTel":"******","latitude":"******","mobtel":"******","merchantName":"便利店"})"},
+        {"phones of a work order", R"({"contactMobile": "138", "callerId": "139", "callbackPhone": "137", "taskNo": "T1"})",
+         R"({"contactMobile": "******", "callerId": "******", "callbackPhone": "******", "taskNo": "T1"})"},
+        {"streamed phone", "(\"mobile\", QVariant(QString, \"13811012345\"))",
+         "(\"mobile\", QVariant(QString, \"******\"))"},
+        {"position fix lines", "纬度39.90870 经度116.39750", "纬度****** 经度******"},
+        {"similar but not personal", "terminalNo=T-01&terTermodel=A920&noteLabel=x&hotelName=y",
+         "terminalNo=T-01&terTermodel=A920&noteLabel=x&hotelName=y"},
         {"similar but not secret", "pwdHint", "pwdHint"},
     };
 }

@@ -4,6 +4,7 @@
 
 #include "AlertView.h"
 #include "ChangePwdViewController.h"
+#include "CreateTemporaryTaskViewController.h"
 #include "DIYButton.h"
 #include "DIYMessageGetBox.h"
 #include "DIYSelectField.h"
@@ -22,6 +23,7 @@
 #include "NavigationController.h"
 #include "Paths.h"
 #include "PhotoOwner.h"
+#include "PhotoTestSupport.h"
 #include "PhotoSlot.h"
 #include "PhotoView.h"
 #include "PhotoViewController.h"
@@ -30,6 +32,10 @@
 #include "SegmentedControl.h"
 #include "TaskMapViewController.h"
 #include "TaskPageDemo.h"
+#include "TemporaryTaskDemo.h"
+#include "TemporaryTaskForm.h"
+#include "TemporaryTaskPhotos.h"
+#include "Storyboard.h"
 #include "UiHelpers.h"
 #include "Window.h"
 #include "WorkOrderScenes.h"
@@ -41,7 +47,10 @@
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <array>
@@ -297,6 +306,77 @@ bool openList(Context &context, const char *field, const char *list)
     return (view && view->isVisible()) || context.fail(QStringLiteral("%1 opened no list").arg(field));
 }
 
+// The temporary work order of a demo merchant as the merchant detail opens it, both first answers
+// in and the loading overlay gone.
+CreateTemporaryTaskViewController *temporaryTask(Context &context)
+{
+    if (!context.toHome())
+        return nullptr;
+    // Each entry starts with the shell's scenes only.
+    if (!Storyboard::hasScene(QStringLiteral("MerchantSearch"), QStringLiteral("CreateTemporaryTask")))
+        registerWorkOrderScenes();
+    CreateTemporaryTaskViewController *screen
+        = TemporaryTaskDemo::open(context.shownAs<HomeViewController>()->navigationController());
+    if (!screen) {
+        context.fail(QStringLiteral("the merchant detail's segue opened nothing"));
+        return nullptr;
+    }
+    if (!Context::waitFor([screen] { return screen->isLoaded() && !UiTest::hudShowing(screen); })) {
+        context.fail(QStringLiteral("the merchant and the business types did not load"));
+        return nullptr;
+    }
+    return screen;
+}
+
+// Filled as on site: the second sub-branch with one of its terminals, urgent, a remark.
+CreateTemporaryTaskViewController *filledTemporaryTask(Context &context)
+{
+    CreateTemporaryTaskViewController *screen = temporaryTask(context);
+    if (!screen)
+        return nullptr;
+    TemporaryTaskForm *form = screen->form();
+    const bool chosen = TemporaryTaskDemo::chooseRow(
+                            TemporaryTaskDemo::openList(screen, form->subbranchNameSelectField(), QStringLiteral("subbranchNameSelectView")), 1)
+        && TemporaryTaskDemo::chooseRow(
+            TemporaryTaskDemo::openList(screen, form->terminalCodeSelectField(), QStringLiteral("terminalCodeSelectView")), 1)
+        && TemporaryTaskDemo::chooseRow(
+            TemporaryTaskDemo::openList(screen, form->urgencyDegreeSelectField(), QStringLiteral("urgencyDegreeSelectView")), 1);
+    if (!chosen) {
+        context.fail(QStringLiteral("the form's lists did not choose"));
+        return nullptr;
+    }
+    form->taskRemarkTextView()->setPlainText(QStringLiteral("收银台刷卡机无法联网，商户要求今天下午上门检修。"));
+    return screen;
+}
+
+// The photo page with photographs of the shop front (two) and of the terminal (one), taken
+// through the page's own slots from the photo library.
+CreateTemporaryTaskViewController *temporaryTaskWithPhotos(Context &context)
+{
+    CreateTemporaryTaskViewController *screen = filledTemporaryTask(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->submitBtn());
+    if (!Context::waitFor([screen] {
+            return screen->photoView()->photoViews().size() == 3 && screen->photos()->hasInfoType()
+                && !UiTest::hudShowing(screen);
+        })) {
+        context.fail(QStringLiteral("the photo page did not load"));
+        return nullptr;
+    }
+    auto camera = std::make_shared<PhotoTest::ScriptedCamera>();
+    ImagePicker::setSource(camera);
+    const bool taken = TemporaryTaskDemo::takePhoto(screen, 0, *camera, shopPhoto(QStringLiteral("华联便利"), QColor(200, 64, 56)))
+        && TemporaryTaskDemo::takePhoto(screen, 0, *camera, shopPhoto(QStringLiteral("知春路店"), QColor(52, 110, 170)))
+        && TemporaryTaskDemo::takePhoto(screen, 2, *camera, shopPhoto(QStringLiteral("收银台"), QColor(66, 140, 80)));
+    ImagePicker::setSource(nullptr);
+    if (!taken) {
+        context.fail(QStringLiteral("the photographs were not taken"));
+        return nullptr;
+    }
+    return screen;
+}
+
 // My work orders opened from the home tile, their map opened from its bar button, with the user
 // standing among the work orders, the tiles and the position in.
 TaskMapViewController *taskMap(Context &context)
@@ -445,6 +525,32 @@ const QList<Screen> &screens()
              UiTest::tap(UiTest::find<DIYSelectField>(host->page(), QStringLiteral("52002")));
              auto *list = UiTest::find<DIYSelectView>(host, QStringLiteral("DIYSelectView5200200"));
              return (list && list->isVisible()) || c.fail(QStringLiteral("the select field opened no list"));
+         }},
+        {QStringLiteral("temporary-task-form"),
+         QStringLiteral("A temporary work order for a merchant (from the merchant detail): the merchant looked up by its number, the business type and urgency."),
+         [](Context &c) { return filledTemporaryTask(c) != nullptr; }},
+        {QStringLiteral("temporary-task-form-end"),
+         QStringLiteral("The temporary work order's form further down: the sub-branch with its address, a terminal, the assignee and the remark."),
+         [](Context &c) {
+             CreateTemporaryTaskViewController *screen = filledTemporaryTask(c);
+             if (!screen)
+                 return false;
+             QScrollBar *bar = screen->backScrollView()->verticalScrollBar();
+             bar->setValue(bar->maximum());
+             return true;
+         }},
+        {QStringLiteral("temporary-task-photos"),
+         QStringLiteral("The temporary work order's photographs, one page per document type of the business type."),
+         [](Context &c) { return temporaryTaskWithPhotos(c) != nullptr; }},
+        {QStringLiteral("temporary-task-on-site"),
+         QStringLiteral("Submitting a temporary work order: is the user at the merchant's site?"),
+         [](Context &c) {
+             CreateTemporaryTaskViewController *screen = temporaryTaskWithPhotos(c);
+             if (!screen)
+                 return false;
+             UiTest::tap(screen->submitBtn());
+             return Context::waitFor([] { return TemporaryTaskDemo::openAlert(QStringLiteral("是否在现场")) != nullptr; })
+                 || c.fail(QStringLiteral("no on-site question"));
          }},
         {QStringLiteral("signature-pad"),
          QStringLiteral("The merchant's signature pad: turned for a tablet on its side, without the navigation bar."),

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class AlertView;
+class CreateTemporaryTaskViewController;
+class DIYSelectField;
+class DIYSelectView;
+class NavigationController;
+namespace PhotoTest {
+class ScriptedCamera;
+}
+
+// The temporary work order as the merchant detail will open it, for the tests and the screen
+// gallery until the merchant screens exist: through the registry, by the detail's segue, with the
+// merchant's number and id handed over.
+namespace TemporaryTaskDemo {
+
+// 北京华联便利店 of sandbox/data/merchants.json: three sub-branches with their terminals.
+inline const QString MerchantNo = QStringLiteral("898110054110001");
+inline const QString MerchantId = QStringLiteral("M110001");
+
+// The scene the segue "CreateTemporaryTask" of MerchantDetailViewController leads to, handed the
+// two values and pushed onto navigation; null when the registry has no such segue or scene.
+CreateTemporaryTaskViewController *open(NavigationController *navigation, const QString &merchantNo = MerchantNo,
+                                        const QString &merchantId = MerchantId);
+
+// Taps the select field and returns its list (objectName listName) once it shows.
+DIYSelectView *openList(CreateTemporaryTaskViewController *screen, DIYSelectField *field, const QString &listName);
+// Taps row (an index of the list's entries) of an open flat choice list.
+bool chooseRow(DIYSelectView *list, int row);
+
+// The first empty slot of strip asks for a photograph; the user picks picture from the library
+// (camera: the picture source ImagePicker was given). False when the page did not get there.
+bool takePhoto(CreateTemporaryTaskViewController *screen, int strip, PhotoTest::ScriptedCamera &camera,
+               const QImage &picture);
+
+// The open alert titled title, or nullptr; and a tap on its button of that title.
+AlertView *openAlert(const QString &title);
+bool tapAlertButton(const QString &alertTitle, const QString &buttonTitle);
+
+} // namespace TemporaryTaskDemo
