@@ -3,12 +3,18 @@
 // filled and the screen painted), against a bare QTableWidget filled with the same 1,000 rows
 // from the same bytes and painted, measured in the same run. Prints the medians and the ratio.
 //
+// Then the work-order search: opening its group choice over 1,000 groups (the list made, grouped
+// by pinyin and painted with the screen, at the first tap on the group field) and a search answer
+// of 100 rows from its bytes to the painted screen, each against one 16 ms frame and against a
+// bare QListWidget / QTableWidget of the same entries.
+//
 //   cmake --build build --target bench && build/bench/worklist [runs]
 #include "AnswerEnvelope.h"
 #include "Config.h"
 #include "Log.h"
 #include "MyTaskViewController.h"
 #include "ProgressHud.h"
+#include "TaskSearchViewController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -91,6 +98,69 @@ double tableMs(QTableWidget &table, const QByteArray &bytes)
     return clock.nsecsElapsed() / 1e6;
 }
 
+// A group answer of count groups with names like the back office gives them.
+QByteArray groupBytes(int count)
+{
+    static const QStringList districts {"海淀",   "朝阳", "西城", "东城", "丰台",
+                                        "石景山", "通州", "昌平", "大兴", "顺义"};
+    static const QStringList kinds {"装机", "巡检", "维护", "培训", "撤机"};
+    QJsonArray groups;
+    for (int i = 0; i < count; ++i)
+        groups.append(
+            QJsonObject {{"groupId", QString::number(110000 + i)},
+                         {"groupName",
+                          QStringLiteral("%1%2%3组")
+                              .arg(districts.at(i % districts.size()), kinds.at((i / districts.size()) % kinds.size()))
+                              .arg(i / (districts.size() * kinds.size()) + 1)}});
+    return QJsonDocument(QJsonObject {{"status", 1}, {"groupList", groups}}).toJson(QJsonDocument::Compact);
+}
+
+// The search screen as the home navigation shows it, its box open and the groups answered.
+TaskSearchViewController *searchScreen(const QByteArray &groups)
+{
+    auto *screen = new TaskSearchViewController;
+    screen->resize(768, 960);
+    screen->loadViewIfNeeded();
+    screen->groupListReceived(AnswerEnvelope::decode(QString::fromUtf8(groups)));
+    screen->grab();
+    return screen;
+}
+
+double groupChoiceMs(const QByteArray &groups)
+{
+    TaskSearchViewController *screen = searchScreen(groups);
+    QElapsedTimer clock;
+    clock.start();
+    screen->selectedDIYSelectField(screen->groupSelectField());
+    screen->grab();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    const bool shown = screen->groupSelectView() && screen->groupSelectView()->dataArr().size() == 1001;
+    delete screen;
+    return shown ? ms : -1;
+}
+
+double bareListMs(const QByteArray &groups)
+{
+    QListWidget list;
+    list.resize(718, 320);
+    QElapsedTimer clock;
+    clock.start();
+    for (const QJsonValue &group :
+         QJsonDocument::fromJson(groups).object().value(QStringLiteral("groupList")).toArray())
+        list.addItem(group.toObject().value(QStringLiteral("groupName")).toString());
+    list.grab();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double searchResultMs(TaskSearchViewController &screen, const QByteArray &bytes)
+{
+    QElapsedTimer clock;
+    clock.start();
+    screen.taskListReceived(AnswerEnvelope::decode(QString::fromUtf8(bytes)));
+    screen.grab();
+    return clock.nsecsElapsed() / 1e6;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -151,5 +221,38 @@ int main(int argc, char *argv[])
     const double o = median(ours), b = median(bare);
     std::printf("1,000 work orders, answer bytes to first painted frame (median of %d runs)\n", runs);
     std::printf("  my work orders %7.2f ms, bare QTableWidget %7.2f ms, ratio %4.2f (target <= 1.5)\n", o, b, o / b);
+
+    // The work-order search.
+    const QByteArray groups = groupBytes(1000);
+    const QByteArray hundred = answerBytes(100);
+    TaskSearchViewController *search = searchScreen(groups);
+    search->msgBox()->BoxHidden();
+    QTableWidget table100(0, 7);
+    table100.resize(768, 980);
+    groupChoiceMs(groups);
+    bareListMs(groups);
+    searchResultMs(*search, hundred);
+    tableMs(table100, hundred);
+    std::vector<double> choice, list, result, bare100;
+    for (int i = 0; i < runs; ++i) {
+        choice.push_back(groupChoiceMs(groups));
+        list.push_back(bareListMs(groups));
+        result.push_back(searchResultMs(*search, hundred));
+        bare100.push_back(tableMs(table100, hundred));
+    }
+    if (*std::min_element(choice.begin(), choice.end()) < 0 || search->taskListArr().size() != 100) {
+        std::fprintf(stderr, "the group choice or the search result did not get its entries\n");
+        return 1;
+    }
+    delete search;
+    const double gc = median(choice), gl = median(list), sr = median(result), st = median(bare100);
+    const auto frame = [](double ms) {
+        return ms < 16.0 ? "within one 16 ms frame" : "over one 16 ms frame!";
+    };
+    std::printf("work-order search (median of %d runs)\n", runs);
+    std::printf("  group choice of 1,000 groups %6.2f ms, bare QListWidget %6.2f ms, ratio %4.2f (%s)\n", gc, gl,
+                gc / gl, frame(gc));
+    std::printf("  search result of 100 rows    %6.2f ms, bare QTableWidget %6.2f ms, ratio %4.2f (%s)\n", sr, st,
+                sr / st, frame(sr));
     return 0;
 }

@@ -1,7 +1,8 @@
-// The demo back end of the work orders: the lists, the detail, the hand-overs (receive, forward,
-// return), the colleague lookup and the deletion of returned work orders, over the work orders of
-// data/workorders.json. Hand-overs and deletions are kept in memory for the sandbox's run, so a
-// forwarded work order really leaves the sender's list and reaches the receiver's.
+// The demo back end of the work orders: the lists, the search's groups, the returned work orders,
+// the detail, the hand-overs (receive, forward, return), the colleague lookup and the deletion of
+// returned work orders, over the work orders of data/workorders.json. Hand-overs and deletions are
+// kept in memory for the sandbox's run, so a forwarded work order really leaves the sender's list
+// and reaches the receiver's.
 
 #include "Demo.h"
 #include "SandboxServer.h"
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -32,6 +34,7 @@ struct WorkOrderDemo
 {
     QList<QJsonObject> tasks;
     QList<Person> people;
+    QList<QJsonObject> groups; // "groupId", "groupName", "orgId"
 
     QJsonObject *task(const QString &id)
     {
@@ -110,6 +113,22 @@ QJsonObject listRow(const QJsonObject &task)
     return row;
 }
 
+// A few demo work orders are dispatched "today", so that the search finds them with the dates it
+// opens on: their dates are written as days from the sandbox's start and a time ("+0 09:20:00",
+// "-1 15:10:00") and become real dates when the data is loaded.
+QJsonObject withDemoDates(QJsonObject task)
+{
+    static const QRegularExpression relative(QStringLiteral("^([+-]\\d+) (\\d\\d:\\d\\d:\\d\\d)$"));
+    for (const char *key : {"startDate", "needEndDate"}) {
+        const QRegularExpressionMatch match = relative.match(field(task, key));
+        if (!match.hasMatch())
+            continue;
+        const QDate day = QDate::currentDate().addDays(match.captured(1).toInt());
+        task.insert(QLatin1String(key), QString(day.toString(Qt::ISODate) + QLatin1Char(' ') + match.captured(2)));
+    }
+    return task;
+}
+
 QJsonObject detailRecord(const QJsonObject &task)
 {
     QJsonObject record = task;
@@ -145,7 +164,7 @@ void registerWorkOrderDemo(SandboxServer &server)
     auto demo = std::make_shared<WorkOrderDemo>();
     const QJsonObject data = SandboxServer::dataFile(QStringLiteral("workorders.json")).object();
     for (const QJsonValue &task : data.value(QStringLiteral("tasks")).toArray())
-        demo->tasks.append(task.toObject());
+        demo->tasks.append(withDemoDates(task.toObject()));
     // Everybody who can hold a work order: the demo users (by the name colleagues see) and the
     // colleagues who never sign in here.
     const QJsonArray users
@@ -155,6 +174,8 @@ void registerWorkOrderDemo(SandboxServer &server)
         demo->people.append(
             {field(record, "userId"), field(record, "empName"), field(record, "branchUserId"), field(record, "orgId")});
     }
+    for (const QJsonValue &group : data.value(QStringLiteral("groups")).toArray())
+        demo->groups.append(group.toObject());
     for (const QJsonValue &value : data.value(QStringLiteral("colleagues")).toArray()) {
         const QJsonObject c = value.toObject();
         demo->people.append({field(c, "userId"), field(c, "userName"), field(c, "branchUserId"), field(c, "orgId")});
@@ -206,6 +227,37 @@ void registerWorkOrderDemo(SandboxServer &server)
                        {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
                        {QStringLiteral("taskList"), page}});
     });
+
+    // The groups of the user's organisation: "status" and "groupList" only.
+    server.registerAction(QStringLiteral("taskManage/getGroup"), [demo, &server](const Request &request) {
+        if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
+            return answer({{QStringLiteral("status"), -1}, {QStringLiteral("groupList"), QJsonArray()}});
+        const QString orgId = request.queryValue(QStringLiteral("orgId"));
+        QJsonArray groups;
+        for (const QJsonObject &group : std::as_const(demo->groups))
+            if (field(group, "orgId") == orgId)
+                groups.append(QJsonObject {{QStringLiteral("groupName"), group.value(QStringLiteral("groupName"))},
+                                           {QStringLiteral("groupId"), group.value(QStringLiteral("groupId"))}});
+        return answer({{QStringLiteral("status"), 1}, {QStringLiteral("groupList"), groups}});
+    });
+
+    // The user's work orders the back office returned (states 7 and 8), with its reasons.
+    server.registerAction(
+        QStringLiteral("taskManage/getRejectTaskEssentialsInfo"), [demo, &server](const Request &request) {
+            const QString userId = request.queryValue(QStringLiteral("userId"));
+            if (!server.isSignedIn(userId))
+                return expired();
+            const QString orgId = request.queryValue(QStringLiteral("orgId"));
+            QJsonArray rows;
+            for (const QJsonObject &task : std::as_const(demo->tasks)) {
+                const int state = stateOf(task);
+                if (field(task, "userId") == userId && field(task, "orgId") == orgId && (state == 7 || state == 8))
+                    rows.append(listRow(task));
+            }
+            return answer({{QStringLiteral("status"), 1},
+                           {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
+                           {QStringLiteral("taskList"), rows}});
+        });
 
     // The detail spells its text "statusinfo".
     server.registerAction(QStringLiteral("taskManage/getTaskInfo"), [demo, &server](const Request &request) {

@@ -5,7 +5,6 @@
 #include "ExitToLogin.h"
 #include "Image.h"
 #include "KeyboardLift.h"
-#include "NavigationController.h"
 #include "PhoneCall.h"
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
@@ -22,13 +21,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScroller>
-#include <QTimer>
 
 namespace {
 
-constexpr double AnswerDelay = 0.5;
-constexpr double FailureDelay = 0.3;
+using TaskScreens::AnswerDelay;
+using TaskScreens::FailureDelay;
 constexpr double CheckDelay = 0.8;
 constexpr double NumberDelay = 1.5;
 
@@ -117,15 +114,8 @@ MyTaskDetailViewController::Units MyTaskDetailViewController::units() const
 
 void MyTaskDetailViewController::bulidView()
 {
-    m_backScrollView = new QScrollArea(this);
-    m_backScrollView->setObjectName(QStringLiteral("backScrollView"));
-    m_backScrollView->setFrameShape(QFrame::NoFrame);
-    m_backScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Scrolled by touch and wheel; the fields run on below the edge, so there is no bar to take
-    // width from them.
-    m_backScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_backScrollView->setWidgetResizable(false);
-    QScroller::grabGesture(m_backScrollView->viewport(), QScroller::TouchGesture);
+    // The fields run on below the edge; there is no bar to take width from them.
+    m_backScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("backScrollView"));
     m_fieldsContent = new QWidget;
     m_fieldsContent->setObjectName(QStringLiteral("fieldsContent"));
     TaskScreens::fill(m_fieldsContent, Theme::ScreenBackground);
@@ -133,20 +123,10 @@ void MyTaskDetailViewController::bulidView()
 
     const QList<TaskInfo::DetailField> &fields = TaskInfo::detailFields();
     for (int i = 0; i < fields.size(); ++i) {
-        QLabel *label = TaskScreens::plainLabel(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
+        QLabel *label = TaskScreens::detailLabel(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
         label->setObjectName(QStringLiteral("label%1").arg(i));
-        label->setStyleSheet(QStringLiteral("font-size: 17px; color: rgb(60, 60, 60);"));
         m_labels << label;
-
-        auto *value = new QPlainTextEdit(m_fieldsContent);
-        value->setObjectName(QStringLiteral("valueView%1").arg(100 + i));
-        value->setReadOnly(true);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setFocusPolicy(Qt::NoFocus);
-        value->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid rgb(200, 200, 200);"
-                                            " color: rgb(120, 120, 120); font-size: 17px; }"));
-        value->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_valueViews << value;
+        m_valueViews << TaskScreens::detailValueView(QStringLiteral("valueView%1").arg(100 + i), m_fieldsContent);
 
         if (const CallRow *call = callRow(i)) {
             auto *button = new QPushButton(m_fieldsContent);
@@ -494,12 +474,7 @@ void MyTaskDetailViewController::sendHandOver(const QString &path, const QString
             m_waitHud->show(true);
             m_waitHud->hide(true, AnswerDelay);
         }
-        const KeepAlive hold = keepAlive();
-        QTimer::singleShot(m_popDelayMs, this, [this, hold] {
-            NavigationController *navigation = navigationController();
-            if (navigation && navigation->topViewController() == this)
-                navigation->popViewController(true);
-        });
+        TaskScreens::popAfter(this, m_popDelayMs);
     };
     request.onOtherStatus = [this](const AnswerEnvelope &answer) {
         m_handOverPending = false;

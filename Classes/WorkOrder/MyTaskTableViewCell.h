@@ -27,10 +27,8 @@ private:
     QVariantList m_rows;
 };
 
-// One row of my work orders, 58 points high: seven texts centred in their columns, grey, in the
-// system font of 13 points, on a clear background that turns panel grey while the row is
-// selected. The rows are painted, not made of labels, so a list of a thousand work orders opens
-// as fast as a plain table.
+// One row of my work orders, 58 points high: seven texts centred in their columns, in the look
+// every work-order list shares (TaskRowLook).
 class MyTaskTableViewCell : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -15,27 +15,12 @@
 
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScroller>
 
 namespace {
 
-constexpr double AnswerDelay = 0.5;
-constexpr double FailureDelay = 0.3;
+using TaskScreens::AnswerDelay;
+using TaskScreens::FailureDelay;
 constexpr int TableWidth = 800;
-
-QScrollArea *sideScrollArea(QWidget *parent, const QString &name)
-{
-    auto *area = new QScrollArea(parent);
-    area->setObjectName(name);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidgetResizable(false);
-    area->setAutoFillBackground(false);
-    area->viewport()->setAutoFillBackground(false);
-    QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
-    return area;
-}
 
 } // namespace
 
@@ -79,7 +64,7 @@ void MyTaskViewController::viewDidLoad()
 
 void MyTaskViewController::buildLayout()
 {
-    m_headScrollView = sideScrollArea(this, QStringLiteral("headScrollView"));
+    m_headScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("headScrollView"));
     m_headContent = new QWidget;
     m_segmented = new SegmentedControl(
         {TaskInfo::stateName(TaskInfo::TaskStateCode::Todo), TaskInfo::stateName(TaskInfo::TaskStateCode::Doing),
@@ -93,7 +78,7 @@ void MyTaskViewController::buildLayout()
     m_line->setObjectName(QStringLiteral("line"));
     TaskScreens::fill(m_line, Theme::ActionBlue);
 
-    m_listScrollView = sideScrollArea(this, QStringLiteral("listScrollView"));
+    m_listScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("listScrollView"));
     auto *listContent = new QWidget;
     m_tableView = new TaskTableView({{QStringLiteral("商户名称"), 25, 80},
                                      {QStringLiteral("类型"), 145, 80},

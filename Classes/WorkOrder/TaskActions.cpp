@@ -37,6 +37,20 @@ QString searchList(const Own &own, const Search &search)
                                 own.userId, number(int(search.state)), number(int(search.scope)), own.orgId});
 }
 
+QString groups(const Own &own)
+{
+    return QueryString::format(QStringLiteral("taskManage/getGroup?userId=%@&orgId=%@&orgCode=%@"),
+                               {own.userId, own.orgId, own.orgId});
+}
+
+QString returnedList(const Own &own)
+{
+    // The query begins with "?&", as the back end has always been asked.
+    return QueryString::format(
+        QStringLiteral("taskManage/getRejectTaskEssentialsInfo?&orgId=%@&userId=%@&pageSize=1000&pageNo=1&orgCode=%@"),
+        {own.orgId, own.userId, own.orgId});
+}
+
 QString detail(const QString &userId, const QString &taskId, const Own &own)
 {
     return QueryString::format(QStringLiteral("taskManage/getTaskInfo?userId=%@&taskId=%@&orgCode=%@"),

@@ -39,6 +39,12 @@ struct Search
 };
 QString searchList(const Own &own, const Search &search);
 
+// The groups of the user's organisation the search chooses from ("groupList").
+QString groups(const Own &own);
+
+// The user's work orders the back office returned: page 1 of 1,000 rows.
+QString returnedList(const Own &own);
+
 // One work order's detail record, asked for as userId (who asks depends on the screen).
 QString detail(const QString &userId, const QString &taskId, const Own &own);
 

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
+class AnswerEnvelope;
+class ProgressHud;
+class ViewController;
 class QColor;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 struct ScreenRequest;
 
@@ -25,6 +31,10 @@ inline int placedY(int layoutY)
     return layoutY - TabletBarBottom;
 }
 
+// How long the work-order screens show an answer's text, and a failure's.
+constexpr double AnswerDelay = 0.5;
+constexpr double FailureDelay = 0.3;
+
 // The widget's background, filled with color.
 void fill(QWidget *widget, const QColor &color);
 
@@ -32,8 +42,36 @@ void fill(QWidget *widget, const QColor &color);
 // read as markup.
 QLabel *plainLabel(const QString &text, QWidget *parent);
 
+// The label of a detail screen's field, and the box that shows its value: read-only, wrapping,
+// in light grey on white within a thin border.
+QLabel *detailLabel(const QString &text, QWidget *parent);
+QPlainTextEdit *detailValueView(const QString &name, QWidget *parent);
+
+// What a detail screen says when the back end answered with no work order in it.
+inline QString noDetailText()
+{
+    return QStringLiteral("未获取到工单详情");
+}
+
 // A button that can act: a white title on the bar blue.
 QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize = 17);
+
+// A container scrolled by touch and wheel, without scroll bars (a list wider than the screen
+// sideways, a detail's fields down); its content is placed by the screen, not resized to it.
+QScrollArea *touchScrollArea(QWidget *parent, const QString &name);
+
+// The rows of a list answer ("taskList"), each with its nulls as empty texts.
+QVariantList listRows(const AnswerEnvelope &answer);
+
+// The answers the work-order screens take alike: another status shows the back end's text
+// (under textKey) for AnswerDelay, after the expired sign-in's action for -1; a failure shows
+// "请求出错" for FailureDelay. Handlers that must do more are set after this.
+void showRefusals(ScreenRequest &request, ViewController *screen, ProgressHud *hud,
+                  const QString &textKey = QStringLiteral("statusInfo"));
+
+// Goes back from screen after delayMs, when it is still on top by then, so that the text in its
+// overlay can be read first. The screen stays alive until then.
+void popAfter(ViewController *screen, int delayMs);
 
 // Some actions answer without a "status" (the colleague lookup): such an answer that carries its
 // list (listKey) is taken as a success, so only a status that is there and not 1 refuses. The

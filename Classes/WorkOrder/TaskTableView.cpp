@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QScroller>
 
-TaskTableView::TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent)
-    : QListView(parent), m_header(new QWidget(this))
+TaskTableView::TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent, int headerHeight)
+    : QListView(parent), m_header(new QWidget(this)), m_headerHeight(headerHeight)
 {
     setFrameShape(QFrame::NoFrame);
     setUniformItemSizes(true);
@@ -27,14 +27,14 @@ TaskTableView::TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent
         auto *title = new QLabel(column.title, m_header);
         title->setAlignment(Qt::AlignCenter);
         title->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80); font-size: 15px;"));
-        title->setGeometry(column.x, 0, column.width, HeaderHeight);
+        title->setGeometry(column.x, 0, column.width, m_headerHeight);
     }
-    setViewportMargins(0, HeaderHeight, 0, 0);
+    setViewportMargins(0, m_headerHeight, 0, 0);
 }
 
 void TaskTableView::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
     const QRect area = contentsRect();
-    m_header->setGeometry(area.left(), area.top(), area.width(), HeaderHeight);
+    m_header->setGeometry(area.left(), area.top(), area.width(), m_headerHeight);
 }

@@ -4,9 +4,9 @@
 #include <QListView>
 #include <QString>
 
-// A work-order list: a section header 58 points high on (249, 249, 249) with centred column
-// titles, which stays at the top while the rows, 58 points high, scroll under it. The rows are
-// painted by the list's delegate.
+// A work-order list: a section header on (249, 249, 249) with centred column titles, 58 points
+// high unless the list says otherwise, which stays at the top while the rows scroll under it. The
+// rows are painted by the list's delegate.
 class TaskTableView : public QListView
 {
     Q_OBJECT
@@ -21,13 +21,16 @@ public:
         int width;
     };
 
-    explicit TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent = nullptr);
+    explicit TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent = nullptr,
+                           int headerHeight = HeaderHeight);
 
     QWidget *headerView() const { return m_header; }
+    int headerHeight() const { return m_headerHeight; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *m_header;
+    int m_headerHeight;
 };

@@ -5,7 +5,10 @@
 #include "MyTaskViewController.h"
 #include "PhotoViewController.h"
 #include "Storyboard.h"
+#include "TaskDetailViewController.h"
 #include "TaskMapViewController.h"
+#include "TaskReturnViewController.h"
+#include "TaskSearchViewController.h"
 #include "merchantSignViewController.h"
 
 void registerWorkOrderScenes()
@@ -41,5 +44,16 @@ void registerWorkOrderScenes()
                               Storyboard::SegueKind::Push);
     PhotoViewController::registerPhotoSegue(QStringLiteral("CreateTemporaryTaskViewController"),
                                             QStringLiteral("MerchantSearch"));
+    // The work-order search (a home tile), pushed onto the home navigation like my work orders,
+    // and the detail of a work order it found.
+    Storyboard::registerScene(QStringLiteral("TaskSearch"), QStringLiteral("TaskSearchNavi"),
+                              [] { return new TaskSearchViewController; });
+    Storyboard::registerScene(QStringLiteral("TaskSearch"), QStringLiteral("TaskDetail"),
+                              [] { return new TaskDetailViewController; });
+    Storyboard::registerSegue(QStringLiteral("TaskSearchViewController"), QStringLiteral("TaskDetail"),
+                              QStringLiteral("TaskSearch"), QStringLiteral("TaskDetail"), Storyboard::SegueKind::Push);
+    // The returned work orders (a home tile, and a returned-work-order notification).
+    Storyboard::registerScene(QStringLiteral("TaskReturn"), QStringLiteral("TaskReturn"),
+                              [] { return new TaskReturnViewController; });
     // The perform screen ("ContinueSegue") registers here when it comes.
 }

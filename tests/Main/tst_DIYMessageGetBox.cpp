@@ -211,6 +211,19 @@ private Q_SLOTS:
         QVERIFY(!f.box->findChild<QPropertyAnimation *>(QStringLiteral("ResizeForKeyboard")));
         QCOMPARE(f.box->panel()->geometry(), QRect(25, 292, 718, 440));
     }
+
+    // An owner that comes back asks for the keyboard again: the panel follows it as before.
+    void keyboardFollowedAgain()
+    {
+        Fixture f(QSize(768, 1024), 6);
+        f.box->removeNotification();
+        f.box->addNotification();
+        f.box->addNotification();
+        QVERIFY(f.box->isObservingKeyboard());
+        f.edit(1);
+        f.box->keyboardDidShow(709.6);
+        QCOMPARE(f.box->panelFrame(), QRectF(25, 292 - 37, 718, 440));
+    }
 };
 
 FIELDPAD_TEST_MAIN(TestDIYMessageGetBox)

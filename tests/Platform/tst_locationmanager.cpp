@@ -137,9 +137,14 @@ private Q_SLOTS:
         source->setDevice(&device);
         LocationManager manager(source, nullptr);
         QSignalSpy updates(&manager, &LocationManager::didUpdateToLocation);
+        // Stopped from inside the second fix's delivery, so a loaded machine cannot let a third
+        // one in before the stop.
+        connect(&manager, &LocationManager::didUpdateToLocation, this, [&] {
+            if (updates.size() == 2)
+                manager.stopUpdatingLocation();
+        });
         manager.startUpdatingLocation();
         QTRY_COMPARE(updates.size(), 2);
-        manager.stopUpdatingLocation();
         // Had the track gone on, several more fixes (50 ms apart) would have come by now.
         UiTest::waitForTimersDue(200);
         QCOMPARE(updates.size(), 2);

@@ -70,6 +70,13 @@ inline NavigationController *push(ViewController *screen)
     return navigation;
 }
 
+// The screen on top of navigation comes into view again: a screen pushed over it and popped.
+inline void appearAgain(NavigationController *navigation)
+{
+    navigation->pushViewController(new ViewController, false);
+    navigation->popViewController(false);
+}
+
 // The expired sign-in arrived: the sign-in is presented over the window.
 inline bool signInShown()
 {

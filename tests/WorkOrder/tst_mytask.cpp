@@ -70,13 +70,6 @@ class TestMyTask : public QObject
         UiTest::tapAt(segmented, segmented->segmentRect(index).center());
     }
 
-    // Comes into view again: a screen pushed over it and popped.
-    void appearAgain()
-    {
-        m_navi->pushViewController(new ViewController, false);
-        m_navi->popViewController(false);
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -173,7 +166,7 @@ private Q_SLOTS:
         const QVariantList before = m_screen->tableListArr();
         m_backend->clearRequests();
         (*m_backend)->script(ListAction, listAnswer({row("13", "1"), row("22", "2")}));
-        appearAgain();
+        appearAgain(m_navi);
         if (asked) {
             const auto request = m_backend->waitForRequest(ListAction);
             QVERIFY(request);
@@ -219,7 +212,7 @@ private Q_SLOTS:
         QFETCH(bool, expired);
         openAnswered();
         (*m_backend)->script(ListAction, body.isEmpty() ? SandboxServer::errorPage(500) : SandboxServer::json(body));
-        appearAgain();
+        appearAgain(m_navi);
         QTRY_COMPARE(answersLogged(), 3);
         QCOMPARE(UiTest::visibleHudText(m_screen), text);
         QCOMPARE(ids(m_screen->tableListArr()), shown);
@@ -238,9 +231,11 @@ private Q_SLOTS:
         QVERIFY(m_backend->waitForRequest(ListAction));
         tapSegment(1);
         QVERIFY(m_backend->waitForRequest(ListAction));
+        // The newer answer comes first and shows its text, which is gone by the time the older
+        // ones are in.
+        QVERIFY(UiTest::waitForHudText("查询成功", 2000, m_screen));
         QTRY_COMPARE_WITH_TIMEOUT(answersLogged(), 3, 3000);
         QCOMPARE(ids(m_screen->tableListArr()), QStringList({"21"}));
-        QVERIFY(UiTest::waitForHudText("查询成功", 2000, m_screen));
     }
 
     // The map shows the to-do rows only, exactly those on screen: from any other segment the

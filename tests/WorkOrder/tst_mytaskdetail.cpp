@@ -56,13 +56,6 @@ class TestMyTaskDetail : public QObject
 
     int layoutHeight() const { return TaskScreens::layoutHeight(m_screen->height()); }
 
-    // Comes into view again: a screen pushed over it and popped.
-    void comeBack()
-    {
-        m_navi->pushViewController(new ViewController, false);
-        m_navi->popViewController(false);
-    }
-
     int refreshAnswers() const { return int(m_log.filter(QRegularExpression("^Yes")).size()); }
 
 private Q_SLOTS:
@@ -251,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(UiTest::visibleHudText(m_screen), QStringLiteral("加载中"));
         QTRY_VERIFY(!m_screen->taskDetailDict().isEmpty());
 
-        comeBack();
+        appearAgain(m_navi);
         QCOMPARE(UiTest::visibleHudText(m_screen) == Refreshing, handedState == "1");
         if (handedState == "1") {
             const auto request = m_backend->waitForRequest(ListAction);
@@ -262,7 +255,7 @@ private Q_SLOTS:
             QTRY_COMPARE(refreshAnswers(), 1);
         }
         QCOMPARE(m_screen->taskInfoDic().value("taskState").toString(), state);
-        comeBack();
+        appearAgain(m_navi);
         QCOMPARE(UiTest::visibleHudText(m_screen) == Refreshing, asksAgain);
         if (asksAgain)
             QTRY_COMPARE(refreshAnswers(), 2);

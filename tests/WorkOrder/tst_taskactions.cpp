@@ -49,6 +49,12 @@ private Q_SLOTS:
             << "taskManage/getTaskEssentialsInfo?groupId=&orgId=1100&taskNo=&startTime=&endTime=&userId=10231"
                "&fakeUserId=10231&taskStatus=4&perStatus=0&pageSize=100&pageNo=1&orgCode=1100";
 
+        QTest::newRow("groups") << TaskActions::groups(Own)
+                                << "taskManage/getGroup?userId=10231&orgId=1100&orgCode=1100";
+        QTest::newRow("returned work orders: the query begins with ?&")
+            << TaskActions::returnedList(Own)
+            << "taskManage/getRejectTaskEssentialsInfo?&orgId=1100&userId=10231&pageSize=1000&pageNo=1&orgCode=1100";
+
         QTest::newRow("detail") << TaskActions::detail("10231", "30001", Own)
                                 << "taskManage/getTaskInfo?userId=10231&taskId=30001&orgCode=1100";
         QTest::newRow("detail: an id that tries to add a parameter")

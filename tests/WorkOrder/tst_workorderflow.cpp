@@ -1,14 +1,22 @@
-// A forward from end to end against the demo back end: the home tile opens my work orders, a
+// Work orders from end to end against the demo back end: the home tile opens my work orders, a
 // row its detail, the forward hands it to a colleague, and back on the list the work order is
-// gone; the home tile's count follows.
+// gone; the search, on the dates it opens with, finds a colleague's work order of today and
+// receives it; a returned-work-order notification opens the returned work orders. The home
+// tile's count follows.
+#include "AlertView.h"
 #include "AppDelegate.h"
+#include "Application.h"
 #include "DIYButton.h"
 #include "HomeViewController.h"
 #include "MyTaskViewController.h"
+#include "TaskReturnViewController.h"
+#include "TaskSearchDriver.h"
+#include "TaskSearchViewController.h"
 #include "TestMain.h"
 #include "WorkOrderTests.h"
 
 #include <QListView>
+#include <QPushButton>
 
 using namespace WorkOrderTests;
 
@@ -16,26 +24,40 @@ class TestWorkOrderFlow : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<TestBackend> m_backend;
+    QPointer<NavigationController> m_navi;
+    QPointer<HomeViewController> m_home;
+
 private Q_SLOTS:
-    void forwardFromTheHomeTile()
+    // Home on the demo back end, signed in as zhangwei.
+    void init()
     {
-        TestBackend backend;
-        QVERIFY(backend.start());
-        backend.loadDemoData();
+        m_backend = std::make_unique<TestBackend>();
+        QVERIFY(m_backend->start());
+        m_backend->loadDemoData();
         UiTest::resetScreens();
         registerWorkOrderScenes();
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, &backend));
-
+        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
         Window::instance()->makeKeyAndVisible();
         AppDelegate::instance()->loadHomeNavi();
-        QPointer<NavigationController> navi = AppDelegate::instance()->navi();
-        QVERIFY(navi);
-        auto *home = qobject_cast<HomeViewController *>(navi->viewControllers().value(0));
-        QVERIFY(home);
-        QTRY_COMPARE(home->myTaskBtn()->BadgeNum(), 6);
+        m_navi = AppDelegate::instance()->navi();
+        QVERIFY(m_navi);
+        m_home = qobject_cast<HomeViewController *>(m_navi->viewControllers().value(0));
+        QVERIFY(m_home);
+    }
 
-        UiTest::tap(home->myTaskBtn());
-        auto *list = qobject_cast<MyTaskViewController *>(navi->topViewController());
+    void cleanup()
+    {
+        Window::destroyInstance();
+        m_backend.reset();
+    }
+
+    void forwardFromTheHomeTile()
+    {
+        QTRY_COMPARE(m_home->myTaskBtn()->BadgeNum(), 6);
+
+        UiTest::tap(m_home->myTaskBtn());
+        auto *list = qobject_cast<MyTaskViewController *>(m_navi->topViewController());
         QVERIFY(list);
         QTRY_COMPARE(list->tableListArr().size(), 6);
         const int row = int(ids(list->tableListArr()).indexOf("30001"));
@@ -44,7 +66,7 @@ private Q_SLOTS:
         QListView *table = list->tableView();
         UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(row, 0)).center());
 
-        auto *detail = qobject_cast<MyTaskDetailViewController *>(navi->topViewController());
+        auto *detail = qobject_cast<MyTaskDetailViewController *>(m_navi->topViewController());
         QVERIFY(detail);
         detail->setPopDelayMs(50);
         QVERIFY(waitLoaded(detail));
@@ -53,14 +75,56 @@ private Q_SLOTS:
         UiTest::type(UiTest::find<QPlainTextEdit>(detail, "transpondResonTextView"), "商户要求改到周五上门");
         UiTest::tap(button(detail, "submitButton"));
 
-        QTRY_COMPARE(UiTest::navigationStack(navi), QStringList({"HomeViewController", "MyTaskViewController"}));
+        QTRY_COMPARE(UiTest::navigationStack(m_navi), QStringList({"HomeViewController", "MyTaskViewController"}));
         QTRY_COMPARE(list->tableListArr().size(), 5);
         QVERIFY(!ids(list->tableListArr()).contains("30001"));
-        QCOMPARE(backend->kept("taskForward").size(), 1);
+        QCOMPARE((*m_backend)->kept("taskForward").size(), 1);
 
-        navi->popViewController(false);
-        QTRY_COMPARE(home->myTaskBtn()->BadgeNum(), 5);
-        Window::destroyInstance();
+        m_navi->popViewController(false);
+        QTRY_COMPARE(m_home->myTaskBtn()->BadgeNum(), 5);
+    }
+
+    // The search opens on today's dates, to do, every group and holder: the demo's colleagues have
+    // work orders dispatched today. Receiving one makes it the user's; the list asked again shows
+    // it without the receive, and the home tile counts it.
+    void receiveFromTheSearch()
+    {
+        QTRY_COMPARE(m_home->myTaskBtn()->BadgeNum(), 6);
+
+        UiTest::tap(m_home->taskSearchBtn());
+        auto *search = qobject_cast<TaskSearchViewController *>(m_navi->topViewController());
+        QVERIFY(search);
+        QVERIFY(TaskSearchDriver::waitForGroups(search));
+        TaskSearchDriver::search(search);
+        QTRY_COMPARE(ids(search->taskListArr()), QStringList({"30032", "30033"}));
+        QTRY_VERIFY(!UiTest::hudShowing(search));
+        QVERIFY(search->msgBox()->isHidden());
+
+        UiTest::tapAt(search->tableView()->viewport(), search->operateBtnRect(1).center());
+        QTRY_COMPARE(search->taskListArr().value(1).toMap().value("userId").toString(), QStringLiteral("10231"));
+        QCOMPARE(ids(search->taskListArr()), QStringList({"30032", "30033"}));
+        QVERIFY(UiTest::waitForHudText("列表刷新成功", 3000, search));
+
+        m_navi->popViewController(false);
+        QTRY_COMPARE(m_home->myTaskBtn()->BadgeNum(), 7);
+    }
+
+    // A returned-work-order notification while the app is in front: "前往" opens the returned work
+    // orders on home, listed from the demo back end.
+    void returnedFromANotification()
+    {
+        Application::instance()->setStateForTesting(Application::State::Active);
+        const QVariantMap payload {{"description", QVariantMap {{"title", "工单通知"}, {"type", 8}}},
+                                   {"aps", QVariantMap {{"alert", "有工单被退回了"}}}};
+        AppDelegate::instance()->didReceiveRemoteNotification(payload, {});
+        const QList<AlertView *> alerts = AlertView::openAlerts();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first()->message(), QStringLiteral("有工单被退回了"));
+        UiTest::tap(UiTest::find<QPushButton>(alerts.first(), QStringLiteral("alertButton1")));
+
+        QTRY_COMPARE(UiTest::navigationStack(m_navi), QStringList({"HomeViewController", "TaskReturnViewController"}));
+        auto *returned = qobject_cast<TaskReturnViewController *>(m_navi->topViewController());
+        QTRY_COMPARE(ids(returned->taskListArr()), QStringList({"30011", "30012"}));
     }
 };
 

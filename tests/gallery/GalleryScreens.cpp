@@ -19,6 +19,7 @@
 #include "MeViewController.h"
 #include "MerPhotoView.h"
 #include "MessageCodeViewController.h"
+#include "MyTaskDetailViewController.h"
 #include "MyTaskViewController.h"
 #include "NavigationController.h"
 #include "Paths.h"
@@ -30,12 +31,16 @@
 #include "ProgressHud.h"
 #include "ScriptedPositionSource.h"
 #include "SegmentedControl.h"
+#include "TaskDetailViewController.h"
 #include "TaskMapViewController.h"
 #include "TaskPageDemo.h"
 #include "TemporaryTaskDemo.h"
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
 #include "Storyboard.h"
+#include "TaskReturnViewController.h"
+#include "TaskSearchDriver.h"
+#include "TaskSearchViewController.h"
 #include "UiHelpers.h"
 #include "Window.h"
 #include "WorkOrderScenes.h"
@@ -45,9 +50,10 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -292,7 +298,7 @@ template<typename T> bool pictureLoaded(Context &context, T *screen)
 {
     if (!screen || !Context::waitFor([screen] { return !screen->image().isNull(); }))
         return context.fail(QStringLiteral("no picture from the picture service"));
-    return Context::waitFor([] { return UiTest::visibleHudText().isNull(); })
+    return Context::waitFor([] { return !UiTest::hudShowing(); })
         || context.fail(QStringLiteral("the loading overlay stays"));
 }
 
@@ -377,9 +383,87 @@ CreateTemporaryTaskViewController *temporaryTaskWithPhotos(Context &context)
     return screen;
 }
 
-// My work orders opened from the home tile, their map opened from its bar button, with the user
-// standing among the work orders, the tiles and the position in.
-TaskMapViewController *taskMap(Context &context)
+// The work-order search from its home tile, its groups loaded and the box on the demo's month.
+TaskSearchViewController *openSearch(Context &context)
+{
+    registerWorkOrderScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->taskSearchBtn());
+    auto *search = context.shownAs<TaskSearchViewController>();
+    if (!search) {
+        context.fail(QStringLiteral("the home tile opened no search"));
+        return nullptr;
+    }
+    if (!TaskSearchDriver::waitForGroups(search) || !TaskSearchDriver::chooseDemoMonth(search)) {
+        context.fail(QStringLiteral("the search box took no groups or dates"));
+        return nullptr;
+    }
+    return search;
+}
+
+// The search for every state in the demo's month, its rows shown.
+TaskSearchViewController *searched(Context &context)
+{
+    TaskSearchViewController *search = openSearch(context);
+    if (!search)
+        return nullptr;
+    if (!TaskSearchDriver::choose(search, search->taskStatusSelectField(), QStringLiteral("全部"))) {
+        context.fail(QStringLiteral("the state list did not choose"));
+        return nullptr;
+    }
+    TaskSearchDriver::search(search);
+    if (!Context::waitFor(
+            [search] { return !search->taskListArr().isEmpty() && !UiTest::hudShowing(); })) {
+        context.fail(QStringLiteral("the search found nothing"));
+        return nullptr;
+    }
+    return search;
+}
+
+// The detail of a work order another member holds, still to do: it offers the receive.
+bool searchedDetail(Context &context)
+{
+    TaskSearchViewController *search = searched(context);
+    if (!search)
+        return false;
+    const QVariantList rows = search->taskListArr();
+    int row = -1;
+    for (int r = 0; r < rows.size() && row < 0; ++r)
+        if (rows.at(r).toMap().value(QStringLiteral("id")) == QStringLiteral("30013"))
+            row = r;
+    if (row < 0)
+        return context.fail(QStringLiteral("the search did not find 30013"));
+    QListView *table = search->tableView();
+    table->scrollTo(table->model()->index(row, 0));
+    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(row, 0)).topLeft() + QPoint(60, 29));
+    auto *detail = context.shownAs<TaskDetailViewController>();
+    return (detail && Context::waitFor([detail] {
+               return !detail->valueView(0)->toPlainText().isEmpty() && !UiTest::hudShowing();
+           }))
+        || context.fail(QStringLiteral("the detail did not load"));
+}
+
+// The returned work orders from their home tile, the first one checked.
+bool returnedList(Context &context)
+{
+    registerWorkOrderScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return false;
+    UiTest::tap(screen->taskBackBtn());
+    auto *list = context.shownAs<TaskReturnViewController>();
+    if (!list || !Context::waitFor([list] {
+            return !list->taskListArr().isEmpty() && !UiTest::hudShowing();
+        }))
+        return context.fail(QStringLiteral("the returned work orders did not load"));
+    UiTest::tapAt(list->tableView()->viewport(), list->selectBtnRect(0).center());
+    return list->selectArr().value(0) == 1 || context.fail(QStringLiteral("the check box did not tick"));
+}
+
+// My work orders opened from the home tile, the ones to do listed.
+MyTaskViewController *myTasks(Context &context)
 {
     registerWorkOrderScenes();
     HomeViewController *screen = home(context);
@@ -391,6 +475,31 @@ TaskMapViewController *taskMap(Context &context)
         context.fail(QStringLiteral("my work orders did not list"));
         return nullptr;
     }
+    return list;
+}
+
+// The detail of the first of my work orders to do, opened from its row and loaded.
+bool myTaskDetail(Context &context)
+{
+    MyTaskViewController *list = myTasks(context);
+    if (!list)
+        return false;
+    QListView *table = list->tableView();
+    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+    auto *detail = context.shownAs<MyTaskDetailViewController>();
+    return (detail && Context::waitFor([detail] {
+               return !detail->valueView(0)->toPlainText().isEmpty() && !UiTest::hudShowing();
+           }))
+        || context.fail(QStringLiteral("the detail of my work order did not load"));
+}
+
+// My work orders' map opened from the list's bar button, with the user standing among the work
+// orders, the tiles and the position in.
+TaskMapViewController *taskMap(Context &context)
+{
+    MyTaskViewController *list = myTasks(context);
+    if (!list)
+        return nullptr;
     UiTest::tap(UiTest::find<QPushButton>(list->navigationController()->navigationBar(), QStringLiteral("mapButton")));
     auto *map = context.shownAs<TaskMapViewController>();
     if (!map || !map->mapView()) {
@@ -408,6 +517,7 @@ TaskMapViewController *taskMap(Context &context)
     }
     return map;
 }
+
 
 } // namespace
 
@@ -501,6 +611,25 @@ const QList<Screen> &screens()
          }},
         {QStringLiteral("search-box"), QStringLiteral("A search screen's box of criteria over its list."),
          [](Context &c) { return c.pushOnHome(new SearchHost); }},
+        {QStringLiteral("my-work-orders"),
+         QStringLiteral("My work orders (the home tile 我的工单): the ones to do, with segments for the other states."),
+         [](Context &c) { return myTasks(c) != nullptr; }},
+        {QStringLiteral("my-work-order-detail"),
+         QStringLiteral("One of my work orders opened from its row: its fields, the hotline to call, forward and return."),
+         [](Context &c) { return myTaskDetail(c); }},
+        {QStringLiteral("task-search-box"),
+         QStringLiteral("The work-order search's box: dispatch dates, number, group, state and holder."),
+         [](Context &c) { return openSearch(c) != nullptr; }},
+        {QStringLiteral("task-search"),
+         QStringLiteral("Work orders found by the search; \"领取\" is blue where another member's work order to do can "
+                        "be taken over."),
+         [](Context &c) { return searched(c) != nullptr; }},
+        {QStringLiteral("task-search-detail"),
+         QStringLiteral("A work order found by the search, with the receive button."),
+         [](Context &c) { return searchedDetail(c); }},
+        {QStringLiteral("task-return"),
+         QStringLiteral("The returned work orders with the back office's reasons; checked rows can be deleted."),
+         [](Context &c) { return returnedList(c); }},
         {QStringLiteral("task-construction"), QStringLiteral("The perform screen's construction feedback: state, dates and remarks, and what was done with each device."),
          [](Context &c) { return showPage(c, new TaskPageHost(QStringLiteral("TaskFeedBackView"))); }},
         {QStringLiteral("task-satisfaction"), QStringLiteral("The perform screen's page of the merchant's satisfaction."),

@@ -1,19 +1,23 @@
 // The sandbox's work orders, asked over real HTTP with the app's own queries: the lists by state
 // and person, the detail, the hand-overs that move a work order between people and keep its
-// history, the colleague lookup's shape, the deletion of returned work orders, and the expired
+// history, the colleague lookup's shape, the deletion of returned work orders, the search's
+// groups and its search by each field, each demo user's returned work orders, and the expired
 // sign-in.
 #include "TaskActions.h"
 #include "TestBackend.h"
 #include "TestMain.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 
 #include <memory>
 
+using TaskInfo::PersonScope;
 using TaskInfo::TaskStateCode;
 
 namespace {
@@ -21,6 +25,7 @@ namespace {
 const TaskActions::Own ZhangWei {"10231", "1100", "BJ0231", "张伟"};
 const TaskActions::Own ZhaoLei {"10388", "1100", "BJ0388", "赵磊"};
 const TaskActions::Own LiNa {"20517", "3100", "SH0517", "李娜"};
+const TaskActions::Own WangFang {"11408", "1100", "BJ1408", "王芳"};
 const QVariantMap ZhaoLeiColleague {{"userId", "10388"}, {"userName", "赵磊"}, {"branchUserId", "BJ0388"}};
 
 QStringList idsOf(const QJsonObject &answer)
@@ -51,7 +56,8 @@ class TestSandboxWorkOrders : public QObject
     {
         QNetworkReply *reply = m_nam.get(QNetworkRequest(
             QUrl::fromEncoded(m_backend->server().baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
+            qWarning() << "no answer to" << path;
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         reply->deleteLater();
         return answer;
@@ -62,14 +68,19 @@ class TestSandboxWorkOrders : public QObject
         return idsOf(ask(TaskActions::myTaskList(own, state)));
     }
 
+    QStringList found(const TaskActions::Search &search, const TaskActions::Own &own = ZhangWei)
+    {
+        return idsOf(ask(TaskActions::searchList(own, search)));
+    }
+
 private Q_SLOTS:
     void init()
     {
         m_backend = std::make_unique<TestBackend>();
         QVERIFY(m_backend->start());
         m_backend->loadDemoData();
-        for (const QString &userId : {"10231", "10388", "20517"})
-            (*m_backend)->setSignedIn(userId, true);
+        for (const char *userId : {"10231", "10388", "20517", "11408"})
+            (*m_backend)->setSignedIn(QString::fromLatin1(userId), true);
     }
 
     void cleanup()
@@ -207,6 +218,131 @@ private Q_SLOTS:
         const QJsonObject detail = ask(TaskActions::detail("10231", "30001", ZhangWei));
         QCOMPARE(detail.value("status").toInt(), -1);
         QVERIFY(detail.contains("statusinfo"));
+    }
+
+    // "status" and "groupList" only, the groups of the asking user's organisation.
+    void groups()
+    {
+        const QJsonObject answer = ask(TaskActions::groups(ZhangWei));
+        QCOMPARE(keysOf(answer), QStringList({"groupList", "status"}));
+        QStringList names;
+        for (const QJsonValue &group : answer.value("groupList").toArray()) {
+            QCOMPARE(keysOf(group.toObject()), QStringList({"groupId", "groupName"}));
+            names << group.toObject().value("groupName").toString();
+        }
+        QCOMPARE(names, QStringList({"海淀装机二组", "朝阳巡检一组", "西城维护组"}));
+        QCOMPARE(ask(TaskActions::groups(LiNa)).value("groupList").toArray().size(), 1);
+    }
+
+    // Every field of the search's query narrows what it finds.
+    void searchFields_data()
+    {
+        QTest::addColumn<QString>("groupId");
+        QTest::addColumn<QString>("taskNo");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<QStringList>("ids");
+        const QString m1 = "2025/03/01", m31 = "2025/03/31";
+        QTest::newRow("others' to do") << ""
+                                       << "" << m1 << m31 << 1 << 2
+                                       << QStringList {"30013", "30014", "30023", "30024", "30026"};
+        QTest::newRow("others' to do in a group") << "110002"
+                                                  << "" << m1 << m31 << 1 << 2 << QStringList {"30023", "30024"};
+        QTest::newRow("own in progress") << ""
+                                         << "" << m1 << m31 << 2 << 1 << QStringList {"30007", "30008"};
+        QTest::newRow("a number") << ""
+                                  << "GD2025030013" << m1 << m31 << 4 << 0 << QStringList {"30013"};
+        QTest::newRow("one day") << ""
+                                 << ""
+                                 << "2025/03/16"
+                                 << "2025/03/16" << 4 << 0 << QStringList {"30013"};
+        QTest::newRow("start after end") << ""
+                                         << "" << m31 << m1 << 4 << 0 << QStringList();
+        // A few demo work orders are dispatched on the sandbox's own days, so that the search finds
+        // them on the dates it opens with.
+        const QString today = QDate::currentDate().toString("yyyy/MM/dd");
+        const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy/MM/dd");
+        QTest::newRow("today") << ""
+                               << "" << today << today << 1 << 2 << QStringList {"30032", "30033"};
+        QTest::newRow("since yesterday") << ""
+                                         << "" << yesterday << today << 1 << 2
+                                         << QStringList {"30032", "30033", "30035"};
+        QTest::newRow("another month") << ""
+                                       << ""
+                                       << "2024/03/01"
+                                       << "2024/03/31" << 4 << 0 << QStringList();
+    }
+
+    void searchFields()
+    {
+        QFETCH(QString, groupId);
+        QFETCH(QString, taskNo);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, state);
+        QFETCH(int, scope);
+        QFETCH(QStringList, ids);
+        const TaskActions::Search search {groupId, taskNo, from, to, TaskStateCode(state), PersonScope(scope)};
+        QCOMPARE(found(search), ids);
+    }
+
+    // A received work order is the receiver's from then on.
+    void receiveMovesIt()
+    {
+        const TaskActions::Search others {"", "", "2025/03/01", "2025/03/31", TaskStateCode::Todo, PersonScope::Others};
+        QVERIFY(found(others).contains("30013"));
+        QCOMPARE(ask(TaskActions::receive(ZhangWei, {{"id", "30013"}, {"userId", "11408"}})).value("status").toInt(),
+                 1);
+        QVERIFY(!found(others).contains("30013"));
+        TaskActions::Search own = others;
+        own.scope = PersonScope::Own;
+        QVERIFY(found(own).contains("30013"));
+    }
+
+    // Each demo user's returned work orders, states 7 and 8, with the back office's reasons; a
+    // deleted one is gone.
+    void returned_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("zhangwei") << "10231" << QStringList {"30011", "30012"};
+        QTest::newRow("王芳") << "11408" << QStringList {"30017", "30031"};
+        QTest::newRow("lina") << "20517" << QStringList {"30029", "30030"};
+    }
+
+    void returned()
+    {
+        QFETCH(QString, user);
+        QFETCH(QStringList, ids);
+        const TaskActions::Own &own = user == "10231" ? ZhangWei : user == "11408" ? WangFang : LiNa;
+        const QJsonObject answer = ask(TaskActions::returnedList(own));
+        QCOMPARE(keysOf(answer), QStringList({"status", "statusInfo", "taskList"}));
+        QStringList listed;
+        QSet<QString> states;
+        for (const QJsonValue &value : answer.value("taskList").toArray()) {
+            const QJsonObject row = value.toObject();
+            listed << row.value("id").toString();
+            states << row.value("taskState").toString();
+            QVERIFY(!row.value("dmrejectReason").toString().isEmpty());
+            QVERIFY(!row.value("needEndDate").toString().isEmpty());
+        }
+        QCOMPARE(listed, ids);
+        QCOMPARE(states, QSet<QString>({"7", "8"}));
+        QCOMPARE(ask(TaskActions::deleteTasks(own, {ids.first()})).value("status").toInt(), 1);
+        QCOMPARE(ask(TaskActions::returnedList(own)).value("taskList").toArray().size(), 1);
+    }
+
+    // Signed out: -1 to the search's actions too, the groups in their own shape.
+    void expiredSearch()
+    {
+        (*m_backend)->setSignedIn("10231", false);
+        const QJsonObject groups = ask(TaskActions::groups(ZhangWei));
+        QCOMPARE(keysOf(groups), QStringList({"groupList", "status"}));
+        QCOMPARE(groups.value("status").toInt(), -1);
+        QCOMPARE(ask(TaskActions::returnedList(ZhangWei)).value("status").toInt(), -1);
+        QCOMPARE(ask(TaskActions::searchList(ZhangWei, {})).value("status").toInt(), -1);
     }
 };
 

@@ -110,6 +110,11 @@ void DIYMessageGetBox::removeNotification()
     m_keyboard->setObserving(false);
 }
 
+void DIYMessageGetBox::addNotification()
+{
+    m_keyboard->setObserving(true);
+}
+
 bool DIYMessageGetBox::isObservingKeyboard() const
 {
     return m_keyboard->isObserving();

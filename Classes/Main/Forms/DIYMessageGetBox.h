@@ -44,8 +44,11 @@ public:
     void BoxShow();
     void BoxHidden();
 
-    // Stops following the keyboard, for good. Owners call it once their screen has disappeared.
+    // Stops following the keyboard. Owners call it once their screen has disappeared, so that a
+    // keyboard of the screen above does not move a box nobody sees.
     void removeNotification();
+    // Follows the keyboard again (as after creation); for an owner whose screen has come back.
+    void addNotification();
     bool isObservingKeyboard() const;
 
     // Not owned; must outlive the box or be reset.

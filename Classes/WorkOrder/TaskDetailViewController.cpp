@@ -1,0 +1,147 @@
+#include "TaskDetailViewController.h"
+
+#include "AnswerEnvelope.h"
+#include "ProgressHud.h"
+#include "ScreenRequest.h"
+#include "TaskActions.h"
+#include "TaskInfo.h"
+#include "TaskScreens.h"
+#include "Theme.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace {
+
+// The detail's fields as the search shows them: all but the hotline the customer called from.
+const QList<TaskInfo::DetailField> &searchedFields()
+{
+    static const QList<TaskInfo::DetailField> fields = [] {
+        QList<TaskInfo::DetailField> out;
+        for (const TaskInfo::DetailField &field : TaskInfo::detailFields())
+            if (qstrcmp(field.key, "callerId") != 0)
+                out << field;
+        return out;
+    }();
+    return fields;
+}
+
+} // namespace
+
+TaskDetailViewController::TaskDetailViewController(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("TaskDetailViewController"));
+    setTitle(QStringLiteral("工单详情"));
+}
+
+void TaskDetailViewController::viewDidLoad()
+{
+    TaskScreens::fill(this, Theme::ScreenBackground);
+    m_waitHud = new ProgressHud(this);
+    buildView();
+    m_waitHud->setLabelText(QStringLiteral("正在加载"));
+    m_waitHud->show(true);
+}
+
+void TaskDetailViewController::buildView()
+{
+    m_backScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("backScrollView"));
+    m_fieldsContent = new QWidget;
+    m_fieldsContent->setObjectName(QStringLiteral("fieldsContent"));
+    TaskScreens::fill(m_fieldsContent, Theme::ScreenBackground);
+    m_backScrollView->setWidget(m_fieldsContent);
+    const QList<TaskInfo::DetailField> &fields = searchedFields();
+    for (int i = 0; i < fields.size(); ++i) {
+        QLabel *label = TaskScreens::detailLabel(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
+        label->setObjectName(QStringLiteral("label%1").arg(i));
+        m_labels << label;
+        m_valueViews << TaskScreens::detailValueView(QStringLiteral("valueView%1").arg(100 + i), m_fieldsContent);
+    }
+    getTaskInfo();
+
+    m_getTaskBtn = TaskScreens::actionButton(QStringLiteral("领取"), this);
+    m_getTaskBtn->setObjectName(QStringLiteral("getTaskBtn"));
+    connect(m_getTaskBtn, &QPushButton::clicked, this, [this] { getTaskBtnTapped(m_getTaskBtn); });
+    m_getTaskBtn->setVisible(m_isTaskAccessable);
+    layoutView();
+}
+
+void TaskDetailViewController::layoutView()
+{
+    if (!m_backScrollView)
+        return;
+    using TaskScreens::placedY;
+    const int w = width();
+    const int h = TaskScreens::layoutHeight(height());
+    // The receive button, when there is one, takes the bottom of the screen from the fields.
+    m_backScrollView->setGeometry(0, placedY(68), w, h - 68 - (m_isTaskAccessable ? 75 : 0));
+    m_getTaskBtn->setGeometry(15, placedY(h - 70), w - 30, 40);
+
+    const double labelHeight = (h - 68) / 14.0;
+    const double fieldHeight = (h - 68) / 12.0;
+    const int s = m_backScrollView->width();
+    for (int i = 0; i < m_valueViews.size(); ++i) {
+        const double labelY = i * (fieldHeight + 5) + i * (labelHeight + 3) + 20;
+        const double fieldY = i * (fieldHeight + 5) + (i + 1) * (labelHeight + 3) + 20;
+        m_labels.at(i)->setGeometry(15, qRound(labelY), 150, qRound(labelHeight));
+        m_valueViews.at(i)->setGeometry(15, qRound(fieldY), s - 30, qRound(fieldHeight));
+    }
+    const int n = int(m_valueViews.size());
+    m_fieldsContent->resize(s, qRound(n * (fieldHeight + 5) + n * (labelHeight + 3) + 25));
+}
+
+void TaskDetailViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    layoutView();
+}
+
+void TaskDetailViewController::getTaskInfo()
+{
+    const TaskActions::Own own = TaskActions::Own::signedIn();
+    ScreenRequest request;
+    // Asked as the signed-in user, whoever holds the work order.
+    request.path = TaskActions::detail(own.userId, TaskInfo::text(m_taskInfoDic, QStringLiteral("id")), own);
+    request.successLogPrefix = QStringLiteral("yes");
+    TaskScreens::showRefusals(request, this, m_waitHud, QStringLiteral("statusinfo"));
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
+        const QVariantMap record = answer.firstRecord();
+        if (record.isEmpty()) {
+            showOverlayText(m_waitHud, TaskScreens::noDetailText(), TaskScreens::AnswerDelay);
+            return;
+        }
+        m_taskDetailDict = record;
+        const QList<TaskInfo::DetailField> &fields = searchedFields();
+        for (int i = 0; i < fields.size(); ++i)
+            m_valueViews.at(i)->setPlainText(TaskInfo::text(record, QLatin1String(fields.at(i).key)));
+        showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), TaskScreens::AnswerDelay);
+    };
+    sendScreenRequest(this, m_waitHud, request);
+}
+
+void TaskDetailViewController::getTaskBtnTapped(QObject *)
+{
+    if (m_receivePending || !m_isTaskAccessable)
+        return;
+    m_receivePending = true;
+    ScreenRequest request;
+    request.path = TaskActions::receive(TaskActions::Own::signedIn(), m_taskInfoDic);
+    request.overlayText = QStringLiteral("工单领取中");
+    TaskScreens::showRefusals(request, this, m_waitHud);
+    // Another try is possible after any answer but a success.
+    request.onFinished = [this] {
+        m_receivePending = false;
+    };
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
+        // Taken over: back to the search, which asks its list again. Nothing more is sent from
+        // here meanwhile.
+        m_receivePending = true;
+        showOverlayText(m_waitHud, answer.statusInfo(), TaskScreens::AnswerDelay);
+        TaskScreens::popAfter(this, m_popDelayMs);
+    };
+    sendScreenRequest(this, m_waitHud, request);
+    if (m_waitHud)
+        m_waitHud->setLabelText(QStringLiteral("正在重新获取列表"));
+}
