@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScroller>
 
 namespace {
 
@@ -138,13 +137,7 @@ void CreateTemporaryTaskViewController::bulidView()
     m_separator = new Separator(this);
     m_separator->setObjectName(QStringLiteral("separator"));
 
-    m_backScrollView = new QScrollArea(this);
-    m_backScrollView->setObjectName(QStringLiteral("backScrollView"));
-    m_backScrollView->setFrameShape(QFrame::NoFrame);
-    m_backScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_backScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_backScrollView->setWidgetResizable(false);
-    QScroller::grabGesture(m_backScrollView->viewport(), QScroller::TouchGesture);
+    m_backScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("backScrollView"));
     m_form = new TemporaryTaskForm(this);
     m_form->setMerchantNo(m_merchantNo);
     m_backScrollView->setWidget(m_form);
