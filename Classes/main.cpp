@@ -31,6 +31,10 @@ protected:
             QTimer::singleShot(0, qApp, [this] {
                 std::printf("first frame after %lld ms\n", static_cast<long long>(m_clock->elapsed()));
                 std::fflush(stdout);
+                // "hold": the benchmark reads our resident memory at this frame, then closes our input.
+                if (qgetenv("FIELDPAD_EXIT_AFTER_FIRST_FRAME") == "hold")
+                    while (std::getchar() != EOF) {
+                    }
                 QApplication::exit(0);
             });
         }

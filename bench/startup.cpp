@@ -1,11 +1,13 @@
 // Start-up time of the app, from process start to the first painted frame of the launch scene,
-// against a minimal Qt Widgets window measured in the same run. Prints the medians and the ratio.
+// against a minimal Qt Widgets window measured in the same run. Prints the medians, the ratio and
+// each program's resident memory at that frame (both hold still after the frame until told to go).
 //
 //   cmake --build build --target bench && build/bench/startup [runs]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -14,8 +16,24 @@
 
 namespace {
 
-// Milliseconds from starting the program until it reports its first frame; -1 on failure.
-double timeToFirstFrame(const QString &program, const QProcessEnvironment &env)
+struct FirstFrame
+{
+    double ms = -1; // from starting the program until it reports its first frame; -1 on failure
+    double rssKb = -1; // its resident set at that moment
+};
+
+double residentKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return -1;
+}
+
+FirstFrame firstFrame(const QString &program, const QProcessEnvironment &env)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -23,17 +41,22 @@ double timeToFirstFrame(const QString &program, const QProcessEnvironment &env)
     QElapsedTimer clock;
     clock.start();
     process.start(program, {});
+    FirstFrame result;
     if (!process.waitForStarted(10000))
-        return -1;
+        return result;
     QByteArray out;
     while (!out.contains("first frame")) {
         if (!process.waitForReadyRead(20000))
-            return -1;
+            return result;
         out += process.readAllStandardOutput();
     }
     const double elapsed = clock.nsecsElapsed() / 1e6;
+    // The program waits for its input to close before it ends.
+    result.rssKb = residentKb(process.processId());
+    process.closeWriteChannel();
     process.waitForFinished(10000);
-    return elapsed;
+    result.ms = elapsed;
+    return result;
 }
 
 double median(std::vector<double> v)
@@ -53,29 +76,33 @@ int main(int argc, char *argv[])
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("FIELDPAD_HOME"), home.path());
-    env.insert(QStringLiteral("FIELDPAD_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    env.insert(QStringLiteral("FIELDPAD_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("hold"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.info=false"));
 
     // Warm the file cache for both before measuring.
-    timeToFirstFrame(QStringLiteral(BASELINE_APP), env);
-    timeToFirstFrame(QStringLiteral(FIELDPAD_APP), env);
+    firstFrame(QStringLiteral(BASELINE_APP), env);
+    firstFrame(QStringLiteral(FIELDPAD_APP), env);
 
-    std::vector<double> baseline, fieldpad;
+    std::vector<double> baseline, fieldpad, baselineRss, fieldpadRss;
     for (int i = 0; i < runs; ++i) {
         // Interleaved, so that a busy moment of the machine hits both alike.
-        const double b = timeToFirstFrame(QStringLiteral(BASELINE_APP), env);
-        const double f = timeToFirstFrame(QStringLiteral(FIELDPAD_APP), env);
-        if (b < 0 || f < 0) {
+        const FirstFrame b = firstFrame(QStringLiteral(BASELINE_APP), env);
+        const FirstFrame f = firstFrame(QStringLiteral(FIELDPAD_APP), env);
+        if (b.ms < 0 || f.ms < 0) {
             std::fprintf(stderr, "a run did not report its first frame\n");
             return 1;
         }
-        baseline.push_back(b);
-        fieldpad.push_back(f);
+        baseline.push_back(b.ms);
+        fieldpad.push_back(f.ms);
+        baselineRss.push_back(b.rssKb);
+        fieldpadRss.push_back(f.rssKb);
     }
     const double mb = median(baseline), mf = median(fieldpad);
+    const double rb = median(baselineRss) / 1024, rf = median(fieldpadRss) / 1024;
     std::printf("start-up to first frame, median of %d runs\n", runs);
-    std::printf("  minimal Qt window  %8.1f ms\n", mb);
-    std::printf("  fieldpad           %8.1f ms\n", mf);
-    std::printf("  ratio              %8.2f  (target: at most 2.00)\n", mf / mb);
+    std::printf("                     %8s   %s\n", "time", "resident memory");
+    std::printf("  minimal Qt window  %8.1f ms %8.1f MiB\n", mb, rb);
+    std::printf("  fieldpad           %8.1f ms %8.1f MiB\n", mf, rf);
+    std::printf("  ratio              %8.2f    %8.2f     (target: time at most 1.30)\n", mf / mb, rf / rb);
     return 0;
 }

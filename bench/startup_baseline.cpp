@@ -18,6 +18,10 @@ protected:
             m_reported = true;
             std::printf("first frame\n");
             std::fflush(stdout);
+            // The benchmark reads the resident memory at this frame, then closes our input.
+            if (qgetenv("FIELDPAD_EXIT_AFTER_FIRST_FRAME") == "hold")
+                while (std::getchar() != EOF) {
+                }
             QTimer::singleShot(0, qApp, &QApplication::quit);
         }
     }

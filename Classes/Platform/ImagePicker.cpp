@@ -1,22 +1,18 @@
 #include "ImagePicker.h"
 
 #include "BarButton.h"
+#include "CameraModule.h"
 #include "Log.h"
 #include "Theme.h"
 
-#include <QCamera>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImageCapture>
 #include <QImageReader>
 #include <QLabel>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 namespace {
 
@@ -42,11 +38,12 @@ QLabel *messageLabel(QWidget *parent, const QColor &color)
     return label;
 }
 
-// The camera: a live view filling the screen above a bar with "取消" and the shutter.
+// The camera: a live view filling the screen above a bar with "取消" and the shutter. The view
+// comes from the camera module.
 class CameraPane : public QWidget
 {
 public:
-    CameraPane(ImagePicker *picker) : QWidget(picker), m_picker(picker)
+    CameraPane(ImagePicker *picker, CameraModule *module) : QWidget(picker)
     {
         setAutoFillBackground(true);
         QPalette p = palette();
@@ -56,11 +53,7 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        auto *viewfinder = new QVideoWidget(this);
-        viewfinder->setObjectName(QStringLiteral("viewfinder"));
-        layout->addWidget(viewfinder, 1);
         m_message = messageLabel(this, Qt::white);
-        layout->addWidget(m_message);
 
         auto *bar = new QWidget(this);
         bar->setFixedHeight(100);
@@ -75,44 +68,33 @@ public:
         barLayout->addStretch(1);
         // As wide as "取消", so that the shutter sits in the middle.
         barLayout->addSpacing(cancel->minimumWidth());
-        layout->addWidget(bar);
 
-        m_camera = new QCamera(QMediaDevices::defaultVideoInput(), this);
-        m_capture = new QImageCapture(this);
-        switch (picker->quality()) {
-        case ImagePicker::Quality::High:
-            m_capture->setQuality(QImageCapture::HighQuality);
-            break;
-        case ImagePicker::Quality::Medium:
-            m_capture->setQuality(QImageCapture::NormalQuality);
-            break;
-        case ImagePicker::Quality::Low:
-            m_capture->setQuality(QImageCapture::LowQuality);
-            break;
-        }
-        m_session.setCamera(m_camera);
-        m_session.setImageCapture(m_capture);
-        m_session.setVideoOutput(viewfinder);
+        CameraView::Quality quality = CameraView::Quality::Normal;
+        if (picker->quality() == ImagePicker::Quality::High)
+            quality = CameraView::Quality::High;
+        else if (picker->quality() == ImagePicker::Quality::Low)
+            quality = CameraView::Quality::Low;
+        CameraView::Handlers handlers;
+        handlers.readyForCapture = [this](bool ready) { m_shutter->setEnabled(ready); };
+        handlers.captured = [picker](const QImage &image) { picker->finishPicking(image); };
+        handlers.failed = [this](const QString &text) {
+            showMessage(text);
+            m_shutter->setEnabled(m_view->isReadyForCapture());
+        };
+        m_view = module->createView(quality, std::move(handlers), this);
+        m_view->setObjectName(QStringLiteral("viewfinder"));
+        layout->addWidget(m_view, 1);
+        layout->addWidget(m_message);
+        layout->addWidget(bar);
 
         QObject::connect(cancel, &QPushButton::clicked, picker, &ImagePicker::cancelPicking);
         QObject::connect(m_shutter, &QPushButton::clicked, this, [this] {
             m_shutter->setEnabled(false);
-            if (m_capture->capture() < 0)
-                showMessage(m_capture->errorString());
+            m_view->capture();
         });
-        QObject::connect(m_capture, &QImageCapture::readyForCaptureChanged, m_shutter, &QPushButton::setEnabled);
-        QObject::connect(m_capture, &QImageCapture::imageCaptured, picker,
-                         [picker](int, const QImage &image) { picker->finishPicking(image); });
-        QObject::connect(m_capture, &QImageCapture::errorOccurred, this,
-                         [this](int, QImageCapture::Error, const QString &text) {
-                             showMessage(text);
-                             m_shutter->setEnabled(m_capture->isReadyForCapture());
-                         });
-        QObject::connect(m_camera, &QCamera::errorOccurred, this,
-                         [this](QCamera::Error, const QString &text) { showMessage(text); });
         // The camera is given back as soon as the answer is known, not when the screen goes.
-        QObject::connect(picker, &ImagePicker::answered, m_camera, &QCamera::stop);
-        m_camera->start();
+        QObject::connect(picker, &ImagePicker::answered, m_view, [view = m_view] { view->stop(); });
+        m_view->start();
     }
 
 private:
@@ -123,10 +105,7 @@ private:
         m_message->show();
     }
 
-    ImagePicker *m_picker;
-    QMediaCaptureSession m_session;
-    QCamera *m_camera;
-    QImageCapture *m_capture;
+    CameraView *m_view = nullptr;
     QPushButton *m_shutter;
     QLabel *m_message;
 };
@@ -205,15 +184,29 @@ class DeviceImageSource : public ImagePickerSource
 public:
     bool isAvailable(SourceType type) const override
     {
-        if (type == SourceType::Camera)
-            return !QMediaDevices::videoInputs().isEmpty();
-        return true;
+        if (type != SourceType::Camera)
+            return true;
+        QString without; // why there is no camera
+        if (CameraModule *module = CameraModule::instance(); !module)
+            without = CameraModule::loadError();
+        else if (!module->hasCamera())
+            without = QStringLiteral("no camera is attached");
+        // Said once each time it changes (a camera plugged in or out), not at every ask.
+        static QString told;
+        if (without != told) {
+            told = without;
+            if (!without.isEmpty())
+                qCWarning(lcApp).noquote() << "image picker: the photo library only," << without;
+        }
+        return without.isEmpty();
     }
 
     void start(ImagePicker *picker) override
     {
-        QWidget *pane = picker->sourceType() == SourceType::Camera ? static_cast<QWidget *>(new CameraPane(picker))
-                                                                   : new LibraryPane(picker);
+        CameraModule *module = CameraModule::instance();
+        QWidget *pane = picker->sourceType() == SourceType::Camera && module
+            ? static_cast<QWidget *>(new CameraPane(picker, module))
+            : new LibraryPane(picker);
         auto *layout = new QVBoxLayout(picker);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(pane);

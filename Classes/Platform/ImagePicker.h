@@ -27,8 +27,9 @@ public:
     virtual void imagePickerControllerDidCancel(ImagePicker *picker) = 0;
 };
 
-// Where pictures come from. The default source takes them from the camera (QtMultimedia) and
-// from the user's Pictures folder through a file picker; tests install one of their own.
+// Where pictures come from. The default source takes them from the camera (through the camera
+// module, loaded on first use; without it only the library is offered) and from the user's
+// Pictures folder through a file picker; tests install one of their own.
 class ImagePickerSource
 {
 public:

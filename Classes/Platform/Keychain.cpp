@@ -3,6 +3,7 @@
 #include "Log.h"
 #include "Paths.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHash>
 #include <QJsonDocument>
@@ -43,17 +44,29 @@ QHash<QPair<int, QString>, InjectedFailure> &injectedFailures()
     return failures;
 }
 
+int &answerDelayMs()
+{
+    static int ms = 0;
+    return ms;
+}
+
 void run(QKeychain::Job *job, Keychain::Operation operation, const QString &name, QObject *context,
          Keychain::Callback cb, Finish finish)
 {
     static const char *const names[] = {"read", "write", "remove"};
     const char *what = names[int(operation)];
-    auto deliver = [cb = std::move(cb), finish = std::move(finish), what, name](const Outcome &outcome) {
+    auto deliver = [cb = std::move(cb), finish = std::move(finish), what, name, context](const Outcome &outcome) {
         Keychain::Result result = finish(outcome);
         if (result.error != Keychain::Error::None && result.error != Keychain::Error::NotFound)
             qCWarning(lcStore).noquote() << "keychain:" << what << name << "failed:" << result.errorText;
-        if (cb)
-            cb(result);
+        if (!cb)
+            return;
+        if (const int delay = answerDelayMs(); delay > 0) {
+            // As a slow store: the job is done (and gone), its answer comes later.
+            QTimer::singleShot(delay, context ? context : QCoreApplication::instance(), [cb, result] { cb(result); });
+            return;
+        }
+        cb(result);
     };
 
     const auto injected = injectedFailures().constFind({int(operation), name});
@@ -234,6 +247,12 @@ void Keychain::failForTesting(Operation operation, const QString &name, int back
 void Keychain::clearFailuresForTesting()
 {
     injectedFailures().clear();
+    answerDelayMs() = 0;
+}
+
+void Keychain::delayAnswersForTesting(int ms)
+{
+    answerDelayMs() = ms;
 }
 
 Keychain::Result Keychain::removeBlocking(const QString &name, int timeoutMs)

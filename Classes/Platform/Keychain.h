@@ -65,5 +65,8 @@ public:
     // `answers` false the call never answers at all, as a store stuck behind a prompt.
     static void failForTesting(Operation operation, const QString &name, int backendCode, const QString &text,
                                bool answers = true);
+    // For tests: from now on every answer of the secret store reaches its caller `ms` later, as
+    // from a store that is slow to open. 0 (and clearFailuresForTesting) ends it.
+    static void delayAnswersForTesting(int ms);
     static void clearFailuresForTesting();
 };

@@ -56,7 +56,8 @@ NavigationBar::NavigationBar(QWidget *parent) : QWidget(parent)
     row->addLayout(m_right);
 
     m_back->setIconSize(QSize(12, 20));
-    applyAppearance();
+    // Styled when it first shows (showEvent), with the appearance set by then: a bar made before
+    // start-up has set it, or one that stays hidden (the launch scene's), is styled once or not at all.
 }
 
 QFont NavigationBar::defaultTitleFont()

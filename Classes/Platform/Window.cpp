@@ -130,11 +130,14 @@ void Window::makeKeyAndVisible()
             resize(qMin(DefaultWidth, available.width()), qMin(DefaultHeight, available.height() - 40));
         }
     }
-    show();
-    if (ViewController *top = topmostViewController()) {
+    // The screen gets ready to appear before the window shows, so that the first frame is already
+    // the one it wants (a navigation bar it hides is never shown).
+    ViewController *top = topmostViewController();
+    if (top)
         top->beginAppearanceTransition(true, false);
+    show();
+    if (top)
         top->endAppearanceTransition();
-    }
 }
 
 void Window::present(ViewController *presenter, ViewController *controller)

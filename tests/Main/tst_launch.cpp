@@ -25,7 +25,10 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace {
 
@@ -56,6 +59,27 @@ void registerStubs()
     Storyboard::replaceSceneForTesting("Login", "gestureVerify", [] { return new GestureStub; });
     Storyboard::replaceSceneForTesting("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
 }
+
+// Tells of each paint of a widget.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget *widget, std::function<void()> painted) : m_painted(std::move(painted))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
 
 void store(const QString &item, const QString &account, const QString &value)
 {
@@ -140,6 +164,62 @@ private Q_SLOTS:
             QCOMPARE(navi->topViewController()->property("type").toInt(), 2);
         // Leaving the launch scene brings the bar back.
         QVERIFY(!navi->isNavigationBarHidden());
+    }
+
+    // A secret store that is slow to answer: the launch scene is painted first, the decision waits
+    // for both secrets and comes out as with a quick store, once; a scene left before the answers
+    // take no decision at all.
+    void slowSecretStore_data()
+    {
+        QTest::addColumn<QVariant>("autoLogin");
+        QTest::addColumn<bool>("leftBeforeTheAnswer");
+        QTest::addColumn<bool>("gesture");
+        QTest::newRow("session may resume") << QVariant::fromValue<qint64>(0) << false << true;
+        QTest::newRow("after log-out") << QVariant::fromValue<qint64>(1) << false << false;
+        QTest::newRow("scene left while waiting") << QVariant::fromValue<qint64>(0) << true << false;
+    }
+
+    void slowSecretStore()
+    {
+        QFETCH(QVariant, autoLogin);
+        QFETCH(bool, leftBeforeTheAnswer);
+        QFETCH(bool, gesture);
+        const QString name = QStringLiteral("zhangsan");
+        UserDefaults &defaults = UserDefaults::standard();
+        defaults.setObject(name, StoredKey::userName);
+        defaults.setObject(autoLogin, StoredKey::autoLogin);
+        QVERIFY(defaults.synchronize());
+        store(StoredKey::userPwd, name, QStringLiteral("pw"));
+        store(StoredKey::gesture, QueryString::escape(name), QStringLiteral("0124"));
+        Keychain::delayAnswersForTesting(300);
+        auto restore = qScopeGuard([] { Keychain::clearFailuresForTesting(); });
+
+        auto *navi = qobject_cast<NavigationController *>(Storyboard::instantiate("Main", "WaitNavi"));
+        QVERIFY(navi);
+        auto *wait = qobject_cast<WaitViewController *>(navi->topViewController());
+        QStringList events;
+        PaintWatch painted(wait, [&] { events << QStringLiteral("paint"); });
+        connect(wait, &WaitViewController::launchDecided, this, [&](bool) { events << QStringLiteral("decided"); });
+        Window::instance()->setRootViewController(navi);
+        Window::instance()->makeKeyAndVisible();
+        if (leftBeforeTheAnswer) {
+            QTRY_VERIFY(events.contains(QStringLiteral("paint")));
+            // Painted, the scene asks the store at once; its answers are on their way when it is left.
+            navi->pushViewController(new LoginStub, false);
+            // A read asked after the scene's comes after its answers.
+            bool later = false;
+            QObject context;
+            Keychain::read(StoredKey::gesture, &context, [&](const Keychain::Result &) { later = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(later, 5000);
+            QVERIFY(!events.contains(QStringLiteral("decided")));
+            QCOMPARE(UiTest::navigationStack(navi), QStringList({"WaitViewController", "LoginStub"}));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(events.contains(QStringLiteral("decided")), 5000);
+        QCOMPARE(events.first(), QStringLiteral("paint"));
+        QCOMPARE(events.count(QStringLiteral("decided")), 1);
+        QCOMPARE(UiTest::navigationStack(navi),
+                 QStringList({"WaitViewController", gesture ? "GestureStub" : "LoginStub"}));
     }
 
     // A settings file that cannot be read is kept aside at start; the launch scene says so once,

@@ -1,7 +1,9 @@
 // The image picker: one answer per picker (a picture or a cancel) from whatever source is
-// installed, the camera only when one is attached, and the photo library as a file picker over
-// the Pictures folder.
+// installed, the camera only when one is attached and the camera module loads, and the photo
+// library as a file picker over the Pictures folder.
+#include "CameraModule.h"
 #include "ImagePicker.h"
+#include "Log.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "Window.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMediaDevices>
 #include <QTemporaryDir>
@@ -105,6 +108,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        Log::setSink({});
+        CameraModule::setPathForTesting(QString());
         ImagePicker::setSource(nullptr);
         ImagePicker::setLibraryFolderForTesting(QString());
         Window::destroyInstance();
@@ -175,6 +180,63 @@ private Q_SLOTS:
         present(ImagePicker::SourceType::Camera);
         QTRY_COMPARE(m_asker->cancels, 1);
         QVERIFY(m_asker->pictures.isEmpty());
+    }
+
+    // Without a camera module that loads there is no camera: the library alone is offered, the log
+    // says why, and a camera picker presented anyway gives up at once.
+    void withoutTheCameraModule_data()
+    {
+        QTest::addColumn<QString>("module"); // file name in a scratch folder, or a path
+        QTest::addColumn<QByteArray>("contents"); // written to it; empty: the file is not made
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << "fieldpad_camera" << QByteArray() << "the camera module did not load";
+        QTest::newRow("not a library") << "libfieldpad_camera.so" << QByteArray("\x7f" "ELF broken")
+                                       << "the camera module did not load";
+        QTest::newRow("some other library")
+            << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + "/libQt6Core.so.6" << QByteArray()
+            << "is no camera module";
+    }
+
+    void withoutTheCameraModule()
+    {
+        QFETCH(QString, module);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, why);
+        QTemporaryDir scratch;
+        QString path = QDir(scratch.path()).filePath(module);
+        if (!contents.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        QStringList warnings;
+        Log::setSink([&](QtMsgType type, const QString &, const QString &message) {
+            if (type == QtWarningMsg)
+                warnings << message;
+        });
+        ImagePicker::setSource(nullptr);
+        CameraModule::setPathForTesting(path);
+
+        QVERIFY(!ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::Camera));
+        QVERIFY(ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::PhotoLibrary));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(QStringLiteral("the photo library only")), qPrintable(warnings.first()));
+        QVERIFY2(warnings.first().contains(why), qPrintable(warnings.first()));
+        QVERIFY(!CameraModule::instance());
+
+        present(ImagePicker::SourceType::Camera);
+        QTRY_COMPARE(m_asker->cancels, 1);
+        QVERIFY(m_asker->pictures.isEmpty());
+        ImagePicker *library = present(ImagePicker::SourceType::PhotoLibrary);
+        QTRY_VERIFY(UiTest::find<QFileDialog>(library, QStringLiteral("libraryDialog")));
+    }
+
+    // The module beside the test program loads and sees the cameras the multimedia stack sees.
+    void cameraModuleBesideTheProgram()
+    {
+        CameraModule *module = CameraModule::instance();
+        QVERIFY2(module, qPrintable(CameraModule::loadError()));
+        QCOMPARE(module->hasCamera(), !QMediaDevices::videoInputs().isEmpty());
     }
 
     void libraryPicksFromPictures()

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
+#include <QLibrary>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -24,8 +25,6 @@
 
 #include <mutex>
 #include <optional>
-#include <openssl/err.h>
-#include <openssl/provider.h>
 
 namespace {
 
@@ -301,14 +300,28 @@ void Engine::loadLegacyCiphers()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // libcrypto is not linked into the app (it would load at every start for one upload
+        // path): it is opened here, the same copy that Qt's TLS back end uses.
+        QLibrary crypto(QStringLiteral("crypto"), 3);
+        crypto.setLoadHints(QLibrary::PreventUnloadHint);
+        using ProviderLoad = void *(*)(void *context, const char *name);
+        using ClearErrors = void (*)();
+        const auto providerLoad = reinterpret_cast<ProviderLoad>(crypto.resolve("OSSL_PROVIDER_load"));
+        const auto clearErrors = reinterpret_cast<ClearErrors>(crypto.resolve("ERR_clear_error"));
+        if (!providerLoad || !clearErrors) {
+            qCWarning(lcNet).noquote() << QStringLiteral("OpenSSL 3 is not available (%1): client certificates "
+                                                         "locked with RC2 or 3DES cannot be opened")
+                                              .arg(crypto.errorString());
+            return;
+        }
         // Loading a provider by hand switches off OpenSSL's implicit default one, so it comes too.
-        if (!OSSL_PROVIDER_load(nullptr, "default"))
+        if (!providerLoad(nullptr, "default"))
             qCWarning(lcNet) << "OpenSSL's default provider did not load";
-        if (!OSSL_PROVIDER_load(nullptr, "legacy"))
+        if (!providerLoad(nullptr, "legacy"))
             qCWarning(lcNet) << "OpenSSL's legacy provider is not available: client certificates locked with "
                                 "RC2 or 3DES cannot be opened";
         // What failed here must not be reported later as the error of an unrelated handshake.
-        ERR_clear_error();
+        clearErrors();
     });
 }
 

@@ -13,40 +13,76 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
+
+namespace {
+
+// How long the secrets wait for the first paint of the scene: a scene that is not painted (a
+// window not exposed yet, a hidden one) still decides, only a little later.
+constexpr int SecretsFallbackMs = 50;
+
+QLabel *launchLabel(const QString &text, const QString &name, int pixelSize, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
 
 WaitViewController::WaitViewController(QWidget *parent) : ViewController(parent)
 {
     setObjectName(QStringLiteral("WaitViewController"));
+    // The gradient covers every pixel: nothing is filled beneath it first.
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_secretsFallback.setSingleShot(true);
+    m_secretsFallback.setInterval(SecretsFallbackMs);
+    connect(&m_secretsFallback, &QTimer::timeout, this, &WaitViewController::startReadingSecrets);
 }
 
 void WaitViewController::viewDidLoad()
 {
+    // Fonts and palettes rather than style sheets: the launch scene is the first frame, and a
+    // style sheet puts a whole style in front of every widget it touches.
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(3);
-    auto *name = new QLabel(QStringLiteral("Fieldpad"), this);
-    name->setObjectName(QStringLiteral("appNameLabel"));
-    name->setAlignment(Qt::AlignCenter);
-    name->setStyleSheet(QStringLiteral("color: white; font-size: 44px; font-weight: bold;"));
+    QLabel *name = launchLabel(QStringLiteral("Fieldpad"), QStringLiteral("appNameLabel"), 44, Qt::white, this);
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
     layout->addWidget(name);
-    auto *subtitle = new QLabel(QStringLiteral("外勤服务"), this);
-    subtitle->setObjectName(QStringLiteral("subtitleLabel"));
-    subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setStyleSheet(QStringLiteral("color: rgba(255,255,255,200); font-size: 20px; letter-spacing: 6px;"));
+    QLabel *subtitle = launchLabel(QStringLiteral("外勤服务"), QStringLiteral("subtitleLabel"), 20,
+                                   QColor(255, 255, 255, 200), this);
+    QFont spaced = subtitle->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+    subtitle->setFont(spaced);
     layout->addWidget(subtitle);
     layout->addStretch(4);
 }
 
-void WaitViewController::paintEvent(QPaintEvent *)
+void WaitViewController::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     QLinearGradient shade(0, 0, 0, height());
     shade.setColorAt(0, QColor(96, 138, 214));
     shade.setColorAt(1, QColor(58, 93, 165));
-    painter.fillRect(rect(), shade);
+    painter.fillRect(event->rect(), shade);
+    // Once this frame is out, not inside the paint.
+    if (m_pendingSecrets)
+        QTimer::singleShot(0, this, &WaitViewController::startReadingSecrets);
 }
 
 bool WaitViewController::offersGesture(const LaunchState &state)
@@ -80,6 +116,21 @@ void WaitViewController::viewWillAppear(bool animated)
     state->userName = UserDefaults::standard().objectForKey(StoredKey::userName);
     state->autoLogin = UserDefaults::standard().objectForKey(StoredKey::autoLogin);
 
+    // Opening the secret store (its libraries, its bus connection) must not hold up the first
+    // frame: the secrets are read once the scene has been painted.
+    m_pendingSecrets = [this, generation, state] { readSecrets(generation, state); };
+    m_secretsFallback.start();
+}
+
+void WaitViewController::startReadingSecrets()
+{
+    m_secretsFallback.stop();
+    if (const std::function<void()> read = std::exchange(m_pendingSecrets, {}))
+        read();
+}
+
+void WaitViewController::readSecrets(int generation, const std::shared_ptr<LaunchState> &state)
+{
     // Both secrets are read side by side; the decision waits for the second answer, never for
     // the network, and a keychain that cannot answer means "sign in with the password".
     auto pending = std::make_shared<int>(2);
@@ -129,6 +180,8 @@ void WaitViewController::viewWillDisappear(bool animated)
     ViewController::viewWillDisappear(animated);
     // A decision still waiting for the keychain no longer applies.
     ++m_generation;
+    m_pendingSecrets = {};
+    m_secretsFallback.stop();
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
 }

@@ -2,7 +2,11 @@
 
 #include "ViewController.h"
 
+#include <QTimer>
 #include <QVariant>
+
+#include <functional>
+#include <memory>
 
 // The launch scene. Each time it is about to appear it decides how the user signs in: with the
 // gesture pattern when one is stored for the stored user and a stored session may resume,
@@ -38,9 +42,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void readSecrets(int generation, const std::shared_ptr<LaunchState> &state);
+    void startReadingSecrets();
     void decide(const LaunchState &state);
     // A settings file that could not be read was kept aside at start: say so, once.
     void tellAboutLostSettings();
 
     int m_generation = 0;
+    // The keychain reads of this showing, waiting for the scene's first paint.
+    std::function<void()> m_pendingSecrets;
+    QTimer m_secretsFallback;
 };
