@@ -25,7 +25,7 @@ public:
     //                                               .requestUrl = path,
     //                                               .priority = RequestPriority::Background},
     //                                              success, failure);
-    struct Spec
+    struct Description
     {
         QString baseUrl;
         // The action path with its query, appended to the base URL as it stands.
@@ -38,20 +38,20 @@ public:
         RequestPriority priority = RequestPriority::User;
     };
 
-    BaseRequest(Spec spec, CompletionBlock success, CompletionBlock failure)
-        : m_spec(std::move(spec)),
+    BaseRequest(Description description, CompletionBlock success, CompletionBlock failure)
+        : m_description(std::move(description)),
           m_successCompletionBlock(std::move(success)),
           m_failureCompletionBlock(std::move(failure))
     {
     }
 
-    const Spec &spec() const { return m_spec; }
-    QString baseUrl() const { return m_spec.baseUrl; }
-    QString requestUrl() const { return m_spec.requestUrl; }
-    QVariant requestParam() const { return m_spec.requestParam; }
-    qint64 requestMethod() const { return m_spec.requestMethod; }
-    qint64 requestSerializerType() const { return m_spec.requestSerializerType; }
-    RequestPriority priority() const { return m_spec.priority; }
+    const Description &description() const { return m_description; }
+    QString baseUrl() const { return m_description.baseUrl; }
+    QString requestUrl() const { return m_description.requestUrl; }
+    QVariant requestParam() const { return m_description.requestParam; }
+    qint64 requestMethod() const { return m_description.requestMethod; }
+    qint64 requestSerializerType() const { return m_description.requestSerializerType; }
+    RequestPriority priority() const { return m_description.priority; }
 
     // The answer body as text; empty when none arrived.
     QString responseString() const { return m_responseString; }
@@ -64,7 +64,7 @@ public:
 private:
     friend class NetworkAgent;
 
-    Spec m_spec;
+    Description m_description;
     CompletionBlock m_successCompletionBlock;
     CompletionBlock m_failureCompletionBlock;
     QString m_responseString;

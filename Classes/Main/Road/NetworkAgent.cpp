@@ -126,10 +126,10 @@ void NetworkAgent::setTimeoutsForTesting(int getMs, int postMs)
     m_postTimeoutMs = postMs;
 }
 
-void NetworkAgent::send(BaseRequest::Spec spec, BaseRequest::CompletionBlock success,
+void NetworkAgent::send(BaseRequest::Description description, BaseRequest::CompletionBlock success,
                         BaseRequest::CompletionBlock failure)
 {
-    auto *request = new BaseRequest(std::move(spec), std::move(success), std::move(failure));
+    auto *request = new BaseRequest(std::move(description), std::move(success), std::move(failure));
     if (request->requestMethod() == BaseRequestMethodPost)
         addPostRequest(request);
     else

@@ -33,7 +33,7 @@ public:
 
     // Sends one request, as its sender made it; exactly one callback runs later, with the finished
     // request. A method other than GET (0) and POST (1) sends nothing and calls nothing.
-    void send(BaseRequest::Spec spec, BaseRequest::CompletionBlock success, BaseRequest::CompletionBlock failure);
+    void send(BaseRequest::Description description, BaseRequest::CompletionBlock success, BaseRequest::CompletionBlock failure);
     // The same request operation, its parts given one by one.
     void requestUrl(const QString &url, const QVariant &param, const QString &baseUrl, qint64 method,
                     qint64 serializerType, BaseRequest::CompletionBlock success,
