@@ -21,15 +21,7 @@ Answer answer(const QJsonObject &object)
     return SandboxServer::json(object);
 }
 
-Answer statusAnswer(int status, const QString &text, const QString &textKey = QStringLiteral("statusInfo"))
-{
-    return answer({{QStringLiteral("status"), status}, {textKey, text}});
-}
 
-Answer expired(const QString &textKey = QStringLiteral("statusInfo"))
-{
-    return statusAnswer(-1, QStringLiteral("登录已失效，请重新登录"), textKey);
-}
 
 struct PerformDemo
 {
@@ -88,7 +80,7 @@ void registerTaskPerformDemo(SandboxServer &server, TaskFinisher finish)
     server.registerAction(QStringLiteral("taskManage/getTaskTemplet"), [demo, &server](const Request &request) {
         const QString key = QStringLiteral("statusinfo");
         if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
-            return expired(key);
+            return SandboxServer::expired(key);
         const QString type = request.queryValue(QStringLiteral("taskTypeId"));
         if (!demo->has("templates", type))
             return answer({{QStringLiteral("status"), 0},
@@ -101,7 +93,7 @@ void registerTaskPerformDemo(SandboxServer &server, TaskFinisher finish)
 
     server.registerAction(QStringLiteral("taskManage/getTaskDocument"), [demo, &server](const Request &request) {
         if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
-            return expired();
+            return SandboxServer::expired();
         const QString type = request.queryValue(QStringLiteral("taskTypeId"));
         if (!demo->has("documents", type))
             return answer({{QStringLiteral("status"), 0},
@@ -114,7 +106,7 @@ void registerTaskPerformDemo(SandboxServer &server, TaskFinisher finish)
 
     server.registerAction(QStringLiteral("taskManage/getEleInfo"), [demo, &server](const Request &request) {
         if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
-            return expired();
+            return SandboxServer::expired();
         const QString type = request.queryValue(QStringLiteral("taskTypeId"));
         if (!demo->has("elements", type))
             return answer({{QStringLiteral("status"), 0},
@@ -127,7 +119,7 @@ void registerTaskPerformDemo(SandboxServer &server, TaskFinisher finish)
 
     server.registerAction(QStringLiteral("taskManage/initFaultInfo"), [demo, &server](const Request &request) {
         if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
-            return expired();
+            return SandboxServer::expired();
         return answer({{QStringLiteral("status"), 1},
                        {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
                        {QStringLiteral("faultReasons"), demo->data.value(QStringLiteral("faultReasons"))},
@@ -138,20 +130,20 @@ void registerTaskPerformDemo(SandboxServer &server, TaskFinisher finish)
     server.registerAction(QStringLiteral("taskManage/saveOrUpdateTaskInfo"), [finish, &server](const Request &request) {
         const QString userId = request.queryValue(QStringLiteral("userId"));
         if (!server.isSignedIn(userId))
-            return expired();
+            return SandboxServer::expired();
         const QJsonDocument body = QJsonDocument::fromJson(request.body);
         if (!body.isArray() || body.array().size() != 1 || !body.array().first().isObject())
-            return statusAnswer(0, QStringLiteral("提交信息格式有误"));
+            return SandboxServer::statusAnswer(0, QStringLiteral("提交信息格式有误"));
         const QJsonObject record = body.array().first().toObject();
         const QString taskId = taskIdOf(record);
         if (taskId.isEmpty())
-            return statusAnswer(0, QStringLiteral("提交信息不完整"));
+            return SandboxServer::statusAnswer(0, QStringLiteral("提交信息不完整"));
         if (const QString refused = finish(userId, taskId); !refused.isEmpty())
-            return statusAnswer(0, refused);
+            return SandboxServer::statusAnswer(0, refused);
         server.keep(QStringLiteral("taskSubmission"),
                     QJsonObject {{QStringLiteral("taskId"), taskId},
                                  {QStringLiteral("taskFeedBackId"), feedbackIdOf(record)},
                                  {QStringLiteral("record"), record}});
-        return statusAnswer(1, QStringLiteral("提交成功"));
+        return SandboxServer::statusAnswer(1, QStringLiteral("提交成功"));
     });
 }

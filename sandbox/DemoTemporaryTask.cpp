@@ -30,15 +30,7 @@ Answer answer(const QJsonObject &object)
     return SandboxServer::json(object);
 }
 
-Answer statusAnswer(int status, const QString &text)
-{
-    return answer({{QStringLiteral("status"), status}, {QStringLiteral("statusInfo"), text}});
-}
 
-Answer expired()
-{
-    return statusAnswer(-1, QStringLiteral("登录已失效，请重新登录"));
-}
 
 // Every value of the query, decoded.
 QJsonObject queryObject(const Request &request)
@@ -68,7 +60,7 @@ void registerTemporaryTaskDemo(SandboxServer &server)
     // One merchant of the user's organisation by its number, as "merchantList".
     server.registerAction(QStringLiteral("businessManage/getMerchantInfo"), [demo, &server](const Request &request) {
         if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
-            return expired();
+            return SandboxServer::expired();
         const QString orgId = request.queryValue(QStringLiteral("orgId"));
         const QString number = request.queryValue(QStringLiteral("merchantNo"));
         for (const QJsonObject &merchant : std::as_const(demo->merchants)) {
@@ -82,12 +74,12 @@ void registerTemporaryTaskDemo(SandboxServer &server)
                            {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
                            {QStringLiteral("merchantList"), QJsonArray {found}}});
         }
-        return statusAnswer(0, QStringLiteral("未查询到该商户信息"));
+        return SandboxServer::statusAnswer(0, QStringLiteral("未查询到该商户信息"));
     });
 
     server.registerAction(QStringLiteral("taskManage/getOccasionalTaskType"), [demo, &server](const Request &request) {
         if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
-            return expired();
+            return SandboxServer::expired();
         return answer({{QStringLiteral("status"), 1},
                        {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
                        {QStringLiteral("typeList"), demo->typeList}});
@@ -95,17 +87,17 @@ void registerTemporaryTaskDemo(SandboxServer &server)
 
     server.registerAction(QStringLiteral("taskManage/getTaskTempDocument"), [demo, &server](const Request &request) {
         if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
-            return expired();
+            return SandboxServer::expired();
         const QString typeId = request.queryValue(QStringLiteral("taskTypeId"));
         if (!demo->documents.contains(typeId))
-            return statusAnswer(0, QStringLiteral("未找到该业务类型"));
+            return SandboxServer::statusAnswer(0, QStringLiteral("未找到该业务类型"));
         return SandboxServer::json(SandboxServer::envelope(1, QStringLiteral("查询成功"),
                                                            demo->documents.value(typeId).toArray()));
     });
 
     server.registerAction(QStringLiteral("taskManage/getDocumentHostType"), [demo, &server](const Request &request) {
         if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
-            return expired();
+            return SandboxServer::expired();
         return answer({{QStringLiteral("status"), 1},
                        {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
                        {QStringLiteral("questionlist"), demo->questionlist}});
@@ -114,15 +106,15 @@ void registerTemporaryTaskDemo(SandboxServer &server)
     // The work order: its query and its body as they came, for a demo or a test to look at.
     server.registerAction(QStringLiteral("taskManage/temporaryTask"), [&server](const Request &request) {
         if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
-            return expired();
+            return SandboxServer::expired();
         QJsonParseError error {};
         const QJsonDocument body = QJsonDocument::fromJson(request.body, &error);
         if (error.error != QJsonParseError::NoError || !body.isObject())
-            return statusAnswer(0, QStringLiteral("工单信息格式有误"));
+            return SandboxServer::statusAnswer(0, QStringLiteral("工单信息格式有误"));
         if (body.object().value(QStringLiteral("remark")).toString().trimmed().isEmpty())
-            return statusAnswer(0, QStringLiteral("工单备注不能为空"));
+            return SandboxServer::statusAnswer(0, QStringLiteral("工单备注不能为空"));
         server.keep(QStringLiteral("temporaryTask"),
                     QJsonObject {{QStringLiteral("query"), queryObject(request)}, {QStringLiteral("body"), body.object()}});
-        return statusAnswer(1, QStringLiteral("临时工单提交成功"));
+        return SandboxServer::statusAnswer(1, QStringLiteral("临时工单提交成功"));
     });
 }

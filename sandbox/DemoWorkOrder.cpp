@@ -86,15 +86,7 @@ Answer answer(const QJsonObject &object)
     return SandboxServer::json(object);
 }
 
-Answer statusAnswer(int status, const QString &text, const QString &textKey = QStringLiteral("statusInfo"))
-{
-    return answer({{QStringLiteral("status"), status}, {textKey, text}});
-}
 
-Answer expired(const QString &textKey = QStringLiteral("statusInfo"))
-{
-    return statusAnswer(-1, QStringLiteral("登录已失效，请重新登录"), textKey);
-}
 
 // The short form the lists give.
 QJsonObject listRow(const QJsonObject &task)
@@ -192,7 +184,7 @@ void registerWorkOrderDemo(SandboxServer &server)
     server.registerAction(QStringLiteral("taskManage/getTaskEssentialsInfo"), [demo, &server](const Request &request) {
         const QString userId = request.queryValue(QStringLiteral("userId"));
         if (!server.isSignedIn(userId))
-            return expired();
+            return SandboxServer::expired();
         const QString orgId = request.queryValue(QStringLiteral("orgId"));
         const QString scope = request.queryValue(QStringLiteral("perStatus"));
         const QString state = request.queryValue(QStringLiteral("taskStatus"));
@@ -246,7 +238,7 @@ void registerWorkOrderDemo(SandboxServer &server)
         QStringLiteral("taskManage/getRejectTaskEssentialsInfo"), [demo, &server](const Request &request) {
             const QString userId = request.queryValue(QStringLiteral("userId"));
             if (!server.isSignedIn(userId))
-                return expired();
+                return SandboxServer::expired();
             const QString orgId = request.queryValue(QStringLiteral("orgId"));
             QJsonArray rows;
             for (const QJsonObject &task : std::as_const(demo->tasks)) {
@@ -263,7 +255,7 @@ void registerWorkOrderDemo(SandboxServer &server)
     server.registerAction(QStringLiteral("taskManage/getTaskInfo"), [demo, &server](const Request &request) {
         const QString key = QStringLiteral("statusinfo");
         if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
-            return expired(key);
+            return SandboxServer::expired(key);
         const QJsonObject *task = demo->task(request.queryValue(QStringLiteral("taskId")));
         if (!task)
             return answer({{QStringLiteral("status"), 0},
@@ -277,20 +269,20 @@ void registerWorkOrderDemo(SandboxServer &server)
     server.registerAction(QStringLiteral("taskManage/taskChanage"), [demo, &server](const Request &request) {
         const QString userId = request.queryValue(QStringLiteral("userId"));
         if (!server.isSignedIn(userId))
-            return expired();
+            return SandboxServer::expired();
         const Person *me = demo->person(userId);
         // The return's query carries "returnTask?": the back end takes the type up to the "?".
         const QString type = request.queryValue(QStringLiteral("chanageType")).section(QLatin1Char('?'), 0, 0);
         const QStringList ids = idsOf(request.queryValue(QStringLiteral("taskIds")));
         if (!me || ids.isEmpty())
-            return statusAnswer(0, QStringLiteral("参数有误"));
+            return SandboxServer::statusAnswer(0, QStringLiteral("参数有误"));
         QList<QJsonObject *> tasks;
         for (const QString &id : ids) {
             QJsonObject *task = demo->task(id);
             if (!task || field(*task, "orgId") != me->orgId)
-                return statusAnswer(0, QStringLiteral("未找到该工单"));
+                return SandboxServer::statusAnswer(0, QStringLiteral("未找到该工单"));
             if (stateOf(*task) != 1)
-                return statusAnswer(0, QStringLiteral("该工单已不是待办状态"));
+                return SandboxServer::statusAnswer(0, QStringLiteral("该工单已不是待办状态"));
             tasks << task;
         }
         QJsonObject kept;
@@ -304,24 +296,24 @@ void registerWorkOrderDemo(SandboxServer &server)
             const QString holder = request.queryValue(QStringLiteral("orgUserId"));
             for (QJsonObject *task : tasks) {
                 if (field(*task, "userId") != holder || holder == userId)
-                    return statusAnswer(0, QStringLiteral("该工单已被他人领取"));
+                    return SandboxServer::statusAnswer(0, QStringLiteral("该工单已被他人领取"));
             }
             for (QJsonObject *task : tasks)
                 task->insert(QStringLiteral("userId"), userId);
             server.keep(QStringLiteral("taskReceive"), kept);
-            return statusAnswer(1, QStringLiteral("领取成功"));
+            return SandboxServer::statusAnswer(1, QStringLiteral("领取成功"));
         }
         for (QJsonObject *task : tasks) {
             if (field(*task, "userId") != userId)
-                return statusAnswer(0, QStringLiteral("只能处理本人的工单"));
+                return SandboxServer::statusAnswer(0, QStringLiteral("只能处理本人的工单"));
         }
         if (type == QLatin1String("sendTask")) {
             const Person *receiver = demo->person(request.queryValue(QStringLiteral("userRevcId")));
             if (!receiver || receiver->orgId != me->orgId || receiver->userId == userId)
-                return statusAnswer(0, QStringLiteral("转发人有误"));
+                return SandboxServer::statusAnswer(0, QStringLiteral("转发人有误"));
             const QString reason = request.queryValue(QStringLiteral("changeReason"));
             if (reason.trimmed().isEmpty())
-                return statusAnswer(0, QStringLiteral("请填写转发原因"));
+                return SandboxServer::statusAnswer(0, QStringLiteral("请填写转发原因"));
             const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             for (QJsonObject *task : tasks) {
                 QJsonArray history = task->value(QStringLiteral("changeReason")).toArray();
@@ -333,23 +325,23 @@ void registerWorkOrderDemo(SandboxServer &server)
                 task->insert(QStringLiteral("userId"), receiver->userId);
             }
             server.keep(QStringLiteral("taskForward"), kept);
-            return statusAnswer(1, QStringLiteral("转发成功"));
+            return SandboxServer::statusAnswer(1, QStringLiteral("转发成功"));
         }
         if (type == QLatin1String("returnTask")) {
             // Back to the back office, which dispatches it again.
             for (QJsonObject *task : tasks)
                 task->insert(QStringLiteral("userId"), QString());
             server.keep(QStringLiteral("taskReturn"), kept);
-            return statusAnswer(1, QStringLiteral("退回成功"));
+            return SandboxServer::statusAnswer(1, QStringLiteral("退回成功"));
         }
-        return statusAnswer(0, QStringLiteral("不支持的操作类型"));
+        return SandboxServer::statusAnswer(0, QStringLiteral("不支持的操作类型"));
     });
 
     // The lookup answers its list and text only, no status.
     server.registerAction(QStringLiteral("taskManage/getPersonnerInfo"), [demo, &server](const Request &request) {
         const QString userId = request.queryValue(QStringLiteral("userId"));
         if (!server.isSignedIn(userId))
-            return expired();
+            return SandboxServer::expired();
         const QString orgId = request.queryValue(QStringLiteral("orgId"));
         const QString name = request.queryValue(QStringLiteral("userName")).trimmed();
         QJsonArray found;
@@ -370,18 +362,18 @@ void registerWorkOrderDemo(SandboxServer &server)
     server.registerAction(QStringLiteral("taskManage/deleteTask"), [demo, &server](const Request &request) {
         const QString userId = request.queryValue(QStringLiteral("userId"));
         if (!server.isSignedIn(userId))
-            return expired();
+            return SandboxServer::expired();
         const QStringList ids = idsOf(request.queryValue(QStringLiteral("taskId")));
         if (ids.isEmpty())
-            return statusAnswer(0, QStringLiteral("请选择要删除的工单"));
+            return SandboxServer::statusAnswer(0, QStringLiteral("请选择要删除的工单"));
         for (const QString &id : ids) {
             const QJsonObject *task = demo->task(id);
             if (!task || field(*task, "userId") != userId || (stateOf(*task) != 7 && stateOf(*task) != 8))
-                return statusAnswer(0, QStringLiteral("只能删除本人的退回工单"));
+                return SandboxServer::statusAnswer(0, QStringLiteral("只能删除本人的退回工单"));
         }
         demo->tasks.removeIf([&ids](const QJsonObject &task) { return ids.contains(field(task, "id")); });
         server.keep(QStringLiteral("taskDelete"), QJsonObject {{QStringLiteral("taskId"), ids.join(QLatin1Char(','))}});
-        return statusAnswer(1, QStringLiteral("删除成功"));
+        return SandboxServer::statusAnswer(1, QStringLiteral("删除成功"));
     });
 
     registerTaskPerformDemo(server, [demo](const QString &userId, const QString &taskId) {

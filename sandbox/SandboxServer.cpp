@@ -332,6 +332,16 @@ SandboxServer::ScriptedAnswer SandboxServer::json(const QJsonObject &object, int
     return json(QJsonDocument(object).toJson(QJsonDocument::Compact), status);
 }
 
+SandboxServer::ScriptedAnswer SandboxServer::statusAnswer(int status, const QString &text, const QString &textKey)
+{
+    return json(QJsonObject {{QStringLiteral("status"), status}, {textKey, text}});
+}
+
+SandboxServer::ScriptedAnswer SandboxServer::expired(const QString &textKey)
+{
+    return statusAnswer(-1, QStringLiteral("登录已失效，请重新登录"), textKey);
+}
+
 SandboxServer::ScriptedAnswer SandboxServer::errorPage(int status)
 {
     const char *key = QMetaEnum::fromType<QHttpServerResponder::StatusCode>().valueToKey(status);

@@ -157,6 +157,11 @@ public:
                                const QJsonValue &jsonData = QJsonArray {}, const QJsonObject &extra = {});
     static ScriptedAnswer json(const QByteArray &body, int status = 200);
     static ScriptedAnswer json(const QJsonObject &object, int status = 200);
+    // {"status": status, textKey: text} alone, as the work-order actions answer a refusal or a done.
+    static ScriptedAnswer statusAnswer(int status, const QString &text,
+                                       const QString &textKey = QStringLiteral("statusInfo"));
+    // The expired sign-in (-1) in that short form.
+    static ScriptedAnswer expired(const QString &textKey = QStringLiteral("statusInfo"));
     // An error page as web servers send them: the status with a small HTML body.
     static ScriptedAnswer errorPage(int status);
     // Text in a legacy charset ("GBK", "GB18030", "Shift-JIS"), for charset tests.

@@ -104,7 +104,7 @@ private Q_SLOTS:
     // The forms hold every kind of element the form page knows, and one it does not.
     void formsHoldEveryElementType()
     {
-        for (const QString &type : {"3", "4"}) {
+        for (const QString &type : {QStringLiteral("3"), QStringLiteral("4")}) {
             QSet<QString> kinds;
             for (const QJsonValue &entry :
                  ask(TaskPerformActions::defineElements(ZhangWei, taskOfType(type))).value("jsonData").toArray()) {

@@ -123,7 +123,7 @@ QJsonObject TestBackend::getJson(const QString &path, int timeoutMs)
     QNetworkAccessManager nam;
     QNetworkReply *reply = nam.get(
         QNetworkRequest(QUrl::fromEncoded(m_server.baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
-    QTest::qWaitFor([reply] { return reply->isFinished(); }, timeoutMs);
+    (void)QTest::qWaitFor([reply] { return reply->isFinished(); }, timeoutMs);
     const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
     delete reply;
     return answer;

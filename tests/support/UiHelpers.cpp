@@ -129,7 +129,7 @@ QString checkDelay(const QElapsedTimer &since, int delayMs, const std::function<
     limit.start(limitMs);
     qint64 doneAfter = -1;
     // Looking late only makes doneAfter larger: the lower bound cannot fail because of load.
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             if (doneAfter < 0 && done())
                 doneAfter = since.elapsed();
@@ -161,7 +161,7 @@ void waitForTimersDue(int ms)
     bool fired = false;
     QObject::connect(&due, &QTimer::timeout, [&fired] { fired = true; });
     due.start(ms);
-    QTest::qWaitFor([&fired] { return fired; }, ms + 60000);
+    (void)QTest::qWaitFor([&fired] { return fired; }, ms + 60000);
 }
 
 QStringList navigationStack(const NavigationController *navigation)
