@@ -109,14 +109,9 @@ void CreateTemporaryTaskViewController::viewDidLoad()
     m_form->taskRemarkTextView()->installEventFilter(this);
     getMsg();
 
-    m_locationManager = new LocationManager(this);
-    m_locationManager->requestWhenInUseAuthorization();
-    m_locationManager->setDesiredAccuracy(LocationManager::AccuracyBest);
-    m_locationManager->setDistanceFilter(50);
-    connect(m_locationManager, &LocationManager::didUpdateToLocation, this,
-            [this](const QGeoPositionInfo &newLocation, const QGeoPositionInfo &oldLocation) {
-                locationManager(m_locationManager, newLocation, oldLocation);
-            });
+    m_locationManager = TaskScreens::siteLocation(
+        this, [this](LocationManager *manager, const QGeoPositionInfo &newLocation,
+                     const QGeoPositionInfo &oldLocation) { locationManager(manager, newLocation, oldLocation); });
     m_locationManager->startUpdatingLocation();
 }
 

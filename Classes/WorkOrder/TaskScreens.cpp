@@ -2,6 +2,7 @@
 
 #include "AnswerEnvelope.h"
 #include "ExitToLogin.h"
+#include "LocationManager.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
@@ -78,6 +79,20 @@ QScrollArea *touchScrollArea(QWidget *parent, const QString &name)
     area->viewport()->setAutoFillBackground(false);
     QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
     return area;
+}
+
+LocationManager *siteLocation(QObject *owner, PositionFix onFix)
+{
+    auto *manager = new LocationManager(owner);
+    manager->requestWhenInUseAuthorization();
+    manager->setDesiredAccuracy(LocationManager::AccuracyBest);
+    manager->setDistanceFilter(50);
+    QObject::connect(manager, &LocationManager::didUpdateToLocation, owner,
+                     [manager, onFix = std::move(onFix)](const QGeoPositionInfo &newLocation,
+                                                         const QGeoPositionInfo &oldLocation) {
+                         onFix(manager, newLocation, oldLocation);
+                     });
+    return manager;
 }
 
 QVariantList listRows(const AnswerEnvelope &answer)

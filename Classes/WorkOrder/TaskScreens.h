@@ -3,7 +3,12 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 class AnswerEnvelope;
+class LocationManager;
+class QGeoPositionInfo;
+class QObject;
 class ProgressHud;
 class ViewController;
 class QColor;
@@ -59,6 +64,12 @@ QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize =
 // A container scrolled by touch and wheel, without scroll bars (a list wider than the screen
 // sideways, a detail's fields down); its content is placed by the screen, not resized to it.
 QScrollArea *touchScrollArea(QWidget *parent, const QString &name);
+
+// The position on site, as the screens that send it keep it: best accuracy, a fix at most every
+// 50 metres, each handed to onFix. The screen starts it once it holds the manager.
+using PositionFix = std::function<void(LocationManager *manager, const QGeoPositionInfo &newLocation,
+                                       const QGeoPositionInfo &oldLocation)>;
+LocationManager *siteLocation(QObject *owner, PositionFix onFix);
 
 // The rows of a list answer ("taskList"), each with its nulls as empty texts.
 QVariantList listRows(const AnswerEnvelope &answer);
