@@ -1,8 +1,8 @@
 #include "SamplePhotos.h"
 
 #include "AtomicFile.h"
+#include "Png.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -186,12 +186,7 @@ QByteArray jpeg(const QString &name)
             photo.paint(painter);
         }
         grain(image);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "JPEG", 85))
-            return {};
-        return bytes;
+        return imageBytes(image, "JPEG", 85);
     }
     return {};
 }
