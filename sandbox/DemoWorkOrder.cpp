@@ -176,8 +176,14 @@ void registerWorkOrderDemo(SandboxServer &server)
 {
     auto demo = std::make_shared<WorkOrderDemo>();
     const QJsonObject data = SandboxServer::dataFile(QStringLiteral("workorders.json")).object();
-    for (const QJsonValue &task : data.value(QStringLiteral("tasks")).toArray())
-        demo->tasks.append(withDemoDates(task.toObject()));
+    // The dates of the orders dated from today, by id: a restored state dates them anew.
+    auto todays = std::make_shared<QHash<QString, QJsonObject>>();
+    for (const QJsonValue &value : data.value(QStringLiteral("tasks")).toArray()) {
+        const QJsonObject task = withDemoDates(value.toObject());
+        if (task != value.toObject())
+            todays->insert(field(task, "id"), task);
+        demo->tasks.append(task);
+    }
     // Everybody who can hold a work order: the demo users (by the name colleagues see) and the
     // colleagues who never sign in here.
     const QJsonArray users
@@ -205,7 +211,19 @@ void registerWorkOrderDemo(SandboxServer &server)
                 tasks.append(task);
             return QJsonValue(tasks);
         },
-        [demo](const QJsonValue &value) { return readTasks(value, &demo->tasks); });
+        [demo, todays](const QJsonValue &value) {
+            if (!readTasks(value, &demo->tasks))
+                return false;
+            // The search opens on today: what is dated from today stays today's on a later day.
+            for (QJsonObject &task : demo->tasks) {
+                const auto fresh = todays->constFind(field(task, "id"));
+                if (fresh == todays->cend())
+                    continue;
+                for (const char *key : {"startDate", "needEndDate"})
+                    task.insert(QLatin1String(key), fresh->value(QLatin1String(key)));
+            }
+            return true;
+        });
 
     // A new work order is numbered after the highest id so far and filed under its holder's group.
     registerTemporaryTaskDemo(server, [demo](const QJsonObject &fields) {

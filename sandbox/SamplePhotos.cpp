@@ -26,7 +26,7 @@ void sky(QPainter &p, int bottom)
 
 void shopFront(QPainter &p)
 {
-    sky(p, 260);
+    sky(p, 760);
     p.fillRect(0, 760, Width, 200, QColor(150, 148, 142)); // pavement
     p.fillRect(80, 160, 1120, 620, QColor(226, 214, 196)); // facade
     p.fillRect(80, 160, 1120, 40, QColor(190, 178, 160));

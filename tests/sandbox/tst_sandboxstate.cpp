@@ -139,7 +139,25 @@ private Q_SLOTS:
         // Written as each answer left, not at the end.
         QVERIFY(readAll(statePath()).contains("654321"));
 
+        // Saved on an earlier day: the orders the demo dates from today are today's again.
+        QJsonObject saved = QJsonDocument::fromJson(readAll(statePath())).object();
+        QJsonArray tasks = saved.value("workOrders").toArray();
+        for (qsizetype i = 0; i < tasks.size(); ++i) {
+            QJsonObject task = tasks.at(i).toObject();
+            if (task.value("id").toString() == "30032")
+                task.insert("startDate", "2020-01-01 09:20:00");
+            tasks.replace(i, task);
+        }
+        saved.insert("workOrders", tasks);
+        QFile file(statePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(saved).toJson());
+        file.close();
+
         QCOMPARE(startSandbox(), DemoState::Loaded::Restored);
+        QCOMPARE(ask(TaskActions::detail("10231", "30032", ZhangWei))
+                     .value("jsonData").toArray().first().toObject().value("startDate").toString(),
+                 QDate::currentDate().toString(Qt::ISODate) + " 09:20:00");
         // Still signed in: the list answers without a new sign-in.
         const QStringList todo = myList(ZhangWei, TaskStateCode::Todo);
         QVERIFY(!todo.contains("30001"));
