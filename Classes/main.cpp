@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "Log.h"
 #include "MainScenes.h"
+#include "QtTranslations.h"
 #include "QuitSignals.h"
 #include "Storyboard.h"
 #include "TemporaryTaskRoute.h"
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
     // A library's own debug lines (Qt's FFmpeg back end lists its codecs) stay out of the terminal
     // as the app's do; QT_LOGGING_RULES still turns them on.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QtTranslations::install();
     // Ctrl+C in the terminal quits as closing the window does: on a bare X server there may be no
     // window manager to close it with.
     QuitSignals::install();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 #include <functional>
@@ -12,8 +13,11 @@ class SandboxServer;
 void registerMainDemo(SandboxServer &server); // sign-in, attendance, home, uploads (DemoMain.cpp)
 void registerWorkOrderDemo(SandboxServer &server); // lists, detail, hand-overs (DemoWorkOrder.cpp)
 // The temporary work order: merchants, business and document types, the work order
-// (DemoTemporaryTask.cpp); registered by registerWorkOrderDemo.
-void registerTemporaryTaskDemo(SandboxServer &server);
+// (DemoTemporaryTask.cpp); registered by registerWorkOrderDemo. An accepted temporary work order
+// becomes a work order through add(task): the work orders give it its "id", "taskId", "taskNo"
+// and group, and answer the record as kept.
+using TaskAdder = std::function<QJsonObject(const QJsonObject &task)>;
+void registerTemporaryTaskDemo(SandboxServer &server, TaskAdder add);
 
 // The perform screen's actions (DemoTaskPerform.cpp): templates, photograph templates, forms, fault
 // lists and the submission; registerWorkOrderDemo calls it. A submission reaches the work orders

@@ -192,6 +192,28 @@ void registerMainDemo(SandboxServer &server)
         demo->users.append(user);
     }
 
+    // A changed password stays changed: the app keeps the new one in its secret store.
+    server.demoState().addSection(
+        QStringLiteral("passwords"),
+        [demo] {
+            QJsonObject passwords;
+            for (const DemoUser &user : std::as_const(demo->users))
+                passwords.insert(user.userName, user.password);
+            return QJsonValue(passwords);
+        },
+        [demo](const QJsonValue &value) {
+            const QJsonObject passwords = value.toObject();
+            if (!value.isObject())
+                return false;
+            for (const QJsonValue &password : passwords)
+                if (!password.isString() || password.toString().isEmpty())
+                    return false;
+            for (DemoUser &user : demo->users)
+                if (passwords.contains(user.userName))
+                    user.password = passwords.value(user.userName).toString();
+            return true;
+        });
+
     // As the back end sends it: the list alone, no envelope.
     server.registerAction(QStringLiteral("personel/getOrgInfo"), [demo](const Request &) {
         return SandboxServer::json(QJsonObject {{QStringLiteral("orgList"), demo->orgs}});

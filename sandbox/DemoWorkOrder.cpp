@@ -1,8 +1,8 @@
 // The demo back end of the work orders: the lists, the search's groups, the returned work orders,
 // the detail, the hand-overs (receive, forward, return), the colleague lookup and the deletion of
-// returned work orders, over the work orders of data/workorders.json. Hand-overs and deletions are
-// kept in memory for the sandbox's run, so a forwarded work order really leaves the sender's list
-// and reaches the receiver's.
+// returned work orders, over the work orders of data/workorders.json. Hand-overs and deletions
+// change the work orders as the back end would (kept in the sandbox's state when it has a state
+// file), so a forwarded work order really leaves the sender's list and reaches the receiver's.
 
 #include "Demo.h"
 #include "SandboxServer.h"
@@ -28,6 +28,7 @@ struct Person
     QString userName; // as colleagues see it
     QString branchUserId;
     QString orgId;
+    QString groupId;
 };
 
 struct WorkOrderDemo
@@ -36,6 +37,13 @@ struct WorkOrderDemo
     QList<Person> people;
     QList<QJsonObject> groups; // "groupId", "groupName", "orgId"
 
+    const QJsonObject *group(const QString &groupId) const
+    {
+        for (const QJsonObject &group : groups)
+            if (group.value(QStringLiteral("groupId")).toString() == groupId)
+                return &group;
+        return nullptr;
+    }
     QJsonObject *task(const QString &id)
     {
         for (QJsonObject &task : tasks)
@@ -147,16 +155,35 @@ QStringList idsOf(const QString &value)
     return value.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
+// The saved work orders, usable when every one is a record with an id.
+bool readTasks(const QJsonValue &value, QList<QJsonObject> *tasks)
+{
+    if (!value.isArray())
+        return false;
+    QList<QJsonObject> read;
+    for (const QJsonValue &task : value.toArray()) {
+        if (!task.isObject() || field(task.toObject(), "id").isEmpty())
+            return false;
+        read.append(task.toObject());
+    }
+    *tasks = read;
+    return true;
+}
+
 } // namespace
 
 void registerWorkOrderDemo(SandboxServer &server)
 {
-    registerTemporaryTaskDemo(server);
-
     auto demo = std::make_shared<WorkOrderDemo>();
     const QJsonObject data = SandboxServer::dataFile(QStringLiteral("workorders.json")).object();
-    for (const QJsonValue &task : data.value(QStringLiteral("tasks")).toArray())
-        demo->tasks.append(withDemoDates(task.toObject()));
+    // The dates of the orders dated from today, by id: a restored state dates them anew.
+    auto todays = std::make_shared<QHash<QString, QJsonObject>>();
+    for (const QJsonValue &value : data.value(QStringLiteral("tasks")).toArray()) {
+        const QJsonObject task = withDemoDates(value.toObject());
+        if (task != value.toObject())
+            todays->insert(field(task, "id"), task);
+        demo->tasks.append(task);
+    }
     // Everybody who can hold a work order: the demo users (by the name colleagues see) and the
     // colleagues who never sign in here.
     const QJsonArray users
@@ -164,14 +191,60 @@ void registerWorkOrderDemo(SandboxServer &server)
     for (const QJsonValue &value : users) {
         const QJsonObject record = value.toObject().value(QStringLiteral("record")).toObject();
         demo->people.append(
-            {field(record, "userId"), field(record, "empName"), field(record, "branchUserId"), field(record, "orgId")});
+            {field(record, "userId"), field(record, "empName"), field(record, "branchUserId"), field(record, "orgId"),
+             field(record, "branchGroupId")});
     }
     for (const QJsonValue &group : data.value(QStringLiteral("groups")).toArray())
         demo->groups.append(group.toObject());
     for (const QJsonValue &value : data.value(QStringLiteral("colleagues")).toArray()) {
         const QJsonObject c = value.toObject();
-        demo->people.append({field(c, "userId"), field(c, "userName"), field(c, "branchUserId"), field(c, "orgId")});
+        demo->people.append(
+            {field(c, "userId"), field(c, "userName"), field(c, "branchUserId"), field(c, "orgId"), field(c, "groupId")});
     }
+
+    // Received, forwarded, returned, done, deleted and new work orders outlive the sandbox.
+    server.demoState().addSection(
+        QStringLiteral("workOrders"),
+        [demo] {
+            QJsonArray tasks;
+            for (const QJsonObject &task : std::as_const(demo->tasks))
+                tasks.append(task);
+            return QJsonValue(tasks);
+        },
+        [demo, todays](const QJsonValue &value) {
+            if (!readTasks(value, &demo->tasks))
+                return false;
+            // The search opens on today: what is dated from today stays today's on a later day.
+            for (QJsonObject &task : demo->tasks) {
+                const auto fresh = todays->constFind(field(task, "id"));
+                if (fresh == todays->cend())
+                    continue;
+                for (const char *key : {"startDate", "needEndDate"})
+                    task.insert(QLatin1String(key), fresh->value(QLatin1String(key)));
+            }
+            return true;
+        });
+
+    // A new work order is numbered after the highest id so far and filed under its holder's group.
+    registerTemporaryTaskDemo(server, [demo](const QJsonObject &fields) {
+        qlonglong last = 0;
+        for (const QJsonObject &task : std::as_const(demo->tasks))
+            last = qMax(last, field(task, "id").toLongLong());
+        const QString id = QString::number(last + 1);
+        QJsonObject task = fields;
+        task.insert(QStringLiteral("id"), id);
+        task.insert(QStringLiteral("taskId"), id);
+        task.insert(QStringLiteral("taskNo"),
+                    QStringLiteral("LS%1%2").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
+                                                 id.right(4).rightJustified(4, QLatin1Char('0'))));
+        if (const Person *holder = demo->person(field(task, "userId"))) {
+            task.insert(QStringLiteral("groupId"), holder->groupId);
+            if (const QJsonObject *group = demo->group(holder->groupId))
+                task.insert(QStringLiteral("groupName"), group->value(QStringLiteral("groupName")));
+        }
+        demo->tasks.append(task);
+        return task;
+    });
 
     setBadgeCounter(server, QStringLiteral("myTask"), [demo](const QString &userId) {
         int count = 0;

@@ -6,6 +6,7 @@
 #include "QrPicture.h"
 #include "SandboxEndpoint.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -383,6 +384,56 @@ void SandboxServer::loadDemoData()
     m_demoLoaded = true;
     registerMainDemo(*this);
     registerWorkOrderDemo(*this);
+
+    m_demoState.addSection(
+        QStringLiteral("sessions"),
+        [this] {
+            QStringList users(m_signedIn.cbegin(), m_signedIn.cend());
+            users.sort();
+            return QJsonValue(QJsonArray::fromStringList(users));
+        },
+        [this](const QJsonValue &value) {
+            if (!value.isArray())
+                return false;
+            QSet<QString> users;
+            for (const QJsonValue &user : value.toArray()) {
+                if (!user.isString())
+                    return false;
+                users.insert(user.toString());
+            }
+            m_signedIn = users;
+            return true;
+        });
+    m_demoState.addSection(
+        QStringLiteral("kept"),
+        [this] {
+            QJsonObject kinds;
+            for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it) {
+                QJsonArray records;
+                for (const QJsonObject &record : it.value())
+                    records.append(record);
+                kinds.insert(it.key(), records);
+            }
+            return QJsonValue(kinds);
+        },
+        [this](const QJsonValue &value) {
+            if (!value.isObject())
+                return false;
+            QHash<QString, QList<QJsonObject>> kept;
+            const QJsonObject kinds = value.toObject();
+            for (auto it = kinds.constBegin(); it != kinds.constEnd(); ++it) {
+                if (!it.value().isArray())
+                    return false;
+                QList<QJsonObject> &records = kept[it.key()];
+                for (const QJsonValue &record : it.value().toArray()) {
+                    if (!record.isObject())
+                        return false;
+                    records.append(record.toObject());
+                }
+            }
+            m_kept = kept;
+            return true;
+        });
 }
 
 void SandboxServer::registerAction(const QString &action, ActionHandler handler)
@@ -471,8 +522,13 @@ SandboxServer::ScriptedAnswer SandboxServer::answerFor(const RecordedRequest &re
     }
 
     const auto handler = m_actions.constFind(request.action);
-    if (handler != m_actions.cend())
-        return (*handler)(request);
+    if (handler != m_actions.cend()) {
+        const ScriptedAnswer answer = (*handler)(request);
+        // Before the answer leaves: whoever reads the answer may stop the sandbox right after it.
+        if (!m_demoState.saveIfChanged())
+            qWarning().noquote() << "fieldpad-sandbox: the state is not kept:" << m_demoState.errorString();
+        return answer;
+    }
     return json(envelope(0, QStringLiteral("未知的请求"), QJsonValue(QJsonValue::Undefined)), 404);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DemoState.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
@@ -187,6 +189,10 @@ public:
     void setSignedIn(const QString &userId, bool signedIn);
     bool isSignedIn(const QString &userId) const { return m_signedIn.contains(userId); }
 
+    // The demo back end's changes across restarts: loadDemoData adds the sections, and once a file
+    // is in use (DemoState::use) it is written after every action that changed something.
+    DemoState &demoState() { return m_demoState; }
+
 Q_SIGNALS:
     void requestReceived(const SandboxServer::RecordedRequest &request);
     void tlsRejected(const QString &reason);
@@ -226,6 +232,7 @@ private:
     int m_tlsHandshakesStarted = 0;
     int m_tlsHandshakesCompleted = 0;
     bool m_demoLoaded = false;
+    DemoState m_demoState;
     QString m_error;
 };
 

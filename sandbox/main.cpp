@@ -3,6 +3,7 @@
 
 #include "Log.h"
 #include "QuitSignals.h"
+#include "SamplePhotos.h"
 #include "SandboxServer.h"
 
 #include <QCommandLineParser>
@@ -141,6 +142,13 @@ int main(int argc, char **argv)
          QStringLiteral("Write <home>/config.json pointing the app at this sandbox, once every service listens "
                         "(an older one is removed first)."),
          QStringLiteral("home")},
+        {QStringLiteral("state"),
+         QStringLiteral("Keep what the app changes (hand-overs, submissions, new work orders, sessions) in this file "
+                        "across restarts; an unreadable one is renamed aside. Default: in memory only."),
+         QStringLiteral("file")},
+        {QStringLiteral("pictures"),
+         QStringLiteral("Put the sample photographs into this folder (those missing only), for the photo library."),
+         QStringLiteral("dir")},
     });
     parser.process(app);
 
@@ -156,6 +164,20 @@ int main(int argc, char **argv)
     const QHostAddress local(QHostAddress::LocalHost);
     SandboxServer server;
     server.loadDemoData();
+    if (const QString state = parser.value(QStringLiteral("state")); !state.isEmpty()) {
+        QString report;
+        server.demoState().use(QFileInfo(state).absoluteFilePath(), &report);
+        say(report);
+    }
+    if (const QString pictures = parser.value(QStringLiteral("pictures")); !pictures.isEmpty()) {
+        QString error;
+        const QStringList written = SamplePhotos::writeMissing(pictures, &error);
+        if (!written.isEmpty())
+            say(QStringLiteral("sample photographs written to %1").arg(pictures));
+        // The photo library is a nicety: without it the demo still runs.
+        if (!error.isEmpty())
+            say(QStringLiteral("sample photographs: %1").arg(error));
+    }
     if (!server.listen(local, portOption(parser, QStringLiteral("port"))))
         fail(listenFailure(QStringLiteral("back end"), parser, QStringLiteral("port"), server));
     if (!server.listenPicture(local, portOption(parser, QStringLiteral("picture-port"))))

@@ -1,9 +1,12 @@
 // The sandbox program as scripts/run starts it: the ports it listens on, the config.json it writes
-// for the app, and a start that fails.
+// for the app, the state it keeps across restarts, the sample photographs it leaves for the photo
+// library, and a start that fails.
 #include "TestBackend.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -32,6 +35,43 @@ class TestSandboxProcess : public QObject
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    // A sandbox started with more options, waited for until it listens, and what it answers to a GET.
+    struct Running
+    {
+        QProcess process;
+        QString baseUrl;
+    };
+
+    static bool startIn(Running &sandbox, const QTemporaryDir &home, const QStringList &more)
+    {
+        const QString configPath = home.filePath(QStringLiteral("config.json"));
+        // The one of an earlier start names its ports until this one has removed it.
+        QFile::remove(configPath);
+        sandbox.process.start(QStringLiteral(FIELDPAD_SANDBOX), arguments(home.path(), more));
+        if (!sandbox.process.waitForStarted(5000)
+            || !QTest::qWaitFor([&] { return !readConfig(configPath).isEmpty(); }, 10000))
+            return false;
+        sandbox.baseUrl = readConfig(configPath).value(QStringLiteral("baseUrl")).toString();
+        return true;
+    }
+
+    static QJsonObject get(const Running &sandbox, const QString &path)
+    {
+        QNetworkAccessManager network;
+        QNetworkReply *reply = network.get(QNetworkRequest(QUrl(sandbox.baseUrl + path)));
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+            qWarning() << "no answer to" << path;
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        delete reply;
+        return answer;
+    }
+
+    static bool stop(Running &sandbox)
+    {
+        ::kill(pid_t(sandbox.process.processId()), SIGTERM);
+        return sandbox.process.waitForFinished(5000) && sandbox.process.exitCode() == 0;
     }
 
 private Q_SLOTS:
@@ -75,6 +115,55 @@ private Q_SLOTS:
         QVERIFY(sandbox.waitForFinished(5000));
         QCOMPARE(sandbox.exitStatus(), QProcess::NormalExit);
         QCOMPARE(sandbox.exitCode(), 0);
+    }
+
+    // A changed password is still the password after a restart with the same state file; the
+    // sample photographs are JPEGs, and a picture already there under one of their names stays.
+    void keepsStateAndLeavesSamplePhotographs()
+    {
+        QTemporaryDir home;
+        const QString pictures = home.filePath(QStringLiteral("Pictures"));
+        QVERIFY(QDir().mkpath(pictures));
+        QFile own(QDir(pictures).filePath(QStringLiteral("门店.jpg")));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("the user's own");
+        own.close();
+        const QStringList more {QStringLiteral("--state"), home.filePath(QStringLiteral("state.json")),
+                                QStringLiteral("--pictures"), pictures};
+        const QString signIn = QStringLiteral("pad/isLogin?userName=lina&workPwd=%1&orgId=3100");
+
+        {
+            Running sandbox;
+            QVERIFY(startIn(sandbox, home, more));
+            QCOMPARE(get(sandbox, signIn.arg("888888")).value("status").toInt(), 1);
+            QCOMPARE(get(sandbox, "personnel/changePassword?userId=20517&userName=lina&originalpassword=888888"
+                                  "&password=778899")
+                         .value("status")
+                         .toInt(),
+                     1);
+            QVERIFY(stop(sandbox));
+        }
+        {
+            Running sandbox;
+            QVERIFY(startIn(sandbox, home, more));
+            QCOMPARE(get(sandbox, signIn.arg("888888")).value("status").toInt(), 0);
+            QCOMPARE(get(sandbox, signIn.arg("778899")).value("status").toInt(), 1);
+            QVERIFY(stop(sandbox));
+        }
+
+        const QStringList written = QDir(pictures).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+        QCOMPARE(written.size(), 4);
+        for (const QString &name : written) {
+            const QString path = QDir(pictures).filePath(name);
+            if (name == QStringLiteral("门店.jpg")) {
+                QVERIFY(own.open(QIODevice::ReadOnly));
+                QCOMPARE(own.readAll(), QByteArray("the user's own"));
+                continue;
+            }
+            const QImage image(path, "JPEG");
+            QVERIFY2(!image.isNull(), qPrintable(path));
+            QCOMPARE(image.size(), QSize(1280, 960));
+        }
     }
 
     void takenPortStopsTheStart_data()
