@@ -12,7 +12,6 @@
 class AnswerEnvelope;
 class EngineOperation;
 class BaseRequest;
-class ProgressHud;
 
 // One upload of photographs and their registration with the back end: the files go to the upload
 // server the user chose (through Engine, over TLS with the client certificate for an https
@@ -35,7 +34,7 @@ class ProgressHud;
 //     order.recordId = m_identifierString;       // the feedback id
 //     order.fileNames = m_picArr;                // photographs and the signature
 //     PhotoUploadJob::start(order, this,
-//         {PhotoUploadJob::overlay(m_waitHud),
+//         {PhotoUploadOverlay::showIn(m_waitHud),
 //          [this, hold = keepAlive()](const PhotoUploadJob::Result &result) {
 //              m_uploadReturnInfo = result.uploadReturnInfo;
 //              if (result.outcome == PhotoUploadJob::Outcome::Registered) back();
@@ -122,10 +121,6 @@ public:
     // success. Nothing is uploaded; the order's network and record id are not used.
     static PhotoUploadJob *startRegistration(const Order &order, const QVariantList &uploadReturnInfo, QObject *context,
                                              Callbacks callbacks);
-
-    // Shows the texts in a screen's progress overlay: a spinner while a step is under way, the
-    // text alone for an outcome, hidden after its delay. Nothing happens once the overlay is gone.
-    static ShowText overlay(ProgressHud *hud);
 
 private:
     PhotoUploadJob(const Order &order, QObject *context, Callbacks callbacks);

@@ -8,7 +8,6 @@
 #include "NetworkAgent.h"
 #include "Paths.h"
 #include "PhotoUploadProtocol.h"
-#include "ProgressHud.h"
 #include "UserRecord.h"
 
 #include <QFile>
@@ -90,19 +89,6 @@ PhotoUploadJob *PhotoUploadJob::startRegistration(const Order &order, const QVar
     job->m_result.uploadReturnInfo = uploadReturnInfo;
     job->registerFiles();
     return job;
-}
-
-PhotoUploadJob::ShowText PhotoUploadJob::overlay(ProgressHud *hud)
-{
-    return [hud = QPointer<ProgressHud>(hud)](const QString &text, double hideAfterSeconds) {
-        if (!hud)
-            return;
-        hud->setMode(hideAfterSeconds < 0 ? ProgressHud::Mode::Indeterminate : ProgressHud::Mode::Text);
-        hud->setLabelText(text);
-        hud->show(true);
-        if (hideAfterSeconds >= 0)
-            hud->hide(true, hideAfterSeconds);
-    };
 }
 
 void PhotoUploadJob::show(const QString &text, double hideAfterSeconds)

@@ -15,6 +15,7 @@
 #include "Log.h"
 #include "NavigationController.h"
 #include "PhotoUploadJob.h"
+#include "PhotoUploadOverlay.h"
 #include "PhotoUploadProtocol.h"
 #include "PhotographView.h"
 #include "ProgressHud.h"
@@ -828,7 +829,7 @@ void TaskPerformController::SavePic(int uploadType)
     order.fileNames = m_picArr;
     PhotoUploadJob::start(
         order, this,
-        {PhotoUploadJob::overlay(m_waitHud), [this, hold = keepAlive()](const PhotoUploadJob::Result &result) {
+        {PhotoUploadOverlay::showIn(m_waitHud), [this, hold = keepAlive()](const PhotoUploadJob::Result &result) {
              m_uploadReturnInfo = result.uploadReturnInfo;
              m_submitState = SubmitState::Idle;
              switch (result.outcome) {

@@ -12,6 +12,7 @@
 #include "MerPhotoView.h"
 #include "NavigationController.h"
 #include "PhotoUploadJob.h"
+#include "PhotoUploadOverlay.h"
 #include "PhotoUploadProtocol.h"
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
@@ -448,7 +449,7 @@ void CreateTemporaryTaskViewController::SavePic(int netType)
     order.recordId = m_identifierString;
     order.fileNames = m_photos->picArr();
     PhotoUploadJob::start(order, this,
-                          {PhotoUploadJob::overlay(m_waitHud),
+                          {PhotoUploadOverlay::showIn(m_waitHud),
                            [this, hold = keepAlive()](const PhotoUploadJob::Result &result) {
                                m_submitting = false;
                                if (result.outcome == PhotoUploadJob::Outcome::Registered)
