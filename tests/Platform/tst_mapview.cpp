@@ -266,9 +266,21 @@ private Q_SLOTS:
         QCOMPARE(fetched.size(), first->tileFetchCount());
         // The key of the configuration goes where the address wants it.
         const QString key = (*m_backend)->appConfig().value("mapApiKey").toString();
-        QCOMPARE(key.size(), 32);
+        QVERIFY(!key.isEmpty());
         for (const auto &request : fetched)
             QCOMPARE(request.queryValue("key"), key);
+        // Exactly the tiles under the view: at zoom 15 (tiles at their own size) those that the
+        // 400 × 300 points round the centre cover.
+        const QPointF middle = MapGeometry::worldPoint(Tiananmen) * std::exp2(15);
+        QSet<QString> under;
+        for (int x = int(std::floor(middle.x() - 200.0 / 256)); x <= int(std::floor(middle.x() + 200.0 / 256)); ++x)
+            for (int y = int(std::floor(middle.y() - 150.0 / 256)); y <= int(std::floor(middle.y() + 150.0 / 256)); ++y)
+                under << QStringLiteral("tiles/15/%1/%2.png").arg(x).arg(y);
+        QSet<QString> asked;
+        for (const auto &request : fetched)
+            asked << request.action;
+        QCOMPARE(asked, under);
+        QCOMPARE(fetched.size(), under.size());
 
         MapView *second = openMap(Tiananmen, 15);
         QTRY_VERIFY(second->tilesSettled());

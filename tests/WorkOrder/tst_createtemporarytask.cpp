@@ -706,6 +706,9 @@ private Q_SLOTS:
         QVERIFY(tapAlertButton("是否在现场", "否"));
         QTRY_VERIFY(PhotoTest::openSheet());
         QVERIFY(PhotoTest::tapSheetButton("外网"));
+        // Read now: once the answer is in, the screen returns and is deleted.
+        QCOMPARE(screen->uploadImageNetType(), 1);
+        const QPointer<CreateTemporaryTaskViewController> guard(screen);
         const auto post = m_backend->waitForRequest("taskManage/temporaryTask");
         QVERIFY(post);
         QCOMPARE(post->method, QByteArray("POST"));
@@ -717,7 +720,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("remark").toString(), QStringLiteral("商户要求更换机具"));
         QCOMPARE(body.value("taskpicfeedbackinfos").toArray(), QJsonArray());
         QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
-        QCOMPARE(screen->uploadImageNetType(), 1);
+        QTRY_VERIFY(!guard);
     }
 
     // "是" sends the first fix; a refused work order can be sent again, and is.

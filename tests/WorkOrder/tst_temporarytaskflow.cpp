@@ -1,7 +1,7 @@
 // The temporary work order from end to end against the demo back end: opened by the merchant
 // detail's segue for a demo merchant, the form completed, photographs taken, the on-site question
 // and the network answered, the work order posted, the photographs uploaded (over TLS with the
-// client certificate where the test certificates exist) and registered, the files gone and the
+// client certificate) and registered, the files gone and the
 // screen returned. Then a refused upload: the work order stays accepted, "提交" again uploads
 // with a new record id and never posts the work order a second time.
 #include "AlertView.h"
@@ -61,13 +61,14 @@ class TestTemporaryTaskFlow : public QObject
     std::unique_ptr<TestBackend> &m_backend = m_case.backend;
     QPointer<NavigationController> &m_navigation = m_case.navigation;
 
-    // zhangwei signed in with both upload addresses: the intranet over TLS (where the test
-    // certificates exist), the extranet plain.
+    // zhangwei signed in with both upload addresses: the intranet over TLS, the extranet plain.
     bool signInWithUploads()
     {
         if (!TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()))
             return false;
-        const QString tls = TestBackend::hasCertificates() ? (*m_backend)->uploadTlsUrl() : (*m_backend)->uploadUrl();
+        const QString tls = (*m_backend)->uploadTlsUrl();
+        if (tls.isEmpty())
+            return false;
         UserDefaults &defaults = UserDefaults::standard();
         QVariantMap record = defaults.objectForKey(StoredKey::userInfo).toMap();
         record.insert("interServerUrl", tls);
@@ -121,6 +122,13 @@ class TestTemporaryTaskFlow : public QObject
     }
 
 private Q_SLOTS:
+    // The intranet road is the TLS one: without the test certificates it would quietly be
+    // plain HTTP, and the client certificate never tried.
+    void initTestCase()
+    {
+        QVERIFY2(TestBackend::hasCertificates(), qPrintable(TestBackend::certificateDir()));
+    }
+
     void init()
     {
         m_backend = std::make_unique<TestBackend>();
@@ -177,8 +185,7 @@ private Q_SLOTS:
         const QList<SandboxServer::RecordedRequest> uploads = (*m_backend)->requestsFor("uploadProcess.action");
         QCOMPARE(uploads.size(), 1);
         QVERIFY(isUpperCaseUuid(uploads.first().queryValue("uuid")));
-        QCOMPARE(uploads.first().service,
-                 TestBackend::hasCertificates() ? SandboxServer::Service::UploadTls : SandboxServer::Service::Upload);
+        QCOMPARE(uploads.first().service, SandboxServer::Service::UploadTls);
         QCOMPARE((*m_backend)->kept("picRegistration").size(), 1);
         const QJsonObject registration = (*m_backend)->kept("picRegistration").first();
         QCOMPARE(registration.value("type").toString(), QStringLiteral("taskTemp"));
