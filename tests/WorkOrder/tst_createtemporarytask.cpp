@@ -557,10 +557,9 @@ private Q_SLOTS:
         QVERIFY(types);
         QCOMPARE(types->query,
                  QStringLiteral("userId=10231&orgId=1100&orgCode=1100&taskTypeId=22&branchTaskTypeId=1122&"));
-        QVERIFY(m_backend->waitForRequest("taskManage/getDocumentHostType"));
         QTRY_COMPARE(screen->photoView()->photoViews().size(), 1);
-        QTRY_VERIFY(screen->photos()->hasInfoType());
-        QCOMPARE(screen->photos()->infoType(), QStringLiteral("6"));
+        // The info type waits for a tap on a slot.
+        QVERIFY(!m_backend->waitForRequest("taskManage/getDocumentHostType", 200));
 
         // Back to the form and again to the photos: nothing is asked again.
         UiTest::tapAt(screen->segmentButton(), screen->segmentButton()->segmentRect(0).center());
@@ -632,10 +631,11 @@ private Q_SLOTS:
         QTRY_VERIFY(signInShown());
     }
 
-    // The info type is asked with the document types, once; when that fails, "请求出错" shows and
-    // the next slot tap asks again (the source sheet shows at once); once known it is not asked
-    // again, and every entry carries it as text.
-    void infoTypeAskedOnceAndAgainAfterAFailure()
+    // The info type is asked at every tap on an empty slot (the source sheet shows at once), never
+    // with the page: the back end may change it between photographs, and each entry carries the
+    // one of the tap that made it. A failure shows "请求出错" and closes nothing; the entry then
+    // takes the next answer.
+    void infoTypeAskedAtEveryTap()
     {
         CreateTemporaryTaskViewController *screen = openLoaded();
         QVERIFY(screen);
@@ -643,36 +643,47 @@ private Q_SLOTS:
                              SandboxServer::json(SandboxServer::envelope(1, "查询成功",
                                                                          QJsonArray {QJsonObject::fromVariantMap(Storefront),
                                                                                      QJsonObject::fromVariantMap(Counter)})));
-        (*m_backend)->scriptSequence(
-            "taskManage/getDocumentHostType",
-            {SandboxServer::errorPage(500),
-             SandboxServer::json(QJsonObject {{"status", 1}, {"statusInfo", "查询成功"},
-                                              {"questionlist", QJsonArray {QJsonObject {{"name", "临时工单照片"}, {"value", 6}}}}})});
+        auto infoType = [](const QString &name, int value) {
+            return SandboxServer::json(QJsonObject {{"status", 1},
+                                                    {"statusInfo", "查询成功"},
+                                                    {"questionlist", QJsonArray {QJsonObject {{"name", name}, {"value", value}}}}});
+        };
+        (*m_backend)->scriptSequence("taskManage/getDocumentHostType",
+                                     {SandboxServer::errorPage(500), infoType("临时工单照片", 6), infoType("巡检照片", 7)});
+        const QString action = "taskManage/getDocumentHostType";
         toPhotoPage(screen);
-        QVERIFY(m_backend->waitForRequest("taskManage/getDocumentHostType"));
+        QTRY_COMPARE(screen->photoView()->photoViews().size(), 2);
+        QTRY_VERIFY(!UiTest::hudShowing(screen));
+        QVERIFY(!m_backend->waitForRequest(action, 200));
+
+        QVERIFY(takePhoto(screen, 0));
+        QTRY_COMPARE((*m_backend)->requestsFor(action).size(), 1);
         QVERIFY(UiTest::waitForHudText("请求出错", 5000, screen));
         QTRY_VERIFY(!UiTest::hudShowing(screen));
-        QTRY_COMPARE(screen->photoView()->photoViews().size(), 2);
         QVERIFY(!screen->photos()->hasInfoType());
-
-        QVERIFY(takePhoto(screen, 0));
-        QVERIFY(m_backend->waitForRequest("taskManage/getDocumentHostType"));
-        QTRY_VERIFY(screen->photos()->hasInfoType());
-        QVERIFY(takePhoto(screen, 0));
-        QVERIFY(takePhoto(screen, 1));
-        QVERIFY(!m_backend->waitForRequest("taskManage/getDocumentHostType", 300));
         QCOMPARE(m_navigation->topViewController(), screen);
 
-        // Two of the first type in one entry, the second type in a second one.
+        QVERIFY(takePhoto(screen, 0));
+        QTRY_COMPARE((*m_backend)->requestsFor(action).size(), 2);
+        QTRY_COMPARE(screen->photos()->infoType(), QStringLiteral("6"));
+        QVERIFY(takePhoto(screen, 1));
+        QTRY_COMPARE((*m_backend)->requestsFor(action).size(), 3);
+        QTRY_COMPARE(screen->photos()->infoType(), QStringLiteral("7"));
+        for (const auto &request : (*m_backend)->requestsFor(action))
+            QCOMPARE(request.query, QStringLiteral("userId=10231&orgCode=1100&"));
+
+        // Two of the first type in one entry, with the type its second tap brought; the second
+        // type in a second one, with the type changed since.
         const QVariantList entries = screen->getAllInfo(false).value("taskpicfeedbackinfos").toList();
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries.at(0).toMap().value("documentTypeId").toString(), QStringLiteral("401"));
         QCOMPARE(entries.at(0).toMap().value("taskpicinfos").toList().size(), 2);
+        QCOMPARE(entries.at(0).toMap().value("infoType").typeId(), QMetaType::QString);
+        QCOMPARE(entries.at(0).toMap().value("infoType").toString(), QStringLiteral("6"));
+        QCOMPARE(entries.at(0).toMap().value("infoTypeName").toString(), QStringLiteral("临时工单照片"));
         QCOMPARE(entries.at(1).toMap().value("documentTypeId").toString(), QStringLiteral("402"));
-        for (const QVariant &entry : entries) {
-            QCOMPARE(entry.toMap().value("infoType").typeId(), QMetaType::QString);
-            QCOMPARE(entry.toMap().value("infoType").toString(), QStringLiteral("6"));
-        }
+        QCOMPARE(entries.at(1).toMap().value("infoType").toString(), QStringLiteral("7"));
+        QCOMPARE(entries.at(1).toMap().value("infoTypeName").toString(), QStringLiteral("巡检照片"));
         QCOMPARE(screen->photos()->picArr().size(), 3);
         QCOMPARE(QSet<QString>(screen->photos()->picArr().cbegin(), screen->photos()->picArr().cend()).size(), 3);
     }

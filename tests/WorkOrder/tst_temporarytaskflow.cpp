@@ -96,14 +96,16 @@ class TestTemporaryTaskFlow : public QObject
             return nullptr;
         form->taskRemarkTextView()->setPlainText("收银台机具无法联网，需现场检修");
         UiTest::tap(screen->submitBtn()); // 下一步
-        if (!QTest::qWaitFor([screen] { return screen->photoView()->photoViews().size() == 3; }, 5000)
-            || !QTest::qWaitFor([screen] { return screen->photos()->hasInfoType(); }, 5000))
+        if (!QTest::qWaitFor([screen] { return screen->photoView()->photoViews().size() == 3; }, 5000))
             return nullptr;
         const QImage shop = PhotoTest::picture(QSize(800, 600), QColor(200, 64, 56));
         const QImage counter = PhotoTest::picture(QSize(800, 600), QColor(66, 140, 80));
         if (!TemporaryTaskDemo::takePhoto(screen, 0, *m_case.camera, shop)
             || !TemporaryTaskDemo::takePhoto(screen, 0, *m_case.camera, shop)
             || !TemporaryTaskDemo::takePhoto(screen, 2, *m_case.camera, counter))
+            return nullptr;
+        // Each tap asked for the info type; the last answer is in.
+        if (!QTest::qWaitFor([screen] { return screen->photos()->hasInfoType() && !UiTest::hudShowing(screen); }, 5000))
             return nullptr;
         return screen;
     }

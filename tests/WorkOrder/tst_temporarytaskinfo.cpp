@@ -201,6 +201,19 @@ private Q_SLOTS:
         entry.insert("infoTypeName", "");
         unknownBody.insert("taskpicfeedbackinfos", QVariantList {entry});
         QTest::newRow("info type unknown: empty texts") << unknownInfo << false << fix << unknownBody;
+
+        // The back end changed the info type after the entry's photograph: the entry keeps its own.
+        TemporaryTaskInfo::Form ownInfo = filledForm();
+        QVariantMap ownEntry = ownInfo.taskPicList.first().toMap();
+        ownEntry.insert("infoType", "5");
+        ownEntry.insert("infoTypeName", "门头照片");
+        ownInfo.taskPicList.replace(0, ownEntry);
+        QVariantMap ownBody = with(commonBody(), nowhere);
+        QVariantMap sentEntry = ownBody.value("taskpicfeedbackinfos").toList().first().toMap();
+        sentEntry.insert("infoType", "5");
+        sentEntry.insert("infoTypeName", "门头照片");
+        ownBody.insert("taskpicfeedbackinfos", QVariantList {sentEntry});
+        QTest::newRow("an entry's own info type") << ownInfo << false << fix << ownBody;
     }
 
     void body()
