@@ -31,6 +31,7 @@
 #include <QGeoPositionInfo>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -132,6 +133,17 @@ class TestCreateTemporaryTask : public QObject
                                    const QString &name)
     {
         return TemporaryTaskDemo::openList(screen, field, name);
+    }
+
+    // The rows of a flat list that show the check image.
+    static QList<int> checkedRows(DIYSelectView *list)
+    {
+        QList<int> rows;
+        QAbstractItemModel *model = list && list->tableView() ? list->tableView()->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            if (model->index(row, 0).data(DIYSelectView::CheckedRole).toBool())
+                rows << row;
+        return rows;
     }
 
     static void toPhotoPage(CreateTemporaryTaskViewController *screen)
@@ -458,7 +470,10 @@ private Q_SLOTS:
         QCOMPARE(screen->getAllInfo(false).value("terStr").toString(), QString());
         QCOMPARE(terminals->dataArr(), QStringList {"终端编号:T201 终端型号:ME31"});
 
-        QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->terminalCodeSelectField(), "terminalCodeSelectView"), 0));
+        // The new sub-branch's terminals: none checked while none is chosen.
+        QCOMPARE(openList(screen, form->terminalCodeSelectField(), "terminalCodeSelectView"), terminals);
+        QCOMPARE(checkedRows(terminals), QList<int>());
+        QVERIFY(TemporaryTaskDemo::chooseRow(terminals, 0));
         QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->businessTypeSelectField(), "businessTypeSelectView"), 1));
         QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->urgencyDegreeSelectField(), "urgencyDegreeSelectView"), 1));
         QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->appointSelectField(), "appointSelectView"), 1));
@@ -480,6 +495,50 @@ private Q_SLOTS:
         UiTest::tapAt(subbranches, QPoint(5, 5));
         QTRY_VERIFY(!subbranches->isVisible());
         QCOMPARE(form->subbranchNameSelectField()->title(), QStringLiteral("知春路店"));
+    }
+
+    // Each list checks the entry its field shows (the terminal list nothing while its field is
+    // empty), and a choice of any row sets the field, the first one after another too.
+    void choiceListsFollowTheirFields_data()
+    {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<int>("checked"); // at first; -1 none
+        QTest::addColumn<QStringList>("titles"); // after row 1, then after row 0
+
+        QTest::newRow("business type") << "businessTypeSelectField" << "businessTypeSelectView" << 0
+                                       << QStringList {"维修", "巡检"};
+        QTest::newRow("urgency") << "urgencyDegreeSelectField" << "urgencyDegreeSelectView" << 0
+                                 << QStringList {"紧急", "一般"};
+        QTest::newRow("sub-branch") << "subbranchNameSelectField" << "subbranchNameSelectView" << 0
+                                    << QStringList {"知春路店", "中关村店"};
+        QTest::newRow("terminal") << "terminalCodeSelectField" << "terminalCodeSelectView" << -1
+                                  << QStringList {"T102", "T101"};
+        QTest::newRow("assignee") << "appointSelectField" << "appointSelectView" << 0 << QStringList {"其他人", "自己"};
+    }
+
+    void choiceListsFollowTheirFields()
+    {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, listName);
+        QFETCH(int, checked);
+        QFETCH(QStringList, titles);
+        CreateTemporaryTaskViewController *screen = openLoaded();
+        QVERIFY(screen);
+        QTRY_VERIFY(!UiTest::hudShowing(screen));
+        auto *field = UiTest::find<DIYSelectField>(screen->form(), fieldName);
+        QVERIFY(field);
+        DIYSelectView *list = openList(screen, field, listName);
+        QVERIFY(list);
+        QCOMPARE(checkedRows(list), checked < 0 ? QList<int>() : QList<int> {checked});
+        QVERIFY(TemporaryTaskDemo::chooseRow(list, 1));
+        QCOMPARE(field->title(), titles.at(0));
+        QCOMPARE(openList(screen, field, listName), list);
+        QCOMPARE(checkedRows(list), QList<int> {1});
+        QVERIFY(TemporaryTaskDemo::chooseRow(list, 0));
+        QCOMPARE(field->title(), titles.at(1));
+        QCOMPARE(openList(screen, field, listName), list);
+        QCOMPARE(checkedRows(list), QList<int> {0});
     }
 
     // The field being edited stays above the keyboard, also after a visit to the photo viewer;
