@@ -22,6 +22,7 @@
 #include "WorkOrderTests.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGeoPositionInfo>
 #include <QJsonDocument>
@@ -198,6 +199,26 @@ private Q_SLOTS:
         QCOMPARE(registration.value("missing").toArray(), QJsonArray());
         for (const QString &name : names)
             QVERIFY2(!fileInDocuments(name), qPrintable(name));
+    }
+
+    // On the plain road "图片上传成功" stays readable: the registration runs behind it, and the
+    // screen leaves no sooner than 0.8 s after it showed.
+    void plainRoadShowsTheUploadBeforeLeaving()
+    {
+        CreateTemporaryTaskViewController *screen = openFilled();
+        QVERIFY(screen);
+        const QStringList names = screen->photos()->picArr();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(submit(screen, "外网", true));
+        // Looked for in the whole window: a screen that has left is deleted.
+        QVERIFY(UiTest::waitForHudText("图片上传成功"));
+        QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
+        QVERIFY2(clock.elapsed() >= 760, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE((*m_backend)->requestsFor("uploadProcess.action").first().service, SandboxServer::Service::Upload);
+        QCOMPARE((*m_backend)->kept("picRegistration").size(), 1);
+        for (const QString &name : names)
+            QVERIFY(!fileInDocuments(name));
     }
 
     void refusedUploadResumesWithoutASecondPost()
