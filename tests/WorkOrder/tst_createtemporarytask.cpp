@@ -14,6 +14,7 @@
 #include "MerPhotoView.h"
 #include "Paths.h"
 #include "PhotoTestSupport.h"
+#include "PhotoSlot.h"
 #include "PhotoView.h"
 #include "PhotoViewController.h"
 #include "ProgressHud.h"
@@ -745,6 +746,73 @@ private Q_SLOTS:
         QCOMPARE(entries.at(1).toMap().value("infoTypeName").toString(), QStringLiteral("巡检照片"));
         QCOMPARE(screen->photos()->picArr().size(), 3);
         QCOMPARE(QSet<QString>(screen->photos()->picArr().cbegin(), screen->photos()->picArr().cend()).size(), 3);
+    }
+
+    // One of three photographs (two of one type, one of another) removed in the viewer: its file,
+    // its name and its record go, and the other two are sent as they were.
+    void removingOneOfThreePhotographs_data()
+    {
+        QTest::addColumn<int>("removed"); // in the order taken
+        QTest::newRow("the first of the first type") << 0;
+        QTest::newRow("the second of the first type") << 1;
+        QTest::newRow("the only one of the second type") << 2;
+    }
+
+    void removingOneOfThreePhotographs()
+    {
+        QFETCH(int, removed);
+        CreateTemporaryTaskViewController *screen = openLoaded();
+        QVERIFY(screen);
+        (*m_backend)->script("taskManage/getTaskTempDocument",
+                             SandboxServer::json(SandboxServer::envelope(1, "查询成功",
+                                                                         QJsonArray {QJsonObject::fromVariantMap(Storefront),
+                                                                                     QJsonObject::fromVariantMap(Counter)})));
+        (*m_backend)->script("taskManage/getDocumentHostType", InfoType);
+        // Refused, so that nothing is uploaded and the screen stays.
+        (*m_backend)->script("taskManage/temporaryTask", SandboxServer::json(SandboxServer::envelope(0, "商户状态异常")));
+        toPhotoPage(screen);
+        QTRY_COMPARE(screen->photoView()->photoViews().size(), 2);
+        QVERIFY(takePhoto(screen, 0));
+        QVERIFY(takePhoto(screen, 0));
+        QVERIFY(takePhoto(screen, 1));
+        QTRY_VERIFY(screen->photos()->hasInfoType());
+        const QStringList taken = screen->photos()->picArr();
+        QCOMPARE(taken.size(), 3);
+        for (const QString &name : taken)
+            QVERIFY(QFile::exists(Paths::documentFile(name)));
+
+        PhotoSlot *slot = removed < 2 ? screen->photoView()->photoViews().at(0)->slotButtons().at(removed)
+                                      : screen->photoView()->photoViews().at(1)->slotButtons().at(0);
+        QCOMPARE(slot->text(), taken.at(removed));
+        UiTest::tap(slot);
+        QTRY_VERIFY(qobject_cast<PhotoViewController *>(m_navigation->topViewController()));
+        UiTest::tap(UiTest::find<QPushButton>(m_navigation->topViewController(), "removeButton"));
+        QTRY_COMPARE(m_navigation->topViewController(), screen);
+        QVERIFY(!slot->isFilled());
+        QVERIFY(!QFile::exists(Paths::documentFile(taken.at(removed))));
+        QStringList left = taken;
+        left.removeAt(removed);
+        QCOMPARE(screen->photos()->picArr(), left);
+        for (const QString &name : left)
+            QVERIFY(QFile::exists(Paths::documentFile(name)));
+
+        writeRemark(screen, "门头照片重拍");
+        QTRY_VERIFY(!UiTest::hudShowing(screen));
+        UiTest::tap(screen->submitBtn());
+        QVERIFY(tapAlertButton("是否在现场", "否"));
+        QTRY_VERIFY(PhotoTest::openSheet());
+        QVERIFY(PhotoTest::tapSheetButton("外网"));
+        const auto post = m_backend->waitForRequest("taskManage/temporaryTask");
+        QVERIFY(post);
+        QMap<QString, QStringList> sent; // document type to the files of its entry
+        for (const QJsonValue &entry : QJsonDocument::fromJson(post->body).object().value("taskpicfeedbackinfos").toArray())
+            for (const QJsonValue &record : entry.toObject().value("taskpicinfos").toArray())
+                sent[entry.toObject().value("documentTypeId").toString()] << record.toObject().value("filePath").toString();
+        QMap<QString, QStringList> expected;
+        for (int i = 0; i < 3; ++i)
+            if (i != removed)
+                expected[i < 2 ? "401" : "402"] << taken.at(i);
+        QCOMPARE(sent, expected);
     }
 
     // The network sheet's "取消" sends nothing and the screen stays; without photographs an
