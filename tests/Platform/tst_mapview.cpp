@@ -370,8 +370,8 @@ private Q_SLOTS:
         QVERIFY(map->selectedAnnotations().isEmpty());
     }
 
-    // A map nobody has moved yet frames its pins, and, once the user's position comes in follow
-    // mode, puts the user in the middle with the pins still in view.
+    // A map nobody has moved yet frames its pins, their views whole, and, once the user's position
+    // comes in follow mode, the user with them.
     void untouchedMapFramesThePins()
     {
         QVERIFY(m_backend->setConfigValue("mapTileUrl", ""));
@@ -384,7 +384,15 @@ private Q_SLOTS:
                                               pin(Tiananmen.atDistanceAndAzimuth(2500, 30), "NE"),
                                               pin(Tiananmen.atDistanceAndAzimuth(1500, 160), "S")};
         map->addAnnotations(pins);
-        auto inView = [map](const MapAnnotationPtr &a) { return map->rect().contains(pointOf(map, a)); };
+        auto inView = [map](const MapAnnotationPtr &a) {
+            AnnotationView *view = map->viewForAnnotation(a);
+            if (!view)
+                return false;
+            const QRectF drawn(map->convertCoordinate(a->coordinate()) + view->centerOffset()
+                                   - QPointF(view->width() / 2.0, view->height() / 2.0),
+                               QSizeF(view->size()));
+            return QRectF(map->rect()).contains(drawn);
+        };
         QVERIFY(std::all_of(pins.begin(), pins.end(), inView));
         QVERIFY(map->zoomLevel() > 12);
 
@@ -392,7 +400,7 @@ private Q_SLOTS:
         map->setUserTrackingMode(UserTrackingMode::Follow);
         const QGeoCoordinate user = Tiananmen.atDistanceAndAzimuth(4000, 90);
         source->moveTo(user);
-        QVERIFY(map->centerCoordinate().distanceTo(user) < 1);
+        QVERIFY(map->isUserLocationVisible());
         QVERIFY(std::all_of(pins.begin(), pins.end(), inView));
     }
 
