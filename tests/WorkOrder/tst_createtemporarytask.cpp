@@ -136,6 +136,21 @@ class TestCreateTemporaryTask : public QObject
         return TemporaryTaskDemo::openList(screen, field, name);
     }
 
+    // "提交" once the overlay has gone, the on-site question and the network answered: the work
+    // order as it went to the back end, or none.
+    std::optional<SandboxServer::RecordedRequest> sendWorkOrder(CreateTemporaryTaskViewController *screen,
+                                                                const QString &onSite, const QString &network)
+    {
+        if (!QTest::qWaitFor([screen] { return !UiTest::hudShowing(screen); }, 5000))
+            return std::nullopt;
+        UiTest::tap(screen->submitBtn());
+        if (!tapAlertButton("是否在现场", onSite)
+            || !QTest::qWaitFor([] { return PhotoTest::openSheet() != nullptr; }, 5000)
+            || !PhotoTest::tapSheetButton(network))
+            return std::nullopt;
+        return m_backend->waitForRequest("taskManage/temporaryTask");
+    }
+
     // The rows of a flat list that show the check image.
     static QList<int> checkedRows(DIYSelectView *list)
     {
@@ -797,12 +812,7 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(Paths::documentFile(name)));
 
         writeRemark(screen, "门头照片重拍");
-        QTRY_VERIFY(!UiTest::hudShowing(screen));
-        UiTest::tap(screen->submitBtn());
-        QVERIFY(tapAlertButton("是否在现场", "否"));
-        QTRY_VERIFY(PhotoTest::openSheet());
-        QVERIFY(PhotoTest::tapSheetButton("外网"));
-        const auto post = m_backend->waitForRequest("taskManage/temporaryTask");
+        const auto post = sendWorkOrder(screen, "否", "外网");
         QVERIFY(post);
         QMap<QString, QStringList> sent; // document type to the files of its entry
         for (const QJsonValue &entry : QJsonDocument::fromJson(post->body).object().value("taskpicfeedbackinfos").toArray())
@@ -877,12 +887,7 @@ private Q_SLOTS:
         toPhotoPage(screen);
         writeRemark(screen, "巡检");
         for (int attempt = 0; attempt < 2; ++attempt) {
-            QTRY_VERIFY(!UiTest::hudShowing(screen));
-            UiTest::tap(screen->submitBtn());
-            QVERIFY(tapAlertButton("是否在现场", "是"));
-            QTRY_VERIFY(PhotoTest::openSheet());
-            QVERIFY(PhotoTest::tapSheetButton("内网"));
-            const auto post = m_backend->waitForRequest("taskManage/temporaryTask");
+            const auto post = sendWorkOrder(screen, "是", "内网");
             QVERIFY(post);
             const QJsonObject body = QJsonDocument::fromJson(post->body).object();
             QCOMPARE(body.value("isLocation").toString(), QStringLiteral("1"));
