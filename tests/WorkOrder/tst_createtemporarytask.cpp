@@ -100,6 +100,10 @@ const SandboxServer::ScriptedAnswer InfoType = SandboxServer::json(
 const QVariantMap Storefront {{"documentTypeId", "401"}, {"documentTypeName", "门头照"}, {"branchDocumentTypeId", "B401"}};
 const QVariantMap Counter {{"documentTypeId", "402"}, {"documentTypeName", "收银台照"}, {"branchDocumentTypeId", "B402"}};
 
+// The photo page's answer with both document types.
+const SandboxServer::ScriptedAnswer TwoDocumentTypes = SandboxServer::json(SandboxServer::envelope(
+    1, "查询成功", QJsonArray {QJsonObject::fromVariantMap(Storefront), QJsonObject::fromVariantMap(Counter)}));
+
 } // namespace
 
 class TestCreateTemporaryTask : public QObject
@@ -684,10 +688,7 @@ private Q_SLOTS:
         UiTest::tapAt(screen->segmentButton(), screen->segmentButton()->segmentRect(1).center());
         QVERIFY(note->isVisible());
         m_backend->clearRequests();
-        (*m_backend)->script("taskManage/getTaskTempDocument",
-                             SandboxServer::json(SandboxServer::envelope(1, "查询成功",
-                                                                         QJsonArray {QJsonObject::fromVariantMap(Storefront),
-                                                                                     QJsonObject::fromVariantMap(Counter)})));
+        (*m_backend)->script("taskManage/getTaskTempDocument", TwoDocumentTypes);
         UiTest::tap(note);
         const auto again = m_backend->waitForRequest("taskManage/getTaskTempDocument");
         QVERIFY(again);
@@ -714,10 +715,7 @@ private Q_SLOTS:
     {
         CreateTemporaryTaskViewController *screen = openLoaded();
         QVERIFY(screen);
-        (*m_backend)->script("taskManage/getTaskTempDocument",
-                             SandboxServer::json(SandboxServer::envelope(1, "查询成功",
-                                                                         QJsonArray {QJsonObject::fromVariantMap(Storefront),
-                                                                                     QJsonObject::fromVariantMap(Counter)})));
+        (*m_backend)->script("taskManage/getTaskTempDocument", TwoDocumentTypes);
         auto infoType = [](const QString &name, int value) {
             return SandboxServer::json(QJsonObject {{"status", 1},
                                                     {"statusInfo", "查询成功"},
@@ -778,10 +776,7 @@ private Q_SLOTS:
         QFETCH(int, removed);
         CreateTemporaryTaskViewController *screen = openLoaded();
         QVERIFY(screen);
-        (*m_backend)->script("taskManage/getTaskTempDocument",
-                             SandboxServer::json(SandboxServer::envelope(1, "查询成功",
-                                                                         QJsonArray {QJsonObject::fromVariantMap(Storefront),
-                                                                                     QJsonObject::fromVariantMap(Counter)})));
+        (*m_backend)->script("taskManage/getTaskTempDocument", TwoDocumentTypes);
         (*m_backend)->script("taskManage/getDocumentHostType", InfoType);
         // Refused, so that nothing is uploaded and the screen stays.
         (*m_backend)->script("taskManage/temporaryTask", SandboxServer::json(SandboxServer::envelope(0, "商户状态异常")));
