@@ -221,6 +221,23 @@ private Q_SLOTS:
             QVERIFY(!fileInDocuments(name));
     }
 
+    // A registration refused while "图片上传成功" is being read says so at once, and the screen
+    // stays with its photographs.
+    void plainRoadRefusedRegistrationIsSaid()
+    {
+        CreateTemporaryTaskViewController *screen = openFilled();
+        QVERIFY(screen);
+        const QStringList names = screen->photos()->picArr();
+        (*m_backend)->script("personel/getupdatePicInfo", SandboxServer::json(SandboxServer::envelope(0, "图片信息有误")));
+        QVERIFY(submit(screen, "外网", true));
+        QVERIFY(UiTest::waitForHudText("图片信息有误", 5000, screen));
+        UiTest::waitForTimersDue(800);
+        QCOMPARE(m_navigation->topViewController(), screen);
+        QVERIFY(screen->isTaskAccepted());
+        for (const QString &name : names)
+            QVERIFY(fileInDocuments(name));
+    }
+
     void refusedUploadResumesWithoutASecondPost()
     {
         CreateTemporaryTaskViewController *screen = openFilled();
