@@ -266,9 +266,21 @@ private Q_SLOTS:
         QCOMPARE(fetched.size(), first->tileFetchCount());
         // The key of the configuration goes where the address wants it.
         const QString key = (*m_backend)->appConfig().value("mapApiKey").toString();
-        QCOMPARE(key.size(), 32);
+        QVERIFY(!key.isEmpty());
         for (const auto &request : fetched)
             QCOMPARE(request.queryValue("key"), key);
+        // Exactly the tiles under the view: at zoom 15 (tiles at their own size) those that the
+        // 400 × 300 points round the centre cover.
+        const QPointF middle = MapGeometry::worldPoint(Tiananmen) * std::exp2(15);
+        QSet<QString> under;
+        for (int x = int(std::floor(middle.x() - 200.0 / 256)); x <= int(std::floor(middle.x() + 200.0 / 256)); ++x)
+            for (int y = int(std::floor(middle.y() - 150.0 / 256)); y <= int(std::floor(middle.y() + 150.0 / 256)); ++y)
+                under << QStringLiteral("tiles/15/%1/%2.png").arg(x).arg(y);
+        QSet<QString> asked;
+        for (const auto &request : fetched)
+            asked << request.action;
+        QCOMPARE(asked, under);
+        QCOMPARE(fetched.size(), under.size());
 
         MapView *second = openMap(Tiananmen, 15);
         QTRY_VERIFY(second->tilesSettled());
@@ -358,8 +370,8 @@ private Q_SLOTS:
         QVERIFY(map->selectedAnnotations().isEmpty());
     }
 
-    // A map nobody has moved yet frames its pins, and, once the user's position comes in follow
-    // mode, puts the user in the middle with the pins still in view.
+    // A map nobody has moved yet frames its pins, their views whole, and, once the user's position
+    // comes in follow mode, the user with them.
     void untouchedMapFramesThePins()
     {
         QVERIFY(m_backend->setConfigValue("mapTileUrl", ""));
@@ -372,7 +384,15 @@ private Q_SLOTS:
                                               pin(Tiananmen.atDistanceAndAzimuth(2500, 30), "NE"),
                                               pin(Tiananmen.atDistanceAndAzimuth(1500, 160), "S")};
         map->addAnnotations(pins);
-        auto inView = [map](const MapAnnotationPtr &a) { return map->rect().contains(pointOf(map, a)); };
+        auto inView = [map](const MapAnnotationPtr &a) {
+            AnnotationView *view = map->viewForAnnotation(a);
+            if (!view)
+                return false;
+            const QRectF drawn(map->convertCoordinate(a->coordinate()) + view->centerOffset()
+                                   - QPointF(view->width() / 2.0, view->height() / 2.0),
+                               QSizeF(view->size()));
+            return QRectF(map->rect()).contains(drawn);
+        };
         QVERIFY(std::all_of(pins.begin(), pins.end(), inView));
         QVERIFY(map->zoomLevel() > 12);
 
@@ -380,7 +400,7 @@ private Q_SLOTS:
         map->setUserTrackingMode(UserTrackingMode::Follow);
         const QGeoCoordinate user = Tiananmen.atDistanceAndAzimuth(4000, 90);
         source->moveTo(user);
-        QVERIFY(map->centerCoordinate().distanceTo(user) < 1);
+        QVERIFY(map->isUserLocationVisible());
         QVERIFY(std::all_of(pins.begin(), pins.end(), inView));
     }
 

@@ -27,8 +27,12 @@ QVariantList photoEntries(const Form &form)
         // A type whose photographs were all removed again has nothing to say.
         if (entry.value(QStringLiteral("taskpicinfos")).toList().isEmpty())
             continue;
-        entry.insert(QStringLiteral("infoType"), form.infoType);
-        entry.insert(QStringLiteral("infoTypeName"), form.infoTypeName);
+        // An entry keeps the info type of the tap that made it; one made while none was known
+        // takes the last one known.
+        if (!entry.contains(QStringLiteral("infoType"))) {
+            entry.insert(QStringLiteral("infoType"), form.infoType);
+            entry.insert(QStringLiteral("infoTypeName"), form.infoTypeName);
+        }
         entries << entry;
     }
     return entries;

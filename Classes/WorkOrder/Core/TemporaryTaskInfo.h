@@ -12,7 +12,8 @@ class UserRecord;
 // at the moment of sending. A value that is missing leaves its key out.
 //
 //   "taskpicfeedbackinfos"  the photograph entries (only those that still hold a photograph),
-//                           each with "infoType" and "infoTypeName" as texts, empty when unknown
+//                           each with "infoType" and "infoTypeName" as texts: its own, else the
+//                           form's (empty when unknown)
 //   "userId", "orgId"       the user record's
 //   "userName"              the user record's "empName"
 //   "uploadId", "branchUserId"  the user record's "branchUserId"
@@ -50,8 +51,9 @@ struct Form
     // The chosen terminal's record; empty when none is chosen.
     QVariantMap terminal;
     // Photograph entries ("branchDocumentTypeId", "documentTypeId", "documentTypeName",
-    // "serviceIP", "taskpicinfos").
+    // "serviceIP", "taskpicinfos", and "infoType" and "infoTypeName" once known).
     QVariantList taskPicList;
+    // The info type last known, for entries made without one.
     QString infoType;
     QString infoTypeName;
 };

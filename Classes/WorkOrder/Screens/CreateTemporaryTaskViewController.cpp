@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -41,6 +42,9 @@ constexpr double RemarkDelay = 0.5;
 constexpr double RefusedDelay = 0.4;
 constexpr double PostFailureDelay = 0.3;
 constexpr double NumberRuleDelay = 1.5;
+// How long "图片上传成功" stays on the plain road before the overlay goes.
+constexpr double UploadSucceededSeconds = 0.8;
+const QString UploadSucceededText = QStringLiteral("图片上传成功");
 
 constexpr int MerchantNumberAlertTag = 500;
 constexpr int OnSiteAlertTag = 501;
@@ -448,15 +452,54 @@ void CreateTemporaryTaskViewController::SavePic(int netType)
     order.uploadType = netType;
     order.recordId = m_identifierString;
     order.fileNames = m_photos->picArr();
+    order.userInfo = UserRecord::stored().fields();
+    const bool tls = PhotoUploadProtocol::uploadTarget(PhotoUploadProtocol::uploadAddress(order.userInfo, netType)).tls;
+    m_uploadSucceeded.invalidate();
+    m_heldText.reset();
+    const PhotoUploadJob::ShowText overlay = PhotoUploadOverlay::showIn(m_waitHud);
+    auto showText = [this, overlay, tls](const QString &text, double hideAfterSeconds) {
+        if (!tls && text == UploadSucceededText) {
+            // The plain road's photographs are in: that stays readable, the registration runs
+            // unseen behind it, and the screen does not leave before it has been read.
+            overlay(text, UploadSucceededSeconds);
+            m_uploadSucceeded.start();
+            return;
+        }
+        if (uploadSucceededShowing()) {
+            // The registration's own texts wait; its outcome decides whether they are shown.
+            if (hideAfterSeconds >= 0)
+                m_heldText = std::make_pair(text, hideAfterSeconds);
+            return;
+        }
+        overlay(text, hideAfterSeconds);
+    };
     PhotoUploadJob::start(order, this,
-                          {PhotoUploadOverlay::showIn(m_waitHud),
-                           [this, hold = keepAlive()](const PhotoUploadJob::Result &result) {
+                          {showText, [this, overlay, hold = keepAlive()](const PhotoUploadJob::Result &result) {
+                               if (result.outcome == PhotoUploadJob::Outcome::Registered) {
+                                   const qint64 left = uploadSucceededShowing()
+                                       ? qint64(UploadSucceededSeconds * 1000) - m_uploadSucceeded.elapsed()
+                                       : 0;
+                                   m_heldText.reset();
+                                   if (left > 0)
+                                       QTimer::singleShot(left, this, [this, hold] { finishSubmission(); });
+                                   else
+                                       finishSubmission();
+                                   return;
+                               }
                                m_submitting = false;
-                               if (result.outcome == PhotoUploadJob::Outcome::Registered)
-                                   finishSubmission();
-                               else if (result.outcome == PhotoUploadJob::Outcome::SignInExpired)
+                               // A failure is said at once.
+                               m_uploadSucceeded.invalidate();
+                               if (m_heldText)
+                                   overlay(m_heldText->first, m_heldText->second);
+                               m_heldText.reset();
+                               if (result.outcome == PhotoUploadJob::Outcome::SignInExpired)
                                    exitToLogin(this);
                            }});
+}
+
+bool CreateTemporaryTaskViewController::uploadSucceededShowing() const
+{
+    return m_uploadSucceeded.isValid() && m_uploadSucceeded.elapsed() < qint64(UploadSucceededSeconds * 1000);
 }
 
 void CreateTemporaryTaskViewController::finishSubmission()

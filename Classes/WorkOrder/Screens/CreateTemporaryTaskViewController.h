@@ -3,6 +3,7 @@
 #include "TemporaryTaskInfo.h"
 #include "ViewController.h"
 
+#include <QElapsedTimer>
 #include <QGeoPositionInfo>
 #include <QPointer>
 #include <QString>
@@ -33,7 +34,8 @@ class UserRecord;
 //
 // A work order the back end has accepted is never posted again: a later "提交" (after a failed
 // upload or registration) goes straight to the network choice and the upload, and the form and
-// photographs stay as they were sent.
+// photographs stay as they were sent. On the plain road "图片上传成功" stays readable for 0.8 s while
+// the registration runs behind it, and the screen does not return before then.
 //
 // Widget names: "SegmentButton", "submitBtn", "backScrollView", the form's fields (TemporaryTaskForm)
 // and the photo page's (TemporaryTaskPhotos); the alerts are AlertViews titled "请输入商户编号" (tag
@@ -116,6 +118,8 @@ private:
     void submutPicture(int netType);
     void SavePic(int netType);
     void finishSubmission();
+    // "图片上传成功" of the plain road is still being read.
+    bool uploadSucceededShowing() const;
 
     QString m_merchantNo;
     QString m_merchantId;
@@ -143,4 +147,7 @@ private:
     bool m_taskAccepted = false;
     // From the on-site question to the end of the upload: a second "提交" does nothing.
     bool m_submitting = false;
+    // Since "图片上传成功" showed on the plain road, and a registration text held back meanwhile.
+    QElapsedTimer m_uploadSucceeded;
+    std::optional<std::pair<QString, double>> m_heldText;
 };

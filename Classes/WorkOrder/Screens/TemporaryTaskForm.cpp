@@ -259,6 +259,8 @@ void TemporaryTaskForm::openList(DIYSelectField *field)
         list->setTag(tag + ListOffset);
         list->setDelegate(this);
     }
+    // The check shows what the field shows: nothing before a terminal is chosen.
+    list->setSelectedRow(tag == TerminalTag ? m_terminalIndex : listTexts(tag).indexOf(field->title()));
     list->show();
     list->raise();
 }

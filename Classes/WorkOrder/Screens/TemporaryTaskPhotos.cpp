@@ -19,6 +19,7 @@ constexpr double FailureDelay = 0.5;
 
 const QString kTaskPicInfos = QStringLiteral("taskpicinfos");
 const QString kDocumentTypeId = QStringLiteral("documentTypeId");
+const QString kInfoType = QStringLiteral("infoType");
 
 QString typeIdOf(const QVariantMap &record)
 {
@@ -59,7 +60,6 @@ void TemporaryTaskPhotos::setVisible(bool visible)
 void TemporaryTaskPhotos::load()
 {
     getPhotoTemplate();
-    getInfoType();
 }
 
 void TemporaryTaskPhotos::showNote(const QString &text, bool retry)
@@ -118,27 +118,49 @@ void TemporaryTaskPhotos::getPhotoTemplate()
 
 void TemporaryTaskPhotos::getInfoType()
 {
-    m_infoTypeAsked = true;
+    // Only the answer to the latest tap counts: an earlier one arriving late is stale.
+    const int asked = ++m_infoTypeAsked;
     ScreenRequest request;
     request.path = TemporaryTaskActions::documentHostType(UserRecord::stored());
     request.successLogPrefix = QStringLiteral("YES");
-    request.onFinished = [this] { m_infoTypeAsked = false; };
-    request.onSuccess = [this](const AnswerEnvelope &answer) {
+    request.onSuccess = [this, asked](const AnswerEnvelope &answer) {
+        if (asked != m_infoTypeAsked)
+            return;
         // An empty "questionlist" names no info type: it goes as empty texts.
         const QVariantMap first = answer.firstRecord(QStringLiteral("questionlist"));
         m_infoType = AnswerEnvelope::textOf(first.value(QStringLiteral("value")));
         m_infoTypeName = AnswerEnvelope::textOf(first.value(QStringLiteral("name")));
         m_infoTypeKnown = true;
+        m_infoTypeAnswered = true;
+        // The photograph of this tap may have come before its info type.
+        for (QVariant &value : m_taskPicList) {
+            QVariantMap entry = value.toMap();
+            if (!entry.contains(kInfoType)) {
+                stampInfoType(entry);
+                value = entry;
+            }
+        }
     };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+    request.onOtherStatus = [this, asked](const AnswerEnvelope &answer) {
+        if (asked == m_infoTypeAsked)
+            m_infoTypeAnswered = true;
         showOverlayText(m_hud, answer.failureText(QStringLiteral("请求出错")), FailureDelay);
     };
-    request.onFailure = [this](const QString &responseString) {
+    request.onFailure = [this, asked](const QString &responseString) {
+        if (asked == m_infoTypeAsked)
+            m_infoTypeAnswered = true;
         if (expiredIn(responseString))
             return;
         showOverlayText(m_hud, QStringLiteral("请求出错"), FailureDelay);
     };
+    m_infoTypeAnswered = false;
     sendScreenRequest(m_screen, m_hud, request);
+}
+
+void TemporaryTaskPhotos::stampInfoType(QVariantMap &entry) const
+{
+    entry.insert(kInfoType, m_infoType);
+    entry.insert(QStringLiteral("infoTypeName"), m_infoTypeName);
 }
 
 void TemporaryTaskPhotos::setEditable(bool editable)
@@ -150,9 +172,9 @@ void TemporaryTaskPhotos::setEditable(bool editable)
 void TemporaryTaskPhotos::photoOwnerWillTakePhoto(const QVariantMap &documentType)
 {
     m_documentType = documentType;
-    // Asked again only after it failed, while the source sheet shows.
-    if (!m_infoTypeKnown && !m_infoTypeAsked)
-        getInfoType();
+    // Asked at every tap, while the source sheet shows: the back end may have changed it since
+    // the last photograph.
+    getInfoType();
 }
 
 bool TemporaryTaskPhotos::photoOwnerListsFile(const QString &fileName) const
@@ -189,6 +211,9 @@ void TemporaryTaskPhotos::photoOwnerDidTakePhoto(const QString &fileName, const 
                 entry.insert(name, documentType.value(name));
         }
         entry.insert(QStringLiteral("serviceIP"), UserRecord::stored().serverUrl());
+        // The info type of this tap, when its answer is in; else the answer brings it.
+        if (m_infoTypeKnown && m_infoTypeAnswered)
+            stampInfoType(entry);
         entry.insert(kTaskPicInfos, QVariantList {TemporaryTaskInfo::photoRecord(fileName)});
         m_taskPicList << entry;
     }

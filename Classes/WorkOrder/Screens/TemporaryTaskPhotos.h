@@ -21,10 +21,12 @@ class ViewController;
 // list picArr and the entries sent as "taskpicfeedbackinfos", one per document type in the order
 // of each type's first photograph) and the info type that goes with every entry.
 //
-// The document types and the info type are asked for once, on the page's first visit. A failure
-// of either leaves the screen as it is: "请求出错" in the overlay, and the user asks again by
-// tapping (the note on the page for the document types, the next empty slot for the info type).
-// Status -1 in an answer, or in the text of a failed request, runs the expired sign-in action.
+// The document types are asked for once, on the page's first visit; the info type at every tap on
+// an empty slot (the back end may change it between photographs), and an entry carries the info
+// type of the tap that made it. A failure of either leaves the screen as it is: "请求出错" in the
+// overlay, and the user asks again by tapping (the note on the page for the document types, the
+// next empty slot for the info type). Status -1 in an answer, or in the text of a failed request,
+// runs the expired sign-in action.
 //
 // Widget names: "MerPhotoView" (the page), "photoPageNote" (what the page says when it has no
 // strips: why, and that a tap asks again).
@@ -52,7 +54,7 @@ public:
     using BusinessType = std::function<std::pair<QString, QString>()>;
     void setBusinessType(BusinessType businessType) { m_businessType = std::move(businessType); }
 
-    // The first visit: the document types and the info type.
+    // The first visit: the document types.
     void load();
     bool hasDocumentTypes() const { return m_typesLoaded; }
     bool hasInfoType() const { return m_infoTypeKnown; }
@@ -79,6 +81,8 @@ private:
     void showNote(const QString &text, bool retry);
     // The expired sign-in when a failed request's text says so; true then.
     bool expiredIn(const QString &responseString);
+    // The info type last answered, into a photograph entry.
+    void stampInfoType(QVariantMap &entry) const;
 
     QPointer<ViewController> m_screen;
     QPointer<ProgressHud> m_hud;
@@ -89,7 +93,9 @@ private:
     bool m_typesLoaded = false;
     bool m_typesAsked = false;
     bool m_infoTypeKnown = false;
-    bool m_infoTypeAsked = false;
+    // Info-type requests sent so far, and whether the latest has been answered.
+    int m_infoTypeAsked = 0;
+    bool m_infoTypeAnswered = false;
     QString m_infoType;
     QString m_infoTypeName;
     QVariantMap m_documentType;
