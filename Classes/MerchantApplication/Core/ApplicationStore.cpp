@@ -139,7 +139,7 @@ QByteArray fragment(const QVariant &value, QString *error)
 QByteArray documentHead()
 {
     // The declaration and document type exactly as the property-list writer puts them.
-    static const QByteArray head = [] {
+    static const QByteArray head = []() -> QByteArray {
         const QByteArray empty = PropertyList::toXml(QVariantList());
         return empty.left(empty.indexOf(PlistOpen) + PlistOpen.size()) + QByteArrayLiteral("<array>\n");
     }();
