@@ -192,6 +192,39 @@ private Q_SLOTS:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
+    // A change after a start writes the applications it does not change exactly as they were,
+    // whatever their texts hold and however the file was laid out.
+    void untouchedApplicationsKeptExactly_data()
+    {
+        QTest::addColumn<bool>("comment");
+        QTest::newRow("as the property-list writer lays it out") << false;
+        QTest::newRow("with a comment") << true;
+    }
+
+    void untouchedApplicationsKeptExactly()
+    {
+        QFETCH(bool, comment);
+        QVariantMap tricky = application(QStringLiteral("a"), {}).toDictionary();
+        tricky.insert(QStringLiteral("merName"), QStringLiteral("</dict> <dict> <array/> & 商户\n\t</dict>\n"));
+        tricky.insert(QStringLiteral("extra"), QVariantMap {{"empty", QVariantMap()}, {"list", QVariantList()}, {"n", 2.5}});
+        tricky.insert(QStringLiteral("treatyIndex"), qlonglong(1));
+        QVariantMap plain = application(QStringLiteral("b"), {}).toDictionary();
+        plain.insert(QStringLiteral("treatyIndex"), qlonglong(2));
+        QVariantMap last = application(QStringLiteral("c"), {}).toDictionary();
+        last.insert(QStringLiteral("treatyIndex"), qlonglong(3));
+        QByteArray bytes = PropertyList::toXml(QVariantList {tricky, plain, last});
+        if (comment)
+            bytes.replace("<array>", "<array><!-- <dict> -->");
+        QVERIFY(StoreTest::writeBytes(storePath(), bytes));
+
+        ApplicationStore store;
+        QVERIFY(store.setStatus({QStringLiteral("b")}, TreatyStatus::Failed).ok());
+        plain.insert(QStringLiteral("status"), qlonglong(1));
+        const QString diff
+            = difference(PropertyList::normalized(QVariantList {tricky, plain, last}), QVariant(rawElements()));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
     void answerMatchedById_data()
     {
         QTest::addColumn<QString>("merChantList");

@@ -64,6 +64,13 @@ struct Element
     QByteArray xml; // empty until made
 };
 
+// The record id an element is found by; empty when it has no text one.
+QString idOf(const Element &element)
+{
+    const QVariant id = element.map.value(IdKey);
+    return id.typeId() == QMetaType::QString ? id.toString() : QString();
+}
+
 struct Snapshot
 {
     FileStamp stamp;
@@ -72,11 +79,9 @@ struct Snapshot
 
     qsizetype find(const QString &recordId) const
     {
-        for (qsizetype i = 0; i < elements.size(); ++i) {
-            const QVariant id = elements.at(i).map.value(IdKey);
-            if (id.typeId() == QMetaType::QString && id.toString() == recordId)
+        for (qsizetype i = 0; i < elements.size(); ++i)
+            if (idOf(elements.at(i)) == recordId)
                 return i;
-        }
         return -1;
     }
 
@@ -219,6 +224,80 @@ void deletePending(const QString &path, Snapshot &snapshot)
                                      << "still lists deleted photographs, cleared at the next start:" << error;
 }
 
+// The file as a property list, with its bytes.
+PropertyList::ReadResult readFile(const QString &path, QByteArray *data)
+{
+    PropertyList::ReadResult result;
+    result.status = PropertyList::Status::IoError;
+    QFile file(path);
+    if (QFileInfo(path).isDir()) {
+        result.errorText = QStringLiteral("%1 is a folder").arg(path);
+        return result;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.errorText = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    *data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.errorText = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    return PropertyList::fromData(*data);
+}
+
+// The XML of each element of the root array as it stands in data, so that a change after a start
+// need not format every application again. Only for XML of the plain kind the property-list
+// writer makes: no comments, no CDATA (where a tag could hide in text), every element a
+// dictionary, as many as the parse found. Anything else gives nothing, and the elements are
+// formatted afresh. Text never holds a bare "<" in such XML, so every "<" opens a tag.
+QList<QByteArray> elementSources(const QByteArray &data, qsizetype expected)
+{
+    if (!data.startsWith("<?xml") || data.contains("<!--") || data.contains("<![CDATA["))
+        return {};
+    QList<QByteArray> sources;
+    sources.reserve(expected);
+    int depth = 0;
+    qsizetype start = -1;
+    for (qsizetype open = data.indexOf('<'); open >= 0; open = data.indexOf('<', open + 1)) {
+        const qsizetype close = data.indexOf('>', open);
+        if (close < 0)
+            return {};
+        QByteArrayView tag(data.constData() + open + 1, close - open - 1);
+        if (tag.startsWith('?') || tag.startsWith('!'))
+            continue;
+        const bool closing = tag.startsWith('/');
+        const bool empty = tag.endsWith('/');
+        QByteArrayView name = tag.sliced(closing ? 1 : 0);
+        if (empty)
+            name.chop(1);
+        if (const qsizetype space = name.indexOf(' '); space >= 0)
+            name.truncate(space);
+        const bool container = name == "dict" || name == "array";
+        if (depth == 1 && !closing && name != "dict")
+            return {};
+        if (container && closing) {
+            if (--depth < 0)
+                return {};
+            if (depth == 1) {
+                sources << data.mid(start, close + 1 - start) + '\n';
+                start = -1;
+            }
+        } else if (container && empty) {
+            if (depth == 1)
+                sources << data.mid(open, close + 1 - open) + '\n';
+        } else if (container) {
+            if (depth == 1)
+                start = open;
+            ++depth;
+        }
+        open = close;
+    }
+    if (depth != 0 || sources.size() != expected)
+        return {};
+    return sources;
+}
+
 StoreResult failure(StoreError error, const QString &detail)
 {
     StoreResult result;
@@ -250,7 +329,8 @@ StoreResult readSnapshot(const QString &path, Snapshot *out)
     snapshot.stamp = stamp;
     // A missing file is an empty store.
     if (stamp.exists) {
-        const PropertyList::ReadResult read = PropertyList::read(path);
+        QByteArray data;
+        const PropertyList::ReadResult read = readFile(path, &data);
         QString problem;
         if (read.status == PropertyList::Status::IoError) {
             qCWarning(lcStore).noquote() << ApplicationStore::FileName << "cannot be read and stays as it is:" << read.errorText;
@@ -262,6 +342,7 @@ StoreResult readSnapshot(const QString &path, Snapshot *out)
             problem = QStringLiteral("the root is no array");
         if (read.ok() && problem.isEmpty()) {
             const QVariantList items = read.value.toList();
+            const QList<QByteArray> sources = elementSources(data, items.size());
             for (qsizetype i = 0; i < items.size() && problem.isEmpty(); ++i) {
                 if (items.at(i).typeId() != QMetaType::QVariantMap) {
                     problem = QStringLiteral("element %1 is no dictionary").arg(i);
@@ -273,7 +354,7 @@ StoreResult readSnapshot(const QString &path, Snapshot *out)
                         if (name.typeId() == QMetaType::QString && !snapshot.pending.contains(name.toString()))
                             snapshot.pending << name.toString();
                 } else {
-                    snapshot.elements.append(Element {map, {}});
+                    snapshot.elements.append(Element {map, sources.value(i)});
                 }
             }
         }
@@ -418,9 +499,9 @@ StoreResult removeApplications(const QStringList &recordIds, bool deletePhotos)
     return modify([&](Snapshot &snapshot, QStringList *doomed) {
         StoreResult result;
         for (qsizetype i = snapshot.elements.size() - 1; i >= 0; --i) {
-            const TreatyInfo info = TreatyInfo::fromDictionary(snapshot.elements.at(i).map);
-            if (!recordIds.contains(info.id()))
+            if (!recordIds.contains(idOf(snapshot.elements.at(i))))
                 continue;
+            const TreatyInfo info = TreatyInfo::fromDictionary(snapshot.elements.at(i).map);
             if (deletePhotos)
                 *doomed << info.photoNames();
             if (!result.recordIds.contains(info.id()))
@@ -544,7 +625,7 @@ StoreResult ApplicationStore::setStatus(const QStringList &recordIds, TreatyStat
     return modify([&](Snapshot &snapshot, QStringList *) {
         StoreResult result;
         for (Element &element : snapshot.elements) {
-            const QString id = TreatyInfo::fromDictionary(element.map).id();
+            const QString id = idOf(element);
             if (!id.isEmpty() && recordIds.contains(id)) {
                 setElementStatus(element, status);
                 if (!result.recordIds.contains(id))
