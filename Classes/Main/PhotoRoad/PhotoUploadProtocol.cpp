@@ -1,5 +1,6 @@
 #include "PhotoUploadProtocol.h"
 
+#include "Formats.h"
 #include "QueryString.h"
 #include "UserRecord.h"
 
@@ -8,7 +9,6 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QUuid>
 
 namespace PhotoUploadProtocol {
 
@@ -120,7 +120,7 @@ QString batchId(const QDateTime &time)
 
 QString newRecordId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return Formats::newUuid();
 }
 
 QString uploadPath(const QVariantMap &userInfo, const QString &batchId, const QString &recordId)
