@@ -83,7 +83,8 @@ private:
 //
 // Every request runs independently of the back-end request layer and of this object: an Engine
 // may go away while its uploads are under way. Callbacks always run on the GUI thread, exactly
-// once per queued request, and never before the call that queued it has returned.
+// once per queued request, and never before the call that queued it has returned. Uploads travel
+// through libcurl on a worker thread (CurlUpload.h), requests and downloads through QtNetwork.
 //
 // Over TLS the server must prove itself with a certificate from the CA named by the configuration
 // ("uploadCaFile"; the system's CAs when none is named): the photographs are merchants' identity
