@@ -90,11 +90,14 @@ struct Transfer
     Transfer &operator=(const Transfer &) = delete;
     ~Transfer()
     {
-        // The form is the handle's until the handle is gone.
+        // None of them is made when libcurl is missing. The form is the handle's until the
+        // handle is gone.
         if (easy)
             s_curl->easy_cleanup(easy);
-        s_curl->mime_free(mime);
-        s_curl->slist_free_all(headers);
+        if (mime)
+            s_curl->mime_free(mime);
+        if (headers)
+            s_curl->slist_free_all(headers);
     }
 };
 
@@ -233,7 +236,8 @@ private:
         const char *contentType = nullptr;
         if (s_curl->easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
             answer.contentType = contentType;
-        answer.timedOut = timedOut;
+        // libcurl's own limit is the connection's, which is ours as well.
+        answer.timedOut = timedOut || result == CURLE_OPERATION_TIMEDOUT;
         if (result != CURLE_OK)
             answer.transportError
                 = QString::fromUtf8(transfer->error[0] ? transfer->error : s_curl->easy_strerror(result));
@@ -340,7 +344,7 @@ QString prepare(const CurlUpload &upload, Transfer *transfer)
         ok = ok && s_curl->easy_setopt(easy, CURLOPT_CAINFO_BLOB, &authorities) == CURLE_OK;
         // Only these CAs: a folder of the system's built into libcurl would let any publicly
         // certified server pass as well.
-        ok = ok && s_curl->easy_setopt(easy, CURLOPT_CAPATH, nullptr) == CURLE_OK;
+        ok = ok && s_curl->easy_setopt(easy, CURLOPT_CAPATH, static_cast<const char *>(nullptr)) == CURLE_OK;
     }
     if (!ok)
         return QStringLiteral("libcurl cannot present the client certificate or check the server's");
@@ -355,17 +359,13 @@ void CurlUpload::start(CurlUpload upload, QObject *context, Done done)
     transfer->context = context;
     transfer->done = std::move(done);
     transfer->timeoutMs = upload.timeoutMs;
-    if (const QString problem = loadCurl(); !problem.isEmpty()) {
-        transfer->answer.transportError = problem;
-        deliver(std::move(transfer));
-        return;
-    }
-    Worker &thread = worker();
-    const QString problem = prepare(upload, transfer.get());
+    QString problem = loadCurl();
+    if (problem.isEmpty())
+        problem = prepare(upload, transfer.get());
     if (!problem.isEmpty()) {
         transfer->answer.transportError = problem;
         deliver(std::move(transfer));
         return;
     }
-    thread.add(std::move(transfer));
+    worker().add(std::move(transfer));
 }
