@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -523,6 +524,47 @@ private Q_SLOTS:
         QVERIFY(waitFor(c.outcome));
         QCOMPARE(c.outcome->failures, 1);
         QCOMPARE(c.outcome->status, 0);
+    }
+
+    // Batches under way at the same time, plain and over TLS, each end with its own answer, once.
+    void uploadsAtOnceAnsweredEach()
+    {
+        QList<Callbacks> calls;
+        QList<QByteArray> sent;
+        for (int i = 0; i < 4; ++i) {
+            sent << photoBytes(400000 + i, 10 + i);
+            const QString file = photo(QStringLiteral("batch%1.jpg").arg(i), sent.last());
+            const QVariantMap param {{QStringLiteral("batch"), i}};
+            Callbacks c = callbacks();
+            if (i % 2)
+                tlsEngine().SSLUploadImageWithPathUrl(kPath, Config::instance().clientCertFile(),
+                                                      Config::instance().clientCertPassword(), {file}, 0, param,
+                                                      c.success, c.failure);
+            else
+                plainEngine().UploadImageWithPathUrl(kPath, {file}, 0, param, c.success, c.failure);
+            calls << c;
+        }
+        for (const Callbacks &c : std::as_const(calls))
+            QVERIFY(waitFor(c.outcome));
+        QTest::qWait(50); // a second callback would come now
+        for (const Callbacks &c : std::as_const(calls)) {
+            QCOMPARE(c.outcome->calls(), 1);
+            QCOMPARE(c.outcome->successes, 1);
+            QVERIFY(c.outcome->onGuiThread);
+        }
+        // Each batch arrived whole, its field beside its own photograph.
+        const QList<SandboxServer::Upload> uploads = m_backend->server().uploads();
+        QCOMPARE(uploads.size(), 8);
+        QSet<int> batches;
+        for (int k = 0; k + 1 < uploads.size(); k += 2) {
+            QCOMPARE(uploads.at(k).fieldName, QStringLiteral("batch"));
+            const int i = uploads.at(k).data.toInt();
+            batches.insert(i);
+            QCOMPARE(uploads.at(k + 1).fileName, QStringLiteral("batch%1.jpg").arg(i));
+            QCOMPARE(uploads.at(k + 1).tls, i % 2 == 1);
+            QCOMPARE(uploads.at(k + 1).data, sent.at(i));
+        }
+        QCOMPARE(batches.size(), 4);
     }
 
     void callFromAnotherThreadAnswersOnGuiThread()
