@@ -185,6 +185,65 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 3000);
         QCOMPARE(successesWhenGone, 1);
     }
+
+    // Answers that get the user nowhere say "请求出错", never the server's success text nor an
+    // empty box: an envelope without a status (missing, null, not a number), whatever its text
+    // says, and what is no envelope at all (a list, an empty or garbled text, nesting too deep to
+    // read). Both roads, through the road's own branches and through a screen's handlers that show
+    // the answer's text as the work-order screens do.
+    void answersWithoutAnOutcomeSayRequestFailed_data()
+    {
+        QTest::addColumn<qint64>("method");
+        QTest::addColumn<bool>("screenHandlers");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        const QByteArray deep = QByteArray(10000, '[') + QByteArray(10000, ']');
+        const QList<std::pair<const char *, QByteArray>> bodies = {
+            {"status missing", R"({"statusInfo":"提交成功"})"},
+            {"status null", R"({"status":null,"statusInfo":"退回成功"})"},
+            {"status not a number", R"({"status":"ok","statusInfo":"转发成功"})"},
+            {"status 0 without a text", R"({"status":0})"},
+            {"a list", R"([{"status":1,"statusInfo":"提交成功"}])"},
+            {"empty", ""},
+            {"not JSON", "提交成功"},
+            {"10,000 deep", deep},
+        };
+        const std::pair<const char *, qint64> roads[] = {{"POST", BaseRequestMethodPost}, {"GET", BaseRequestMethodGet}};
+        for (const auto &[road, method] : roads) {
+            for (const bool handlers : {false, true}) {
+                for (const auto &[name, body] : bodies)
+                    QTest::addRow("%s, %s, %s", road, handlers ? "screen's handlers" : "road's branches", name)
+                        << method << handlers << body << QStringLiteral("请求出错");
+                // A refusal the server stated keeps its own text.
+                QTest::addRow("%s, %s, refusal", road, handlers ? "screen's handlers" : "road's branches")
+                    << method << handlers << QByteArray(R"({"status":"0","statusInfo":"工单已被领取"})")
+                    << QStringLiteral("工单已被领取");
+            }
+        }
+    }
+
+    void answersWithoutAnOutcomeSayRequestFailed()
+    {
+        QFETCH(qint64, method);
+        QFETCH(bool, screenHandlers);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        m_backend->script("taskManage/saveOrUpdateTaskInfo", SandboxServer::json(body));
+        ScreenRequest request;
+        request.path = QStringLiteral("taskManage/saveOrUpdateTaskInfo?userId=7&orgCode=01");
+        request.method = method;
+        request.overlayText = QStringLiteral("正在上传");
+        auto succeeded = std::make_shared<bool>(false);
+        request.onSuccess = [succeeded](const AnswerEnvelope &) { *succeeded = true; };
+        ProgressHud *hud = m_screen->m_hud;
+        if (screenHandlers) {
+            request.onOtherStatus = [hud](const AnswerEnvelope &answer) { showOverlayText(hud, answer.statusInfo(), 0.5); };
+            request.onFailure = [hud](const QString &) { showOverlayText(hud, QStringLiteral("请求出错"), 0.5); };
+        }
+        sendScreenRequest(m_screen, hud, request);
+        QVERIFY2(UiTest::waitForHudText(shown, 3000, m_screen), qPrintable(UiTest::visibleHudText(m_screen)));
+        QVERIFY(!*succeeded);
+    }
 };
 
 FIELDPAD_TEST_MAIN(TestScreenRequest)
