@@ -115,8 +115,8 @@ QString maskSecrets(const QString &text)
 namespace {
 
 // Whether a key names a person, a way to reach one, or a place. Keys are compared by their letters
-// and digits alone ("contact person", "contact_person" and "contactPerson" alike); a key with
-// "type" in it names a kind of thing and stays.
+// and digits alone ("contact person", "contact_person" and "contactPerson" alike). The names of
+// kinds of things, of the organisation's own units and of files stay readable.
 bool isPersonalKey(const QString &key)
 {
     QString letters;
@@ -124,8 +124,13 @@ bool isPersonalKey(const QString &key)
     for (const QChar c : key)
         if (c.isLetterOrNumber())
             letters += c.toLower();
-    if (letters.contains(QLatin1String("type")))
-        return false;
+    static const QLatin1StringView things[] = {
+        QLatin1StringView("type"),   QLatin1StringView("org"),    QLatin1StringView("group"),
+        QLatin1StringView("device"), QLatin1StringView("action"), QLatin1StringView("file"),
+    };
+    for (QLatin1StringView thing : things)
+        if (letters.contains(thing))
+            return false;
     static const QLatin1StringView words[] = {
         QLatin1StringView("name"),     QLatin1StringView("phone"),    QLatin1StringView("mobile"),
         QLatin1StringView("contact"),  QLatin1StringView("person"),   QLatin1StringView("address"),

@@ -22,8 +22,8 @@ QString maskSecrets(const QString &text);
 // A request or an answer as the log may keep it when it carries what people are called, how to
 // reach them and where they are: the values of keys naming a person, a phone number, an address
 // or a position ("contactPerson", "userName", "callbackName", "contactMobile", "latitude", ...;
-// compared by their letters alone, so "contact person" is one too; a key with "type" in it names a
-// kind of thing and stays) become "***", in JSON at any depth (a record or a list under such a key
+// compared by their letters alone, so "contact person" is one too; the names of kinds of things,
+// organisations, groups, devices, actions and files stay) become "***", in JSON at any depth (a record or a list under such a key
 // goes whole) and in query strings (key=value). Everything else (ids, states, the shape) stays
 // readable, and so does a text that is neither.
 QString maskPersonal(const QString &text);

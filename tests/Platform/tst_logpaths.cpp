@@ -94,8 +94,8 @@ QList<MaskingRow> personalRows()
          "padServer/taskManage/getTaskList?userId=7&merchantName=***&user%20name=***&taskState=1"},
         {"a cut answer", R"(YES{"userName":"陈三","jsonData":[{"contactPerson":"林)",
          R"(YES{"userName":"***","jsonData":[{"contactPerson":"***")"},
-        {"nothing personal", R"([{"status":1,"typeList":[{"typeName":"巡检","id":3}]}])",
-         R"([{"status":1,"typeList":[{"typeName":"巡检","id":3}]}])"},
+        {"nothing personal", R"([{"status":1,"typeList":[{"typeName":"巡检","id":3}],"orgName":"北京分公司"}])",
+         R"([{"status":1,"typeList":[{"typeName":"巡检","id":3}],"orgName":"北京分公司"}])"},
     };
 }
 
