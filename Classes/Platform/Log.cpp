@@ -296,4 +296,9 @@ void system(const QString &message)
     qCInfo(lcApp).noquote() << message;
 }
 
+void systemMasked(const QString &prefix, const QString &text)
+{
+    qCInfo(lcApp).noquote() << prefix + maskPersonal(text);
+}
+
 } // namespace Log

@@ -50,5 +50,8 @@ MisuseHandler setMisuseHandler(MisuseHandler handler);
 // Writes one line to the log in the app's own words (the formats such as "NO%@" that screens use),
 // as information of fieldpad.app: in the verbose log only.
 void system(const QString &message);
+// The same for a request or an answer: prefix, then text with its personal values masked
+// (maskPersonal), which is read only when the verbose log is on.
+void systemMasked(const QString &prefix, const QString &text);
 
 } // namespace Log

@@ -8,6 +8,7 @@
 #endif
 
 #include "AppDelegate.h"
+#include "LogWatch.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
 #include "Session.h"
@@ -243,6 +244,36 @@ private Q_SLOTS:
         sendScreenRequest(m_screen, hud, request);
         QVERIFY2(UiTest::waitForHudText(shown, 3000, m_screen), qPrintable(UiTest::visibleHudText(m_screen)));
         QVERIFY(!*succeeded);
+    }
+
+    // The screens' own log lines of an answer ("YES...", "NO...") keep names masked like the
+    // road's, on success and on failure.
+    void answerLogLinesAreMasked_data()
+    {
+        QTest::addColumn<int>("httpStatus");
+        QTest::newRow("success") << 200;
+        QTest::newRow("failure") << 500;
+    }
+
+    void answerLogLinesAreMasked()
+    {
+        QFETCH(int, httpStatus);
+        m_backend->script("taskManage/getTaskInfo",
+                          SandboxServer::json(QByteArray(R"({"status":1,"jsonData":[{"taskId":"18","contactPerson":"张三丰",)"
+                                                         R"("history":[{"userSendName":"王五福"}]}]})"),
+                                              httpStatus));
+        LogWatch log;
+        ScreenRequest request;
+        request.path = QStringLiteral("taskManage/getTaskInfo?taskId=18");
+        request.successLogPrefix = QStringLiteral("YES");
+        auto done = std::make_shared<bool>(false);
+        request.onFinished = [done] { *done = true; };
+        sendScreenRequest(m_screen, m_screen->m_hud, request);
+        QTRY_VERIFY(*done);
+        const QString prefix = httpStatus == 200 ? QStringLiteral("YES{") : QStringLiteral("NO{");
+        QCOMPARE(log.count(prefix), 1);
+        const QString all = log.lines().join(QLatin1Char('\n'));
+        QVERIFY2(!all.contains(QStringLiteral("张三丰")) && !all.contains(QStringLiteral("王五福")), qPrintable(all));
     }
 };
 

@@ -195,7 +195,7 @@ void NetworkAgent::addPostRequest(BaseRequest *request)
     const QString url = request->baseUrl() + request->requestUrl();
     const QByteArray body = QJsonDocument::fromVariant(request->requestParam()).toJson(QJsonDocument::Compact);
     // What the user typed about other people (names, phone numbers, positions) stays out of the log.
-    Log::system(Log::maskPersonal(QString::fromUtf8(body)));
+    Log::systemMasked(QString(), QString::fromUtf8(body));
     qCInfo(lcNet).noquote() << "POST" << Log::maskPersonal(url);
 
     QNetworkRequest http{QUrl(url)};
@@ -250,7 +250,7 @@ void NetworkAgent::addGetRequest(BaseRequest *request)
         return;
     }
     // Queries carry names too (who signs in, the merchant searched for).
-    Log::system(Log::maskPersonal(request->baseUrl() + request->requestUrl()));
+    Log::systemMasked(QString(), request->baseUrl() + request->requestUrl());
     if (request->priority() == RequestPriority::Background)
         m_backgroundQueue.enqueue(request);
     else

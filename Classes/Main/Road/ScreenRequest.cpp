@@ -40,7 +40,7 @@ void sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
     auto success = [shared, guard, overlay, hold, failed](BaseRequest *r) {
         const ScreenRequest &req = *shared;
         if (!req.successLogPrefix.isEmpty())
-            Log::system(req.successLogPrefix + Log::maskPersonal(r->responseString()));
+            Log::systemMasked(req.successLogPrefix, r->responseString());
         if (!guard)
             return;
         if (req.onFinished)
@@ -76,7 +76,7 @@ void sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
     auto failure = [shared, guard, hold, failed](BaseRequest *r) {
         const ScreenRequest &req = *shared;
         if (!req.failureLogPrefix.isEmpty())
-            Log::system(req.failureLogPrefix + Log::maskPersonal(r->responseString()));
+            Log::systemMasked(req.failureLogPrefix, r->responseString());
         if (!guard)
             return;
         if (req.onFinished)
