@@ -35,10 +35,18 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+// The detail screens make some thirty of these at every opening. A style sheet of their own
+// would leave an entry in Qt's style-sheet cache for every one, deleted or not; palette and font
+// give the same look and nothing stays behind.
 QLabel *detailLabel(const QString &text, QWidget *parent)
 {
     QLabel *label = plainLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-size: 17px; color: rgb(60, 60, 60);"));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, DetailLabelColor);
+    label->setPalette(p);
+    QFont font = label->font();
+    font.setPixelSize(DetailPixelSize);
+    label->setFont(font);
     return label;
 }
 
@@ -49,8 +57,19 @@ QPlainTextEdit *detailValueView(const QString &name, QWidget *parent)
     value->setReadOnly(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value->setFocusPolicy(Qt::NoFocus);
-    value->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid rgb(200, 200, 200);"
-                                        " color: rgb(120, 120, 120); font-size: 17px; }"));
+    // A thin plain line round a white box: a plain frame is drawn in the window-text colour.
+    value->setFrameShape(QFrame::Box);
+    value->setFrameShadow(QFrame::Plain);
+    value->setLineWidth(1);
+    QPalette p = value->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Text, DetailValueColor);
+    p.setColor(QPalette::WindowText, DetailBorderColor);
+    value->setPalette(p);
+    QFont font = value->font();
+    font.setPixelSize(DetailPixelSize);
+    value->setFont(font);
     value->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return value;
 }

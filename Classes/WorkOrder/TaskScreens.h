@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QVariantList>
 
@@ -11,7 +12,6 @@ class QGeoPositionInfo;
 class QObject;
 class ProgressHud;
 class ViewController;
-class QColor;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -49,6 +49,10 @@ QLabel *plainLabel(const QString &text, QWidget *parent);
 
 // The label of a detail screen's field, and the box that shows its value: read-only, wrapping,
 // in light grey on white within a thin border.
+inline const QColor DetailLabelColor {60, 60, 60};
+inline const QColor DetailValueColor {120, 120, 120};
+inline const QColor DetailBorderColor {200, 200, 200};
+constexpr int DetailPixelSize = 17;
 QLabel *detailLabel(const QString &text, QWidget *parent);
 QPlainTextEdit *detailValueView(const QString &name, QWidget *parent);
 
