@@ -1,6 +1,7 @@
 // A day on the work-order screens, offscreen against the sandbox's demo data: my work orders →
 // a work order's detail → back, the work-order map, the perform screen, the search, over and
-// over. After a warm-up, the growth of the process's heap and resident memory per cycle, against
+// over. After a warm-up, the growth of the process's heap and resident memory per cycle (the slope
+// over samples every few cycles), against
 // the same cycle of bare widgets (a QListView and a few plain fields per screen, made and deleted
 // the same way) measured in the same run. A screen or a widget that is left behind, or a cache
 // that keeps an entry per deleted widget, shows as growth here.
@@ -33,7 +34,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <malloc.h>
 
 namespace {
@@ -149,19 +152,39 @@ struct Growth
     double rssKb;
 };
 
+// The growth per cycle: the slope of the memory in use, sampled every few cycles after the
+// warm-up, fitted as a line (what happens to be in flight at one sample does not count as growth).
 template <typename Cycle> bool measure(int warmUp, int cycles, Cycle cycle, Growth *out)
 {
     for (int i = 0; i < warmUp; ++i)
         if (!cycle())
             return false;
-    settle();
-    const Memory before = memory();
-    for (int i = 0; i < cycles; ++i)
-        if (!cycle())
+    constexpr int Samples = 11;
+    const int step = std::max(1, cycles / (Samples - 1));
+    std::vector<double> x, heap, rss;
+    for (int i = 0; i <= cycles; ++i) {
+        if (i % step == 0) {
+            settle();
+            const Memory now = memory();
+            x.push_back(i);
+            heap.push_back(now.heapKb);
+            rss.push_back(now.rssKb);
+        }
+        if (i < cycles && !cycle())
             return false;
-    settle();
-    const Memory after = memory();
-    *out = {(after.heapKb - before.heapKb) / cycles, (after.rssKb - before.rssKb) / cycles};
+    }
+    const auto slope = [&x](const std::vector<double> &y) {
+        const double n = double(x.size());
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (size_t k = 0; k < x.size(); ++k) {
+            sx += x[k];
+            sy += y[k];
+            sxx += x[k] * x[k];
+            sxy += x[k] * y[k];
+        }
+        return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    };
+    *out = {slope(heap), slope(rss)};
     return true;
 }
 

@@ -139,8 +139,8 @@ void MyTaskDetailViewController::bulidView()
             icon.addPixmap(Image::named(QStringLiteral("call_phone_normal")), QIcon::Normal, QIcon::Off);
             icon.addPixmap(Image::named(QStringLiteral("call_phone_selected")), QIcon::Active, QIcon::On);
             button->setIcon(icon);
-            button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
-                                                 "QPushButton:pressed { padding-top: 2px; }"));
+            // The icon alone: the pressed icon is the feedback.
+            button->setFlat(true);
             connect(button, &QPushButton::pressed, button,
                     [button] { button->setIcon(QIcon(Image::named(QStringLiteral("call_phone_selected")))); });
             connect(button, &QPushButton::released, button, [button, icon] { button->setIcon(icon); });

@@ -199,7 +199,6 @@ void TaskPerformController::viewDidLoad()
     backButton->setToolTip(QStringLiteral("返回"));
     backButton->setIcon(QIcon(Image::named(QStringLiteral("backBg.png"))));
     backButton->setIconSize(QSize(56, 22));
-    backButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     connect(backButton, &QPushButton::clicked, this, [this, backButton] { reback(backButton); });
     setLeftBarButtons({backButton});
 }

@@ -127,7 +127,7 @@ void addCaption(QWidget *field, const QString &caption)
     auto *label = new QLabel(caption, field);
     label->setObjectName(QStringLiteral("caption"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150); font-size: 15px; background: transparent;"));
+    TaskScreens::setTextLook(label, QColor(150, 150, 150), 15);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     const int right = field->width() - DIYSelectField::ImageSize - DIYSelectField::ImageMargin - 10;
     label->setGeometry(right - 120, 0, 120, field->height());
@@ -226,7 +226,9 @@ void TaskSearchViewController::bulidView()
     m_taskIdTextField = new DIYTextField;
     m_taskIdTextField->setObjectName(QStringLiteral("taskIdTextField"));
     m_taskIdTextField->setPlaceholderText(QStringLiteral("工单编号"));
-    m_taskIdTextField->setStyleSheet(QStringLiteral("DIYTextField { background: white; }"));
+    QPalette white = m_taskIdTextField->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    m_taskIdTextField->setPalette(white);
 
     m_groupSelectField = selectField(GroupTag, QStringLiteral("groupSelectField"), QStringLiteral("down_dark0"), this);
     m_taskStatusSelectField

@@ -26,7 +26,7 @@ TaskTableView::TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent
     for (const HeaderColumn &column : columns) {
         auto *title = new QLabel(column.title, m_header);
         title->setAlignment(Qt::AlignCenter);
-        title->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80); font-size: 15px;"));
+        TaskScreens::setTextLook(title, QColor(80, 80, 80), 15);
         m_titles << title;
     }
     placeTitles();

@@ -399,7 +399,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!UiTest::hudShowing());
         select(m_screen, 1);
         QTRY_COMPARE(requestsFor(action), 1);
-        QTRY_VERIFY(!UiTest::hudShowing() || !AlertView::openAlerts().isEmpty());
+        // The answer taken (the photograph template's request shows no overlay of its own).
+        QTRY_COMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), 0);
         for (AlertView *alert : AlertView::openAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
         QTRY_VERIFY(!UiTest::hudShowing());
