@@ -413,7 +413,9 @@ private Q_SLOTS:
         QPushButton *perform = button(m_screen, buttonName);
         QVERIFY(perform && perform->isVisible());
         QVERIFY(!perform->isEnabled());
-        UiTest::tap(perform);
+        // The loading overlay takes a finger while the detail is out; pressed all the same, the
+        // button does nothing.
+        QTest::mouseClick(perform, Qt::LeftButton);
         QVERIFY(AlertView::openAlerts().isEmpty());
         QCOMPARE(m_navi->topViewController(), m_screen.data());
 
