@@ -1,11 +1,11 @@
-#include "TaskTableView.h"
+#include "RowTable.h"
 
-#include "TaskScreens.h"
+#include "ScreenLook.h"
 
 #include <QLabel>
 #include <QScroller>
 
-TaskTableView::TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent, int headerHeight)
+RowTable::RowTable(const QList<HeaderColumn> &columns, QWidget *parent, int headerHeight)
     : QListView(parent), m_header(new QWidget(this)), m_headerHeight(headerHeight)
 {
     setFrameShape(QFrame::NoFrame);
@@ -22,7 +22,7 @@ TaskTableView::TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent
     QScroller::grabGesture(viewport(), QScroller::TouchGesture);
 
     m_header->setObjectName(QStringLiteral("headerView"));
-    TaskScreens::fill(m_header, QColor(249, 249, 249));
+    ScreenLook::fill(m_header, QColor(249, 249, 249));
     for (const HeaderColumn &column : columns) {
         auto *title = new QLabel(column.title, m_header);
         title->setAlignment(Qt::AlignCenter);
@@ -32,7 +32,7 @@ TaskTableView::TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent
     setViewportMargins(0, m_headerHeight, 0, 0);
 }
 
-void TaskTableView::resizeEvent(QResizeEvent *event)
+void RowTable::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
     const QRect area = contentsRect();
