@@ -7,10 +7,11 @@
 
 namespace DetailCard {
 
+// The detail screens make some thirty of these at every opening.
 QLabel *label(const QString &text, QWidget *parent)
 {
     QLabel *label = ScreenLook::plainLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-size: 17px; color: rgb(60, 60, 60);"));
+    ScreenLook::setTextLook(label, LabelColor, PixelSize);
     return label;
 }
 
@@ -21,8 +22,7 @@ QPlainTextEdit *valueView(const QString &name, QWidget *parent)
     value->setReadOnly(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value->setFocusPolicy(Qt::NoFocus);
-    value->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid rgb(200, 200, 200);"
-                                        " color: rgb(120, 120, 120); font-size: 17px; }"));
+    ScreenLook::setBoxLook(value, BorderColor, ValueColor, PixelSize);
     value->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return value;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QLabel;
@@ -8,6 +9,11 @@ class QWidget;
 
 // A detail screen's fields: each a label over the box that shows its value.
 namespace DetailCard {
+
+inline const QColor LabelColor {60, 60, 60};
+inline const QColor ValueColor {120, 120, 120};
+inline const QColor BorderColor {200, 200, 200};
+constexpr int PixelSize = 17;
 
 // The label of a field.
 QLabel *label(const QString &text, QWidget *parent);

@@ -34,7 +34,7 @@ void acceptListWithoutStatus(ScreenRequest &request, const QString &listKey)
         = [success = request.onSuccess, other = request.onOtherStatus, listKey](const AnswerEnvelope &answer) {
               if (answer.isObject() && !answer.object().contains(QStringLiteral("status"))
                   && answer.value(listKey).isArray()) {
-                  success(answer);
+                  success(answer.acceptedWithoutStatus());
                   return;
               }
               other(answer);

@@ -34,8 +34,16 @@ using ScreenAnswers::FailureDelay;
 using ScreenAnswers::acceptListWithoutStatus;
 using ScreenAnswers::showRefusals;
 using ScreenLook::actionButton;
+using ScreenLook::ButtonLook;
 using ScreenLook::fill;
+using ScreenLook::paintedButton;
 using ScreenLook::plainLabel;
+using ScreenLook::setBoxLook;
+using ScreenLook::setTextLook;
+inline const QColor DetailLabelColor = DetailCard::LabelColor;
+inline const QColor DetailValueColor = DetailCard::ValueColor;
+inline const QColor DetailBorderColor = DetailCard::BorderColor;
+constexpr int DetailPixelSize = DetailCard::PixelSize;
 using SiteLocation::PositionFix;
 using ::popAfter;
 inline QLabel *detailLabel(const QString &text, QWidget *parent)
