@@ -5,31 +5,8 @@
 
 #include <QPainter>
 
-MyTaskListModel::MyTaskListModel(QObject *parent) : QAbstractListModel(parent)
+MyTaskListModel::MyTaskListModel(QObject *parent) : RowsModel(QStringLiteral("merchantName"), parent)
 {
-}
-
-void MyTaskListModel::setRows(const QVariantList &rows)
-{
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-}
-
-int MyTaskListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant MyTaskListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
-    if (role == Qt::UserRole)
-        return m_rows.at(index.row());
-    if (role == Qt::DisplayRole)
-        return TaskInfo::text(m_rows.at(index.row()).toMap(), QStringLiteral("merchantName"));
-    return {};
 }
 
 namespace {
