@@ -158,11 +158,9 @@ void MerchantViewController::ClickBtnEvent()
     request.successLogPrefix = QStringLiteral("YES");
     ScreenAnswers::showRefusals(request, this, m_searchHub);
     request.onOtherStatus = [this, serial](const AnswerEnvelope &answer) {
-        if (answer.expired()) {
+        if (answer.expired())
             ::exitToLogin(this);
-            return;
-        }
-        if (serial != m_searchSerial)
+        else if (serial != m_searchSerial)
             return;
         // Refused: the rows of the last search stay, the box keeps what was typed.
         showOverlayText(m_searchHub, answer.statusInfo(), ScreenAnswers::FailureDelay);
