@@ -60,6 +60,9 @@ void BranchDetailsViewController::buildView()
                                content, TerminalHeaderHeight);
     table->setLayoutWidth(TerminalLayoutWidth);
     table->setSelectionMode(QAbstractItemView::NoSelection);
+    // Moved by finger and wheel like the page around it; a bar would also narrow the rows against
+    // the header's columns.
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView = table;
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_model = new RowsModel(QStringLiteral("terminalId"), this);
