@@ -78,37 +78,38 @@ void registerMerchantDemo(SandboxServer &server)
 
     // A part of the name, the start of the merchant number, a whole terminal number: each given
     // one narrows the organisation's merchants.
-    server.registerAction(QStringLiteral("businessManage/getStockMerchantInfo"), [merchants, &server](const Request &request) {
-        if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
-            return SandboxServer::expired();
-        const QString orgCode = request.queryValue(QStringLiteral("orgCode"));
-        const QString name = request.queryValue(QStringLiteral("merchantName"));
-        const QString number = request.queryValue(QStringLiteral("merchantNo"));
-        const QString terminal = request.queryValue(QStringLiteral("terminNo"));
-        QJsonArray rows;
-        for (const QJsonObject &merchant : std::as_const(*merchants)) {
-            if (text(merchant, "orgCode") != orgCode)
-                continue;
-            if (!name.isEmpty() && !text(merchant, "name").contains(name))
-                continue;
-            if (!number.isEmpty() && !text(merchant, "merchantNo").startsWith(number))
-                continue;
-            if (!terminal.isEmpty() && !hasTerminal(merchant, terminal))
-                continue;
-            rows.append(searchRow(merchant));
-        }
-        return list(rows);
-    });
+    server.registerAction(QStringLiteral("businessManage/getStockMerchantInfo"),
+                          [merchants, &server](const Request &request) {
+                              if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
+                                  return SandboxServer::expired();
+                              const QString orgCode = request.queryValue(QStringLiteral("orgCode"));
+                              const QString name = request.queryValue(QStringLiteral("merchantName"));
+                              const QString number = request.queryValue(QStringLiteral("merchantNo"));
+                              const QString terminal = request.queryValue(QStringLiteral("terminNo"));
+                              QJsonArray rows;
+                              for (const QJsonObject &merchant : std::as_const(*merchants)) {
+                                  if (text(merchant, "orgCode") != orgCode)
+                                      continue;
+                                  if (!name.isEmpty() && !text(merchant, "name").contains(name))
+                                      continue;
+                                  if (!number.isEmpty() && !text(merchant, "merchantNo").startsWith(number))
+                                      continue;
+                                  if (!terminal.isEmpty() && !hasTerminal(merchant, terminal))
+                                      continue;
+                                  rows.append(searchRow(merchant));
+                              }
+                              return list(rows);
+                          });
 
     // The branches, asked for with the organisation of the signed-in user and no user id.
-    server.registerAction(QStringLiteral("businessManage/getStockMerchantSubmerInfo"), [merchantList](const Request &request) {
-        return merchantList(request, "branches");
-    });
+    server.registerAction(QStringLiteral("businessManage/getStockMerchantSubmerInfo"),
+                          [merchantList](const Request &request) { return merchantList(request, "branches"); });
 
     // The applications, asked for with the merchant's own organisation.
-    server.registerAction(QStringLiteral("businessManage/getStockMerchantMultAppInfo"), [merchantList, &server](const Request &request) {
-        if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
-            return SandboxServer::expired();
-        return merchantList(request, "applications");
-    });
+    server.registerAction(QStringLiteral("businessManage/getStockMerchantMultAppInfo"),
+                          [merchantList, &server](const Request &request) {
+                              if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
+                                  return SandboxServer::expired();
+                              return merchantList(request, "applications");
+                          });
 }

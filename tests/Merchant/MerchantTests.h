@@ -85,9 +85,11 @@ inline QJsonObject branch(const QString &name, int terminals)
         list.append(QJsonObject {{"terterModel", "新大陆 ME31"},
                                  {"terminalId", QString("110001%1").arg(i, 2, 10, QLatin1Char('0'))},
                                  {"state", i % 3 ? "正常" : "停用"}});
-    return {{"briefName", name},         {"addr", "北京市海淀区知春路49号"}, {"developingPerson", "张伟"},
-            {"developingSide", "BJ0231"}, {"contactPerson", "陈丽"},         {"tel", "13911023456"},
-            {"clientManager", "王芳"},   {"submerchantId", QString("S" + name)},    {"terminalInfo", list}};
+    return {{"briefName", name},          {"addr", "北京市海淀区知春路49号"},
+            {"developingPerson", "张伟"}, {"developingSide", "BJ0231"},
+            {"contactPerson", "陈丽"},    {"tel", "13911023456"},
+            {"clientManager", "王芳"},    {"submerchantId", QString("S" + name)},
+            {"terminalInfo", list}};
 }
 
 // The centre of a list's row in its viewport.

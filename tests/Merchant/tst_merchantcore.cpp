@@ -32,21 +32,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         const QString head = "businessManage/getStockMerchantInfo?userId=10231&orgCode=1100";
         const QString tail = "&pageSize=100&pageNo=1";
-        QTest::newRow("all empty") << "" << "" << "" << head + tail;
-        QTest::newRow("only the terminal number") << "" << "" << "11000101" << head + "&terminNo=11000101" + tail;
+        QTest::newRow("all empty") << ""
+                                   << ""
+                                   << "" << head + tail;
+        QTest::newRow("only the terminal number") << ""
+                                                  << ""
+                                                  << "11000101" << head + "&terminNo=11000101" + tail;
         QTest::newRow("Chinese name with a blank")
-            << "华联 便利店" << "" << ""
-            << head + "&merchantName=%E5%8D%8E%E8%81%94%20%E4%BE%BF%E5%88%A9%E5%BA%97" + tail;
+            << "华联 便利店"
+            << ""
+            << "" << head + "&merchantName=%E5%8D%8E%E8%81%94%20%E4%BE%BF%E5%88%A9%E5%BA%97" + tail;
         QTest::newRow("all three, in order")
-            << "华联" << "8981100" << "110001"
-            << head + "&merchantName=%E5%8D%8E%E8%81%94&merchantNo=8981100&terminNo=110001" + tail;
-        QTest::newRow("& in the name") << "A&pageSize=1" << "" << "" << head + "&merchantName=A%26pageSize%3D1" + tail;
-        QTest::newRow("& in the merchant number") << "" << "898&orgCode=3100" << ""
-                                                  << head + "&merchantNo=898%26orgCode%3D3100" + tail;
-        QTest::newRow("& in the terminal number") << "" << "" << "1 &pageNo=2"
-                                                  << head + "&terminNo=1%20%26pageNo%3D2" + tail;
+            << "华联"
+            << "8981100"
+            << "110001" << head + "&merchantName=%E5%8D%8E%E8%81%94&merchantNo=8981100&terminNo=110001" + tail;
+        QTest::newRow("& in the name") << "A&pageSize=1"
+                                       << ""
+                                       << "" << head + "&merchantName=A%26pageSize%3D1" + tail;
+        QTest::newRow("& in the merchant number") << ""
+                                                  << "898&orgCode=3100"
+                                                  << "" << head + "&merchantNo=898%26orgCode%3D3100" + tail;
+        QTest::newRow("& in the terminal number") << ""
+                                                  << ""
+                                                  << "1 &pageNo=2" << head + "&terminNo=1%20%26pageNo%3D2" + tail;
         // Blanks are typed text like any other: the field counts as filled.
-        QTest::newRow("only blanks") << " " << "" << "" << head + "&merchantName=%20" + tail;
+        QTest::newRow("only blanks") << " "
+                                     << ""
+                                     << "" << head + "&merchantName=%20" + tail;
     }
 
     void searchQuery()
@@ -77,12 +89,14 @@ private Q_SLOTS:
         QCOMPARE(MerchantActions::branches(zhangwei(), "M110001"),
                  QStringLiteral("businessManage/getStockMerchantSubmerInfo?userId=&orgCode=1100&merchantId=M110001"
                                 "&pageSize=100&pageNo=1"));
-        QCOMPARE(MerchantActions::branches(zhangwei(), "M 1&x=2"),
-                 QStringLiteral("businessManage/getStockMerchantSubmerInfo?userId=&orgCode=1100&merchantId=M%201%26x%3D2"
-                                "&pageSize=100&pageNo=1"));
-        QCOMPARE(MerchantActions::applications(zhangwei(), "3100", "M310008"),
-                 QStringLiteral("businessManage/getStockMerchantMultAppInfo?userId=10231&orgCode=3100&merchantId=M310008"
-                                "&pageSize=100&pageNo=1"));
+        QCOMPARE(
+            MerchantActions::branches(zhangwei(), "M 1&x=2"),
+            QStringLiteral("businessManage/getStockMerchantSubmerInfo?userId=&orgCode=1100&merchantId=M%201%26x%3D2"
+                           "&pageSize=100&pageNo=1"));
+        QCOMPARE(
+            MerchantActions::applications(zhangwei(), "3100", "M310008"),
+            QStringLiteral("businessManage/getStockMerchantMultAppInfo?userId=10231&orgCode=3100&merchantId=M310008"
+                           "&pageSize=100&pageNo=1"));
     }
 
     void shownNumbers_data()
@@ -117,10 +131,11 @@ private Q_SLOTS:
     // Numbers as the JSON answer decodes them, within a record.
     void shownFromAnAnswer()
     {
-        const QVariantMap app = QJsonDocument::fromJson(
-                                    R"({"fixedrate": 5e-05, "leastmoney": 0, "mostmoney": 1000000, "depositBank": "招商银行"})")
-                                    .object()
-                                    .toVariantMap();
+        const QVariantMap app
+            = QJsonDocument::fromJson(
+                  R"({"fixedrate": 5e-05, "leastmoney": 0, "mostmoney": 1000000, "depositBank": "招商银行"})")
+                  .object()
+                  .toVariantMap();
         QCOMPARE(MerchantValues::shown(app, "fixedrate"), QStringLiteral("0.00005"));
         QCOMPARE(MerchantValues::shown(app, "leastmoney"), QStringLiteral("0"));
         QCOMPARE(MerchantValues::shown(app, "mostmoney"), QStringLiteral("1000000"));

@@ -63,11 +63,12 @@ class TestMerchantDetail : public QObject
     void openDetail(const SandboxServer::ScriptedAnswer &branches)
     {
         (*m_backend)->script(BranchAction, branches);
-        m_detail = qobject_cast<MerchantDetailViewController *>(Storyboard::instantiate("MerchantSearch", "MerchantDetail"));
+        m_detail
+            = qobject_cast<MerchantDetailViewController *>(Storyboard::instantiate("MerchantSearch", "MerchantDetail"));
         QVERIFY(m_detail);
         const QList<std::pair<const char *, QString>> values {
-            {"merchantId", "M110002"}, {"merchantName", "京味轩餐饮有限公司"}, {"merchantCode", "898110058120002"},
-            {"orgId", "1200"},         {"phoneNum", "010-62512345"},          {"developingPerson", "王芳"},
+            {"merchantId", "M110002"},   {"merchantName", "京味轩餐饮有限公司"}, {"merchantCode", "898110058120002"},
+            {"orgId", "1200"},           {"phoneNum", "010-62512345"},           {"developingPerson", "王芳"},
             {"tempId", "C1100058120002"}};
         for (const auto &[name, value] : values)
             QVERIFY(HandOver::set(m_detail, name, value));
@@ -107,7 +108,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariant>("orgDic");
         QTest::addColumn<QString>("organisation");
-        const QVariantMap both {{"1100", "北京分公司"}, {"北京分公司", "1100"}, {"1200", "天津分公司"}, {"天津分公司", "1200"}};
+        const QVariantMap both {
+            {"1100", "北京分公司"}, {"北京分公司", "1100"}, {"1200", "天津分公司"}, {"天津分公司", "1200"}};
         QTest::newRow("orgDic present") << QVariant(both) << "天津分公司";
         QTest::newRow("merchant's organisation not in it") << QVariant(QVariantMap {{"1100", "北京分公司"}}) << "";
         QTest::newRow("orgDic missing") << QVariant() << "";
@@ -119,8 +121,8 @@ private Q_SLOTS:
         QFETCH(QString, organisation);
         UserDefaults::standard().setObject(orgDic, StoredKey::orgDic);
         openDetail(listAnswer({}));
-        QCOMPARE(texts(m_detail->fields()), QStringList({"京味轩餐饮有限公司", "898110058120002", organisation, "王芳",
-                                                         "010-62512345"}));
+        QCOMPARE(texts(m_detail->fields()),
+                 QStringList({"京味轩餐饮有限公司", "898110058120002", organisation, "王芳", "010-62512345"}));
         QVERIFY(m_detail->fields().first()->isReadOnly());
         QCOMPARE(UiTest::visibleHudText(m_detail), QStringLiteral("正在加载中"));
         // Asked with an empty user id and the user's own organisation.
@@ -160,7 +162,8 @@ private Q_SLOTS:
         QCOMPARE(table->model()->index(count - 1, 0).data().toString(), QString("分店%1").arg(count));
         // The last branch is reached by scrolling the page, and a tap on it opens it.
         m_detail->backScrollView()->ensureWidgetVisible(table, 0, 0);
-        m_detail->backScrollView()->verticalScrollBar()->setValue(m_detail->backScrollView()->verticalScrollBar()->maximum());
+        m_detail->backScrollView()->verticalScrollBar()->setValue(
+            m_detail->backScrollView()->verticalScrollBar()->maximum());
         const QRect last = m_detail->branchRowRect(count - 1);
         const QPoint inViewport = table->viewport()->mapTo(m_detail->backScrollView()->viewport(), last.center());
         QVERIFY(m_detail->backScrollView()->viewport()->rect().contains(inViewport));
@@ -175,7 +178,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<SandboxServer::ScriptedAnswer>("answer");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("status 3") << SandboxServer::statusAnswer(3, "没有发展人或维护人权限") << "没有发展人或维护人权限";
+        QTest::newRow("status 3") << SandboxServer::statusAnswer(3, "没有发展人或维护人权限")
+                                  << "没有发展人或维护人权限";
         QTest::newRow("another status") << SandboxServer::statusAnswer(0, "商户不存在") << "商户不存在";
         QTest::newRow("not JSON") << SandboxServer::errorPage(502) << "请求出错";
     }
@@ -270,8 +274,9 @@ private Q_SLOTS:
                  QStringList({"知春路店", "北京市海淀区知春路49号", "张伟", "陈丽", "13911023456", ""}));
         QListView *terminals = branch->tableView();
         QCOMPARE(terminals->model()->rowCount(), 3);
-        QCOMPARE(terminals->height(), BranchDetailsViewController::TerminalHeaderHeight
-                                          + 3 * BranchDetailsViewController::TerminalRowHeight);
+        QCOMPARE(terminals->height(),
+                 BranchDetailsViewController::TerminalHeaderHeight
+                     + 3 * BranchDetailsViewController::TerminalRowHeight);
 
         LogWatch log;
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "Changebutton"));
@@ -296,7 +301,7 @@ private Q_SLOTS:
         QListView *terminals = branch->tableView();
         QCOMPARE(terminals->model()->rowCount(), count);
         const int full = BranchDetailsViewController::TerminalHeaderHeight
-                       + count * BranchDetailsViewController::TerminalRowHeight;
+            + count * BranchDetailsViewController::TerminalRowHeight;
         QCOMPARE(terminals->height(), qMin(full, BranchDetailsViewController::TerminalAreaHeight));
         QWidget *content = branch->branchScrollView()->widget();
         QCOMPARE(content->height(), terminals->geometry().bottom() + 1 + 10);
@@ -320,8 +325,9 @@ private Q_SLOTS:
     void applications()
     {
         openLoaded({MerchantTests::branch("望京店", 1)});
-        (*m_backend)->script(AppAction, listAnswer({app("银联POS收单", 0.0125, 0, 80),
-                                                    app("银联POS收单", 5e-05, "0.00", 1000000)}));
+        (*m_backend)
+            ->script(AppAction,
+                     listAnswer({app("银联POS收单", 0.0125, 0, 80), app("银联POS收单", 5e-05, "0.00", 1000000)}));
         UiTest::tap(m_detail->searchMoreAppBtn());
         QTRY_VERIFY(qobject_cast<MoreAppViewController *>(m_navi->topViewController()));
         auto *list = qobject_cast<MoreAppViewController *>(m_navi->topViewController());
@@ -343,7 +349,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<SandboxServer::ScriptedAnswer>("answer");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("status 3") << SandboxServer::statusAnswer(3, "没有发展人或维护人权限") << "没有发展人或维护人权限";
+        QTest::newRow("status 3") << SandboxServer::statusAnswer(3, "没有发展人或维护人权限")
+                                  << "没有发展人或维护人权限";
         QTest::newRow("not JSON") << SandboxServer::errorPage(500) << "请求出错";
     }
 

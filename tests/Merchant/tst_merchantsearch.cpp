@@ -28,16 +28,14 @@ class TestMerchantSearch : public QObject
 
     void open()
     {
-        m_screen = qobject_cast<MerchantViewController *>(Storyboard::instantiate("MerchantSearch", "MerchantSearchNavi"));
+        m_screen
+            = qobject_cast<MerchantViewController *>(Storyboard::instantiate("MerchantSearch", "MerchantSearchNavi"));
         QVERIFY(m_screen);
         m_navi = push(m_screen);
         QVERIFY(m_screen->msgBox()->isVisible());
     }
 
-    void search()
-    {
-        UiTest::tap(UiTest::find<QPushButton>(m_screen->msgBox(), "queryButton"));
-    }
+    void search() { UiTest::tap(UiTest::find<QPushButton>(m_screen->msgBox(), "queryButton")); }
 
     // A search answered with rows, the box hidden.
     void searchAnswered(const QJsonArray &rows)
@@ -68,8 +66,10 @@ private Q_SLOTS:
     {
         UiTest::type(m_screen->nameTextField(), "华联 便利店");
         UiTest::type(m_screen->merchantIdentifierTextField(), "898&orgCode=3100");
-        (*m_backend)->script(SearchAction, listAnswer({merchantRow("M110001", "北京华联便利店"),
-                                                       merchantRow("M110002", "京味轩餐饮有限公司")}));
+        (*m_backend)
+            ->script(
+                SearchAction,
+                listAnswer({merchantRow("M110001", "北京华联便利店"), merchantRow("M110002", "京味轩餐饮有限公司")}));
         search();
         const auto request = m_backend->waitForRequest(SearchAction);
         QVERIFY(request);

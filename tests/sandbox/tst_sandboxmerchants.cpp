@@ -72,12 +72,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("merchantNo");
         QTest::addColumn<QString>("terminalNo");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("everything of 1100") << "" << "" << "" << QStringList {"M110001", "M110002", "M110005", "M110006"};
-        QTest::newRow("part of a name") << "华联" << "" << "" << QStringList {"M110001"};
-        QTest::newRow("start of a number") << "" << "89811005" << "" << QStringList {"M110001", "M110002", "M110005", "M110006"};
-        QTest::newRow("a terminal of the fifteen") << "" << "" << "11000515" << QStringList {"M110005"};
-        QTest::newRow("all three") << "华联" << "898110054110001" << "11000203" << QStringList {"M110001"};
-        QTest::newRow("another organisation's terminal") << "" << "" << "31000801" << QStringList {};
+        QTest::newRow("everything of 1100") << ""
+                                            << ""
+                                            << "" << QStringList {"M110001", "M110002", "M110005", "M110006"};
+        QTest::newRow("part of a name") << "华联"
+                                        << ""
+                                        << "" << QStringList {"M110001"};
+        QTest::newRow("start of a number") << ""
+                                           << "89811005"
+                                           << "" << QStringList {"M110001", "M110002", "M110005", "M110006"};
+        QTest::newRow("a terminal of the fifteen") << ""
+                                                   << ""
+                                                   << "11000515" << QStringList {"M110005"};
+        QTest::newRow("all three") << "华联"
+                                   << "898110054110001"
+                                   << "11000203" << QStringList {"M110001"};
+        QTest::newRow("another organisation's terminal") << ""
+                                                         << ""
+                                                         << "31000801" << QStringList {};
     }
 
     void search()
@@ -98,13 +110,15 @@ private Q_SLOTS:
         QCOMPARE(answer.value("modelMapList").toArray().size(), 1);
         QStringList keys = answer.value("modelMapList").toArray().first().toObject().keys();
         keys.sort();
-        QCOMPARE(keys, QStringList({"address", "contactPerson", "developingPerson", "merchantId", "merchantNo", "name",
-                                    "orgCode", "tel", "tempId"}));
+        QCOMPARE(keys,
+                 QStringList({"address", "contactPerson", "developingPerson", "merchantId", "merchantNo", "name",
+                              "orgCode", "tel", "tempId"}));
         QCOMPARE((*m_backend)->isSignedIn("99999"), false);
-        QCOMPARE(ask(MerchantActions::stockMerchants(UserRecord(QVariantMap {{"userId", "99999"}, {"orgId", "1100"}}), {}))
-                     .value("status")
-                     .toInt(),
-                 -1);
+        QCOMPARE(
+            ask(MerchantActions::stockMerchants(UserRecord(QVariantMap {{"userId", "99999"}, {"orgId", "1100"}}), {}))
+                .value("status")
+                .toInt(),
+            -1);
     }
 
     void branches()
@@ -112,8 +126,8 @@ private Q_SLOTS:
         const QJsonObject answer = ask(MerchantActions::branches(ZhangWei, "M110005"));
         QCOMPARE(answer.value("status").toInt(), 1);
         QCOMPARE(valuesOf(answer, "briefName"), QStringList({"王府井总店", "大兴店"}));
-        const QJsonArray terminals =
-            answer.value("modelMapList").toArray().first().toObject().value("terminalInfo").toArray();
+        const QJsonArray terminals
+            = answer.value("modelMapList").toArray().first().toObject().value("terminalInfo").toArray();
         QCOMPARE(terminals.size(), 15);
         QStringList keys = terminals.first().toObject().keys();
         keys.sort();

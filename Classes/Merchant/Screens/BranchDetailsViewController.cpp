@@ -28,7 +28,8 @@ void BranchDetailsViewController::viewDidLoad()
     connect(change, &QPushButton::clicked, this, &BranchDetailsViewController::Changebutton);
     setRightBarButtons({change});
     buildView();
-    qCInfo(lcApp).noquote() << "branchDictory" << MerchantValues::shown(m_branchDictory, QStringLiteral("submerchantId"))
+    qCInfo(lcApp).noquote() << "branchDictory"
+                            << MerchantValues::shown(m_branchDictory, QStringLiteral("submerchantId"))
                             << m_terminalInfoArr.size() << "terminals";
 }
 
@@ -43,14 +44,14 @@ void BranchDetailsViewController::buildView()
     auto text = [this](const char *key) {
         return MerchantValues::shown(m_branchDictory, QLatin1String(key));
     };
-    m_fields = MerchantCard::addRows(content, card,
-                                     {{QStringLiteral("分店名称"), text("briefName"), QStringLiteral("briefNameTextField")},
-                                      {QStringLiteral("分店地址"), text("addr"), QStringLiteral("addrTextField")},
-                                      {QStringLiteral("发展人"), text("developingPerson"),
-                                       QStringLiteral("developingPersonTextField")},
-                                      {QStringLiteral("联系人"), text("contactPerson"), QStringLiteral("contactPersonTextField")},
-                                      {QStringLiteral("联系电话"), text("tel"), QStringLiteral("telTextField")},
-                                      {QStringLiteral("维护人"), text("clientManager"), QStringLiteral("clientManagerTextField")}});
+    m_fields = MerchantCard::addRows(
+        content, card,
+        {{QStringLiteral("分店名称"), text("briefName"), QStringLiteral("briefNameTextField")},
+         {QStringLiteral("分店地址"), text("addr"), QStringLiteral("addrTextField")},
+         {QStringLiteral("发展人"), text("developingPerson"), QStringLiteral("developingPersonTextField")},
+         {QStringLiteral("联系人"), text("contactPerson"), QStringLiteral("contactPersonTextField")},
+         {QStringLiteral("联系电话"), text("tel"), QStringLiteral("telTextField")},
+         {QStringLiteral("维护人"), text("clientManager"), QStringLiteral("clientManagerTextField")}});
 
     // The terminals: the header over the rows, as high as they need up to TerminalAreaHeight,
     // beyond which the rows scroll under the header; no row is ever out of reach.

@@ -82,8 +82,8 @@ void MerchantDetailViewController::bulidView()
     m_backScrollView->setGeometry(0, TabletLayout::placedY(66), width(), cardHeight - 75);
     m_content = new QWidget;
     const CardLayout card = cardOf(this);
-    const QString organisation = MerchantValues::organisationName(
-        UserDefaults::standard().objectForKey(StoredKey::orgDic).toMap(), m_orgId);
+    const QString organisation
+        = MerchantValues::organisationName(UserDefaults::standard().objectForKey(StoredKey::orgDic).toMap(), m_orgId);
     const QList<MerchantCard::Row> rows {
         {QStringLiteral("商户名称"), m_merchantName, QStringLiteral("merchantNameTextField")},
         {QStringLiteral("商户编号"), m_merchantCode, QStringLiteral("merchantCodeTextField")},

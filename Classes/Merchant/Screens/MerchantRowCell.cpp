@@ -4,9 +4,12 @@
 
 #include <QPainter>
 
-MerchantRowCell::MerchantRowCell(const QList<RowLook::Column> &columns, int layoutWidth, int rowHeight,
-                                 QObject *parent, Align align)
-    : QStyledItemDelegate(parent), m_columns(columns), m_layoutWidth(layoutWidth), m_rowHeight(rowHeight),
+MerchantRowCell::MerchantRowCell(const QList<RowLook::Column> &columns, int layoutWidth, int rowHeight, QObject *parent,
+                                 Align align)
+    : QStyledItemDelegate(parent),
+      m_columns(columns),
+      m_layoutWidth(layoutWidth),
+      m_rowHeight(rowHeight),
       m_align(align)
 {
 }

@@ -87,8 +87,10 @@ void MerchantViewController::buildView()
     layoutViews();
 
     m_nameTextField = searchField(QStringLiteral("nameTextField"), QStringLiteral("商户名称"));
-    m_merchantIdentifierTextField = searchField(QStringLiteral("merchantIdentifierTextField"), QStringLiteral("商户编号"));
-    m_terminalIdentifierTextField = searchField(QStringLiteral("terminalIdentifierTextField"), QStringLiteral("终端编号"));
+    m_merchantIdentifierTextField
+        = searchField(QStringLiteral("merchantIdentifierTextField"), QStringLiteral("商户编号"));
+    m_terminalIdentifierTextField
+        = searchField(QStringLiteral("terminalIdentifierTextField"), QStringLiteral("终端编号"));
     m_msgBox = new DIYMessageGetBox(rect(), 3, this);
     m_msgBox->setObjectName(QStringLiteral("msgBox"));
     m_msgBox->addTextFieldWithField(m_nameTextField, 1);
