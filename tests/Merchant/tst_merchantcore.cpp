@@ -3,6 +3,7 @@
 // the back end's records are shown, and the organisation's name.
 #include "MerchantActions.h"
 #include "MerchantValues.h"
+#include "TestMain.h"
 #include "UserRecord.h"
 
 #include <QJsonDocument>
@@ -161,5 +162,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMerchantCore)
+FIELDPAD_TEST_MAIN(TestMerchantCore)
 #include "tst_merchantcore.moc"

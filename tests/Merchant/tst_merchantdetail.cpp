@@ -215,6 +215,7 @@ private Q_SLOTS:
         QVERIFY(m_backend->waitForRequest(BranchAction));
         (*m_backend)->script(BranchAction, answer);
         (*m_backend)->script(AppAction, listAnswer({app("银联POS收单", 0.0125, 0, 80)}));
+        LogWatch log;
         UiTest::tap(m_detail->searchMoreAppBtn());
         const auto check = m_backend->waitForRequest(BranchAction);
         QVERIFY(check);
@@ -236,8 +237,9 @@ private Q_SLOTS:
             UiTest::tap(UiTest::find<QPushButton>(AlertView::openAlerts().last(), "alertButton0"));
             QTRY_VERIFY(AlertView::openAlerts().isEmpty());
         } else {
-            // Proves that nothing follows: the check has answered and its callback has run.
-            QTRY_VERIFY(m_detail->searchMoreAppBtn()->isEnabled());
+            // Proves that nothing follows: the check's answer has arrived (its log line) and the
+            // screen's callback has had its turn.
+            QVERIFY(log.waitFor("系统繁忙"));
             UiTest::waitForTimersDue(300);
             QVERIFY(AlertView::openAlerts().isEmpty());
         }
