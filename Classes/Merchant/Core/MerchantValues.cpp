@@ -46,7 +46,7 @@ QString organisationName(const QVariantMap &orgDic, const QString &orgId)
     return shownValue(orgDic.value(orgId));
 }
 
-QVariantList terminals(const QVariantMap &branch)
+QVariantList terminals(const BranchInfo &branch)
 {
     const QVariant list = branch.value(QStringLiteral("terminalInfo"));
     if (list.typeId() != QMetaType::QVariantList)

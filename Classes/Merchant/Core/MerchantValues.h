@@ -4,6 +4,12 @@
 #include <QVariant>
 #include <QVariantMap>
 
+// The records of the merchant lookup stay as the back end sent them, under its own field names:
+// a merchant row of the search, a merchant's branch (with its "terminalInfo"), an application.
+using StockMerchantInfo = QVariantMap;
+using BranchInfo = QVariantMap;
+using MerchantAppInfo = QVariantMap;
+
 // How the merchant screens read the records the back end answers (a merchant row, a branch, a
 // terminal, an application), kept under the server's own field names.
 namespace MerchantValues {
@@ -21,6 +27,6 @@ QString plainNumber(double number);
 QString organisationName(const QVariantMap &orgDic, const QString &orgId);
 
 // A branch's terminals ("terminalInfo"), in the order sent; none when it is missing or no list.
-QVariantList terminals(const QVariantMap &branch);
+QVariantList terminals(const BranchInfo &branch);
 
 } // namespace MerchantValues

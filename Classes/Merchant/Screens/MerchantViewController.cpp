@@ -7,7 +7,7 @@
 #include "HandOver.h"
 #include "Log.h"
 #include "MerchantActions.h"
-#include "MerchantRowCell.h"
+#include "MerchantTableViewCell.h"
 #include "MerchantValues.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
@@ -70,17 +70,12 @@ void MerchantViewController::buildView()
                                 {QStringLiteral("联系人"), 410, 90},
                                 {QStringLiteral("联系电话"), 500, 100}},
                                content);
-    table->setLayoutWidth(LayoutWidth);
+    table->setLayoutWidth(MerchantTableViewCell::LayoutWidth);
     m_tableView = table;
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_model = new RowsModel(QStringLiteral("name"), this);
     m_tableView->setModel(m_model);
-    m_tableView->setItemDelegate(new MerchantRowCell({{"name", 10, 130},
-                                                      {"merchantNo", 145, 130},
-                                                      {"address", 280, 130},
-                                                      {"contactPerson", 415, 85},
-                                                      {"tel", 505, 95}},
-                                                     LayoutWidth, RowHeight, m_tableView));
+    m_tableView->setItemDelegate(new MerchantTableViewCell(m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
             [this](int row, const QPoint &) { rowTapped(row); });
     m_backScrollView->setWidget(content);

@@ -7,7 +7,6 @@
 #include <QVariantList>
 
 class DIYTextField;
-class MerchantRowCell;
 class ProgressHud;
 class QListView;
 class RowsModel;
@@ -22,10 +21,6 @@ class MerchantViewController : public ViewController, public DIYMessageGetBoxDel
 
 public:
     explicit MerchantViewController(QWidget *parent = nullptr);
-
-    static constexpr int RowHeight = 58;
-    // The list's columns are given for a table this wide; it is fitted to the screen's width.
-    static constexpr int LayoutWidth = 600;
 
     DIYMessageGetBox *msgBox() const { return m_msgBox; }
     DIYTextField *nameTextField() const { return m_nameTextField; }
