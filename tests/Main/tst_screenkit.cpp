@@ -22,11 +22,11 @@ void addAnswerRows()
     QTest::newRow("rows with nulls")
         << QStringLiteral(R"({"status":1,"taskList":[{"taskId":12,"merchantName":null,)"
                           R"("terminals":[{"sn":null}]},{"taskId":13,"merchantName":"乙"}]})")
-        << QVariantList {QVariantMap {{QStringLiteral("taskId"), 12},
-                                      {QStringLiteral("merchantName"), empty},
-                                      {QStringLiteral("terminals"),
-                                       QVariantList {QVariantMap {{QStringLiteral("sn"), empty}}}}},
-                         QVariantMap {{QStringLiteral("taskId"), 13}, {QStringLiteral("merchantName"), QStringLiteral("乙")}}};
+        << QVariantList {
+               QVariantMap {{QStringLiteral("taskId"), 12},
+                            {QStringLiteral("merchantName"), empty},
+                            {QStringLiteral("terminals"), QVariantList {QVariantMap {{QStringLiteral("sn"), empty}}}}},
+               QVariantMap {{QStringLiteral("taskId"), 13}, {QStringLiteral("merchantName"), QStringLiteral("乙")}}};
     QTest::newRow("empty list") << QStringLiteral(R"({"status":1,"taskList":[]})") << QVariantList {};
     QTest::newRow("no list") << QStringLiteral(R"({"status":1})") << QVariantList {};
     QTest::newRow("not a list") << QStringLiteral(R"({"status":1,"taskList":"无"})") << QVariantList {};
@@ -95,10 +95,7 @@ private Q_SLOTS:
 
     // The rows of a list answer, as records with their nulls (at any depth) as empty texts; an
     // answer without the list, or with something else under its key, has no rows.
-    void rowsOfAnAnswer_data()
-    {
-        addAnswerRows();
-    }
+    void rowsOfAnAnswer_data() { addAnswerRows(); }
 
     void rowsOfAnAnswer()
     {
