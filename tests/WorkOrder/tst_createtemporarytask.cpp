@@ -332,6 +332,28 @@ private Q_SLOTS:
         QVERIFY(!m_backend->waitForRequest("taskManage/getOccasionalTaskType", 200));
     }
 
+    // Two business types of one name: the row chosen sends its own ids, not the first one's.
+    void businessTypesOfOneName()
+    {
+        (*m_backend)->script("businessManage/getMerchantInfo", merchantAnswer({merchant("北京华联便利店", TwoSubbranches)}));
+        (*m_backend)->script("taskManage/getOccasionalTaskType",
+                             typesAnswer({Types.at(0), QJsonObject {{"typeName", "巡检"}, {"id", "23"}, {"branchTaskTypeId", 1123}},
+                                          Types.at(1)}));
+        CreateTemporaryTaskViewController *screen = open();
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->isLoaded());
+        (*m_backend)->script("taskManage/getTaskTempDocument", TwoDocumentTypes);
+        TemporaryTaskForm *form = screen->form();
+        QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->businessTypeSelectField(), "businessTypeSelectView"), 1));
+        QCOMPARE(form->businessTypeSelectField()->title(), QStringLiteral("巡检"));
+        QCOMPARE(form->taskTypeId(), QStringLiteral("23"));
+        QCOMPARE(form->values().branchTypeId, std::optional<QVariant>(QVariant(1123.0)));
+        toPhotoPage(screen);
+        const auto types = m_backend->waitForRequest("taskManage/getTaskTempDocument");
+        QVERIFY(types);
+        QCOMPARE(types->query, QStringLiteral("userId=10231&orgId=1100&orgCode=1100&taskTypeId=23&branchTaskTypeId=1123&"));
+    }
+
     // A status-1 answer with an empty list leaves that part of the form empty, says the answer's
     // text, and its choice list opens empty.
     void emptyLists_data()

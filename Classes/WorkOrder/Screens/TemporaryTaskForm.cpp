@@ -121,19 +121,10 @@ void TemporaryTaskForm::showMerchant(const TemporaryTaskMerchant &merchant)
 void TemporaryTaskForm::showBusinessTypes(const QVariantList &typeList)
 {
     m_businessTypeArr.clear();
-    m_branchTaskTypeDic.clear();
-    m_taskTypeIdDic.clear();
-    for (const QVariant &value : typeList) {
-        const QVariantMap type = value.toMap();
-        const QString name = AnswerEnvelope::textOf(type.value(QStringLiteral("typeName")));
-        m_businessTypeArr << name;
-        // The first of two types of one name is the one its row shows.
-        if (!m_branchTaskTypeDic.contains(name)) {
-            m_branchTaskTypeDic.insert(name, type.value(QStringLiteral("branchTaskTypeId")));
-            m_taskTypeIdDic.insert(name, type.value(QStringLiteral("id")));
-        }
-    }
-    m_businessType->setTitle(m_businessTypeArr.value(0));
+    m_businessTypes = typeList;
+    for (const QVariant &value : typeList)
+        m_businessTypeArr << AnswerEnvelope::textOf(value.toMap().value(QStringLiteral("typeName")));
+    chooseBusinessType(0);
     if (::DIYSelectView *list = m_lists.value(BusinessTypeTag + ListOffset))
         list->ReloadWithDate(m_businessTypeArr);
 }
@@ -145,15 +136,20 @@ QStringList TemporaryTaskForm::sumberNameArr() const
 
 QString TemporaryTaskForm::taskTypeId() const
 {
-    return AnswerEnvelope::textOf(m_taskTypeIdDic.value(m_businessType->title()));
+    return AnswerEnvelope::textOf(m_businessTypes.value(m_businessTypeIndex).toMap().value(QStringLiteral("id")));
 }
 
 std::optional<QVariant> TemporaryTaskForm::branchTaskTypeId() const
 {
-    const auto it = m_branchTaskTypeDic.constFind(m_businessType->title());
-    if (it == m_branchTaskTypeDic.cend())
+    if (m_businessTypeIndex < 0 || m_businessTypeIndex >= m_businessTypes.size())
         return std::nullopt;
-    return it.value();
+    return m_businessTypes.at(m_businessTypeIndex).toMap().value(QStringLiteral("branchTaskTypeId"));
+}
+
+void TemporaryTaskForm::chooseBusinessType(int index)
+{
+    m_businessTypeIndex = index >= 0 && index < m_businessTypeArr.size() ? index : -1;
+    m_businessType->setTitle(m_businessTypeArr.value(m_businessTypeIndex));
 }
 
 QString TemporaryTaskForm::remark() const
@@ -260,7 +256,9 @@ void TemporaryTaskForm::openList(DIYSelectField *field)
         list->setDelegate(this);
     }
     // The check shows what the field shows: nothing before a terminal is chosen.
-    list->setSelectedRow(tag == TerminalTag ? m_terminalIndex : listTexts(tag).indexOf(field->title()));
+    list->setSelectedRow(tag == TerminalTag       ? m_terminalIndex
+                         : tag == BusinessTypeTag ? m_businessTypeIndex
+                                                  : listTexts(tag).indexOf(field->title()));
     list->show();
     list->raise();
 }
@@ -276,7 +274,7 @@ void TemporaryTaskForm::DIYSelectView(::DIYSelectView *selectView, const IndexPa
     switch (fieldTag) {
     case BusinessTypeTag:
         if (row >= 0 && row < m_businessTypeArr.size())
-            m_businessType->setTitle(m_businessTypeArr.at(row));
+            chooseBusinessType(row);
         break;
     case UrgencyTag:
         if (row >= 0 && row < m_urgencyDegreeArr.size())

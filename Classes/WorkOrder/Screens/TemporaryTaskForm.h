@@ -81,7 +81,8 @@ public:
     int subbranchIndex() const { return m_subbranchIndex; }
     int terminalIndex() const { return m_terminalIndex; }
 
-    // The chosen business type's "id" and "branchTaskTypeId" (by the title shown).
+    // The chosen business type's "id" and "branchTaskTypeId": the chosen row's own, also where
+    // two types share a name.
     QString taskTypeId() const;
     std::optional<QVariant> branchTaskTypeId() const;
 
@@ -121,6 +122,7 @@ private:
     QStringList listTexts(int fieldTag) const;
     void chooseSubbranch(int index);
     void chooseTerminal(int index);
+    void chooseBusinessType(int index);
     void openList(DIYSelectField *field);
 
     QWidget *m_listHost;
@@ -140,8 +142,9 @@ private:
     QHash<int, QPointer<::DIYSelectView>> m_lists;
 
     QStringList m_businessTypeArr;
-    QHash<QString, QVariant> m_branchTaskTypeDic;
-    QHash<QString, QVariant> m_taskTypeIdDic;
+    // The "typeList" records in list order, and the row chosen (-1 before a list came).
+    QVariantList m_businessTypes;
+    int m_businessTypeIndex = -1;
     const QStringList m_urgencyDegreeArr {TemporaryTaskInfo::Ordinary, TemporaryTaskInfo::Urgent};
     const QStringList m_appointArr {QStringLiteral("自己"), QStringLiteral("其他人")};
     std::optional<TemporaryTaskMerchant> m_merchant;
