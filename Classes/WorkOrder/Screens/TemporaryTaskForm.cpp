@@ -176,6 +176,32 @@ TemporaryTaskInfo::Form TemporaryTaskForm::values() const
     return form;
 }
 
+void TemporaryTaskForm::setValues(const TemporaryTaskInfo::Form &values)
+{
+    setMerchantNo(values.merchantNo);
+    m_merchantName->setText(values.merchantName);
+    m_contactPerson->setText(values.contactPerson);
+    m_merchantPhone->setText(values.contactTel);
+    m_remark->setPlainText(values.remark);
+    if (m_urgencyDegreeArr.contains(values.urgency))
+        m_urgency->setTitle(values.urgency);
+    int type = -1;
+    for (int k = 0; k < m_businessTypes.size() && type < 0 && values.branchTypeId; ++k) {
+        const QVariantMap record = m_businessTypes.at(k).toMap();
+        if (record.value(QStringLiteral("branchTaskTypeId")) == *values.branchTypeId
+            && m_businessTypeArr.at(k) == values.typeName)
+            type = k;
+    }
+    chooseBusinessType(type);
+    int subbranch = -1;
+    for (int k = 0; m_merchant && k < m_merchant->subbranchCount() && subbranch < 0; ++k)
+        if (m_merchant->subbranch(k) == values.subbranch)
+            subbranch = k;
+    if (subbranch >= 0 || values.subbranch.isEmpty())
+        chooseSubbranch(subbranch);
+    chooseTerminal(int(m_terminalListArr.indexOf(values.terminal)));
+}
+
 void TemporaryTaskForm::setEditable(bool editable)
 {
     m_editable = editable;

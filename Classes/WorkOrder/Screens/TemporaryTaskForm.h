@@ -89,6 +89,10 @@ public:
     QString remark() const;
     // What the form sends, with photographs and info type still to fill in.
     TemporaryTaskInfo::Form values() const;
+    // Shows what values hold. The business types, the merchant and its sub-branches and terminals
+    // stay those the answers brought: values choose among them by their records (a type by its
+    // "branchTaskTypeId" and name), and a record they do not hold chooses nothing.
+    void setValues(const TemporaryTaskInfo::Form &values);
 
     // Once the work order is accepted its form no longer changes.
     void setEditable(bool editable);
