@@ -184,6 +184,9 @@ void TestTaskPageValues::formKeepsTheItemChosen()
 {
     DefineView page(QRect(0, 0, 768, 819));
     page.setSubViewInfoList(array(Form));
+    // Not built yet: nothing to answer.
+    QCOMPARE(page.values().elements, QVariantList());
+    QCOMPARE(page.submitInfoList(), QVariantList());
     page.buildView();
     // As built: the first select item, the default segment, no box, the default text.
     QCOMPARE(page.values().answers,

@@ -87,6 +87,7 @@ void DefineView::buildView()
     TaskScreens::fill(surface, Qt::white);
     m_mainView = surface;
 
+    m_builtList = m_subViewInfoList;
     for (int i = 0; i < m_subViewInfoList.size(); ++i) {
         const QVariantMap entry = m_subViewInfoList.at(i).toMap();
         Element e;
@@ -226,7 +227,8 @@ QVariantList DefineView::submitInfoList() const
 
 TaskPageValues::Define DefineView::values() const
 {
-    TaskPageValues::Define values {m_subViewInfoList, m_taskId, m_taskNo, {}};
+    // The elements the form was built from: a list set but not built yet has no answers.
+    TaskPageValues::Define values {m_builtList, m_taskId, m_taskNo, {}};
     for (const Element &e : m_elements)
         values.answers << answerValue(e);
     return values;
@@ -236,7 +238,7 @@ void DefineView::setValues(const TaskPageValues::Define &values)
 {
     m_taskId = values.taskId;
     m_taskNo = values.taskNo;
-    if (values.elements != m_subViewInfoList || !m_scrollView) {
+    if (values.elements != m_builtList || !m_scrollView) {
         m_subViewInfoList = values.elements;
         buildView();
     }

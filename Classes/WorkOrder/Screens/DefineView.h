@@ -111,6 +111,7 @@ private:
     void choose(Element &element, int row);
 
     QVariantList m_subViewInfoList;
+    QVariantList m_builtList;
     QString m_taskId;
     QString m_taskNo;
     QScrollArea *m_scrollView = nullptr;
