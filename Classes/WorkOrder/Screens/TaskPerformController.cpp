@@ -772,8 +772,11 @@ void TaskPerformController::askNetwork()
 TaskSubmitInfo::Input TaskPerformController::submitInput() const
 {
     TaskSubmitInfo::Input input;
-    for (const Step &step : m_steps)
-        input.steps.append({step.code, step.page});
+    // What each page holds, as values: the record is made from them, not from the widgets.
+    for (const Step &step : m_steps) {
+        const auto *page = qobject_cast<const TaskPage *>(step.page.data());
+        input.steps.append({step.code, page ? page->pageValues() : TaskPageValues::Page()});
+    }
     input.task = m_taskDetailDic;
     const TaskActions::Own own = TaskActions::Own::signedIn();
     input.userId = own.userId;
@@ -785,6 +788,7 @@ TaskSubmitInfo::Input TaskPerformController::submitInput() const
     input.photoTemplateLoaded = m_photoTemplateLoaded;
     input.taskPicList = m_taskPicList;
     input.signImageName = m_signImageName;
+    input.now = m_clock();
     return input;
 }
 

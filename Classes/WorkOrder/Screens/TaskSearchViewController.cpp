@@ -28,7 +28,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 
 #include <functional>
@@ -38,9 +37,6 @@ namespace {
 using ScreenAnswers::AnswerDelay;
 using ScreenAnswers::FailureDelay;
 constexpr double NumberRefusedDelay = 1.0;
-
-const QString DateFormat = QStringLiteral("yyyy/MM/dd");
-const QString AllTitle = QStringLiteral("全部");
 
 // The dimmed control behind an open date picker: a touch on it takes the picker's date.
 class DateBackdrop : public QWidget
@@ -69,46 +65,6 @@ protected:
 private:
     std::function<void()> m_touched;
 };
-
-struct Choice
-{
-    QString title;
-    int code;
-};
-
-QList<Choice> taskStatusChoices()
-{
-    using TaskInfo::TaskStateCode;
-    QList<Choice> out;
-    for (TaskStateCode state : {TaskStateCode::Todo, TaskStateCode::Doing, TaskStateCode::Done, TaskStateCode::All})
-        out.append({TaskInfo::stateName(state), int(state)});
-    return out;
-}
-
-QList<Choice> perStatusChoices()
-{
-    using TaskInfo::PersonScope;
-    return {{AllTitle, int(PersonScope::Everybody)},
-            {QStringLiteral("本人"), int(PersonScope::Own)},
-            {QStringLiteral("其他人"), int(PersonScope::Others)}};
-}
-
-QStringList titles(const QList<Choice> &choices)
-{
-    QStringList out;
-    for (const Choice &choice : choices)
-        out << choice.title;
-    return out;
-}
-
-// The code of a title; an unknown title (none the lists offer) sends the first choice's.
-int codeOf(const QList<Choice> &choices, const QString &title)
-{
-    for (const Choice &choice : choices)
-        if (choice.title == title)
-            return choice.code;
-    return choices.first().code;
-}
 
 DIYSelectField *selectField(int tag, const QString &name, const QString &image, DIYSelectFieldDelegate *delegate)
 {
@@ -145,28 +101,12 @@ TaskSearchViewController::TaskSearchViewController(QWidget *parent) : ViewContro
 
 QStringList TaskSearchViewController::taskStatusNameArr()
 {
-    return titles(taskStatusChoices());
-}
-
-QString TaskSearchViewController::taskStatusCode(const QString &title)
-{
-    return QString::number(codeOf(taskStatusChoices(), title));
+    return TaskSearchFilter::titles(TaskSearchFilter::stateChoices());
 }
 
 QStringList TaskSearchViewController::perStatusNameArr()
 {
-    return titles(perStatusChoices());
-}
-
-QString TaskSearchViewController::perStatusCode(const QString &title)
-{
-    return QString::number(codeOf(perStatusChoices(), title));
-}
-
-bool TaskSearchViewController::isTaskNoAccepted(const QString &taskNo)
-{
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]{9,15}")));
-    return taskNo.isEmpty() || pattern.match(taskNo).hasMatch();
+    return TaskSearchFilter::titles(TaskSearchFilter::scopeChoices());
 }
 
 QVariantList TaskSearchViewController::taskListArr() const
@@ -216,13 +156,13 @@ void TaskSearchViewController::bulidView()
     m_backScrollView->setWidget(content);
     layoutViews();
 
-    const QString today = QDate::currentDate().toString(DateFormat);
+    m_filter = TaskSearchFilter::opened(QDate::currentDate());
     m_startTimeSelectField
         = selectField(StartTimeTag, QStringLiteral("startTimeSelectField"), QStringLiteral("date.png"), this);
-    m_startTimeSelectField->setTitle(today);
+    m_startTimeSelectField->setTitle(m_filter.startTime);
     m_endTimeSelectField
         = selectField(EndTimeTag, QStringLiteral("endTimeSelectField"), QStringLiteral("date.png"), this);
-    m_endTimeSelectField->setTitle(today);
+    m_endTimeSelectField->setTitle(m_filter.endTime);
 
     m_taskIdTextField = new DIYTextField;
     m_taskIdTextField->setObjectName(QStringLiteral("taskIdTextField"));
@@ -234,10 +174,11 @@ void TaskSearchViewController::bulidView()
     m_groupSelectField = selectField(GroupTag, QStringLiteral("groupSelectField"), QStringLiteral("down_dark0"), this);
     m_taskStatusSelectField
         = selectField(TaskStatusTag, QStringLiteral("taskStatusSelectField"), QStringLiteral("down_dark0"), this);
+    // The filter opens on the first state and the first holder.
     m_taskStatusSelectField->setTitle(taskStatusNameArr().first());
     m_perStatusSelectField
         = selectField(PerStatusTag, QStringLiteral("perStatusSelectField"), QStringLiteral("down_dark0"), this);
-    m_perStatusSelectField->setTitle(AllTitle);
+    m_perStatusSelectField->setTitle(perStatusNameArr().first());
 
     m_msgBox = new DIYMessageGetBox(rect(), SearchRows, this);
     m_msgBox->setObjectName(QStringLiteral("msgBox"));
@@ -324,19 +265,13 @@ void TaskSearchViewController::getGroupList()
 void TaskSearchViewController::groupListReceived(const AnswerEnvelope &answer)
 {
     m_groupListArr = answer.list(QStringLiteral("groupList")).toVariantList();
-    m_groupNameArr = QStringList {AllTitle};
-    m_groupDic.clear();
-    m_groupDic.insert(AllTitle, QString());
-    for (const QVariant &group : std::as_const(m_groupListArr)) {
-        const QVariantMap record = group.toMap();
-        const QString name = TaskInfo::text(record, QStringLiteral("groupName"));
-        m_groupNameArr << name;
-        m_groupDic.insert(name, TaskInfo::text(record, QStringLiteral("groupId")));
-    }
+    m_groups = TaskSearchFilter::groupChoices(m_groupListArr);
     m_groupsLoaded = true;
-    m_groupSelectField->setTitle(AllTitle);
+    // Every group, as the list's first entry.
+    m_filter.groupId = m_groups.constFirst().groupId;
+    m_groupSelectField->setTitle(m_groups.constFirst().title);
     if (m_groupSelectView)
-        m_groupSelectView->ReloadWithDate(m_groupNameArr);
+        m_groupSelectView->ReloadWithDate(groupNameArr());
 }
 
 void TaskSearchViewController::selectedDIYSelectField(DIYSelectField *field)
@@ -353,7 +288,7 @@ void TaskSearchViewController::selectedDIYSelectField(DIYSelectField *field)
         if (!m_groupsLoaded)
             getGroupList();
         m_groupSelectView
-            = openList(m_groupSelectView, m_groupNameArr, GroupListTag, QStringLiteral("groupSelectView"));
+            = openList(m_groupSelectView, groupNameArr(), GroupListTag, QStringLiteral("groupSelectView"));
         break;
     case TaskStatusTag:
         m_taskStatusSelectView = openList(m_taskStatusSelectView, taskStatusNameArr(), TaskStatusListTag,
@@ -387,7 +322,6 @@ void TaskSearchViewController::selectedDIYSelectField(DIYSelectField *field)
 void TaskSearchViewController::openDatePicker(int tag)
 {
     const bool start = tag == StartTimeTag;
-    DIYSelectField *field = start ? m_startTimeSelectField : m_endTimeSelectField;
     QPointer<DatePicker> &picker = start ? m_startDatePicker : m_endDatePicker;
     if (m_backgroundView)
         m_backgroundView->deleteLater();
@@ -410,10 +344,10 @@ void TaskSearchViewController::openDatePicker(int tag)
     picker->setTag(start ? StartDatePickerTag : EndDatePickerTag);
     picker->setBackgroundColor(Qt::white);
     picker->setBorder(Theme::BorderGrey, 0.5);
-    // The wheels start on the date the field shows: closing the picker untouched keeps it.
-    const QDate shown = QDate::fromString(field->title(), DateFormat);
-    if (shown.isValid())
-        picker->setDate(QDateTime(shown, picker->date().time()));
+    // The wheels start on the date chosen: closing the picker untouched keeps it.
+    const QDate chosen = TaskSearchFilter::date(start ? m_filter.startTime : m_filter.endTime);
+    if (chosen.isValid())
+        picker->setDate(QDateTime(chosen, picker->date().time()));
     picker->move(rect().center() - picker->rect().center());
     picker->show();
     picker->raise();
@@ -421,18 +355,19 @@ void TaskSearchViewController::openDatePicker(int tag)
 
 void TaskSearchViewController::startDateDidSelected()
 {
-    dateChosen(m_startDatePicker, m_startTimeSelectField);
+    dateChosen(m_startDatePicker, m_startTimeSelectField, m_filter.startTime);
 }
 
 void TaskSearchViewController::endDateDidSelected()
 {
-    dateChosen(m_endDatePicker, m_endTimeSelectField);
+    dateChosen(m_endDatePicker, m_endTimeSelectField, m_filter.endTime);
 }
 
-void TaskSearchViewController::dateChosen(DatePicker *picker, DIYSelectField *field)
+void TaskSearchViewController::dateChosen(DatePicker *picker, DIYSelectField *field, QString &date)
 {
     if (picker) {
-        field->setTitle(picker->date().date().toString(DateFormat));
+        date = TaskSearchFilter::dateText(picker->date().date());
+        field->setTitle(date);
         picker->hide();
     }
     if (m_backgroundView) {
@@ -446,27 +381,40 @@ void TaskSearchViewController::DIYSelectView(::DIYSelectView *selectView, const 
 {
     if (!selectView || !indexPath.isValid())
         return;
+    // The row's code goes into the filter; its title is only shown.
+    const int row = indexPath.row;
     DIYSelectField *field = nullptr;
-    QStringList names;
+    QString title;
     switch (selectView->tag()) {
     case GroupListTag:
+        if (row < 0 || row >= m_groups.size())
+            return;
         field = m_groupSelectField;
-        names = m_groupNameArr;
+        m_filter.groupId = m_groups.at(row).groupId;
+        title = m_groups.at(row).title;
         break;
-    case TaskStatusListTag:
+    case TaskStatusListTag: {
+        const auto choices = TaskSearchFilter::stateChoices();
+        if (row < 0 || row >= choices.size())
+            return;
         field = m_taskStatusSelectField;
-        names = taskStatusNameArr();
+        m_filter.state = choices.at(row).state;
+        title = choices.at(row).title;
         break;
-    case PerStatusListTag:
+    }
+    case PerStatusListTag: {
+        const auto choices = TaskSearchFilter::scopeChoices();
+        if (row < 0 || row >= choices.size())
+            return;
         field = m_perStatusSelectField;
-        names = perStatusNameArr();
+        m_filter.scope = choices.at(row).scope;
+        title = choices.at(row).title;
         break;
+    }
     default:
         return;
     }
-    if (indexPath.row < 0 || indexPath.row >= names.size())
-        return;
-    field->setTitle(names.at(indexPath.row));
+    field->setTitle(title);
     field->setImage(Image::named(QStringLiteral("down_dark0")));
 }
 
@@ -478,16 +426,11 @@ void TaskSearchViewController::OnlyReturn()
 
 void TaskSearchViewController::ClickBtnEvent()
 {
-    TaskActions::Search search;
     // No group list yet: no group is chosen, and the search asks every group, as "全部" does.
-    search.groupId = m_groupDic.value(m_groupSelectField->title());
-    search.taskNo = m_taskIdTextField->text();
-    search.startTime = m_startTimeSelectField->title();
-    search.endTime = m_endTimeSelectField->title();
-    search.state = TaskInfo::TaskStateCode(taskStatusCode(m_taskStatusSelectField->title()).toInt());
-    search.scope = TaskInfo::PersonScope(perStatusCode(m_perStatusSelectField->title()).toInt());
+    m_filter.taskNo = m_taskIdTextField->text();
+    const TaskActions::Search search = m_filter;
 
-    if (!isTaskNoAccepted(search.taskNo)) {
+    if (!TaskSearchFilter::isTaskNoAccepted(search.taskNo)) {
         showOverlayText(m_waitHud, QStringLiteral("工单编号只能包含英文和数字"), NumberRefusedDelay);
         return;
     }
