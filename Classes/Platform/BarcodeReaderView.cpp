@@ -4,10 +4,12 @@
 #include "BarcodeReader.h"
 #include "Log.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,7 +31,8 @@ QLabel *label(const QString &name, const QString &text, int pixelSize, const QCo
 
 } // namespace
 
-BarcodeReaderView::BarcodeReaderView(QWidget *parent) : ViewController(parent), m_source(BarcodeReader::source())
+BarcodeReaderView::BarcodeReaderView(QWidget *parent)
+    : ViewController(parent), m_source(BarcodeReader::source()), m_decoder(std::make_shared<BarcodeDecoder>())
 {
     setObjectName(QStringLiteral("BarcodeReaderView"));
 }
@@ -86,9 +89,28 @@ void BarcodeReaderView::viewDidLoad()
 
 void BarcodeReaderView::look(const GreyFrame &frame, bool last)
 {
+    if (m_answered || m_looking)
+        return;
+    m_looking = true;
+    QThreadPool::globalInstance()->start([self = QPointer<BarcodeReaderView>(this), decoder = m_decoder, frame, last] {
+        const BarcodeResult result = decoder->decode(frame);
+        // Through the application object, which outlives the screen; the screen is looked at on
+        // the GUI thread only.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, result, last] {
+                if (self)
+                    self->looked(result, last);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BarcodeReaderView::looked(const BarcodeResult &result, bool last)
+{
+    m_looking = false;
     if (m_answered)
         return;
-    const BarcodeResult result = m_decoder.decode(frame);
     if (!result.found()) {
         // A camera shows the next frame; a still image has nothing more to show.
         if (last)

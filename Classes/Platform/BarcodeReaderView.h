@@ -26,7 +26,9 @@ public:
 
 // The barcode reader: a screen presented modally that shows what the camera sees (or the still
 // image standing in for it) and reads the first code that comes into view, in any orientation
-// and size. Every reader answers once: a code or a cancel.
+// and size. Every reader answers once: a code or a cancel. A frame is read on a worker thread
+// (a camera frame takes zbar tens of milliseconds), one at a time; the frames that come
+// meanwhile are passed over, and the answer comes back on the GUI thread.
 //
 //   if (!BarcodeReader::isAvailable()) { ... BarcodeReader::unavailableText() ...; return; }
 //   auto *reader = new BarcodeReaderView;
@@ -62,12 +64,15 @@ protected:
 
 private:
     void look(const GreyFrame &frame, bool last);
+    void looked(const BarcodeResult &result, bool last);
     void showMessage(const QString &text);
     void answer();
 
     WeakDelegate<BarcodeReaderDelegate> m_delegate;
     std::shared_ptr<BarcodeFrameSource> m_source;
-    BarcodeDecoder m_decoder;
+    // Shared with the look in progress, which may end after the screen is gone.
+    std::shared_ptr<BarcodeDecoder> m_decoder;
+    bool m_looking = false;
     QWidget *m_preview = nullptr;
     QLabel *m_hint = nullptr;
     QLabel *m_message = nullptr;
