@@ -40,11 +40,7 @@ private:
 class CameraFrameSource : public BarcodeFrameSource
 {
 public:
-    bool isAvailable() const override
-    {
-        CameraModule *module = CameraModule::instance();
-        return module && module->hasCamera();
-    }
+    bool isAvailable() const override { return CameraModule::missingCameraReason().isEmpty(); }
 
     QWidget *start(QWidget *parent, Frames frames, Failed failed) override
     {
@@ -74,13 +70,8 @@ class DeviceFrameSource : public BarcodeFrameSource
 public:
     bool isAvailable() const override
     {
-        QString without; // why there is nothing to read with
-        if (imagePath().isEmpty()) {
-            if (CameraModule *module = CameraModule::instance(); !module)
-                without = CameraModule::loadError();
-            else if (!module->hasCamera())
-                without = QStringLiteral("no camera is attached");
-        }
+        // Why there is nothing to read with.
+        const QString without = imagePath().isEmpty() ? CameraModule::missingCameraReason() : QString();
         // Said once each time it changes, not at every ask.
         static QString told;
         if (without != told) {

@@ -60,6 +60,9 @@ public:
     // reason in loadError().
     static CameraModule *instance();
     static QString loadError();
+    // Why there is no camera to use now (the module does not load, or no camera is attached), for
+    // the log; empty when there is one.
+    static QString missingCameraReason();
     // Where the module is looked for: beside the program.
     static QString defaultPath();
     // Tests: load from `path` instead (empty: the default), trying again at the next instance().
