@@ -17,6 +17,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
+
+#include <cstring>
 
 #include <qrencode.h>
 #include <zbar.h>
@@ -24,6 +29,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(BarcodeResult::Kind)
+Q_DECLARE_METATYPE(QVideoFrameFormat::PixelFormat)
 
 namespace {
 
@@ -171,6 +177,42 @@ QList<QByteArray> zbarSymbols(const QImage &picture)
     for (auto symbol = image.symbol_begin(); symbol != image.symbol_end(); ++symbol)
         symbols << QByteArray::fromStdString(symbol->get_data());
     return symbols;
+}
+
+// A camera's frame in pixel format `format` showing `picture` (even width and height): its Y the
+// picture's grey, its colour neutral.
+QVideoFrame videoFrame(const QImage &picture, QVideoFrameFormat::PixelFormat format)
+{
+    using Format = QVideoFrameFormat::PixelFormat;
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    QVideoFrame frame(QVideoFrameFormat(grey.size(), format));
+    if (!frame.map(QVideoFrame::WriteOnly))
+        return {};
+    const int w = grey.width();
+    const int h = grey.height();
+    for (int plane = 1; plane < frame.planeCount(); ++plane)
+        std::memset(frame.bits(plane), 128, size_t(frame.mappedBytes(plane)));
+    for (int y = 0; y < h; ++y) {
+        uchar *row = frame.bits(0) + y * frame.bytesPerLine(0);
+        const uchar *in = grey.constScanLine(y);
+        if (format == Format::Format_ARGB8888) {
+            // Alpha first, then the same grey in red, green and blue.
+            for (int x = 0; x < w; ++x) {
+                std::memset(row + 4 * x, in[x], 4);
+                row[4 * x] = 255;
+            }
+        } else if (format == Format::Format_YUYV || format == Format::Format_UYVY) {
+            const int first = format == Format::Format_UYVY ? 1 : 0;
+            for (int x = 0; x < w; ++x) {
+                row[2 * x + first] = in[x];
+                row[2 * x + 1 - first] = 128;
+            }
+        } else {
+            std::memcpy(row, in, size_t(w));
+        }
+    }
+    frame.unmap();
+    return frame;
 }
 
 // A source that shows an empty view and never sends a frame: the camera pointed at nothing.
@@ -333,6 +375,48 @@ private Q_SLOTS:
         QCOMPARE(decoder.decode(GreyFrame()).kind, BarcodeResult::Kind::None);
         GreyFrame shortFrame {100, 100, QByteArray(99, '\0')};
         QCOMPARE(decoder.decode(shortFrame).kind, BarcodeResult::Kind::None);
+    }
+
+    // The camera module's frame stream: whatever the camera's pixel format, the frames reach the
+    // reader as their grey picture, the newest one only when several come at once.
+    void cameraGreyFrames_data()
+    {
+        QTest::addColumn<QVideoFrameFormat::PixelFormat>("format");
+        QTest::addColumn<bool>("exact"); // the grey bytes are the picture's own
+        QTest::newRow("NV12") << QVideoFrameFormat::Format_NV12 << true;
+        QTest::newRow("YUV420P") << QVideoFrameFormat::Format_YUV420P << true;
+        QTest::newRow("YUYV") << QVideoFrameFormat::Format_YUYV << true;
+        QTest::newRow("UYVY") << QVideoFrameFormat::Format_UYVY << true;
+        QTest::newRow("ARGB, converted") << QVideoFrameFormat::Format_ARGB8888 << false;
+    }
+
+    void cameraGreyFrames()
+    {
+        QFETCH(QVideoFrameFormat::PixelFormat, format);
+        QFETCH(bool, exact);
+        CameraModule *module = CameraModule::instance();
+        QVERIFY2(module, qPrintable(CameraModule::loadError()));
+        QList<GreyFrame> frames;
+        CameraView::Handlers handlers;
+        handlers.greyFrame = [&frames](const GreyFrame &frame) { frames << frame; };
+        QWidget screen;
+        CameraView *view = module->createView(CameraView::Quality::Normal, handlers, &screen);
+        auto *viewfinder = view->findChild<QVideoWidget *>();
+        QVERIFY(viewfinder);
+
+        const QImage code = qrCode("N910A1234567");
+        QImage blank(code.size(), QImage::Format_Grayscale8);
+        blank.fill(Qt::white);
+        QCOMPARE(code.width() % 2, 0);
+        viewfinder->videoSink()->setVideoFrame(videoFrame(blank, format));
+        viewfinder->videoSink()->setVideoFrame(videoFrame(code, format));
+        QTRY_COMPARE(frames.size(), 1);
+        UiTest::settle();
+        QCOMPARE(frames.size(), 1);
+        if (exact)
+            QCOMPARE(frames.first().bytes, GreyImage::frame(code).bytes);
+        BarcodeDecoder decoder;
+        QCOMPARE(decoder.decode(frames.first()).text, QStringLiteral("N910A1234567"));
     }
 
     // The screen: a still image standing in for the camera gives its code to the delegate, once;
