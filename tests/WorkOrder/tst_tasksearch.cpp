@@ -4,7 +4,11 @@
 // last successful search, the date pickers, the group list, the keyboard while another screen
 // covers the box, and the expired sign-in on each request.
 #include "DatePicker.h"
+#include "DIYMessageGetBox.h"
+#include "DIYSelectField.h"
+#include "DIYSelectView.h"
 #include "DIYTextField.h"
+#include "LayoutCheck.h"
 #include "LogWatch.h"
 #include "TaskDetailViewController.h"
 #include "TaskSearchDriver.h"
@@ -14,6 +18,7 @@
 #include "WorkOrderTests.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QListView>
 
 using namespace WorkOrderTests;
@@ -357,7 +362,12 @@ private Q_SLOTS:
 
         tapOperate(2);
         QVERIFY(UiTest::waitForHudText("正在重新获取列表", 2000, m_screen));
-        tapOperate(2);
+        // Tapped again while it is out: the overlay takes the finger, and the row's button itself
+        // would not send it twice either.
+        QVERIFY(UiTest::tappable(m_screen->tableView()->viewport(), m_screen->operateBtnRect(2).center())
+                    .contains("ProgressHud"));
+        QTest::mouseClick(m_screen->tableView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          m_screen->operateBtnRect(2).center());
         const auto request = m_backend->waitForRequest(ReceiveAction);
         QVERIFY(request);
         QCOMPARE(request->query,
@@ -386,6 +396,9 @@ private Q_SLOTS:
         m_screen->msgBox()->BoxShow();
         QVERIFY(TaskSearchDriver::choose(m_screen, m_screen->taskStatusSelectField(), "已办"));
         UiTest::type(m_screen->taskIdTextField(), "GD2025030099");
+        // The box covers the rows: closed by its bar button, it keeps what was typed.
+        UiTest::tap(UiTest::find<QPushButton>(m_navi, "rightTopSearchBtn"));
+        QVERIFY(m_screen->msgBox()->isHidden());
         const int row = int(ids(m_screen->taskListArr()).indexOf("30013"));
         m_screen->tableView()->scrollTo(m_screen->tableView()->model()->index(row, 0));
         tapOperate(row);
@@ -395,9 +408,12 @@ private Q_SLOTS:
         const auto refreshed = m_backend->waitForRequest(ListAction);
         QVERIFY(refreshed);
         QCOMPARE(refreshed->query, searched->query);
-        QVERIFY(UiTest::waitForHudText("列表刷新成功", 5000, m_screen));
+        // The receive's own text stays while the rows change under it without a word.
+        QVERIFY(UiTest::waitForHudText("领取成功", 5000, m_screen));
         // Now the user's own: no longer among the others' work orders.
-        QVERIFY(!ids(m_screen->taskListArr()).contains("30013"));
+        QTRY_VERIFY(!ids(m_screen->taskListArr()).contains("30013"));
+        const QString shown = UiTest::visibleHudText(m_screen);
+        QVERIFY2(shown.isNull() || shown == QStringLiteral("领取成功"), qPrintable(shown));
         QCOMPARE((*m_backend)->kept("taskReceive").size(), 1);
     }
 
@@ -454,8 +470,20 @@ private Q_SLOTS:
         (*m_backend)->scriptSequence(ListAction, {slow, listAnswer({row("31", "3")})});
         TaskSearchDriver::search(m_screen);
         QVERIFY(m_backend->waitForRequest(ListAction));
-        QVERIFY(TaskSearchDriver::choose(m_screen, m_screen->taskStatusSelectField(), "已办"));
-        TaskSearchDriver::search(m_screen);
+        // The overlay of the search that is out takes a finger's taps: the second search is given
+        // to the widgets themselves, to see the answers arrive in the wrong order.
+        QVERIFY(UiTest::tappable(m_screen->taskStatusSelectField(), m_screen->taskStatusSelectField()->rect().center())
+                    .contains("ProgressHud"));
+        QTest::mouseClick(m_screen->taskStatusSelectField(), Qt::LeftButton);
+        {
+            QListView *table = m_screen->taskStatusSelectView()->tableView();
+            const QModelIndexList done = table->model()->match(table->model()->index(0, 0), Qt::DisplayRole, "已办");
+            QCOMPARE(done.size(), 1);
+            table->scrollTo(done.first());
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(done.first()).center());
+        }
+        QCOMPARE(m_screen->taskStatusSelectField()->title(), QStringLiteral("已办"));
+        QTest::mouseClick(m_screen->msgBox()->button(), Qt::LeftButton);
         QVERIFY(m_backend->waitForRequest(ListAction));
         QTRY_COMPARE(ids(m_screen->taskListArr()), QStringList({"31"}));
         QTRY_VERIFY(!log.lines().filter(QRegularExpression("^answer 200 .*\"id\":\"11\"")).isEmpty());
@@ -608,6 +636,45 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(signInShown());
         QCOMPARE(ids(m_screen->taskListArr()), QStringList({"13"}));
+    }
+
+    // The result table fits the screen's width at either size: every column title and every
+    // row's "领取" lie inside the screen, nothing reaches beyond its area, and a tap on the
+    // button (not only a sideways wheel) receives.
+    void tableFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("tablet in portrait") << QSize(768, 1024);
+        QTest::newRow("narrower window") << QSize(640, 900);
+    }
+
+    void tableFitsTheScreen()
+    {
+        QFETCH(QSize, window);
+        openWithGroups();
+        Window::instance()->resize(window);
+        QTRY_COMPARE(Window::instance()->size(), window);
+        searchAnswered({heldRow("11", "10388", "1"), heldRow("12", "10231", "2")});
+        QListView *table = m_screen->tableView();
+        QTRY_COMPARE(m_screen->width(), window.width());
+        const QRect screen = m_screen->rect();
+        const QStringList problems = LayoutCheck::problems(m_screen);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        for (QLabel *title : table->findChildren<QLabel *>()) {
+            const QRect onScreen(title->mapTo(m_screen, QPoint()), title->size());
+            QVERIFY2(screen.contains(onScreen), qPrintable(title->text()));
+        }
+        for (int row = 0; row < 2; ++row) {
+            const QRect button = m_screen->operateBtnRect(row);
+            QVERIFY(table->viewport()->rect().contains(button));
+            const QRect onScreen(table->viewport()->mapTo(m_screen, button.topLeft()), button.size());
+            QVERIFY(screen.contains(onScreen));
+        }
+        (*m_backend)->script(ReceiveAction, SandboxServer::json(QByteArray(R"({"status":1,"statusInfo":"领取成功"})")));
+        tapOperate(0);
+        const auto request = m_backend->waitForRequest(ReceiveAction);
+        QVERIFY(request);
+        QCOMPARE(request->queryValue("taskIds"), QStringLiteral("11"));
     }
 };
 
