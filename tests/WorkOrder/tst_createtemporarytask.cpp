@@ -349,7 +349,9 @@ private Q_SLOTS:
         QVERIFY(list);
         QCOMPARE(list->dataArr(), QStringList({"巡检", "维修", "巡检"}));
         for (int row : {0, 2}) {
-            QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->businessTypeSelectField(), "businessTypeSelectView"), row));
+            if (row > 0)
+                list = openList(screen, form->businessTypeSelectField(), "businessTypeSelectView");
+            QVERIFY(TemporaryTaskDemo::chooseRow(list, row));
             const QVariantMap body = screen->getAllInfo(false);
             QCOMPARE(body.value("typeName").toString(), QStringLiteral("巡检"));
             QCOMPARE(body.value("branchTypeId").toString(), QStringLiteral("1123"));

@@ -2,29 +2,21 @@
 
 #include "PhotoView.h"
 #include "Theme.h"
+#include "TouchScrollArea.h"
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScroller>
 
 PhotoSection::PhotoSection(QWidget *parent) : QWidget(parent)
 {
-    m_mainScrollView = new QScrollArea(this);
-    m_mainScrollView->setObjectName(QStringLiteral("mainScrollView"));
-    m_mainScrollView->setFrameShape(QFrame::NoFrame);
-    // Pages scroll by touch and wheel; a scroll bar would eat into the strips' right margin.
-    m_mainScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_mainScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_mainScrollView->setWidgetResizable(false);
-    // Transparent, so the section's own background shows between the strips.
-    m_mainScrollView->setAutoFillBackground(false);
-    m_mainScrollView->viewport()->setAutoFillBackground(false);
+    // Pages scroll by touch and wheel; a scroll bar would eat into the strips' right margin. The
+    // area is transparent, so the section's own background shows between the strips.
+    m_mainScrollView = new TouchScrollArea(this, QStringLiteral("mainScrollView"));
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("mainScrollViewContent"));
     m_content->setAutoFillBackground(false);
     m_mainScrollView->setWidget(m_content);
-    QScroller::grabGesture(m_mainScrollView->viewport(), QScroller::TouchGesture);
     m_mainScrollView->setGeometry(rect());
 }
 

@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "NetworkAgent.h"
 #include "QueryString.h"
+#include "SiteLocation.h"
 #include "UserRecord.h"
 
 #include <QJsonArray>
@@ -125,14 +126,10 @@ void AttendanceReporter::startReporting(int minutes)
 
     if (m_locationManager)
         m_locationManager->deleteLater();
-    m_locationManager = new LocationManager(this);
-    m_locationManager->requestWhenInUseAuthorization();
-    m_locationManager->setDesiredAccuracy(LocationManager::AccuracyBest);
-    m_locationManager->setDistanceFilter(DistanceFilterMetres);
-    connect(m_locationManager, &LocationManager::didUpdateToLocation, this,
-            [this, manager = m_locationManager.data()](const QGeoPositionInfo &now, const QGeoPositionInfo &before) {
-                locationManager(manager, now, before);
-            });
+    m_locationManager = SiteLocation::make(
+        this, [this](LocationManager *manager, const QGeoPositionInfo &now, const QGeoPositionInfo &before) {
+            locationManager(manager, now, before);
+        });
     m_locationManager->startUpdatingLocation();
 }
 

@@ -21,8 +21,6 @@ class AttendanceReporter : public QObject
     Q_OBJECT
 
 public:
-    static constexpr double DistanceFilterMetres = 50.0;
-
     explicit AttendanceReporter(QObject *owner);
     ~AttendanceReporter() override;
 

@@ -2,11 +2,11 @@
 
 #include "DIYTextField.h"
 #include "EndEditing.h"
-#include "ExitToLogin.h"
 #include "KeyboardLift.h"
-#include "NavigationController.h"
+#include "PopAfter.h"
 #include "ProgressHud.h"
 #include "QueryString.h"
+#include "ScreenAnswers.h"
 #include "ScreenRequest.h"
 #include "Theme.h"
 #include "UserInfo.h"
@@ -19,8 +19,6 @@
 namespace {
 
 constexpr double CheckDelay = 0.8;
-constexpr double AnswerDelay = 0.5;
-constexpr double FailureDelay = 0.3;
 
 constexpr int Margin = 15;
 constexpr int LabelHeight = 30;
@@ -157,20 +155,12 @@ void ChangePwdViewController::changePwd()
                                                       "&originalpassword=%@&password=%@&orgCode=%@"),
                                        {userId, orgId, userName, m_oldPwdTextField->text(), newPwd, orgId});
     request.overlayText = QStringLiteral("正在更改密码");
-    request.hideDelay = AnswerDelay;
+    request.hideDelay = ScreenAnswers::AnswerDelay;
     request.successLogPrefix = QStringLiteral("yes");
     // The expired sign-in here also shows the back end's text.
-    request.handlesExpired = false;
+    ScreenAnswers::showRefusals(request, this, m_hud);
     request.onSuccess = [this, newPwd](const AnswerEnvelope &answer) {
         changed(answer.statusInfo(), newPwd);
-    };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        showOverlayText(m_hud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_hud, QStringLiteral("请求出错"), FailureDelay);
     };
     sendScreenRequest(this, m_hud, request);
 }
@@ -185,11 +175,7 @@ void ChangePwdViewController::changed(const QString &statusInfo, const QString &
 
     const KeepAlive hold = keepAlive();
     QTimer::singleShot(m_popDelayMs, this, [this, statusInfo, hold] {
-        // Gone back already (the bar's back button): popping now would take the user's next
-        // screen away.
-        NavigationController *navigation = navigationController();
-        if (navigation && navigation->topViewController() == this)
-            navigation->popViewController(true);
-        showOverlayText(m_hud, statusInfo, AnswerDelay);
+        popIfOnTop(this);
+        showOverlayText(m_hud, statusInfo, ScreenAnswers::AnswerDelay);
     });
 }

@@ -10,6 +10,7 @@
 #include "Keychain.h"
 #include "Log.h"
 #include "NavigationController.h"
+#include "PopAfter.h"
 #include "ProgressHud.h"
 #include "QueryString.h"
 #include "ScreenRequest.h"
@@ -158,9 +159,7 @@ void GesturePasswordController::savePattern(const QString &digits)
             m_storedAccount = account;
             m_gesturePasswordView->setStateText(QStringLiteral("已保存手势密码"), MessageBlue);
             if (m_type == GesturePasswordTypeChange) {
-                NavigationController *navigation = navigationController();
-                if (navigation && navigation->topViewController() == this)
-                    navigation->popViewController(true);
+                popIfOnTop(this);
             } else {
                 AppDelegate::instance()->loadHomeNavi();
             }
@@ -188,9 +187,7 @@ void GesturePasswordController::storeUnavailable(bool locked)
             return;
         }
         if (m_type == GesturePasswordTypeChange) {
-            NavigationController *navigation = navigationController();
-            if (navigation && navigation->topViewController() == this)
-                navigation->popViewController(true);
+            popIfOnTop(this);
             return;
         }
         // Without a pattern of this sign-in in the store, the next start must not offer an older

@@ -11,6 +11,7 @@
 #include "PanGestureRecognizer.h"
 #include "ProgressHud.h"
 #include "QueryString.h"
+#include "ScreenLook.h"
 #include "ScreenRequest.h"
 #include "Storyboard.h"
 #include "Theme.h"
@@ -215,10 +216,7 @@ void HomeViewController::loadScene()
 
     m_mainView = new QWidget(this);
     m_mainView->setObjectName(QStringLiteral("mainView"));
-    m_mainView->setAutoFillBackground(true);
-    QPalette mp = m_mainView->palette();
-    mp.setColor(QPalette::Window, Theme::ScreenBackground);
-    m_mainView->setPalette(mp);
+    ScreenLook::fill(m_mainView, Theme::ScreenBackground);
 
     m_banner = new HomeBanner(m_mainView);
 

@@ -3,9 +3,9 @@
 #include "CheckBoxButton.h"
 #include "DIYTextField.h"
 #include "Image.h"
+#include "ScreenLook.h"
 #include "SegmentedControl.h"
 #include "TaskInfo.h"
-#include "TaskScreens.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -53,7 +53,7 @@ bool isDefault(const QVariantMap &element, const QVariant &key)
 DefineView::DefineView(const QRect &frame, QWidget *parent) : TaskPage(parent)
 {
     setObjectName(QStringLiteral("DefineView"));
-    TaskScreens::fill(this, Qt::white);
+    ScreenLook::fill(this, Qt::white);
     setFrame(frame);
 }
 
@@ -84,7 +84,7 @@ void DefineView::buildView()
     // A touch on the form's surface (not on a control) reaches the page, which ends editing.
     auto *surface = new QWidget;
     surface->setObjectName(QStringLiteral("mainView"));
-    TaskScreens::fill(surface, Qt::white);
+    ScreenLook::fill(surface, Qt::white);
     m_mainView = surface;
 
     for (int i = 0; i < m_subViewInfoList.size(); ++i) {
@@ -134,7 +134,7 @@ void DefineView::buildView()
                 box->setShowsTitle(false);
                 box->setTicked(isDefault(e.element, items.first.at(k)));
                 connect(box, &QAbstractButton::pressed, this, [this, box] { checkboxSelected(box); });
-                QLabel *label = TaskScreens::plainLabel(items.second.at(k), container);
+                QLabel *label = ScreenLook::plainLabel(items.second.at(k), container);
                 QFont font = label->font();
                 font.setPixelSize(15);
                 label->setFont(font);

@@ -1,34 +1,25 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "RowsModel.h"
+
 #include <QList>
 #include <QRect>
 #include <QStyledItemDelegate>
 #include <QVariantList>
 #include <QVariantMap>
 
-// The rows of a work-order list: list rows of the back end's answer, as they came.
-class MyTaskListModel : public QAbstractListModel
+// The rows of a work-order list: list rows of the back end's answer, as they came, each shown by
+// its merchant's name.
+class MyTaskListModel : public RowsModel
 {
     Q_OBJECT
 
 public:
     explicit MyTaskListModel(QObject *parent = nullptr);
-
-    void setRows(const QVariantList &rows);
-    const QVariantList &rows() const { return m_rows; }
-    QVariantMap row(int index) const { return m_rows.value(index).toMap(); }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    // Qt::DisplayRole: the merchant's name; Qt::UserRole: the whole row.
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-private:
-    QVariantList m_rows;
 };
 
 // One row of my work orders, 58 points high: seven texts centred in their columns, in the look
-// every work-order list shares (TaskRowLook).
+// every record list shares (RowLook).
 class MyTaskTableViewCell : public QStyledItemDelegate
 {
     Q_OBJECT

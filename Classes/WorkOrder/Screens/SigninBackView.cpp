@@ -2,7 +2,7 @@
 
 #include "CheckBoxButton.h"
 #include "DIYTextField.h"
-#include "TaskScreens.h"
+#include "ScreenLook.h"
 #include "Theme.h"
 
 #include <QLabel>
@@ -21,7 +21,7 @@ constexpr int Gap = 8;
 
 QPushButton *stepButton(const QString &title, QWidget *parent, const char *name)
 {
-    QPushButton *button = TaskScreens::paintedButton(
+    QPushButton *button = ScreenLook::paintedButton(
         title, {Qt::white, Theme::PanelGrey, Theme::ActionBlue, Theme::BorderGrey, 24}, parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;

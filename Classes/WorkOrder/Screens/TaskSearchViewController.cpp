@@ -8,15 +8,19 @@
 #include "Image.h"
 #include "MyTaskTableViewCell.h"
 #include "ProgressHud.h"
+#include "RowLook.h"
+#include "RowTable.h"
+#include "ScreenAnswers.h"
+#include "ScreenLook.h"
 #include "ScreenRequest.h"
+#include "TabletLayout.h"
 #include "TaskActions.h"
 #include "TaskDetailViewController.h"
 #include "TaskInfo.h"
-#include "TaskRowLook.h"
 #include "TaskScreens.h"
-#include "TaskTableView.h"
 #include "TaskTableViewCell.h"
 #include "Theme.h"
+#include "TouchScrollArea.h"
 
 #include <QDate>
 #include <QLabel>
@@ -31,8 +35,8 @@
 
 namespace {
 
-using TaskScreens::AnswerDelay;
-using TaskScreens::FailureDelay;
+using ScreenAnswers::AnswerDelay;
+using ScreenAnswers::FailureDelay;
 constexpr double NumberRefusedDelay = 1.0;
 
 const QString DateFormat = QStringLiteral("yyyy/MM/dd");
@@ -113,10 +117,7 @@ DIYSelectField *selectField(int tag, const QString &name, const QString &image, 
     field->setTag(tag);
     field->setImage(Image::named(image));
     field->setDelegate(delegate);
-    field->setAutoFillBackground(true);
-    QPalette p = field->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    field->setPalette(p);
+    ScreenLook::fill(field, Qt::white);
     return field;
 }
 
@@ -127,7 +128,7 @@ void addCaption(QWidget *field, const QString &caption)
     auto *label = new QLabel(caption, field);
     label->setObjectName(QStringLiteral("caption"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TaskScreens::setTextLook(label, QColor(150, 150, 150), 15);
+    ScreenLook::setTextLook(label, QColor(150, 150, 150), 15);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     const int right = field->width() - DIYSelectField::ImageSize - DIYSelectField::ImageMargin - 10;
     label->setGeometry(right - 120, 0, 120, field->height());
@@ -180,7 +181,7 @@ QVariantMap TaskSearchViewController::rowAt(int row) const
 
 void TaskSearchViewController::viewDidLoad()
 {
-    TaskScreens::fill(this, Theme::ScreenBackground);
+    ScreenLook::fill(this, Theme::ScreenBackground);
     m_isReflash = 1;
     QPushButton *searchButton = BarButton::item(QStringLiteral("rightTopSearchBtn"), QStringLiteral("查询"));
     connect(searchButton, &QPushButton::clicked, this, [this, searchButton] { rightTopSearchBtn(searchButton); });
@@ -192,16 +193,16 @@ void TaskSearchViewController::viewDidLoad()
 
 void TaskSearchViewController::bulidView()
 {
-    m_backScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("backScrollView"));
+    m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     auto *content = new QWidget;
-    auto *table = new TaskTableView({{QStringLiteral("工单编号"), 20, 100},
-                                     {QStringLiteral("工单类型"), 160, 100},
-                                     {QStringLiteral("协议名称"), 295, 100},
-                                     {QStringLiteral("状态"), 410, 90},
-                                     {QStringLiteral("派工时间"), 500, 100},
-                                     {QStringLiteral("客户经理"), 605, 100},
-                                     {QStringLiteral("操作"), 720, 80}},
-                                    content);
+    auto *table = new RowTable({{QStringLiteral("工单编号"), 20, 100},
+                                {QStringLiteral("工单类型"), 160, 100},
+                                {QStringLiteral("协议名称"), 295, 100},
+                                {QStringLiteral("状态"), 410, 90},
+                                {QStringLiteral("派工时间"), 500, 100},
+                                {QStringLiteral("客户经理"), 605, 100},
+                                {QStringLiteral("操作"), 720, 80}},
+                               content);
     // Laid out for 800 points, fitted to the screen's width: a sideways drag would not reach
     // a column beyond the edge.
     table->setLayoutWidth(TaskTableViewCell::LayoutWidth);
@@ -261,7 +262,7 @@ void TaskSearchViewController::layoutViews()
         return;
     m_backScrollView->setGeometry(rect());
     // As tall as the tablet's table, which ends 4 points above the bottom of the view.
-    const int tableHeight = TaskScreens::layoutHeight(height()) - 68;
+    const int tableHeight = TabletLayout::layoutHeight(height()) - 68;
     m_backScrollView->widget()->resize(width(), tableHeight);
     m_tableView->setGeometry(0, 0, width(), tableHeight);
 }
@@ -592,7 +593,7 @@ void TaskSearchViewController::getTask(int tag)
     request.path = TaskActions::receive(TaskActions::Own::signedIn(), row);
     request.overlayText = QStringLiteral("工单领取中");
     request.successLogPrefix = QStringLiteral("yes");
-    TaskScreens::showRefusals(request, this, m_waitHud);
+    ScreenAnswers::showRefusals(request, this, m_waitHud);
     request.onFinished = [this] {
         m_receivePending = false;
     };

@@ -4,7 +4,7 @@
 #include "DIYTextField.h"
 #include "EndEditing.h"
 #include "Image.h"
-#include "TaskScreens.h"
+#include "ScreenLook.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -25,9 +25,9 @@ QPixmap arrow(bool open)
 TemporaryTaskForm::TemporaryTaskForm(QWidget *listHost, QWidget *parent) : QWidget(parent), m_listHost(listHost)
 {
     setObjectName(QStringLiteral("temporaryTaskForm"));
-    TaskScreens::fill(this, QColor(249, 249, 249));
+    ScreenLook::fill(this, QColor(249, 249, 249));
     for (int i = 0; i < RowCount; ++i) {
-        QLabel *label = TaskScreens::plainLabel(QString::fromUtf8(RowLabels[i]), this);
+        QLabel *label = ScreenLook::plainLabel(QString::fromUtf8(RowLabels[i]), this);
         label->setObjectName(QStringLiteral("label%1").arg(i));
         label->setStyleSheet(QStringLiteral("font-size: 17px; color: rgb(60, 60, 60);"));
         m_labels << label;

@@ -6,10 +6,10 @@
 
 class QLabel;
 
-// A work-order list: a section header on (249, 249, 249) with centred column titles, 58 points
+// A list of records: a section header on (249, 249, 249) with centred column titles, 58 points
 // high unless the list says otherwise, which stays at the top while the rows scroll under it. The
 // rows are painted by the list's delegate.
-class TaskTableView : public QListView
+class RowTable : public QListView
 {
     Q_OBJECT
 
@@ -23,8 +23,11 @@ public:
         int width;
     };
 
-    explicit TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent = nullptr,
-                           int headerHeight = HeaderHeight);
+    explicit RowTable(const QList<HeaderColumn> &columns, QWidget *parent = nullptr, int headerHeight = HeaderHeight);
+
+    // A column title on a header strip, centred in the header's look (lists of widgets with a
+    // header of their own use it too); the caller places it.
+    static QLabel *headerTitle(const QString &text, QWidget *header);
 
     QWidget *headerView() const { return m_header; }
     int headerHeight() const { return m_headerHeight; }

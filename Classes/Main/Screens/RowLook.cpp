@@ -1,4 +1,4 @@
-#include "TaskRowLook.h"
+#include "RowLook.h"
 
 #include "Image.h"
 #include "Theme.h"
@@ -9,7 +9,7 @@
 #include <QStyleOptionViewItem>
 #include <QTextLayout>
 
-namespace TaskRowLook {
+namespace RowLook {
 
 int characterCount(const QString &text)
 {
@@ -89,7 +89,7 @@ void drawCheckBox(QPainter *painter, const QRect &rect, bool ticked)
     painter->restore();
 }
 
-} // namespace TaskRowLook
+} // namespace RowLook
 
 RowTapFilter::RowTapFilter(QAbstractItemView *view) : QObject(view), m_view(view)
 {

@@ -11,12 +11,12 @@ class QAbstractItemView;
 class QPainter;
 class QStyleOptionViewItem;
 
-// The look the work-order lists share: rows painted rather than built of labels (a list of a
-// thousand work orders opens as fast as a plain table), their texts centred in grey in the system
-// font of 13 points, a clear background that turns panel grey while the row is selected, and a
-// hairline under each row. Buttons and check boxes inside a row are painted too; RowTapFilter
-// tells where a row was tapped.
-namespace TaskRowLook {
+// The look the record lists share: rows painted rather than built of labels (a list of a thousand
+// work orders opens as fast as a plain table), their texts centred in grey in the system font of
+// 13 points, a clear background that turns panel grey while the row is selected, and a hairline
+// under each row. Buttons and check boxes inside a row are painted too; RowTapFilter tells where a
+// row was tapped.
+namespace RowLook {
 
 inline const QColor TextGrey {128, 128, 128};
 // A row's button that cannot act.
@@ -47,7 +47,7 @@ void drawButton(QPainter *painter, const QRect &rect, const QString &title, cons
 // A check box inside a row: "checkbox_selected.png" when ticked, "checkbox_unselected.png" when not.
 void drawCheckBox(QPainter *painter, const QRect &rect, bool ticked);
 
-} // namespace TaskRowLook
+} // namespace RowLook
 
 // Taps on the rows of a list: a press and a release on the same row, without a drag between them,
 // is a tap at a point of that row (in the row's own coordinates), so a painted button in the row

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-// Dialling a work order's contact: the number is checked before anything is handed on, then the
-// "tel:" address goes to whatever the system has for it (the phone app on a tablet, the desktop's
-// URL handler elsewhere).
+// Dialling the contact of a record (a work order's, a merchant's): the number is checked before
+// anything is handed on, then the "tel:" address goes to whatever the system has for it (the phone
+// app on a tablet, the desktop's URL handler elsewhere).
 namespace PhoneCall {
 
 enum class Number {

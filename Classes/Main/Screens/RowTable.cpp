@@ -1,11 +1,11 @@
-#include "TaskTableView.h"
+#include "RowTable.h"
 
-#include "TaskScreens.h"
+#include "ScreenLook.h"
 
 #include <QLabel>
 #include <QScroller>
 
-TaskTableView::TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent, int headerHeight)
+RowTable::RowTable(const QList<HeaderColumn> &columns, QWidget *parent, int headerHeight)
     : QListView(parent), m_header(new QWidget(this)), m_headerHeight(headerHeight), m_columns(columns)
 {
     setFrameShape(QFrame::NoFrame);
@@ -22,24 +22,20 @@ TaskTableView::TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent
     QScroller::grabGesture(viewport(), QScroller::TouchGesture);
 
     m_header->setObjectName(QStringLiteral("headerView"));
-    TaskScreens::fill(m_header, QColor(249, 249, 249));
-    for (const HeaderColumn &column : columns) {
-        auto *title = new QLabel(column.title, m_header);
-        title->setAlignment(Qt::AlignCenter);
-        TaskScreens::setTextLook(title, QColor(80, 80, 80), 15);
-        m_titles << title;
-    }
+    ScreenLook::fill(m_header, QColor(249, 249, 249));
+    for (const HeaderColumn &column : columns)
+        m_titles << headerTitle(column.title, m_header);
     placeTitles();
     setViewportMargins(0, m_headerHeight, 0, 0);
 }
 
-void TaskTableView::setLayoutWidth(int layoutWidth)
+void RowTable::setLayoutWidth(int layoutWidth)
 {
     m_layoutWidth = layoutWidth;
     placeTitles();
 }
 
-void TaskTableView::placeTitles()
+void RowTable::placeTitles()
 {
     const double scale = m_layoutWidth > 0 ? double(m_header->width()) / m_layoutWidth : 1.0;
     for (int i = 0; i < m_titles.size(); ++i) {
@@ -48,7 +44,15 @@ void TaskTableView::placeTitles()
     }
 }
 
-void TaskTableView::resizeEvent(QResizeEvent *event)
+QLabel *RowTable::headerTitle(const QString &text, QWidget *header)
+{
+    QLabel *title = ScreenLook::plainLabel(text, header);
+    title->setAlignment(Qt::AlignCenter);
+    ScreenLook::setTextLook(title, QColor(80, 80, 80), 15);
+    return title;
+}
+
+void RowTable::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
     const QRect area = contentsRect();

@@ -1,0 +1,211 @@
+// The screen kit's pieces that no screen test reaches on its own: the rows model as values (what a
+// row shows, the rows taken out of an answer), the painted buttons' colours and the touch scroll
+// area under a finger.
+#include "AnswerEnvelope.h"
+#include "RowsModel.h"
+#include "ScreenLook.h"
+#include "TestMain.h"
+#include "Theme.h"
+#include "TouchScrollArea.h"
+
+#include <QJsonArray>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QScroller>
+#include <QSignalSpy>
+
+namespace {
+
+// A painted button's look in colours no theme uses.
+const QColor LookFill(250, 240, 200);
+const QColor LookPressed(200, 120, 40);
+const QColor LookBorder(10, 120, 10);
+
+// The rows of rowsOfAnAnswer: raw literals stay out of the test class, where moc would stumble on
+// them.
+void addAnswerRows()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QVariantList>("rows");
+    const QString empty;
+    QTest::newRow("rows with nulls")
+        << QStringLiteral(R"({"status":1,"taskList":[{"taskId":12,"merchantName":null,)"
+                          R"("terminals":[{"sn":null}]},{"taskId":13,"merchantName":"乙"}]})")
+        << QVariantList {
+               QVariantMap {{QStringLiteral("taskId"), 12},
+                            {QStringLiteral("merchantName"), empty},
+                            {QStringLiteral("terminals"), QVariantList {QVariantMap {{QStringLiteral("sn"), empty}}}}},
+               QVariantMap {{QStringLiteral("taskId"), 13}, {QStringLiteral("merchantName"), QStringLiteral("乙")}}};
+    QTest::newRow("empty list") << QStringLiteral(R"({"status":1,"taskList":[]})") << QVariantList {};
+    QTest::newRow("no list") << QStringLiteral(R"({"status":1})") << QVariantList {};
+    QTest::newRow("not a list") << QStringLiteral(R"({"status":1,"taskList":"无"})") << QVariantList {};
+    QTest::newRow("not an object") << QStringLiteral(R"([{"taskId":1}])") << QVariantList {};
+    QTest::newRow("not JSON") << QStringLiteral("<html>") << QVariantList {};
+}
+
+} // namespace
+
+class TestScreenKit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // What a row shows is its display field as a text, numbers without a decimal tail and nothing
+    // for what is no text; the whole row stays available as it came.
+    void rowsModelShowsTheDisplayField_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << QVariant(QStringLiteral("张三商店")) << QStringLiteral("张三商店");
+        QTest::newRow("whole number") << QVariant(30001.0) << QStringLiteral("30001");
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << QString();
+        QTest::newRow("missing") << QVariant() << QString();
+        QTest::newRow("a list") << QVariant(QVariantList {1, 2}) << QString();
+    }
+
+    void rowsModelShowsTheDisplayField()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        QVariantMap row {{QStringLiteral("id"), 7}};
+        if (value.isValid())
+            row.insert(QStringLiteral("merchantName"), value);
+        RowsModel model(QStringLiteral("merchantName"));
+        model.setRows({row});
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0).data(Qt::DisplayRole).toString(), shown);
+        QCOMPARE(model.index(0).data(Qt::UserRole).toMap(), row);
+        QCOMPARE(model.row(0), row);
+    }
+
+    // New rows reset the list at once; outside the rows, and beneath a row, there is nothing. A
+    // model without a display field shows no text.
+    void rowsModelEdges()
+    {
+        RowsModel model(QStringLiteral("name"));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setRows({QVariantMap {{QStringLiteral("name"), QStringLiteral("一")}},
+                       QVariantMap {{QStringLiteral("name"), QStringLiteral("二")}}});
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.rowCount(model.index(0)), 0);
+        QVERIFY(!model.data(model.index(2), Qt::UserRole).isValid());
+        QCOMPARE(model.row(5), QVariantMap());
+        QCOMPARE(model.row(-1), QVariantMap());
+
+        model.setRows({});
+        QCOMPARE(reset.size(), 2);
+        QCOMPARE(model.rowCount(), 0);
+
+        RowsModel unnamed(QString {});
+        unnamed.setRows({QVariantMap {{QString(), QStringLiteral("x")}}});
+        QVERIFY(!unnamed.index(0).data(Qt::DisplayRole).isValid());
+    }
+
+    // The rows of a list answer, as records with their nulls (at any depth) as empty texts; an
+    // answer without the list, or with something else under its key, has no rows.
+    void rowsOfAnAnswer_data() { addAnswerRows(); }
+
+    void rowsOfAnAnswer()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QVariantList, rows);
+        const QVariantList taken = RowsModel::rowsOf(AnswerEnvelope::decode(answer), QStringLiteral("taskList"));
+        // As JSON: a null left in place would read null there, not "".
+        QCOMPARE(QJsonArray::fromVariantList(taken), QJsonArray::fromVariantList(rows));
+    }
+
+    // A painted button shows its fill, the pressed fill while held and grey while it cannot act;
+    // its line only where the look has one; its title in the look's text colour. The action
+    // button is white on the bar blue.
+    void paintedButtonColours_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("bordered");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("edge");
+        QTest::newRow("idle, in a line") << QStringLiteral("idle") << true << LookFill << LookBorder;
+        QTest::newRow("held") << QStringLiteral("held") << true << LookPressed << LookBorder;
+        QTest::newRow("cannot act") << QStringLiteral("disabled") << true << QColor(170, 170, 170) << LookBorder;
+        QTest::newRow("no line") << QStringLiteral("idle") << false << LookFill << LookFill;
+        QTest::newRow("action button") << QStringLiteral("action") << false << QColor(Theme::ActionBlue)
+                                       << QColor(Theme::ActionBlue);
+    }
+
+    void paintedButtonColours()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, bordered);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, edge);
+        QWidget host;
+        const QColor text = state == QStringLiteral("action") ? QColor(Qt::white) : QColor(Qt::black);
+        QPushButton *button = state == QStringLiteral("action")
+            ? ScreenLook::actionButton(QStringLiteral("提交"), &host)
+            : ScreenLook::paintedButton(QStringLiteral("提交"),
+                                        {LookFill, LookPressed, text, bordered ? LookBorder : QColor(), 17}, &host);
+        button->setGeometry(0, 0, 120, 40);
+        button->setDown(state == QStringLiteral("held"));
+        button->setEnabled(state != QStringLiteral("disabled"));
+        QVERIFY(button->styleSheet().isEmpty());
+        QCOMPARE(button->font().pixelSize(), 17);
+
+        const QImage shot = button->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(3, 3)), fill);
+        QCOMPARE(QColor(shot.pixel(0, 20)), edge);
+        QCOMPARE(QColor(shot.pixel(60, 0)), edge);
+        bool titleShown = false;
+        for (int y = 10; y < 30 && !titleShown; ++y)
+            for (int x = 30; x < 90 && !titleShown; ++x)
+                titleShown = QColor(shot.pixel(x, y)) == text;
+        QVERIFY(titleShown);
+    }
+
+    // A finger dragged across the area scrolls its content the way it goes, down a tall content
+    // and sideways along a wide one, with no scroll bar shown.
+    void touchScrollAreaFollowsAFinger_data()
+    {
+        QTest::addColumn<QSize>("contentSize");
+        QTest::addColumn<QPoint>("step");
+        QTest::newRow("down a tall content") << QSize(300, 1200) << QPoint(0, -20);
+        QTest::newRow("sideways along a wide list") << QSize(1200, 300) << QPoint(-20, 0);
+    }
+
+    void touchScrollAreaFollowsAFinger()
+    {
+        QFETCH(QSize, contentSize);
+        QFETCH(QPoint, step);
+        static QPointingDevice *finger = QTest::createTouchDevice();
+        QWidget host;
+        host.resize(400, 400);
+        auto *area = new TouchScrollArea(&host, QStringLiteral("backScrollView"));
+        area->setGeometry(0, 0, 300, 300);
+        auto *content = new QWidget;
+        content->resize(contentSize);
+        area->setWidget(content);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(host.findChild<QScrollArea *>(QStringLiteral("backScrollView")), area);
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        // The content is placed by the screen, not stretched to the area.
+        QCOMPARE(content->size(), contentSize);
+
+        QScrollBar *bar = step.y() != 0 ? area->verticalScrollBar() : area->horizontalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        QWidget *viewport = area->viewport();
+        const QPoint start(250, 250);
+        QTest::touchEvent(viewport, finger).press(0, start, viewport);
+        for (int i = 1; i <= 10; ++i) {
+            QTest::qWait(16); // a finger moves over time; the area follows it frame by frame
+            QTest::touchEvent(viewport, finger).move(0, start + step * i, viewport);
+        }
+        QTRY_VERIFY(bar->value() >= 100);
+        QTest::touchEvent(viewport, finger).release(0, start + step * 10, viewport);
+        QScroller::scroller(viewport)->stop();
+        QVERIFY(bar->value() >= 100);
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestScreenKit)
+#include "tst_screenkit.moc"
