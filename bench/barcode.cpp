@@ -3,6 +3,7 @@
 // with Interleaved 2 of 5 off, the QR bytes raw, then the app's own character-set rule) against
 // zbar's own scan of the same frame with its defaults, measured in the same run, alternately.
 // Prints the medians and their ratio; exits 1 when the ratio is above 1.2 or a code is missed.
+// For the cost of the reader's own part alone, zbar with the reader's settings is timed too.
 //
 //   cmake --build build --target bench && build/bench/barcode [runs]
 #include "BarcodeDecoder.h"
@@ -75,8 +76,12 @@ int main(int argc, char **argv)
     const auto *grey = reinterpret_cast<const uchar *>(frame.constData());
 
     zbar::ImageScanner zbarScanner;
+    zbar::ImageScanner sameSettings;
+    sameSettings.set_config(zbar::ZBAR_I25, zbar::ZBAR_CFG_ENABLE, 0);
+    sameSettings.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_BINARY, 1);
     BarcodeDecoder decoder;
     std::vector<double> zbarMs;
+    std::vector<double> sameSettingsMs;
     std::vector<double> readerMs;
     bool missed = false;
     QElapsedTimer clock;
@@ -91,6 +96,13 @@ int main(int argc, char **argv)
         zbarMs.push_back(clock.nsecsElapsed() / 1e6);
 
         clock.start();
+        {
+            zbar::Image image(Width, Height, "Y800", grey, (unsigned long)frame.size());
+            sameSettings.scan(image);
+        }
+        sameSettingsMs.push_back(clock.nsecsElapsed() / 1e6);
+
+        clock.start();
         const BarcodeResult result = decoder.decode(Width, Height, grey);
         readerMs.push_back(clock.nsecsElapsed() / 1e6);
         if (result.text.toLatin1() != Serial)
@@ -100,8 +112,11 @@ int main(int argc, char **argv)
     const double readerMedian = median(readerMs);
     const double ratio = readerMedian / zbarMedian;
     std::printf("barcode: %dx%d grey frame with a QR code, %d runs\n", Width, Height, runs);
-    std::printf("  zbar's own scan:   median %7.2f ms\n", zbarMedian);
+    std::printf("  zbar's own scan:    median %7.2f ms\n", zbarMedian);
     std::printf("  the reader decodes: median %7.2f ms  (%.2fx zbar; limit %.1fx)\n", readerMedian, ratio, Limit);
+    std::printf("  zbar with the reader's settings (Interleaved 2 of 5 off, QR bytes raw): median %7.2f ms"
+                " (the reader %.2fx that)\n",
+                median(sameSettingsMs), readerMedian / median(sameSettingsMs));
     if (missed) {
         std::fprintf(stderr, "a scan missed the code\n");
         return 1;
