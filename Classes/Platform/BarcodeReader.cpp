@@ -46,11 +46,13 @@ public:
     {
         CameraModule *module = CameraModule::instance();
         if (!module) {
-            failed(QStringLiteral("没有相机"));
+            failed(BarcodeReader::unavailableText());
             return new StillPreview(QImage(), parent);
         }
         CameraView::Handlers handlers;
-        handlers.failed = std::move(failed);
+        handlers.failed = [failed = std::move(failed)](const QString &text) {
+            failed(QStringLiteral("相机不可用：") + text);
+        };
         handlers.greyFrame = [frames = std::move(frames)](const GreyFrame &frame) { frames(frame, false); };
         CameraView *view = module->createView(CameraView::Quality::Normal, std::move(handlers), parent);
         view->start();

@@ -16,7 +16,7 @@ class BarcodeFrameSource
 public:
     // last: no other frame follows (a still image).
     using Frames = std::function<void(const GreyFrame &frame, bool last)>;
-    using Failed = std::function<void(const QString &text)>; // for the user, after "相机不可用："
+    using Failed = std::function<void(const QString &text)>; // what went wrong, in the user's words
 
     virtual ~BarcodeFrameSource() = default;
     virtual bool isAvailable() const = 0;

@@ -74,11 +74,15 @@ void BarcodeReaderView::viewDidLoad()
                 if (self)
                     self->look(frame, last);
             },
-            [self](const QString &text) { if (self) self->showMessage(QStringLiteral("相机不可用：") + text); });
+            [self](const QString &text) {
+                if (self)
+                    self->showMessage(text);
+            });
     } else {
-        m_preview = new QWidget(this);
         showMessage(BarcodeReader::unavailableText());
     }
+    if (!m_preview)
+        m_preview = new QWidget(this);
     m_preview->setObjectName(QStringLiteral("readerPreview"));
     m_preview->setMinimumSize(1, 1);
     layout->addWidget(m_preview, 1);

@@ -511,7 +511,7 @@ private Q_SLOTS:
         reader = present();
         message = UiTest::find<QLabel>(reader, QStringLiteral("readerMessage"));
         QTRY_VERIFY(message->isVisible());
-        QVERIFY2(message->text().contains(QStringLiteral("missing.png")), qPrintable(message->text()));
+        QCOMPARE(message->text(), QStringLiteral("无法读取图片 missing.png"));
         QCOMPARE(m_asker->results.size(), 1);
     }
 
