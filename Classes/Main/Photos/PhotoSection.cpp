@@ -2,11 +2,11 @@
 
 #include "PhotoView.h"
 #include "Theme.h"
+#include "TouchScroll.h"
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScroller>
 
 PhotoSection::PhotoSection(QWidget *parent) : QWidget(parent)
 {
@@ -24,7 +24,7 @@ PhotoSection::PhotoSection(QWidget *parent) : QWidget(parent)
     m_content->setObjectName(QStringLiteral("mainScrollViewContent"));
     m_content->setAutoFillBackground(false);
     m_mainScrollView->setWidget(m_content);
-    QScroller::grabGesture(m_mainScrollView->viewport(), QScroller::TouchGesture);
+    TouchScroll::enable(m_mainScrollView);
     m_mainScrollView->setGeometry(rect());
 }
 

@@ -7,13 +7,13 @@
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
 #include "Theme.h"
+#include "TouchScroll.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScroller>
 #include <QTimer>
 
 #include <memory>
@@ -138,7 +138,7 @@ QScrollArea *touchScrollArea(QWidget *parent, const QString &name)
     area->setWidgetResizable(false);
     area->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
-    QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
+    TouchScroll::enable(area);
     return area;
 }
 
