@@ -1,9 +1,9 @@
 #include "RowTable.h"
 
 #include "ScreenLook.h"
+#include "TouchScroll.h"
 
 #include <QLabel>
-#include <QScroller>
 
 RowTable::RowTable(const QList<HeaderColumn> &columns, QWidget *parent, int headerHeight)
     : QListView(parent), m_header(new QWidget(this)), m_headerHeight(headerHeight), m_columns(columns)
@@ -19,7 +19,7 @@ RowTable::RowTable(const QList<HeaderColumn> &columns, QWidget *parent, int head
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::white);
     setPalette(p);
-    QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+    TouchScroll::enable(this);
 
     m_header->setObjectName(QStringLiteral("headerView"));
     ScreenLook::fill(m_header, QColor(249, 249, 249));

@@ -4,11 +4,11 @@
 #include "RowTable.h"
 #include "TaskPage.h"
 #include "Theme.h"
+#include "TouchScroll.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScroller>
 
 namespace {
 
@@ -41,7 +41,7 @@ DeviceTableView::DeviceTableView(QWidget *parent)
     m_content->installEventFilter(this);
     setWidget(m_content);
     viewport()->setAutoFillBackground(false);
-    QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+    TouchScroll::enable(this);
 
     m_header->setObjectName(QStringLiteral("headerView"));
     const RowTable::HeaderColumn columns[] = {{QStringLiteral("终端编号"), 10, 100},
