@@ -68,6 +68,14 @@ QString CameraModule::loadError()
     return state().error;
 }
 
+QString CameraModule::missingCameraReason()
+{
+    CameraModule *module = instance();
+    if (!module)
+        return loadError();
+    return module->hasCamera() ? QString() : QStringLiteral("no camera is attached");
+}
+
 void CameraModule::setPathForTesting(const QString &path)
 {
     ModuleState &s = state();

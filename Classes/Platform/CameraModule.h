@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GreyFrame.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -21,6 +23,10 @@ public:
         std::function<void(const QImage &picture)> captured;
         std::function<void(const QString &text)> failed; // the camera's own words, for the user
         std::function<void(const QImage &frame)> frame;  // optional: each frame as it is shown
+        // Optional: the frames as 8-bit grey, for readers that look for codes in them. Frames that
+        // come while the previous one is still being handled are skipped: a reader that takes its
+        // time is handed the newest frame next, never a backlog.
+        std::function<void(const GreyFrame &frame)> greyFrame;
     };
 
     using QWidget::QWidget;
@@ -41,7 +47,7 @@ class CameraModule
 {
 public:
     // Raised whenever this interface changes: a module built for another one is refused.
-    static constexpr int InterfaceVersion = 1;
+    static constexpr int InterfaceVersion = 2;
 
     virtual ~CameraModule() = default;
 
@@ -54,6 +60,9 @@ public:
     // reason in loadError().
     static CameraModule *instance();
     static QString loadError();
+    // Why there is no camera to use now (the module does not load, or no camera is attached), for
+    // the log; empty when there is one.
+    static QString missingCameraReason();
     // Where the module is looked for: beside the program.
     static QString defaultPath();
     // Tests: load from `path` instead (empty: the default), trying again at the next instance().

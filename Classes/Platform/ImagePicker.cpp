@@ -186,11 +186,7 @@ public:
     {
         if (type != SourceType::Camera)
             return true;
-        QString without; // why there is no camera
-        if (CameraModule *module = CameraModule::instance(); !module)
-            without = CameraModule::loadError();
-        else if (!module->hasCamera())
-            without = QStringLiteral("no camera is attached");
+        const QString without = CameraModule::missingCameraReason();
         // Said once each time it changes (a camera plugged in or out), not at every ask.
         static QString told;
         if (without != told) {

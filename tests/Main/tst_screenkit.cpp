@@ -1,16 +1,25 @@
 // The screen kit's pieces that no screen test reaches on its own: the rows model as values (what a
-// row shows, the rows taken out of an answer) and the touch scroll area under a finger.
+// row shows, the rows taken out of an answer), the painted buttons' colours and the touch scroll
+// area under a finger.
 #include "AnswerEnvelope.h"
 #include "RowsModel.h"
+#include "ScreenLook.h"
 #include "TestMain.h"
+#include "Theme.h"
 #include "TouchScrollArea.h"
 
 #include <QJsonArray>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
 #include <QSignalSpy>
 
 namespace {
+
+// A painted button's look in colours no theme uses.
+const QColor LookFill(250, 240, 200);
+const QColor LookPressed(200, 120, 40);
+const QColor LookBorder(10, 120, 10);
 
 // The rows of rowsOfAnAnswer: raw literals stay out of the test class, where moc would stumble on
 // them.
@@ -22,11 +31,11 @@ void addAnswerRows()
     QTest::newRow("rows with nulls")
         << QStringLiteral(R"({"status":1,"taskList":[{"taskId":12,"merchantName":null,)"
                           R"("terminals":[{"sn":null}]},{"taskId":13,"merchantName":"乙"}]})")
-        << QVariantList {QVariantMap {{QStringLiteral("taskId"), 12},
-                                      {QStringLiteral("merchantName"), empty},
-                                      {QStringLiteral("terminals"),
-                                       QVariantList {QVariantMap {{QStringLiteral("sn"), empty}}}}},
-                         QVariantMap {{QStringLiteral("taskId"), 13}, {QStringLiteral("merchantName"), QStringLiteral("乙")}}};
+        << QVariantList {
+               QVariantMap {{QStringLiteral("taskId"), 12},
+                            {QStringLiteral("merchantName"), empty},
+                            {QStringLiteral("terminals"), QVariantList {QVariantMap {{QStringLiteral("sn"), empty}}}}},
+               QVariantMap {{QStringLiteral("taskId"), 13}, {QStringLiteral("merchantName"), QStringLiteral("乙")}}};
     QTest::newRow("empty list") << QStringLiteral(R"({"status":1,"taskList":[]})") << QVariantList {};
     QTest::newRow("no list") << QStringLiteral(R"({"status":1})") << QVariantList {};
     QTest::newRow("not a list") << QStringLiteral(R"({"status":1,"taskList":"无"})") << QVariantList {};
@@ -95,10 +104,7 @@ private Q_SLOTS:
 
     // The rows of a list answer, as records with their nulls (at any depth) as empty texts; an
     // answer without the list, or with something else under its key, has no rows.
-    void rowsOfAnAnswer_data()
-    {
-        addAnswerRows();
-    }
+    void rowsOfAnAnswer_data() { addAnswerRows(); }
 
     void rowsOfAnAnswer()
     {
@@ -107,6 +113,52 @@ private Q_SLOTS:
         const QVariantList taken = RowsModel::rowsOf(AnswerEnvelope::decode(answer), QStringLiteral("taskList"));
         // As JSON: a null left in place would read null there, not "".
         QCOMPARE(QJsonArray::fromVariantList(taken), QJsonArray::fromVariantList(rows));
+    }
+
+    // A painted button shows its fill, the pressed fill while held and grey while it cannot act;
+    // its line only where the look has one; its title in the look's text colour. The action
+    // button is white on the bar blue.
+    void paintedButtonColours_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("bordered");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("edge");
+        QTest::newRow("idle, in a line") << QStringLiteral("idle") << true << LookFill << LookBorder;
+        QTest::newRow("held") << QStringLiteral("held") << true << LookPressed << LookBorder;
+        QTest::newRow("cannot act") << QStringLiteral("disabled") << true << QColor(170, 170, 170) << LookBorder;
+        QTest::newRow("no line") << QStringLiteral("idle") << false << LookFill << LookFill;
+        QTest::newRow("action button") << QStringLiteral("action") << false << QColor(Theme::ActionBlue)
+                                       << QColor(Theme::ActionBlue);
+    }
+
+    void paintedButtonColours()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, bordered);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, edge);
+        QWidget host;
+        const QColor text = state == QStringLiteral("action") ? QColor(Qt::white) : QColor(Qt::black);
+        QPushButton *button = state == QStringLiteral("action")
+            ? ScreenLook::actionButton(QStringLiteral("提交"), &host)
+            : ScreenLook::paintedButton(QStringLiteral("提交"),
+                                        {LookFill, LookPressed, text, bordered ? LookBorder : QColor(), 17}, &host);
+        button->setGeometry(0, 0, 120, 40);
+        button->setDown(state == QStringLiteral("held"));
+        button->setEnabled(state != QStringLiteral("disabled"));
+        QVERIFY(button->styleSheet().isEmpty());
+        QCOMPARE(button->font().pixelSize(), 17);
+
+        const QImage shot = button->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(3, 3)), fill);
+        QCOMPARE(QColor(shot.pixel(0, 20)), edge);
+        QCOMPARE(QColor(shot.pixel(60, 0)), edge);
+        bool titleShown = false;
+        for (int y = 10; y < 30 && !titleShown; ++y)
+            for (int x = 30; x < 90 && !titleShown; ++x)
+                titleShown = QColor(shot.pixel(x, y)) == text;
+        QVERIFY(titleShown);
     }
 
     // A finger dragged across the area scrolls its content the way it goes, down a tall content

@@ -329,6 +329,68 @@ private Q_SLOTS:
         }
     }
 
+    // The chosen type's ids go to the photo template request too.
+    void businessTypeIdsAskTheTemplates()
+    {
+        (*m_backend)->script("businessManage/getMerchantInfo", merchantAnswer({merchant("北京华联便利店", TwoSubbranches)}));
+        (*m_backend)->script("taskManage/getOccasionalTaskType",
+                             typesAnswer({Types.at(0), QJsonObject {{"typeName", "巡检"}, {"id", "23"}, {"branchTaskTypeId", 1123}},
+                                          Types.at(1)}));
+        CreateTemporaryTaskViewController *screen = open();
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->isLoaded());
+        (*m_backend)->script("taskManage/getTaskTempDocument", TwoDocumentTypes);
+        TemporaryTaskForm *form = screen->form();
+        QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->businessTypeSelectField(), "businessTypeSelectView"), 1));
+        QCOMPARE(form->businessTypeSelectField()->title(), QStringLiteral("巡检"));
+        QCOMPARE(form->taskTypeId(), QStringLiteral("23"));
+        QCOMPARE(form->values().branchTypeId, std::optional<QVariant>(QVariant(1123.0)));
+        toPhotoPage(screen);
+        const auto types = m_backend->waitForRequest("taskManage/getTaskTempDocument");
+        QVERIFY(types);
+        QCOMPARE(types->query, QStringLiteral("userId=10231&orgId=1100&orgCode=1100&taskTypeId=23&branchTaskTypeId=1123&"));
+    }
+
+    // The form hands over its values and shows values handed to it, choosing among the types,
+    // sub-branches and terminals the answers brought by their records.
+    void formValuesRoundTrip()
+    {
+        CreateTemporaryTaskViewController *screen = openLoaded();
+        QVERIFY(screen);
+        TemporaryTaskForm *form = screen->form();
+        const TemporaryTaskInfo::Form opened = form->values();
+        QCOMPARE(opened.typeName, QStringLiteral("巡检"));
+        QCOMPARE(opened.branchTypeId, std::optional<QVariant>(QVariant("1121")));
+        QCOMPARE(opened.subbranch.value("sumberId"), QVariant("S1"));
+        QVERIFY(opened.terminal.isEmpty());
+
+        TemporaryTaskInfo::Form chosen = opened;
+        chosen.typeName = "维修";
+        chosen.branchTypeId = QVariant("1122");
+        chosen.urgency = TemporaryTaskInfo::Urgent;
+        chosen.contactPerson = "王芳";
+        chosen.contactTel = "13811012345";
+        chosen.remark = "收银台机具无法联网";
+        chosen.subbranch = TwoSubbranches.at(1).toObject().toVariantMap();
+        chosen.terminal = terminal("T201", "ME31").toVariantMap();
+        form->setValues(chosen);
+        QVERIFY(form->values() == chosen);
+        QCOMPARE(form->businessTypeSelectField()->title(), QStringLiteral("维修"));
+        QCOMPARE(form->taskTypeId(), QStringLiteral("22"));
+        QCOMPARE(form->subbranchNameSelectField()->title(), QStringLiteral("知春路店"));
+        QCOMPARE(form->subbranchAddressTextField()->text(), QStringLiteral("知春路49号"));
+        QCOMPARE(form->terminalCodeSelectField()->title(), QStringLiteral("T201"));
+
+        form->setValues(opened);
+        QVERIFY(form->values() == opened);
+        // A type the answer did not bring chooses none.
+        TemporaryTaskInfo::Form unknown = opened;
+        unknown.branchTypeId = QVariant("9999");
+        form->setValues(unknown);
+        QCOMPARE(form->values().branchTypeId, std::optional<QVariant>());
+        QCOMPARE(form->businessTypeSelectField()->title(), QString());
+    }
+
     // A status-1 answer with an empty list leaves that part of the form empty, says the answer's
     // text, and its choice list opens empty.
     void emptyLists_data()

@@ -150,12 +150,12 @@ void TestDefineView::answers_data()
         << QStringList({"choose 52001 1"})
         << json(
                R"([{"customId": 7, "keyName": "网络", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "b"}])");
-    QTest::newRow("select: two items of one value give the first one's key")
+    QTest::newRow("select: of two items of one value, the one chosen gives its own key")
         << json(R"([{"type": "select", "element": {"id": 7, "lable": "网络",
                     "item": [{"key": "a", "value": "有线"}, {"key": "b", "value": "无线"}, {"key": "c", "value": "无线"}]}}])")
         << QStringList({"choose 52001 2"})
         << json(
-               R"([{"customId": 7, "keyName": "网络", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "b"}])");
+               R"([{"customId": 7, "keyName": "网络", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "c"}])");
     QTest::newRow("select: the second of two chosen from its own list")
         << json(R"([{"type": "select", "element": {"id": 7, "lable": "网络",
                     "item": [{"key": "a", "value": "有线"}, {"key": "b", "value": "无线"}]}},
@@ -164,6 +164,12 @@ void TestDefineView::answers_data()
         << QStringList({"choose 52002 2", "choose 52001 1"})
         << json(R"([{"customId": 7, "keyName": "网络", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "b"},
                     {"customId": 8, "keyName": "线路", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "r"}])");
+    QTest::newRow("checkbox: of two items of one value, the one ticked gives its own key")
+        << json(R"([{"type": "checkbox", "element": {"id": 4, "lable": "培训",
+                    "item": [{"key": "x", "value": "消费"}, {"key": "y", "value": "消费"}]}}])")
+        << QStringList({"tick 52001 1"})
+        << json(
+               R"([{"customId": 4, "keyName": "培训", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "y"}])");
     QTest::newRow("select without items: an empty keyValue")
         << json(R"([{"type": "select", "element": {"id": 7, "lable": "网络"}},
                     {"type": "select", "element": {"id": 8, "lable": "线路", "item": []}}])")

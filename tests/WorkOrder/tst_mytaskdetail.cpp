@@ -4,9 +4,9 @@
 #include "AlertView.h"
 #include "Log.h"
 #include "PhoneCall.h"
+#include "TabletLayout.h"
 #include "TaskChangeHistoryView.h"
 #include "TaskPerformController.h"
-#include "TaskScreens.h"
 #include "TestMain.h"
 #include "WorkOrderTests.h"
 
@@ -56,7 +56,7 @@ class TestMyTaskDetail : public QObject
         QVERIFY(m_screen && waitLoaded(m_screen));
     }
 
-    int layoutHeight() const { return TaskScreens::layoutHeight(m_screen->height()); }
+    int layoutHeight() const { return TabletLayout::layoutHeight(m_screen->height()); }
 
     int refreshAnswers() const { return int(m_log.filter(QRegularExpression("^Yes")).size()); }
 

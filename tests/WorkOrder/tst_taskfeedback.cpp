@@ -1,5 +1,6 @@
 // The construction feedback page: its device rows built from the work order's terminals, the
-// operation chosen for a row, its getter, what it asks its owner and its layout.
+// operation chosen for a row, its getter (the state as the code set, never read back from the
+// field), what it asks its owner and its layout.
 #include "DIYDeviceTableViewCell.h"
 #include "DIYTextField.h"
 #include "DeviceTableView.h"
@@ -193,25 +194,30 @@ void TestTaskFeedBack::touchesAskTheOwner()
 
 void TestTaskFeedBack::getter_data()
 {
-    QTest::addColumn<QString>("stateTitle");
+    QTest::addColumn<QString>("state"); // the code set; null: as made
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("remark");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QVariantMap>("info");
     QTest::newRow("as made: the first state")
-        << QString() << ""
+        << QString() << "完成"
+        << ""
         << "" << object(R"({"backcauses": "", "feedbackType": "0", "constructStatus": "1",
                       "completeDate": "2025-03-05 14:07:09", "taskDesc": "", "remark": ""})");
     QTest::newRow("暂缓处理, texts typed")
+        << "2"
         << "暂缓处理"
         << "等商户开门"
         << "<b>门店</b>未营业" << object(R"({"backcauses": "", "feedbackType": "0", "constructStatus": "2",
                       "completeDate": "2025-03-05 14:07:09", "taskDesc": "<b>门店</b>未营业", "remark": "等商户开门"})");
-    QTest::newRow("无限延期") << "无限延期"
+    QTest::newRow("无限延期") << "3"
+                              << "无限延期"
                               << ""
                               << "" << object(R"({"backcauses": "", "feedbackType": "0", "constructStatus": "3",
                                         "completeDate": "2025-03-05 14:07:09", "taskDesc": "", "remark": ""})");
-    QTest::newRow("a title that is no state: no constructStatus")
-        << "请选择"
+    QTest::newRow("no state: no constructStatus, nothing shown")
+        << ""
+        << ""
         << ""
         << "" << object(R"({"backcauses": "", "feedbackType": "0", "completeDate": "2025-03-05 14:07:09",
                       "taskDesc": "", "remark": ""})");
@@ -219,17 +225,22 @@ void TestTaskFeedBack::getter_data()
 
 void TestTaskFeedBack::getter()
 {
-    QFETCH(QString, stateTitle);
+    QFETCH(QString, state);
+    QFETCH(QString, shown);
     QFETCH(QString, remark);
     QFETCH(QString, description);
     QFETCH(QVariantMap, info);
     TaskFeedBackView page;
     page.setClock([] { return QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9)); });
     page.endTimeTextField()->setText(QStringLiteral("2025-03-07 18:00:00"));
-    if (!stateTitle.isNull())
-        page.performStateSelectField()->setTitle(stateTitle);
+    if (!state.isNull())
+        page.setConstructStatus(state);
+    QCOMPARE(page.performStateSelectField()->title(), shown);
     UiTest::type(page.taskRemarkTextField(), remark);
     UiTest::type(page.describeTextField(), description);
+    QCOMPARE(page.getTaskFeedBackInfo(), info);
+    // The field's title is only shown: whatever it says, the code set is sent.
+    page.performStateSelectField()->setTitle(QStringLiteral("请选择"));
     QCOMPARE(page.getTaskFeedBackInfo(), info);
 }
 

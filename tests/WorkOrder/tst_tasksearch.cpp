@@ -1,5 +1,5 @@
-// The work-order search through its real widgets against the in-process back end: the number
-// rule, the choices and the codes they send, the query the box makes, what each answer does to
+// The work-order search through its real widgets against the in-process back end (the filter's
+// rules as values are tst_tasksearchfilter's): the query the box makes, what each answer does to
 // the rows and the box, the receive rule and the receive from a row, the refresh that repeats the
 // last successful search, the date pickers, the group list, the keyboard while another screen
 // covers the box, and the expired sign-in on each request.
@@ -112,64 +112,6 @@ private Q_SLOTS:
     {
         Window::destroyInstance();
         m_backend.reset();
-    }
-
-    // Only 9 to 15 ASCII letters and digits, or nothing, reach the query.
-    void numberRule_data()
-    {
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("empty") << "" << true;
-        QTest::newRow("8") << "GD202503" << false;
-        QTest::newRow("9") << "GD2025030" << true;
-        QTest::newRow("15") << "GD2025030001234" << true;
-        QTest::newRow("16") << "GD20250300012345" << false;
-        QTest::newRow("hyphen") << "GD-20250301" << false;
-        QTest::newRow("space") << "GD2025 0301" << false;
-        QTest::newRow("'&' and '='") << "GD2025&x=1" << false;
-        QTest::newRow("full-width digits") << "GD２０２５０３０１" << false;
-        QTest::newRow("a line break after") << "GD2025030\n" << false;
-    }
-
-    void numberRule()
-    {
-        QFETCH(QString, number);
-        QFETCH(bool, accepted);
-        QCOMPARE(TaskSearchViewController::isTaskNoAccepted(number), accepted);
-    }
-
-    // The state and holder choices, in order, and the code each title sends.
-    void choiceCodes_data()
-    {
-        QTest::addColumn<bool>("state");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("code");
-        QTest::newRow("state 待办") << true << "待办"
-                                    << "1";
-        QTest::newRow("state 办理中") << true << "办理中"
-                                      << "2";
-        QTest::newRow("state 已办") << true << "已办"
-                                    << "3";
-        QTest::newRow("state 全部") << true << "全部"
-                                    << "4";
-        QTest::newRow("holder 全部") << false << "全部"
-                                     << "0";
-        QTest::newRow("holder 本人") << false << "本人"
-                                     << "1";
-        QTest::newRow("holder 其他人") << false << "其他人"
-                                       << "2";
-    }
-
-    void choiceCodes()
-    {
-        QFETCH(bool, state);
-        QFETCH(QString, title);
-        QFETCH(QString, code);
-        QCOMPARE(state ? TaskSearchViewController::taskStatusCode(title)
-                       : TaskSearchViewController::perStatusCode(title),
-                 code);
-        QCOMPARE(TaskSearchViewController::taskStatusNameArr(), QStringList({"待办", "办理中", "已办", "全部"}));
-        QCOMPARE(TaskSearchViewController::perStatusNameArr(), QStringList({"全部", "本人", "其他人"}));
     }
 
     // Another member's work order that is still to do can be received; the ids and the state are
@@ -515,8 +457,8 @@ private Q_SLOTS:
         QCOMPARE(m_screen->endTimeSelectField()->title(), QStringLiteral("2025/02/01"));
     }
 
-    // The group list in answer order after "全部", a later name's id winning; a list opened before
-    // the answer asks again and fills when it comes.
+    // The group list in answer order after "全部", each entry sending its own id, also where two
+    // share a name; a list opened before the answer asks again and fills when it comes.
     void groupList()
     {
         SandboxServer::ScriptedAnswer slow = SandboxServer::errorPage(500);
@@ -538,7 +480,20 @@ private Q_SLOTS:
         TaskSearchDriver::search(m_screen);
         const auto request = m_backend->waitForRequest(ListAction);
         QVERIFY(request);
-        QCOMPARE(request->queryValue("groupId"), QStringLiteral("3"));
+        QCOMPARE(request->queryValue("groupId"), QStringLiteral("1"));
+
+        // The other "海淀组", the list's last row.
+        QTRY_VERIFY(m_screen->msgBox()->isHidden());
+        m_screen->rightTopSearchBtn();
+        UiTest::tap(m_screen->groupSelectField());
+        QListView *table = m_screen->groupSelectView()->tableView();
+        const QModelIndex last = table->model()->index(3, 0);
+        table->scrollTo(last);
+        UiTest::tapAt(table->viewport(), table->visualRect(last).center());
+        QCOMPARE(m_screen->groupSelectField()->title(), QStringLiteral("海淀组"));
+        TaskSearchDriver::search(m_screen);
+        QTRY_COMPARE((*m_backend)->requestsFor(ListAction).size(), 2);
+        QCOMPARE((*m_backend)->requestsFor(ListAction).last().queryValue("groupId"), QStringLiteral("3"));
     }
 
     // A tap on a row (not on its button) opens the detail with that row and its receive rule.

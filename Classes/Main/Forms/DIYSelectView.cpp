@@ -2,6 +2,7 @@
 
 #include "Image.h"
 #include "Theme.h"
+#include "TouchScroll.h"
 #include "hanziInitialLetter.h"
 
 #include <QAbstractListModel>
@@ -469,7 +470,7 @@ void DIYSelectView::createShow()
             "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 70); border-radius: 2px; min-height: 24px; }"
             "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
             "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
-        QScroller::grabGesture(m_tableView->viewport(), QScroller::TouchGesture);
+        TouchScroll::enable(m_tableView);
         // The finger that dragged the list lifts over a row that it never meant to choose: the
         // table reports that as a click, so a touch that scrolled is remembered until the next.
         m_dragged = false;

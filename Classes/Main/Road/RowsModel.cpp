@@ -2,8 +2,7 @@
 
 #include "AnswerEnvelope.h"
 
-RowsModel::RowsModel(const QString &displayKey, QObject *parent)
-    : QAbstractListModel(parent), m_displayKey(displayKey)
+RowsModel::RowsModel(const QString &displayKey, QObject *parent) : QAbstractListModel(parent), m_displayKey(displayKey)
 {
 }
 

@@ -1,9 +1,9 @@
 #include "RowTable.h"
 
 #include "ScreenLook.h"
+#include "TouchScroll.h"
 
 #include <QLabel>
-#include <QScroller>
 
 RowTable::RowTable(const QList<HeaderColumn> &columns, QWidget *parent, int headerHeight)
     : QListView(parent), m_header(new QWidget(this)), m_headerHeight(headerHeight), m_columns(columns)
@@ -19,16 +19,12 @@ RowTable::RowTable(const QList<HeaderColumn> &columns, QWidget *parent, int head
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::white);
     setPalette(p);
-    QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+    TouchScroll::enable(this);
 
     m_header->setObjectName(QStringLiteral("headerView"));
     ScreenLook::fill(m_header, QColor(249, 249, 249));
-    for (const HeaderColumn &column : columns) {
-        auto *title = new QLabel(column.title, m_header);
-        title->setAlignment(Qt::AlignCenter);
-        ScreenLook::setTextLook(title, QColor(80, 80, 80), 15);
-        m_titles << title;
-    }
+    for (const HeaderColumn &column : columns)
+        m_titles << headerTitle(column.title, m_header);
     placeTitles();
     setViewportMargins(0, m_headerHeight, 0, 0);
 }
@@ -46,6 +42,14 @@ void RowTable::placeTitles()
         const HeaderColumn &column = m_columns.at(i);
         m_titles.at(i)->setGeometry(QRectF(column.x * scale, 0, column.width * scale, m_headerHeight).toRect());
     }
+}
+
+QLabel *RowTable::headerTitle(const QString &text, QWidget *header)
+{
+    QLabel *title = ScreenLook::plainLabel(text, header);
+    title->setAlignment(Qt::AlignCenter);
+    ScreenLook::setTextLook(title, QColor(80, 80, 80), 15);
+    return title;
 }
 
 void RowTable::resizeEvent(QResizeEvent *event)

@@ -23,8 +23,11 @@ public:
         int width;
     };
 
-    explicit RowTable(const QList<HeaderColumn> &columns, QWidget *parent = nullptr,
-                           int headerHeight = HeaderHeight);
+    explicit RowTable(const QList<HeaderColumn> &columns, QWidget *parent = nullptr, int headerHeight = HeaderHeight);
+
+    // A column title on a header strip, centred in the header's look (lists of widgets with a
+    // header of their own use it too); the caller places it.
+    static QLabel *headerTitle(const QString &text, QWidget *header);
 
     QWidget *headerView() const { return m_header; }
     int headerHeight() const { return m_headerHeight; }

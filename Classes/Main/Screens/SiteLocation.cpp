@@ -10,11 +10,11 @@ LocationManager *make(QObject *owner, PositionFix onFix)
     manager->requestWhenInUseAuthorization();
     manager->setDesiredAccuracy(LocationManager::AccuracyBest);
     manager->setDistanceFilter(DistanceFilterMetres);
-    QObject::connect(manager, &LocationManager::didUpdateToLocation, owner,
-                     [manager, onFix = std::move(onFix)](const QGeoPositionInfo &newLocation,
-                                                         const QGeoPositionInfo &oldLocation) {
-                         onFix(manager, newLocation, oldLocation);
-                     });
+    QObject::connect(
+        manager, &LocationManager::didUpdateToLocation, owner,
+        [manager, onFix = std::move(onFix)](const QGeoPositionInfo &newLocation, const QGeoPositionInfo &oldLocation) {
+            onFix(manager, newLocation, oldLocation);
+        });
     return manager;
 }
 

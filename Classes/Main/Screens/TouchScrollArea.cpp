@@ -1,6 +1,6 @@
 #include "TouchScrollArea.h"
 
-#include <QScroller>
+#include "TouchScroll.h"
 
 TouchScrollArea::TouchScrollArea(QWidget *parent, const QString &name) : QScrollArea(parent)
 {
@@ -11,5 +11,5 @@ TouchScrollArea::TouchScrollArea(QWidget *parent, const QString &name) : QScroll
     setWidgetResizable(false);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+    TouchScroll::enable(this);
 }

@@ -56,6 +56,8 @@ struct Form
     // The info type last known, for entries made without one.
     QString infoType;
     QString infoTypeName;
+
+    bool operator==(const Form &) const = default;
 };
 
 // The first position fix, each coordinate as "%.5f".

@@ -70,10 +70,17 @@ void AdviceBackView::MerchantSignBtn()
         owner->merSignEvent();
 }
 
+TaskPageValues::Advice AdviceBackView::values() const
+{
+    return {m_merchantAdviceTextView->toPlainText()};
+}
+
+void AdviceBackView::setValues(const TaskPageValues::Advice &values)
+{
+    m_merchantAdviceTextView->setPlainText(values.merchantSuggest);
+}
+
 QVariantMap AdviceBackView::getAdviceBackInfo() const
 {
-    return {
-        {QStringLiteral("merchantSuggest"), m_merchantAdviceTextView->toPlainText()},
-        {QStringLiteral("feedBackDate"), today()},
-    };
+    return TaskPageValues::adviceBackInfo(values(), now());
 }

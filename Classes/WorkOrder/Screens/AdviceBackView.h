@@ -57,6 +57,11 @@ public:
     QLabel *merSignLabel() const { return m_merSignLabel; }
     SignatureButton *MerchsantSignBtn() const { return m_merchsantSignBtn; }
 
+    // The advice typed; setValues shows it.
+    TaskPageValues::Advice values() const;
+    void setValues(const TaskPageValues::Advice &values);
+    TaskPageValues::Page pageValues() const override { return values(); }
+
     // "merchantSuggest" (the advice typed) and "feedBackDate" (today). A new map on every call.
     QVariantMap getAdviceBackInfo() const;
 

@@ -14,15 +14,19 @@
 #include "PhotoUploadJob.h"
 #include "PhotoUploadOverlay.h"
 #include "PhotoUploadProtocol.h"
+#include "PopAfter.h"
 #include "ProgressHud.h"
+#include "ScreenLook.h"
 #include "ScreenRequest.h"
 #include "SegmentedControl.h"
-#include "TaskScreens.h"
+#include "SiteLocation.h"
+#include "TabletLayout.h"
 #include "TemporaryTaskActions.h"
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskMerchant.h"
 #include "TemporaryTaskPhotos.h"
 #include "Theme.h"
+#include "TouchScrollArea.h"
 #include "UserRecord.h"
 
 #include <QGeoCoordinate>
@@ -99,7 +103,7 @@ MerPhotoView *CreateTemporaryTaskViewController::photoView() const
 
 void CreateTemporaryTaskViewController::viewDidLoad()
 {
-    TaskScreens::fill(this, Theme::ScreenBackground);
+    ScreenLook::fill(this, Theme::ScreenBackground);
     m_waitHud = new ProgressHud(this);
     m_photos = new TemporaryTaskPhotos(this, m_waitHud);
     bulidView();
@@ -114,9 +118,11 @@ void CreateTemporaryTaskViewController::viewDidLoad()
     m_form->taskRemarkTextView()->installEventFilter(this);
     getMsg();
 
-    m_locationManager = TaskScreens::siteLocation(
-        this, [this](LocationManager *manager, const QGeoPositionInfo &newLocation,
-                     const QGeoPositionInfo &oldLocation) { locationManager(manager, newLocation, oldLocation); });
+    m_locationManager = SiteLocation::make(
+        this,
+        [this](LocationManager *manager, const QGeoPositionInfo &newLocation, const QGeoPositionInfo &oldLocation) {
+            locationManager(manager, newLocation, oldLocation);
+        });
     m_locationManager->startUpdatingLocation();
 }
 
@@ -130,14 +136,14 @@ void CreateTemporaryTaskViewController::bulidView()
     m_segmentButton->setSelectedSegmentIndex(0);
     connect(m_segmentButton, &SegmentedControl::valueChanged, this, &CreateTemporaryTaskViewController::SegmentChanged);
 
-    m_submitBtn = TaskScreens::actionButton(QStringLiteral("下一步"), this);
+    m_submitBtn = ScreenLook::actionButton(QStringLiteral("下一步"), this);
     m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
     connect(m_submitBtn, &QPushButton::clicked, this, &CreateTemporaryTaskViewController::submit);
 
     m_separator = new Separator(this);
     m_separator->setObjectName(QStringLiteral("separator"));
 
-    m_backScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("backScrollView"));
+    m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     m_form = new TemporaryTaskForm(this);
     m_form->setMerchantNo(m_merchantNo);
     m_backScrollView->setWidget(m_form);
@@ -159,13 +165,14 @@ void CreateTemporaryTaskViewController::layoutPages()
     if (!m_backScrollView)
         return;
     const int w = width();
-    const int h = TaskScreens::layoutHeight(height());
+    const int h = TabletLayout::layoutHeight(height());
     m_segmentButton->setGeometry(w / 2 - 150, 4, 300, 32);
-    m_submitBtn->setGeometry(15, TaskScreens::placedY(h - 70), w - 30, 40);
-    m_separator->setGeometry(0, TaskScreens::placedY(104), w, 2);
-    m_backScrollView->setGeometry(0, TaskScreens::placedY(108), w, h - 183);
+    m_submitBtn->setGeometry(15, TabletLayout::placedY(h - 70), w - 30, 40);
+    m_separator->setGeometry(0, TabletLayout::placedY(104), w, 2);
+    m_backScrollView->setGeometry(0, TabletLayout::placedY(108), w, h - 183);
     m_form->layoutRows(w, (h - 68) / 16.0, (h - 68) / 12.0);
-    m_photos->setFrame(QRect(0, TaskScreens::placedY(MerPhotoView::Top), w, h - MerPhotoView::Top - MerPhotoView::Bottom));
+    m_photos->setFrame(
+        QRect(0, TabletLayout::placedY(MerPhotoView::Top), w, h - MerPhotoView::Top - MerPhotoView::Bottom));
 }
 
 void CreateTemporaryTaskViewController::resizeEvent(QResizeEvent *event)
@@ -511,9 +518,7 @@ void CreateTemporaryTaskViewController::finishSubmission()
 
 void CreateTemporaryTaskViewController::back()
 {
-    NavigationController *navigation = navigationController();
-    if (navigation && navigation->topViewController() == this)
-        navigation->popViewController(true);
+    popIfOnTop(this);
 }
 
 void CreateTemporaryTaskViewController::exitToBefore()

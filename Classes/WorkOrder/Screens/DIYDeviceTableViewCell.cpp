@@ -3,8 +3,8 @@
 #include "DIYSelectField.h"
 #include "DeviceTableView.h"
 #include "Image.h"
+#include "ScreenLook.h"
 #include "TaskPage.h"
-#include "TaskScreens.h"
 #include "Theme.h"
 
 #include <QLabel>
@@ -15,7 +15,7 @@ namespace {
 
 QLabel *cellLabel(QWidget *parent, const char *name)
 {
-    QLabel *label = TaskScreens::plainLabel(QString(), parent);
+    QLabel *label = ScreenLook::plainLabel(QString(), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();

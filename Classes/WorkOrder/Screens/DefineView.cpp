@@ -3,9 +3,9 @@
 #include "CheckBoxButton.h"
 #include "DIYTextField.h"
 #include "Image.h"
+#include "ScreenLook.h"
 #include "SegmentedControl.h"
 #include "TaskInfo.h"
-#include "TaskScreens.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -53,7 +53,7 @@ bool isDefault(const QVariantMap &element, const QVariant &key)
 DefineView::DefineView(const QRect &frame, QWidget *parent) : TaskPage(parent)
 {
     setObjectName(QStringLiteral("DefineView"));
-    TaskScreens::fill(this, Qt::white);
+    ScreenLook::fill(this, Qt::white);
     setFrame(frame);
 }
 
@@ -84,9 +84,10 @@ void DefineView::buildView()
     // A touch on the form's surface (not on a control) reaches the page, which ends editing.
     auto *surface = new QWidget;
     surface->setObjectName(QStringLiteral("mainView"));
-    TaskScreens::fill(surface, Qt::white);
+    ScreenLook::fill(surface, Qt::white);
     m_mainView = surface;
 
+    m_builtList = m_subViewInfoList;
     for (int i = 0; i < m_subViewInfoList.size(); ++i) {
         const QVariantMap entry = m_subViewInfoList.at(i).toMap();
         Element e;
@@ -108,10 +109,10 @@ void DefineView::buildView()
             field->setTag(e.tag);
             field->setDelegate(this);
             field->setImage(Image::named(QStringLiteral("down_dark0.png")));
-            // The first item, whatever the default says; no items, no choice to show.
-            field->setTitle(items.second.isEmpty() ? QStringLiteral("") : items.second.constFirst());
             m_selectTable.insert(e.tag, items);
             e.control = field;
+            // The first item, whatever the default says; no items, no choice to show.
+            choose(e, items.second.isEmpty() ? -1 : 0);
         } else if (e.type == RadioType) {
             const auto items = itemsOf(e.element);
             auto *segments = new SegmentedControl(items.second, surface);
@@ -134,7 +135,7 @@ void DefineView::buildView()
                 box->setShowsTitle(false);
                 box->setTicked(isDefault(e.element, items.first.at(k)));
                 connect(box, &QAbstractButton::pressed, this, [this, box] { checkboxSelected(box); });
-                QLabel *label = TaskScreens::plainLabel(items.second.at(k), container);
+                QLabel *label = ScreenLook::plainLabel(items.second.at(k), container);
                 QFont font = label->font();
                 font.setPixelSize(15);
                 label->setFont(font);
@@ -218,26 +219,31 @@ QWidget *DefineView::viewWithTag(int tag) const
     return nullptr;
 }
 
-QVariantList DefineView::submitInfoList()
+QVariantList DefineView::submitInfoList() const
 {
     // The answers of this moment: a second submission after a failed one sends each answer once.
-    m_submitInfoList.clear();
-    for (const Element &e : std::as_const(m_elements)) {
-        QVariantMap answer;
-        if (e.element.contains(QStringLiteral("id")))
-            answer.insert(QStringLiteral("customId"), e.element.value(QStringLiteral("id")));
-        if (e.element.contains(QStringLiteral("lable")))
-            answer.insert(QStringLiteral("keyName"), TaskInfo::text(e.element.value(QStringLiteral("lable"))));
-        if (!m_taskId.isNull())
-            answer.insert(QStringLiteral("taskId"), m_taskId);
-        if (!m_taskNo.isNull())
-            answer.insert(QStringLiteral("taskNo"), m_taskNo);
-        const QVariant value = answerValue(e);
-        if (value.isValid())
-            answer.insert(QStringLiteral("keyValue"), value);
-        m_submitInfoList << answer;
+    return TaskPageValues::submitInfoList(values());
+}
+
+TaskPageValues::Define DefineView::values() const
+{
+    // The elements the form was built from: a list set but not built yet has no answers.
+    TaskPageValues::Define values {m_builtList, m_taskId, m_taskNo, {}};
+    for (const Element &e : m_elements)
+        values.answers << answerValue(e);
+    return values;
+}
+
+void DefineView::setValues(const TaskPageValues::Define &values)
+{
+    m_taskId = values.taskId;
+    m_taskNo = values.taskNo;
+    if (values.elements != m_builtList || !m_scrollView) {
+        m_subViewInfoList = values.elements;
+        buildView();
     }
-    return m_submitInfoList;
+    for (int i = 0; i < m_elements.size(); ++i)
+        showAnswer(m_elements[i], values.answers.value(i));
 }
 
 QVariant DefineView::answerValue(const Element &e) const
@@ -247,9 +253,8 @@ QVariant DefineView::answerValue(const Element &e) const
     if (e.type == TextAreaType)
         return static_cast<QPlainTextEdit *>(e.control)->toPlainText();
     if (e.type == SelectType) {
-        const auto &[keys, values] = m_selectTable.value(e.tag);
-        const qsizetype index = values.indexOf(static_cast<DIYSelectField *>(e.control)->title());
-        return index >= 0 && index < keys.size() ? keys.at(index) : QVariant(QStringLiteral(""));
+        const QVariantList keys = m_selectTable.value(e.tag).first;
+        return e.chosen >= 0 && e.chosen < keys.size() ? keys.at(e.chosen) : QVariant(QStringLiteral(""));
     }
     if (e.type == RadioType) {
         const QVariantList keys = m_radioTable.value(e.tag);
@@ -257,21 +262,53 @@ QVariant DefineView::answerValue(const Element &e) const
         return index >= 0 && index < keys.size() ? keys.at(index) : QVariant(QStringLiteral(""));
     }
     if (e.type == CheckType) {
-        const auto &[keys, values] = m_checkTable.value(e.tag);
-        QString joined = QStringLiteral("");
-        for (const CheckBoxButton *box : e.boxes) {
-            if (!box->isTicked())
-                continue;
-            const qsizetype index = values.indexOf(box->text());
-            if (index < 0 || index >= keys.size())
-                continue;
-            if (!joined.isEmpty())
-                joined += QLatin1Char(',');
-            joined += TaskInfo::text(keys.at(index));
-        }
-        return joined;
+        // Box k is item k: the boxes are made in item order.
+        const QVariantList keys = m_checkTable.value(e.tag).first;
+        QVariantList ticked;
+        for (int k = 0; k < e.boxes.size() && k < keys.size(); ++k)
+            if (e.boxes.at(k)->isTicked())
+                ticked << keys.at(k);
+        return ticked;
     }
     return QVariant();
+}
+
+void DefineView::showAnswer(Element &e, const QVariant &answer)
+{
+    // The item whose key is the answer, compared as text as the defaults are.
+    auto indexOf = [&answer](const QVariantList &keys) {
+        for (int k = 0; k < keys.size(); ++k)
+            if (TaskInfo::text(keys.at(k)) == TaskInfo::text(answer))
+                return k;
+        return -1;
+    };
+    if (e.type == TextFieldType) {
+        static_cast<DIYTextField *>(e.control)->setText(answer.toString());
+    } else if (e.type == TextAreaType) {
+        static_cast<QPlainTextEdit *>(e.control)->setPlainText(answer.toString());
+    } else if (e.type == SelectType) {
+        const int k = indexOf(m_selectTable.value(e.tag).first);
+        if (k >= 0)
+            choose(e, k);
+    } else if (e.type == RadioType) {
+        const int k = indexOf(m_radioTable.value(e.tag));
+        if (k >= 0)
+            static_cast<SegmentedControl *>(e.control)->setSelectedSegmentIndex(k);
+    } else if (e.type == CheckType) {
+        QStringList ticked;
+        for (const QVariant &key : answer.toList())
+            ticked << TaskInfo::text(key);
+        const QVariantList keys = m_checkTable.value(e.tag).first;
+        for (int k = 0; k < e.boxes.size() && k < keys.size(); ++k)
+            e.boxes.at(k)->setTicked(ticked.contains(TaskInfo::text(keys.at(k))));
+    }
+}
+
+void DefineView::choose(Element &e, int row)
+{
+    const QStringList shown = m_selectTable.value(e.tag).second;
+    e.chosen = row >= 0 && row < shown.size() ? row : -1;
+    static_cast<DIYSelectField *>(e.control)->setTitle(e.chosen >= 0 ? shown.at(e.chosen) : QStringLiteral(""));
 }
 
 void DefineView::selectedDIYSelectField(DIYSelectField *field)
@@ -301,9 +338,11 @@ void DefineView::DIYSelectView(::DIYSelectView *selectView, const IndexPath &ind
     if (!field)
         return;
     field->setImage(Image::named(QStringLiteral("down_dark0.png")));
-    const QStringList values = m_selectTable.value(tag).second;
-    if (indexPath.isValid() && indexPath.row >= 0 && indexPath.row < values.size())
-        field->setTitle(values.at(indexPath.row));
+    if (!indexPath.isValid() || indexPath.row < 0 || indexPath.row >= m_selectTable.value(tag).second.size())
+        return;
+    for (Element &e : m_elements)
+        if (e.tag == tag)
+            choose(e, indexPath.row);
 }
 
 void DefineView::OnlyReturn()

@@ -23,8 +23,9 @@ class QScrollArea;
 // label), "defaultv" and, for the choices, "item": [{"key", "value"}], values shown, keys sent.
 //
 // Order of use (the perform screen): make it with its page frame; once the element list has
-// arrived setSubViewInfoList, setTaskId, setTaskNo, then buildView. At submission read
-// submitInfoList(). Server texts are shown as plain text.
+// arrived setSubViewInfoList, setTaskId, setTaskNo, then buildView. At submission read values().
+// Server texts are shown as plain text. A choice is kept as the item chosen, so two items that
+// show the same value still answer with their own keys.
 //
 // Element i's control has the tag 52001 + i (every element uses up a tag); a select field's
 // choice list, made in the page's parent on first use, has the field's tag × 100.
@@ -52,7 +53,14 @@ public:
     // items), the keys of the ticked boxes in item order joined by "," (empty when none is ticked);
     // no "keyValue" for another type. A value that is missing leaves its key out. Every call gives
     // the answers of that moment, once each.
-    QVariantList submitInfoList();
+    QVariantList submitInfoList() const;
+
+    // The element list, the work order and one answer per element as the controls stand now.
+    // setValues shows the answers (building the form again when it is given another element
+    // list); an answer that fits no control of its element leaves the control as it is.
+    TaskPageValues::Define values() const;
+    void setValues(const TaskPageValues::Define &values);
+    TaskPageValues::Page pageValues() const override { return values(); }
 
     // The surface that holds every label and control; its direct children include every text
     // field and text view of the form. A touch on it ends editing.
@@ -88,6 +96,8 @@ private:
         QVariantMap element;
         QLabel *label = nullptr;
         QWidget *control = nullptr;
+        // The item a select shows; -1 when it has none.
+        int chosen = -1;
         QList<CheckBoxButton *> boxes;
         QList<QLabel *> boxLabels;
     };
@@ -97,11 +107,13 @@ private:
     static int controlStep(const Element &e);
     int contentHeight() const;
     QVariant answerValue(const Element &element) const;
+    void showAnswer(Element &element, const QVariant &answer);
+    void choose(Element &element, int row);
 
     QVariantList m_subViewInfoList;
+    QVariantList m_builtList;
     QString m_taskId;
     QString m_taskNo;
-    QVariantList m_submitInfoList;
     QScrollArea *m_scrollView = nullptr;
     QPointer<QWidget> m_mainView;
     QList<Element> m_elements;

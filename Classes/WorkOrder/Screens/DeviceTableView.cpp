@@ -1,14 +1,14 @@
 #include "DeviceTableView.h"
 
 #include "DIYDeviceTableViewCell.h"
+#include "RowTable.h"
 #include "TaskPage.h"
-#include "TaskScreens.h"
 #include "Theme.h"
+#include "TouchScroll.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScroller>
 
 namespace {
 
@@ -41,25 +41,16 @@ DeviceTableView::DeviceTableView(QWidget *parent)
     m_content->installEventFilter(this);
     setWidget(m_content);
     viewport()->setAutoFillBackground(false);
-    QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+    TouchScroll::enable(this);
 
     m_header->setObjectName(QStringLiteral("headerView"));
-    const struct
-    {
-        const char16_t *title;
-        int x;
-        int width;
-    } columns[] = {{u"终端编号", 10, 100},
-                   {u"部件类型", 130, 100},
-                   {u"部件型号", 240, 100},
-                   {u"序列号", 360, 100},
-                   {u"操作", 480, 120}};
-    for (const auto &column : columns) {
-        QLabel *title = TaskScreens::plainLabel(QString::fromUtf16(column.title), m_header);
-        title->setAlignment(Qt::AlignCenter);
-        TaskScreens::setTextLook(title, QColor(80, 80, 80), 15);
-        title->setGeometry(column.x, 0, column.width, HeaderHeight);
-    }
+    const RowTable::HeaderColumn columns[] = {{QStringLiteral("终端编号"), 10, 100},
+                                              {QStringLiteral("部件类型"), 130, 100},
+                                              {QStringLiteral("部件型号"), 240, 100},
+                                              {QStringLiteral("序列号"), 360, 100},
+                                              {QStringLiteral("操作"), 480, 120}};
+    for (const RowTable::HeaderColumn &column : columns)
+        RowTable::headerTitle(column.title, m_header)->setGeometry(column.x, 0, column.width, HeaderHeight);
     setViewportMargins(0, HeaderHeight, 0, 0);
 }
 

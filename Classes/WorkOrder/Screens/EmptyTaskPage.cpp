@@ -1,6 +1,6 @@
 #include "EmptyTaskPage.h"
 
-#include "TaskScreens.h"
+#include "ScreenLook.h"
 
 #include <QLabel>
 
@@ -9,7 +9,7 @@ EmptyTaskPage::EmptyTaskPage(QWidget *parent)
 {
     m_noteLabel->setObjectName(QStringLiteral("noteLabel"));
     m_noteLabel->setAlignment(Qt::AlignCenter);
-    TaskScreens::setTextLook(m_noteLabel, QColor(128, 128, 128), 17);
+    ScreenLook::setTextLook(m_noteLabel, QColor(128, 128, 128), 17);
     layoutPage();
 }
 

@@ -68,23 +68,25 @@ void FaultFeedBackView::layoutPage()
     m_remarkTextView->setGeometry(15, 302, fieldWidth, 150);
 }
 
+TaskPageValues::Fault FaultFeedBackView::values() const
+{
+    // The names chosen are what the back end reads: the fields' titles are the values themselves.
+    return {m_terminalNoTextField->text(), m_isToDoorSelectField->title(), m_faultExplainSelectField->title(),
+            m_faultTypeSelectField->title(), m_remarkTextView->toPlainText()};
+}
+
+void FaultFeedBackView::setValues(const TaskPageValues::Fault &values)
+{
+    m_terminalNoTextField->setText(values.terminalNo);
+    m_isToDoorSelectField->setTitle(values.isHandle);
+    m_faultExplainSelectField->setTitle(values.faultReason);
+    m_faultTypeSelectField->setTitle(values.faultType);
+    m_remarkTextView->setPlainText(values.remark);
+}
+
 QVariantMap FaultFeedBackView::getFaultFeedBackInfo() const
 {
-    QVariantMap info {
-        {QStringLiteral("terminalNo"), m_terminalNoTextField->text()},
-        {QStringLiteral("remark"), m_remarkTextView->toPlainText()},
-    };
-    const struct
-    {
-        const char *key;
-        DIYSelectField *field;
-    } titled[] = {{"isHandle", m_isToDoorSelectField},
-                  {"faultType", m_faultTypeSelectField},
-                  {"faultReason", m_faultExplainSelectField}};
-    for (const auto &entry : titled)
-        if (!entry.field->title().isNull())
-            info.insert(QLatin1String(entry.key), entry.field->title());
-    return info;
+    return TaskPageValues::faultFeedBackInfo(values());
 }
 
 void FaultFeedBackView::selectedDIYSelectField(DIYSelectField *field)

@@ -48,6 +48,12 @@ public:
     DIYSelectField *faultTypeSelectField() const { return m_faultTypeSelectField; }
     QPlainTextEdit *remarkTextView() const { return m_remarkTextView; }
 
+    // The terminal, the names chosen (a field without a title: none) and the remark; setValues
+    // shows them.
+    TaskPageValues::Fault values() const;
+    void setValues(const TaskPageValues::Fault &values);
+    TaskPageValues::Page pageValues() const override { return values(); }
+
     // "isHandle", "faultReason" and "faultType" (the three fields' titles; a field without a
     // title leaves its key out), "terminalNo" and "remark". A new map on every call.
     QVariantMap getFaultFeedBackInfo() const;

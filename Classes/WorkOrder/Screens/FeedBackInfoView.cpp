@@ -57,11 +57,20 @@ void FeedBackInfoView::SexSelect()
     setSex(m_sexSelected->selectedSegmentIndex() == 0 ? Male : Female);
 }
 
+TaskPageValues::CallBack FeedBackInfoView::values() const
+{
+    return {m_callBackNameTextField->text(), m_callBackPhoneTextField->text(),
+            m_sexSelected->selectedSegmentIndex() == 0 ? Male : Female};
+}
+
+void FeedBackInfoView::setValues(const TaskPageValues::CallBack &values)
+{
+    m_callBackNameTextField->setText(values.callbackName);
+    m_callBackPhoneTextField->setText(values.callbackPhone);
+    setSex(values.callbackSex);
+}
+
 QVariantMap FeedBackInfoView::getFeedBackInfo() const
 {
-    return {
-        {QStringLiteral("callbackSex"), m_sexSelected->selectedSegmentIndex() == 0 ? Male : Female},
-        {QStringLiteral("callbackName"), m_callBackNameTextField->text()},
-        {QStringLiteral("callbackPhone"), m_callBackPhoneTextField->text()},
-    };
+    return TaskPageValues::feedBackInfo(values());
 }

@@ -25,6 +25,12 @@ public:
     // "男" selects segment 0, "女" segment 1; anything else leaves the choice as it is.
     void setSex(const QString &sex);
 
+    // The name, telephone and sex shown; setValues shows them (a sex other than "男" and "女"
+    // leaves the choice as it is).
+    TaskPageValues::CallBack values() const;
+    void setValues(const TaskPageValues::CallBack &values);
+    TaskPageValues::Page pageValues() const override { return values(); }
+
     // "callbackSex" ("男" for segment 0, else "女"), "callbackName" and "callbackPhone". A new map
     // on every call.
     QVariantMap getFeedBackInfo() const;

@@ -2,19 +2,24 @@
 
 #include "AlertView.h"
 #include "DIYTextField.h"
+#include "DetailCard.h"
 #include "ExitToLogin.h"
 #include "HandOver.h"
 #include "Image.h"
 #include "KeyboardLift.h"
 #include "PhoneCall.h"
+#include "PopAfter.h"
 #include "ProgressHud.h"
+#include "ScreenAnswers.h"
+#include "ScreenLook.h"
 #include "ScreenRequest.h"
+#include "TabletLayout.h"
 #include "TaskActions.h"
 #include "TaskChangeHistoryView.h"
 #include "TaskHandOverBox.h"
 #include "TaskInfo.h"
-#include "TaskScreens.h"
 #include "Theme.h"
+#include "TouchScrollArea.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -25,8 +30,8 @@
 
 namespace {
 
-using TaskScreens::AnswerDelay;
-using TaskScreens::FailureDelay;
+using ScreenAnswers::AnswerDelay;
+using ScreenAnswers::FailureDelay;
 constexpr double CheckDelay = 0.8;
 constexpr double NumberDelay = 1.5;
 
@@ -78,7 +83,7 @@ QWidget *MyTaskDetailViewController::box() const
 
 void MyTaskDetailViewController::viewDidLoad()
 {
-    TaskScreens::fill(this, Theme::ScreenBackground);
+    ScreenLook::fill(this, Theme::ScreenBackground);
     m_waitHud = new ProgressHud(this);
     bulidView();
     getTaskDetail();
@@ -106,7 +111,7 @@ MyTaskDetailViewController::Units MyTaskDetailViewController::units() const
 {
     Units units;
     units.w = width();
-    units.h = TaskScreens::layoutHeight(height());
+    units.h = TabletLayout::layoutHeight(height());
     units.s = m_backScrollView ? m_backScrollView->width() : units.w;
     units.u = (units.h - 66) / 12.0;
     units.r = (units.h - 66) / 14.0;
@@ -116,18 +121,18 @@ MyTaskDetailViewController::Units MyTaskDetailViewController::units() const
 void MyTaskDetailViewController::bulidView()
 {
     // The fields run on below the edge; there is no bar to take width from them.
-    m_backScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("backScrollView"));
+    m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     m_fieldsContent = new QWidget;
     m_fieldsContent->setObjectName(QStringLiteral("fieldsContent"));
-    TaskScreens::fill(m_fieldsContent, Theme::ScreenBackground);
+    ScreenLook::fill(m_fieldsContent, Theme::ScreenBackground);
     m_backScrollView->setWidget(m_fieldsContent);
 
     const QList<TaskInfo::DetailField> &fields = TaskInfo::detailFields();
     for (int i = 0; i < fields.size(); ++i) {
-        QLabel *label = TaskScreens::detailLabel(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
+        QLabel *label = DetailCard::label(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
         label->setObjectName(QStringLiteral("label%1").arg(i));
         m_labels << label;
-        m_valueViews << TaskScreens::detailValueView(QStringLiteral("valueView%1").arg(100 + i), m_fieldsContent);
+        m_valueViews << DetailCard::valueView(QStringLiteral("valueView%1").arg(100 + i), m_fieldsContent);
 
         if (const CallRow *call = callRow(i)) {
             auto *button = new QPushButton(m_fieldsContent);
@@ -151,7 +156,7 @@ void MyTaskDetailViewController::bulidView()
     connect(m_callButtons.at(1), &QPushButton::clicked, this, &MyTaskDetailViewController::tellbtnBCall);
     connect(m_callButtons.at(2), &QPushButton::clicked, this, &MyTaskDetailViewController::tellbtnCCall);
 
-    m_continueBtn = TaskScreens::actionButton(QStringLiteral("继续执行"), this);
+    m_continueBtn = ScreenLook::actionButton(QStringLiteral("继续执行"), this);
     m_continueBtn->setObjectName(QStringLiteral("continueBtn"));
     connect(m_continueBtn, &QPushButton::clicked, this, [this] { continueBtnTapped(m_continueBtn); });
     // The perform screen works on the detail record: until it is here there is nothing to perform.
@@ -162,14 +167,14 @@ void MyTaskDetailViewController::bulidView()
     case TaskInfo::TaskStateCode::Todo:
         m_hasButtonRow = true;
         m_continueBtn->hide();
-        m_executeBtn = TaskScreens::actionButton(QStringLiteral("执行"), this);
+        m_executeBtn = ScreenLook::actionButton(QStringLiteral("执行"), this);
         m_executeBtn->setObjectName(QStringLiteral("executeBtn"));
         m_executeBtn->setEnabled(false);
         connect(m_executeBtn, &QPushButton::clicked, this, &MyTaskDetailViewController::execute);
-        m_transpondBtn = TaskScreens::actionButton(QStringLiteral("转发"), this);
+        m_transpondBtn = ScreenLook::actionButton(QStringLiteral("转发"), this);
         m_transpondBtn->setObjectName(QStringLiteral("transpondBtn"));
         connect(m_transpondBtn, &QPushButton::clicked, this, &MyTaskDetailViewController::transpond);
-        m_backBtn = TaskScreens::actionButton(QStringLiteral("退回"), this);
+        m_backBtn = ScreenLook::actionButton(QStringLiteral("退回"), this);
         m_backBtn->setObjectName(QStringLiteral("backBtn"));
         connect(m_backBtn, &QPushButton::clicked, this, &MyTaskDetailViewController::back);
         break;
@@ -192,9 +197,9 @@ void MyTaskDetailViewController::layoutFields()
     if (!m_backScrollView)
         return;
     const int w = width();
-    const int h = TaskScreens::layoutHeight(height());
+    const int h = TabletLayout::layoutHeight(height());
     // The fields fill the height when no button row is under them.
-    m_backScrollView->setGeometry(0, TaskScreens::placedY(66), w, h - (m_hasButtonRow ? 141 : 66));
+    m_backScrollView->setGeometry(0, TabletLayout::placedY(66), w, h - (m_hasButtonRow ? 141 : 66));
 
     const Units k = units();
     for (int i = 0; i < FieldCount; ++i) {
@@ -330,7 +335,7 @@ void MyTaskDetailViewController::getMyTask(int state)
     request.onFailure = [this](const QString &) {
         showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
     };
-    TaskScreens::acceptListWithoutStatus(request, QStringLiteral("taskList"));
+    ScreenAnswers::acceptListWithoutStatus(request, QStringLiteral("taskList"));
     sendScreenRequest(this, m_waitHud, request);
 }
 
@@ -363,8 +368,8 @@ void MyTaskDetailViewController::prepareForSegue(StoryboardSegue &segue, QObject
 QRect MyTaskDetailViewController::boxFrame() const
 {
     const int w = width();
-    const int h = TaskScreens::layoutHeight(height());
-    return QRect(10, TaskScreens::placedY(h / 4), w - 20, h / 2);
+    const int h = TabletLayout::layoutHeight(height());
+    return QRect(10, TabletLayout::placedY(h / 4), w - 20, h / 2);
 }
 
 TaskHandOverBox::Layer *MyTaskDetailViewController::openLayer()
@@ -418,7 +423,7 @@ void MyTaskDetailViewController::search()
     request.onFailure = [this](const QString &) {
         showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
     };
-    TaskScreens::acceptListWithoutStatus(request, QStringLiteral("jsonData"));
+    ScreenAnswers::acceptListWithoutStatus(request, QStringLiteral("jsonData"));
     sendScreenRequest(this, m_waitHud, request);
 }
 
@@ -491,7 +496,7 @@ void MyTaskDetailViewController::sendHandOver(const QString &path, const QString
             m_waitHud->show(true);
             m_waitHud->hide(true, AnswerDelay);
         }
-        TaskScreens::popAfter(this, m_popDelayMs);
+        popAfter(this, m_popDelayMs);
     };
     request.onOtherStatus = [this](const AnswerEnvelope &answer) {
         m_handOverPending = false;

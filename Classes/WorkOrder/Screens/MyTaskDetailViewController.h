@@ -81,7 +81,7 @@ private:
     struct Units
     {
         int w; // the view's width
-        int h; // the layout's height (see TaskScreens)
+        int h; // the layout's height (see TabletLayout)
         int s; // the field area's width
         double u;
         double r;

@@ -1,7 +1,7 @@
 #include "MyTaskTableViewCell.h"
 
+#include "RowLook.h"
 #include "TaskInfo.h"
-#include "TaskRowLook.h"
 
 #include <QPainter>
 
@@ -11,7 +11,7 @@ MyTaskListModel::MyTaskListModel(QObject *parent) : RowsModel(QStringLiteral("me
 
 namespace {
 
-constexpr TaskRowLook::Column Columns[MyTaskTableViewCell::LabelCount] = {
+constexpr RowLook::Column Columns[MyTaskTableViewCell::LabelCount] = {
     {"merchantName", 10, 100},   {"taskTypeName", 135, 100}, {"contactPerson", 235, 80}, {"contactMobile", 320, 100},
     {"submerAddress", 425, 150}, {"statusInfo", 595, 75},    {"startDate", 675, 100},
 };
@@ -29,7 +29,7 @@ MyTaskTableViewCell::MyTaskTableViewCell(QObject *parent) : QStyledItemDelegate(
 
 QRect MyTaskTableViewCell::labelFrame(Label label)
 {
-    const TaskRowLook::Column &column = Columns[label];
+    const RowLook::Column &column = Columns[label];
     return QRect(column.x, 0, column.width, RowHeight);
 }
 
@@ -38,7 +38,7 @@ MyTaskTableViewCell::Shown MyTaskTableViewCell::shown(const QVariantMap &row, La
     const QVariant value = row.value(QLatin1String(Columns[label].key));
     Shown out;
     out.text = TaskInfo::text(value);
-    const int count = TaskRowLook::characterCount(out.text);
+    const int count = RowLook::characterCount(out.text);
     switch (label) {
     case MerchantName:
     case Type:
@@ -74,12 +74,11 @@ MyTaskTableViewCell::Shown MyTaskTableViewCell::shown(const QVariantMap &row, La
 void MyTaskTableViewCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();
-    TaskRowLook::paintRow(painter, option);
+    RowLook::paintRow(painter, option);
     const QVariantMap row = index.data(Qt::UserRole).toMap();
     for (int label = 0; label < LabelCount; ++label) {
         const Shown text = shown(row, Label(label));
-        TaskRowLook::drawLines(painter, labelFrame(Label(label)).translated(option.rect.topLeft()), text.text,
-                               text.lines);
+        RowLook::drawLines(painter, labelFrame(Label(label)).translated(option.rect.topLeft()), text.text, text.lines);
     }
     painter->restore();
 }

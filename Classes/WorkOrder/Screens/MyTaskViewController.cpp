@@ -5,21 +5,24 @@
 #include "MyTaskDetailViewController.h"
 #include "MyTaskTableViewCell.h"
 #include "ProgressHud.h"
+#include "RowTable.h"
+#include "ScreenAnswers.h"
+#include "ScreenLook.h"
 #include "ScreenRequest.h"
 #include "SegmentedControl.h"
+#include "TabletLayout.h"
 #include "TaskActions.h"
 #include "TaskMapViewController.h"
-#include "TaskScreens.h"
-#include "TaskTableView.h"
 #include "Theme.h"
+#include "TouchScrollArea.h"
 
 #include <QPushButton>
 #include <QScrollArea>
 
 namespace {
 
-using TaskScreens::AnswerDelay;
-using TaskScreens::FailureDelay;
+using ScreenAnswers::AnswerDelay;
+using ScreenAnswers::FailureDelay;
 constexpr int TableWidth = 800;
 
 } // namespace
@@ -51,7 +54,7 @@ QVariantList MyTaskViewController::tableListArr() const
 
 void MyTaskViewController::viewDidLoad()
 {
-    TaskScreens::fill(this, Theme::ScreenBackground);
+    ScreenLook::fill(this, Theme::ScreenBackground);
 
     QPushButton *mapButton = BarButton::item(QStringLiteral("mapButton"), QStringLiteral("地图"));
     connect(mapButton, &QPushButton::clicked, this, [this, mapButton] { taskMapViewController(mapButton); });
@@ -64,7 +67,7 @@ void MyTaskViewController::viewDidLoad()
 
 void MyTaskViewController::buildLayout()
 {
-    m_headScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("headScrollView"));
+    m_headScrollView = new TouchScrollArea(this, QStringLiteral("headScrollView"));
     m_headContent = new QWidget;
     m_segmented = new SegmentedControl(
         {TaskInfo::stateName(TaskInfo::TaskStateCode::Todo), TaskInfo::stateName(TaskInfo::TaskStateCode::Doing),
@@ -76,18 +79,18 @@ void MyTaskViewController::buildLayout()
 
     m_line = new QWidget(this);
     m_line->setObjectName(QStringLiteral("line"));
-    TaskScreens::fill(m_line, Theme::ActionBlue);
+    ScreenLook::fill(m_line, Theme::ActionBlue);
 
-    m_listScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("listScrollView"));
+    m_listScrollView = new TouchScrollArea(this, QStringLiteral("listScrollView"));
     auto *listContent = new QWidget;
-    m_tableView = new TaskTableView({{QStringLiteral("商户名称"), 25, 80},
-                                     {QStringLiteral("类型"), 145, 80},
-                                     {QStringLiteral("联系人"), 235, 80},
-                                     {QStringLiteral("联系电话"), 335, 80},
-                                     {QStringLiteral("分店地址"), 445, 100},
-                                     {QStringLiteral("状态"), 600, 60},
-                                     {QStringLiteral("派工时间"), 680, 90}},
-                                    listContent);
+    m_tableView = new RowTable({{QStringLiteral("商户名称"), 25, 80},
+                                {QStringLiteral("类型"), 145, 80},
+                                {QStringLiteral("联系人"), 235, 80},
+                                {QStringLiteral("联系电话"), 335, 80},
+                                {QStringLiteral("分店地址"), 445, 100},
+                                {QStringLiteral("状态"), 600, 60},
+                                {QStringLiteral("派工时间"), 680, 90}},
+                               listContent);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_model = new MyTaskListModel(this);
     m_tableView->setModel(m_model);
@@ -101,9 +104,9 @@ void MyTaskViewController::layoutViews()
 {
     if (!m_headScrollView)
         return;
-    using TaskScreens::placedY;
+    using TabletLayout::placedY;
     const int w = width();
-    const int h = TaskScreens::layoutHeight(height());
+    const int h = TabletLayout::layoutHeight(height());
     m_headScrollView->setGeometry(0, placedY(66), w, 50);
     const int headWidth = w == 320 ? 400 : w;
     m_headContent->resize(headWidth, 50);
@@ -167,7 +170,7 @@ void MyTaskViewController::getMyTask(int state)
             return;
         showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
     };
-    TaskScreens::acceptListWithoutStatus(request, QStringLiteral("taskList"));
+    ScreenAnswers::acceptListWithoutStatus(request, QStringLiteral("taskList"));
     sendScreenRequest(this, m_waitHud, request);
 }
 

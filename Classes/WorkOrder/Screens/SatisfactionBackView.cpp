@@ -39,26 +39,15 @@ void SatisfactionBackView::tick(int n)
 
 QString SatisfactionBackView::rating(int n)
 {
-    switch (n) {
-    case 1:
-        return QStringLiteral("非常满意");
-    case 2:
-        return QStringLiteral("满意");
-    case 3:
-        return QStringLiteral("一般");
-    case 4:
-        return QStringLiteral("不满意");
-    default:
-        return QStringLiteral("");
-    }
+    return TaskPageValues::rating(n);
+}
+
+void SatisfactionBackView::setValues(const TaskPageValues::Satisfaction &values)
+{
+    tick(values.selected >= 1 && values.selected <= 4 ? values.selected : 0);
 }
 
 QVariantMap SatisfactionBackView::getSatisfactionBackInfo() const
 {
-    return {
-        {QStringLiteral("merchantEvaluation"), rating(m_selected)},
-        {QStringLiteral("merchantRecommend"), QStringLiteral("")},
-        {QStringLiteral("merchantSignPic"), QStringLiteral("")},
-        {QStringLiteral("feedBackDate"), today()},
-    };
+    return TaskPageValues::satisfactionBackInfo(values(), now());
 }

@@ -24,6 +24,11 @@ public:
     // 0 while none is ticked, else the ticked box, 1 to 4.
     int selected() const { return m_selected; }
 
+    // The ticked box; setValues ticks it (none for 0) and unticks the others.
+    TaskPageValues::Satisfaction values() const { return {m_selected}; }
+    void setValues(const TaskPageValues::Satisfaction &values);
+    TaskPageValues::Page pageValues() const override { return values(); }
+
     // "merchantEvaluation" (the ticked rating, empty while none is), "merchantRecommend" and
     // "merchantSignPic" (empty), "feedBackDate" (today). A new map on every call.
     QVariantMap getSatisfactionBackInfo() const;

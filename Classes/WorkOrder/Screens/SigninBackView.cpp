@@ -2,7 +2,7 @@
 
 #include "CheckBoxButton.h"
 #include "DIYTextField.h"
-#include "TaskScreens.h"
+#include "ScreenLook.h"
 #include "Theme.h"
 
 #include <QLabel>
@@ -21,7 +21,7 @@ constexpr int Gap = 8;
 
 QPushButton *stepButton(const QString &title, QWidget *parent, const char *name)
 {
-    QPushButton *button = TaskScreens::paintedButton(
+    QPushButton *button = ScreenLook::paintedButton(
         title, {Qt::white, Theme::PanelGrey, Theme::ActionBlue, Theme::BorderGrey, 24}, parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;
@@ -107,21 +107,28 @@ void SigninBackView::addBtn()
 
 QString SigninBackView::item(int n)
 {
-    static const QStringList items
-        = {QStringLiteral("Quorin标牌,"), QStringLiteral("Quorin挂牌,"), QStringLiteral("签购单,"),
-           QStringLiteral("pos机具,"), QStringLiteral("密码键盘,")};
-    return items.value(n - 1);
+    return TaskPageValues::signForItem(n);
+}
+
+TaskPageValues::SignFor SigninBackView::values() const
+{
+    TaskPageValues::SignFor values;
+    for (int i = 0; i < 5; ++i)
+        values.items[i] = m_select[i];
+    values.terminalNum = m_terminalNum->text();
+    return values;
+}
+
+void SigninBackView::setValues(const TaskPageValues::SignFor &values)
+{
+    for (int i = 0; i < 5; ++i) {
+        m_select[i] = values.items.at(i);
+        m_buttons[i]->setTicked(m_select[i]);
+    }
+    m_terminalNum->setText(values.terminalNum);
 }
 
 QVariantMap SigninBackView::getSigninBackInfo() const
 {
-    QString objects;
-    for (int n = 1; n <= 5; ++n)
-        if (m_select[n - 1])
-            objects += item(n);
-    return {
-        {QStringLiteral("terminalnNum"), QString::number(terNum())},
-        {QStringLiteral("objectInfo"), objects},
-        {QStringLiteral("feedBackDate"), today()},
-    };
+    return TaskPageValues::signinBackInfo(values(), now());
 }

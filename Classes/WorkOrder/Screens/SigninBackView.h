@@ -30,6 +30,11 @@ public:
     // The number in terminalNum; 0 when it holds none.
     qint64 terNum() const;
 
+    // The ticked items and the count as typed; setValues shows them.
+    TaskPageValues::SignFor values() const;
+    void setValues(const TaskPageValues::SignFor &values);
+    TaskPageValues::Page pageValues() const override { return values(); }
+
     // "terminalnNum" (terNum as a decimal number), "objectInfo" (the ticked items in box order,
     // each ending in a comma; empty when none is ticked) and "feedBackDate" (today). A new map on
     // every call.

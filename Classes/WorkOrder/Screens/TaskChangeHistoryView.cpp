@@ -1,7 +1,7 @@
 #include "TaskChangeHistoryView.h"
 
+#include "ScreenLook.h"
 #include "TaskInfo.h"
-#include "TaskScreens.h"
 #include "Theme.h"
 
 #include <QLabel>
@@ -12,10 +12,10 @@ namespace {
 
 QLabel *cellLabel(const QString &text, const QRect &frame, QWidget *parent)
 {
-    QLabel *label = TaskScreens::plainLabel(text, parent);
+    QLabel *label = ScreenLook::plainLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    TaskScreens::setTextLook(label, QColor(80, 80, 80), 13);
+    ScreenLook::setTextLook(label, QColor(80, 80, 80), 13);
     label->setGeometry(frame);
     return label;
 }
@@ -63,7 +63,7 @@ TaskChangeHistoryView::TaskChangeHistoryView(const QVariantList &entries, double
             box->setReadOnly(true);
             box->setPlainText(reason);
             box->setFrameShape(QFrame::NoFrame);
-            TaskScreens::setTextLook(box, QColor(80, 80, 80), 13);
+            ScreenLook::setTextLook(box, QColor(80, 80, 80), 13);
             // On the table's own background.
             box->viewport()->setAutoFillBackground(false);
             box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -27,7 +27,7 @@ void TaskChoiceLists::setTaskFeedBackView(TaskFeedBackView *page)
     m_taskPage = page;
     page->setDelegate(this);
     m_stateSelectField = page->performStateSelectField();
-    m_stateSelectField->setTitle(stateArr().value(0));
+    page->setConstructStatus(TaskFeedBackView::constructionStates().constFirst().second);
 }
 
 void TaskChoiceLists::setFaultFeedBackView(FaultFeedBackView *page)
@@ -123,7 +123,9 @@ void TaskChoiceLists::DIYSelectView(::DIYSelectView *selectView, const IndexPath
     };
     switch (selectView->tag()) {
     case StateListTag:
-        choose(m_stateSelectField, stateArr());
+        setOpen(m_stateSelectField, false);
+        if (m_taskPage && row >= 0 && row < TaskFeedBackView::constructionStates().size())
+            m_taskPage->setConstructStatus(TaskFeedBackView::constructionStates().at(row).second);
         return;
     case IsToDoorListTag:
         choose(m_isToDoorSelectField, isToDoorArr());

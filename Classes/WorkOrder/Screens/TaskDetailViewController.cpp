@@ -1,12 +1,18 @@
 #include "TaskDetailViewController.h"
 
 #include "AnswerEnvelope.h"
+#include "DetailCard.h"
+#include "PopAfter.h"
 #include "ProgressHud.h"
+#include "ScreenAnswers.h"
+#include "ScreenLook.h"
 #include "ScreenRequest.h"
+#include "TabletLayout.h"
 #include "TaskActions.h"
 #include "TaskInfo.h"
 #include "TaskScreens.h"
 #include "Theme.h"
+#include "TouchScrollArea.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -38,7 +44,7 @@ TaskDetailViewController::TaskDetailViewController(QWidget *parent) : ViewContro
 
 void TaskDetailViewController::viewDidLoad()
 {
-    TaskScreens::fill(this, Theme::ScreenBackground);
+    ScreenLook::fill(this, Theme::ScreenBackground);
     m_waitHud = new ProgressHud(this);
     buildView();
     m_waitHud->setLabelText(QStringLiteral("正在加载"));
@@ -47,21 +53,21 @@ void TaskDetailViewController::viewDidLoad()
 
 void TaskDetailViewController::buildView()
 {
-    m_backScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("backScrollView"));
+    m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     m_fieldsContent = new QWidget;
     m_fieldsContent->setObjectName(QStringLiteral("fieldsContent"));
-    TaskScreens::fill(m_fieldsContent, Theme::ScreenBackground);
+    ScreenLook::fill(m_fieldsContent, Theme::ScreenBackground);
     m_backScrollView->setWidget(m_fieldsContent);
     const QList<TaskInfo::DetailField> &fields = searchedFields();
     for (int i = 0; i < fields.size(); ++i) {
-        QLabel *label = TaskScreens::detailLabel(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
+        QLabel *label = DetailCard::label(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
         label->setObjectName(QStringLiteral("label%1").arg(i));
         m_labels << label;
-        m_valueViews << TaskScreens::detailValueView(QStringLiteral("valueView%1").arg(100 + i), m_fieldsContent);
+        m_valueViews << DetailCard::valueView(QStringLiteral("valueView%1").arg(100 + i), m_fieldsContent);
     }
     getTaskInfo();
 
-    m_getTaskBtn = TaskScreens::actionButton(QStringLiteral("领取"), this);
+    m_getTaskBtn = ScreenLook::actionButton(QStringLiteral("领取"), this);
     m_getTaskBtn->setObjectName(QStringLiteral("getTaskBtn"));
     connect(m_getTaskBtn, &QPushButton::clicked, this, [this] { getTaskBtnTapped(m_getTaskBtn); });
     m_getTaskBtn->setVisible(m_isTaskAccessable);
@@ -72,9 +78,9 @@ void TaskDetailViewController::layoutView()
 {
     if (!m_backScrollView)
         return;
-    using TaskScreens::placedY;
+    using TabletLayout::placedY;
     const int w = width();
-    const int h = TaskScreens::layoutHeight(height());
+    const int h = TabletLayout::layoutHeight(height());
     // The receive button, when there is one, takes the bottom of the screen from the fields.
     m_backScrollView->setGeometry(0, placedY(68), w, h - 68 - (m_isTaskAccessable ? 75 : 0));
     m_getTaskBtn->setGeometry(15, placedY(h - 70), w - 30, 40);
@@ -105,18 +111,18 @@ void TaskDetailViewController::getTaskInfo()
     // Asked as the signed-in user, whoever holds the work order.
     request.path = TaskActions::detail(own.userId, TaskInfo::text(m_taskInfoDic, QStringLiteral("id")), own);
     request.successLogPrefix = QStringLiteral("yes");
-    TaskScreens::showRefusals(request, this, m_waitHud, QStringLiteral("statusinfo"));
+    ScreenAnswers::showRefusals(request, this, m_waitHud, QStringLiteral("statusinfo"));
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         const QVariantMap record = answer.firstRecord();
         if (record.isEmpty()) {
-            showOverlayText(m_waitHud, TaskScreens::noDetailText(), TaskScreens::AnswerDelay);
+            showOverlayText(m_waitHud, TaskScreens::noDetailText(), ScreenAnswers::AnswerDelay);
             return;
         }
         m_taskDetailDict = record;
         const QList<TaskInfo::DetailField> &fields = searchedFields();
         for (int i = 0; i < fields.size(); ++i)
             m_valueViews.at(i)->setPlainText(TaskInfo::text(record, QLatin1String(fields.at(i).key)));
-        showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), TaskScreens::AnswerDelay);
+        showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), ScreenAnswers::AnswerDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -129,7 +135,7 @@ void TaskDetailViewController::getTaskBtnTapped(QObject *)
     ScreenRequest request;
     request.path = TaskActions::receive(TaskActions::Own::signedIn(), m_taskInfoDic);
     request.overlayText = QStringLiteral("工单领取中");
-    TaskScreens::showRefusals(request, this, m_waitHud);
+    ScreenAnswers::showRefusals(request, this, m_waitHud);
     // Another try is possible after any answer but a success.
     request.onFinished = [this] {
         m_receivePending = false;
@@ -138,8 +144,8 @@ void TaskDetailViewController::getTaskBtnTapped(QObject *)
         // Taken over: back to the search, which asks its list again. Nothing more is sent from
         // here meanwhile.
         m_receivePending = true;
-        showOverlayText(m_waitHud, answer.statusInfo(), TaskScreens::AnswerDelay);
-        TaskScreens::popAfter(this, m_popDelayMs);
+        showOverlayText(m_waitHud, answer.statusInfo(), ScreenAnswers::AnswerDelay);
+        popAfter(this, m_popDelayMs);
     };
     sendScreenRequest(this, m_waitHud, request);
     if (m_waitHud)

@@ -63,7 +63,7 @@ TaskFeedBackView::TaskFeedBackView(QWidget *parent)
     m_performStateSelectField->setTag(StateFieldTag);
     m_performStateSelectField->setImage(Image::named(QStringLiteral("down_dark0.png")));
     m_performStateSelectField->setDelegate(this);
-    m_performStateSelectField->setTitle(constructionStates().constFirst().first);
+    setConstructStatus(constructionStates().constFirst().second);
 
     DIYTextField *endTime = field(m_topContent, "endTimeTextField");
     endTime->setReadOnly(true);
@@ -155,20 +155,35 @@ void TaskFeedBackView::changeOperateWithoperate(const QString &operate, int loca
     m_tableView->reloadData();
 }
 
+void TaskFeedBackView::setConstructStatus(const QString &code)
+{
+    m_constructStatus = code;
+    QString label = QStringLiteral("");
+    for (const auto &[l, c] : constructionStates())
+        if (c == code)
+            label = l;
+    m_performStateSelectField->setTitle(label);
+}
+
+TaskPageValues::Construction TaskFeedBackView::values() const
+{
+    return {m_constructStatus, m_taskRemarkTextField->text(), m_describeTextField->text(), deviceInfoArr()};
+}
+
+void TaskFeedBackView::setValues(const TaskPageValues::Construction &values)
+{
+    setConstructStatus(values.constructStatus);
+    m_taskRemarkTextField->setText(values.remark);
+    m_describeTextField->setText(values.taskDesc);
+    m_deviceInfoArr.clear();
+    for (const QVariant &row : values.devices)
+        m_deviceInfoArr << row.toMap();
+    m_tableView->reloadData();
+}
+
 QVariantMap TaskFeedBackView::getTaskFeedBackInfo() const
 {
-    QVariantMap info {
-        {QStringLiteral("backcauses"), QStringLiteral("")},
-        {QStringLiteral("feedbackType"), QStringLiteral("0")},
-        {QStringLiteral("completeDate"), now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-        {QStringLiteral("taskDesc"), m_describeTextField->text()},
-        {QStringLiteral("remark"), m_taskRemarkTextField->text()},
-    };
-    const QString state = m_performStateSelectField->title();
-    for (const auto &[label, code] : constructionStates())
-        if (label == state)
-            info.insert(QStringLiteral("constructStatus"), code);
-    return info;
+    return TaskPageValues::taskFeedBackInfo(values(), now());
 }
 
 QVariantList TaskFeedBackView::deviceInfoArr() const

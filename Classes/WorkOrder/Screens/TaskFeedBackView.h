@@ -22,7 +22,7 @@ class TaskFeedBackDelegate
 public:
     virtual ~TaskFeedBackDelegate() = default;
     // The construction-state field (tag 100) was touched: the owner offers the construction states
-    // and writes the chosen label as the field's title.
+    // and sets the chosen one's code (setConstructStatus).
     virtual void ClickStateSelectField() = 0;
     // A device row's operation field (tag 300 + row) was touched: the owner offers the operations
     // of the work order's type (operationsForTaskType) and on a choice calls
@@ -36,7 +36,7 @@ public:
 //
 // Order of use (the perform screen): make it, give it its frame and delegate, show the number in
 // taskIdTextField and the due date in endTimeTextField, hand it the work order's "terminalList"
-// (getArr) and "taskTypeName". At submission read getTaskFeedBackInfo() and deviceInfoArr().
+// (getArr) and "taskTypeName". At submission read values().
 //
 // Widget names: "topScrollView", "buttomScrollView", "tableView", and the fields by their names.
 class TaskFeedBackView : public TaskPage, public DIYSelectFieldDelegate
@@ -56,8 +56,12 @@ public:
     DeviceTableView *tableView() const { return m_tableView; }
     // The work order's number; not editable.
     DIYTextField *taskIdTextField() const { return m_taskIdTextField; }
-    // The construction state (tag 100); "完成" until the owner writes another.
+    // Shows the construction state; "完成" until another is set.
     DIYSelectField *performStateSelectField() const { return m_performStateSelectField; }
+    // The code of the construction state ("1" at first); the field shows its label (nothing for a
+    // code that is no state).
+    QString constructStatus() const { return m_constructStatus; }
+    void setConstructStatus(const QString &code);
     // The date the work order is due; not editable.
     QLineEdit *endTimeTextField() const { return m_endTimeTextField; }
     DIYTextField *taskRemarkTextField() const { return m_taskRemarkTextField; }
@@ -70,8 +74,13 @@ public:
     // label or row changes nothing.
     void changeOperateWithoperate(const QString &operate, int location);
 
+    // The state's code, the texts typed and the device rows; setValues shows them.
+    TaskPageValues::Construction values() const;
+    void setValues(const TaskPageValues::Construction &values);
+    TaskPageValues::Page pageValues() const override { return values(); }
+
     // The construction feedback: "backcauses" "", "feedbackType" "0", "constructStatus" (the code
-    // of the state shown; absent for a title that is no state), "completeDate" (now, "yyyy-MM-dd
+    // of the state set; absent while none is), "completeDate" (now, "yyyy-MM-dd
     // HH:mm:ss"), "taskDesc" and "remark". A new map on every call.
     QVariantMap getTaskFeedBackInfo() const;
 
@@ -118,5 +127,6 @@ private:
     DIYTextField *m_taskRemarkTextField;
     DIYTextField *m_describeTextField;
     QList<QVariantMap> m_deviceInfoArr;
+    QString m_constructStatus;
     QString m_taskTypeName;
 };

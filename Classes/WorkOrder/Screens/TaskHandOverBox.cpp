@@ -3,7 +3,7 @@
 #include "DIYTextField.h"
 #include "EndEditing.h"
 #include "KeyboardLift.h"
-#include "TaskScreens.h"
+#include "ScreenLook.h"
 #include "Theme.h"
 
 #include <QLabel>
@@ -23,16 +23,16 @@ QWidget *panel(Layer *layer, const QRect &frame, const QString &title)
 {
     auto *box = new QWidget(layer);
     box->setObjectName(QStringLiteral("box"));
-    TaskScreens::fill(box, Theme::PanelGrey);
+    ScreenLook::fill(box, Theme::PanelGrey);
     box->setGeometry(frame);
 
     const double b = frame.height();
     auto *bar = new QWidget(box);
     bar->setObjectName(QStringLiteral("titleBar"));
-    TaskScreens::fill(bar, Theme::ActionBlue);
+    ScreenLook::fill(bar, Theme::ActionBlue);
     bar->setGeometry(0, 0, frame.width(), qRound(b / 5));
 
-    QLabel *label = TaskScreens::plainLabel(title, bar);
+    QLabel *label = ScreenLook::plainLabel(title, bar);
     label->setObjectName(QStringLiteral("titleLabel"));
     label->setStyleSheet(QStringLiteral("color: white; font-size: 18px;"));
     // Centred where a 15-point line would sit, tall enough for the 18-point title.
@@ -96,7 +96,7 @@ ColleagueSearch colleagueSearch(Layer *layer, const QRect &frame)
     out.searchField->setStyleSheet(QStringLiteral("QLineEdit { background: white; font-size: 17px; }"));
     EndEditing::onReturn(out.searchField);
 
-    out.searchButton = TaskScreens::actionButton(QStringLiteral("搜索"), out.box);
+    out.searchButton = ScreenLook::actionButton(QStringLiteral("搜索"), out.box);
     out.searchButton->setObjectName(QStringLiteral("searchButton"));
     out.searchButton->setGeometry(w - 60, y, 55, 40);
 
@@ -133,7 +133,7 @@ Reason reason(Layer *layer, const QRect &frame, const QString &title, const QStr
     EndEditing::onReturn(out.textView);
     layer->keyboardLift()->watch(out.textView);
 
-    out.submitButton = TaskScreens::actionButton(QStringLiteral("提交"), out.box);
+    out.submitButton = ScreenLook::actionButton(QStringLiteral("提交"), out.box);
     out.submitButton->setObjectName(QStringLiteral("submitButton"));
     out.submitButton->setGeometry(10, qRound(b / 30 + 4 * b / 5), w - 20, qRound(2 * b / 15));
     return out;

@@ -8,8 +8,9 @@
 #include "MyTaskDetailViewController.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
+#include "ScreenLook.h"
 #include "Storyboard.h"
-#include "TaskScreens.h"
+#include "TabletLayout.h"
 #include "Theme.h"
 
 #include <cmath>
@@ -48,7 +49,7 @@ TaskMapViewController::~TaskMapViewController()
 
 void TaskMapViewController::viewDidLoad()
 {
-    TaskScreens::fill(this, Theme::ScreenBackground);
+    ScreenLook::fill(this, Theme::ScreenBackground);
     // The map service wants its key before the first map; it comes from the configuration.
     MapServices::sharedServices().setApiKey(Config::instance().mapApiKey());
     buildMapView();
@@ -71,8 +72,8 @@ void TaskMapViewController::layoutMapView()
     if (!m_mapView)
         return;
     // Laid out as on the tablet: from y 65 of the whole screen to its bottom.
-    const int top = TaskScreens::placedY(65);
-    const int height = TaskScreens::layoutHeight(this->height()) - 65;
+    const int top = TabletLayout::placedY(65);
+    const int height = TabletLayout::layoutHeight(this->height()) - 65;
     m_mapView->setGeometry(0, top, width(), height);
     m_mapView->setScaleOrigin(QPointF(100, m_mapView->height() - 20));
 }

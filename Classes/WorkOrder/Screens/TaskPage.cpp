@@ -1,7 +1,7 @@
 #include "TaskPage.h"
 
 #include "EndEditing.h"
-#include "TaskScreens.h"
+#include "ScreenLook.h"
 #include "Theme.h"
 
 #include <QAbstractButton>
@@ -16,7 +16,7 @@
 TaskPage::TaskPage(QWidget *parent) : QWidget(parent)
 {
     resize(DefaultWidth, DefaultHeight);
-    TaskScreens::fill(this, Theme::ScreenBackground);
+    ScreenLook::fill(this, Theme::ScreenBackground);
     EndEditing::onBackgroundTap(this);
 }
 
@@ -61,7 +61,7 @@ namespace TaskPages {
 
 QLabel *caption(const QString &text, QWidget *parent)
 {
-    QLabel *label = TaskScreens::plainLabel(text, parent);
+    QLabel *label = ScreenLook::plainLabel(text, parent);
     QFont font = label->font();
     font.setPixelSize(14);
     label->setFont(font);
@@ -124,7 +124,7 @@ QPlainTextEdit *textView(QWidget *parent)
     auto *view = new QPlainTextEdit(parent);
     // Lines wrap at the view's width: there is nothing to scroll to sideways.
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TaskScreens::setBoxLook(view, Theme::BorderGrey, view->palette().color(QPalette::Text), 15);
+    ScreenLook::setBoxLook(view, Theme::BorderGrey, view->palette().color(QPalette::Text), 15);
     return view;
 }
 

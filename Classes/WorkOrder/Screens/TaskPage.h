@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TaskPageValues.h"
+
 #include <QDateTime>
 #include <QRect>
 #include <QRectF>
@@ -13,8 +15,8 @@ class QPlainTextEdit;
 class QScrollArea;
 
 // What the pages of the perform screen share. A page is made once by its owner, given a frame (it
-// lays itself out for every frame it gets) and read at submission. A touch on the page's own
-// background ends editing, so the keyboard goes.
+// lays itself out for every frame it gets) and read at submission, as values (pageValues()). A
+// touch on the page's own background ends editing, so the keyboard goes.
 class TaskPage : public QWidget
 {
     Q_OBJECT
@@ -35,6 +37,9 @@ public:
     QDateTime now() const;
     // Today as the feedback forms send it, "yyyy-MM-dd".
     QString today() const;
+
+    // What the page holds, for the submission; nothing for a page without fields.
+    virtual TaskPageValues::Page pageValues() const { return {}; }
 
 public Q_SLOTS:
     // Ends editing in the page: whatever field of the page has the focus gives it up.

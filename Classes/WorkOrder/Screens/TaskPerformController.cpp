@@ -18,13 +18,17 @@
 #include "PhotoUploadOverlay.h"
 #include "PhotoUploadProtocol.h"
 #include "PhotographView.h"
+#include "PopAfter.h"
 #include "ProgressHud.h"
 #include "QuestionView.h"
 #include "RecordVideoView.h"
 #include "SatisfactionBackView.h"
+#include "ScreenAnswers.h"
+#include "ScreenLook.h"
 #include "ScreenRequest.h"
 #include "SegmentedControl.h"
 #include "SigninBackView.h"
+#include "SiteLocation.h"
 #include "TaskAction.h"
 #include "TaskChoiceLists.h"
 #include "TaskFeedBackView.h"
@@ -32,9 +36,9 @@
 #include "TaskInfo.h"
 #include "TaskPerformActions.h"
 #include "TaskPicList.h"
-#include "TaskScreens.h"
 #include "TaskSubmitInfo.h"
 #include "Theme.h"
+#include "TouchScrollArea.h"
 #include "TrainFeedBackView.h"
 #include "TrainView.h"
 #include "UserRecord.h"
@@ -52,7 +56,7 @@
 namespace {
 
 constexpr int HeadHeight = 56;
-constexpr double AnswerDelay = 0.5;
+using ScreenAnswers::AnswerDelay;
 constexpr double BackTaskDelay = 1.5;
 constexpr double DefineBuiltDelay = 0.3;
 constexpr double CallBackMissingDelay = 0.8;
@@ -160,21 +164,21 @@ void TaskPerformController::setClock(PhotoFileName::Clock clock)
 void TaskPerformController::viewDidLoad()
 {
     m_operateArr = TaskFeedBackView::operationsForTaskType(text("taskTypeName"));
-    TaskScreens::fill(this, Theme::ScreenBackground);
+    ScreenLook::fill(this, Theme::ScreenBackground);
     m_lists = new TaskChoiceLists(this, m_operateArr);
     m_lift = new KeyboardLift(this);
     m_lift->setObserving(isAppeared());
 
-    m_headScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("headScrollView"));
+    m_headScrollView = new TouchScrollArea(this, QStringLiteral("headScrollView"));
     m_headContent = new QWidget;
     m_headContent->setObjectName(QStringLiteral("headContent"));
     m_headContent->resize(0, HeadHeight);
     m_headScrollView->setWidget(m_headContent);
 
-    m_nextBtn = TaskScreens::actionButton(QStringLiteral("下一步"), this);
+    m_nextBtn = ScreenLook::actionButton(QStringLiteral("下一步"), this);
     m_nextBtn->setObjectName(QStringLiteral("nextBtn"));
     connect(m_nextBtn, &QPushButton::clicked, this, [this] { next(m_nextBtn); });
-    m_submitBtn = TaskScreens::actionButton(QStringLiteral("提交"), this);
+    m_submitBtn = ScreenLook::actionButton(QStringLiteral("提交"), this);
     m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
     connect(m_submitBtn, &QPushButton::clicked, this, [this] { submit(m_submitBtn); });
     // Neither until the template says how many steps there are.
@@ -185,9 +189,11 @@ void TaskPerformController::viewDidLoad()
     layoutScreen();
     getTaskTemplet();
 
-    m_locationManager = TaskScreens::siteLocation(
-        this, [this](LocationManager *manager, const QGeoPositionInfo &newLocation,
-                     const QGeoPositionInfo &oldLocation) { locationManager(manager, newLocation, oldLocation); });
+    m_locationManager = SiteLocation::make(
+        this,
+        [this](LocationManager *manager, const QGeoPositionInfo &newLocation, const QGeoPositionInfo &oldLocation) {
+            locationManager(manager, newLocation, oldLocation);
+        });
     m_locationManager->startUpdatingLocation();
 
     // The back button of this screen cleans up the screen's photographs before it leaves.
@@ -276,12 +282,12 @@ void TaskPerformController::getTaskTemplet()
             m_waitHud->hide(true);
         auto *alert = new AlertView(QStringLiteral("模板尚未配置"), QString(), QString(), {QStringLiteral("确定")});
         alert->setTag(TemplateAlertTag);
-        connect(alert, &AlertView::didDismissWithButtonIndex, this, [this, hold = keepAlive()] { popSelf(); });
+        connect(alert, &AlertView::didDismissWithButtonIndex, this, [this, hold = keepAlive()] { popIfOnTop(this); });
         alert->show();
     };
     request.onFailure = [this](const QString &) {
         showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
-        popAfter(AnswerDelay);
+        popAfter(this, int(AnswerDelay * 1000));
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -628,18 +634,6 @@ void TaskPerformController::textFieldShouldReturn(QLineEdit *field)
 
 // ---- leaving
 
-void TaskPerformController::popSelf()
-{
-    NavigationController *navigation = navigationController();
-    if (navigation && navigation->topViewController() == this)
-        navigation->popViewController(true);
-}
-
-void TaskPerformController::popAfter(double seconds)
-{
-    QTimer::singleShot(int(seconds * 1000), this, [this, hold = keepAlive()] { popSelf(); });
-}
-
 void TaskPerformController::reback(QObject *)
 {
     leave();
@@ -661,7 +655,7 @@ void TaskPerformController::leave()
             PhotoOwner::deleteDocumentFile(name);
     m_picArr.clear();
     m_photos->stopObserving();
-    popSelf();
+    popIfOnTop(this);
 }
 
 void TaskPerformController::prepareForSegue(StoryboardSegue &segue, QObject *sender)
@@ -778,8 +772,11 @@ void TaskPerformController::askNetwork()
 TaskSubmitInfo::Input TaskPerformController::submitInput() const
 {
     TaskSubmitInfo::Input input;
-    for (const Step &step : m_steps)
-        input.steps.append({step.code, step.page});
+    // What each page holds, as values: the record is made from them, not from the widgets.
+    for (const Step &step : m_steps) {
+        const auto *page = qobject_cast<const TaskPage *>(step.page.data());
+        input.steps.append({step.code, page ? page->pageValues() : TaskPageValues::Page()});
+    }
     input.task = m_taskDetailDic;
     const TaskActions::Own own = TaskActions::Own::signedIn();
     input.userId = own.userId;
@@ -791,6 +788,7 @@ TaskSubmitInfo::Input TaskPerformController::submitInput() const
     input.photoTemplateLoaded = m_photoTemplateLoaded;
     input.taskPicList = m_taskPicList;
     input.signImageName = m_signImageName;
+    input.now = m_clock();
     return input;
 }
 
@@ -873,5 +871,5 @@ void TaskPerformController::back()
     if (stack.size() > 2)
         navigation->popToViewController(stack.at(1), true);
     else
-        popSelf();
+        popIfOnTop(this);
 }

@@ -183,9 +183,6 @@ private:
     void layoutScreen();
     void showBackTaskHint();
     void leave();
-    // Pops the screen once its overlay's text has been read.
-    void popAfter(double seconds);
-    void popSelf();
     QString text(const char *key) const;
 
     QVariantMap m_taskDetailDic;

@@ -1,7 +1,7 @@
 #include "TaskReturnTableViewCell.h"
 
+#include "RowLook.h"
 #include "TaskInfo.h"
-#include "TaskRowLook.h"
 #include "Theme.h"
 
 #include <QPainter>
@@ -100,20 +100,20 @@ void TaskReturnTableViewCell::paint(QPainter *painter, const QStyleOptionViewIte
                                     const QModelIndex &index) const
 {
     painter->save();
-    TaskRowLook::paintRow(painter, option);
+    RowLook::paintRow(painter, option);
     const QPoint origin = option.rect.topLeft();
     const QVariantMap row = index.data(Qt::UserRole).toMap();
     for (int c = Code; c < Do; ++c)
-        TaskRowLook::drawLines(painter, columnFrame(Column(c)).translated(origin),
-                               shownText(row, index.row(), Column(c)), Columns[c].lines);
+        RowLook::drawLines(painter, columnFrame(Column(c)).translated(origin), shownText(row, index.row(), Column(c)),
+                           Columns[c].lines);
     const int box = 25;
     QRect boxRect(0, 0, box, box);
     boxRect.moveCenter(selectBtnFrame().center());
-    TaskRowLook::drawCheckBox(painter, boxRect.translated(origin),
-                              index.data(TaskReturnListModel::SelectRole).toInt() == 1);
+    RowLook::drawCheckBox(painter, boxRect.translated(origin),
+                          index.data(TaskReturnListModel::SelectRole).toInt() == 1);
     const QString title = doBtnTitle(TaskInfo::state(row));
     if (!title.isEmpty())
-        TaskRowLook::drawButton(painter, doBtnFrame().translated(origin), title, Theme::ActionBlue);
+        RowLook::drawButton(painter, doBtnFrame().translated(origin), title, Theme::ActionBlue);
     painter->restore();
 }
 

@@ -9,15 +9,18 @@
 #include "MyTaskDetailViewController.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
+#include "RowLook.h"
+#include "RowTable.h"
+#include "ScreenAnswers.h"
+#include "ScreenLook.h"
 #include "ScreenRequest.h"
 #include "Storyboard.h"
 #include "TaskActions.h"
 #include "TaskInfo.h"
 #include "TaskReturnTableViewCell.h"
-#include "TaskRowLook.h"
 #include "TaskScreens.h"
-#include "TaskTableView.h"
 #include "Theme.h"
+#include "TouchScrollArea.h"
 
 #include <QListView>
 #include <QPushButton>
@@ -25,8 +28,8 @@
 
 namespace {
 
-using TaskScreens::AnswerDelay;
-using TaskScreens::FailureDelay;
+using ScreenAnswers::AnswerDelay;
+using ScreenAnswers::FailureDelay;
 constexpr int DoBtnTagBase = 100;
 
 const QString SelectAllTitle = QStringLiteral("全选");
@@ -52,7 +55,7 @@ QList<int> TaskReturnViewController::selectArr() const
 
 void TaskReturnViewController::viewDidLoad()
 {
-    TaskScreens::fill(this, Theme::ScreenBackground);
+    ScreenLook::fill(this, Theme::ScreenBackground);
     m_waitHud = new ProgressHud(this);
 
     m_selectAllBtn = BarButton::item(QStringLiteral("selectAllBtn"), SelectAllTitle);
@@ -61,15 +64,15 @@ void TaskReturnViewController::viewDidLoad()
     connect(m_deleteBtn, &QPushButton::clicked, this, [this] { deleteReturnTask(m_deleteBtn); });
     setRightBarButtons({m_selectAllBtn, m_deleteBtn});
 
-    m_backScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("backScrollView"));
+    m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     auto *content = new QWidget;
-    QList<TaskTableView::HeaderColumn> columns;
+    QList<RowTable::HeaderColumn> columns;
     for (int c = 0; c < TaskReturnTableViewCell::ColumnCount; ++c) {
         const auto column = TaskReturnTableViewCell::Column(c);
         const QRect frame = TaskReturnTableViewCell::columnFrame(column);
         columns.append({TaskReturnTableViewCell::columnTitle(column), frame.x(), frame.width()});
     }
-    m_tableView = new TaskTableView(columns, content, TaskReturnTableViewCell::RowHeight);
+    m_tableView = new RowTable(columns, content, TaskReturnTableViewCell::RowHeight);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     // A tapped row opens or checks something; it does not stay highlighted.
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
@@ -189,7 +192,7 @@ void TaskReturnViewController::sendDelete(const QStringList &ids)
     request.path = TaskActions::deleteTasks(TaskActions::Own::signedIn(), ids);
     request.overlayText = QStringLiteral("正在删除");
     request.successLogPrefix = QStringLiteral("yes");
-    TaskScreens::showRefusals(request, this, m_waitHud);
+    ScreenAnswers::showRefusals(request, this, m_waitHud);
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         // The delete's text is the one to read: the list comes again under it without a word.
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
@@ -257,7 +260,7 @@ void TaskReturnViewController::getTaskDetail(int row)
     request.path = TaskActions::detail(own.userId, TaskInfo::text(tapped, QStringLiteral("id")), own);
     request.overlayText = QStringLiteral("加载中");
     request.successLogPrefix = QStringLiteral("YES");
-    TaskScreens::showRefusals(request, this, m_waitHud, QStringLiteral("statusinfo"));
+    ScreenAnswers::showRefusals(request, this, m_waitHud, QStringLiteral("statusinfo"));
     request.onFinished = [this] {
         m_detailPending = false;
     };

@@ -8,15 +8,19 @@
 #include "Image.h"
 #include "MyTaskTableViewCell.h"
 #include "ProgressHud.h"
+#include "RowLook.h"
+#include "RowTable.h"
+#include "ScreenAnswers.h"
+#include "ScreenLook.h"
 #include "ScreenRequest.h"
+#include "TabletLayout.h"
 #include "TaskActions.h"
 #include "TaskDetailViewController.h"
 #include "TaskInfo.h"
-#include "TaskRowLook.h"
 #include "TaskScreens.h"
-#include "TaskTableView.h"
 #include "TaskTableViewCell.h"
 #include "Theme.h"
+#include "TouchScrollArea.h"
 
 #include <QDate>
 #include <QLabel>
@@ -24,19 +28,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 
 #include <functional>
 
 namespace {
 
-using TaskScreens::AnswerDelay;
-using TaskScreens::FailureDelay;
+using ScreenAnswers::AnswerDelay;
+using ScreenAnswers::FailureDelay;
 constexpr double NumberRefusedDelay = 1.0;
-
-const QString DateFormat = QStringLiteral("yyyy/MM/dd");
-const QString AllTitle = QStringLiteral("全部");
 
 // The dimmed control behind an open date picker: a touch on it takes the picker's date.
 class DateBackdrop : public QWidget
@@ -66,46 +66,6 @@ private:
     std::function<void()> m_touched;
 };
 
-struct Choice
-{
-    QString title;
-    int code;
-};
-
-QList<Choice> taskStatusChoices()
-{
-    using TaskInfo::TaskStateCode;
-    QList<Choice> out;
-    for (TaskStateCode state : {TaskStateCode::Todo, TaskStateCode::Doing, TaskStateCode::Done, TaskStateCode::All})
-        out.append({TaskInfo::stateName(state), int(state)});
-    return out;
-}
-
-QList<Choice> perStatusChoices()
-{
-    using TaskInfo::PersonScope;
-    return {{AllTitle, int(PersonScope::Everybody)},
-            {QStringLiteral("本人"), int(PersonScope::Own)},
-            {QStringLiteral("其他人"), int(PersonScope::Others)}};
-}
-
-QStringList titles(const QList<Choice> &choices)
-{
-    QStringList out;
-    for (const Choice &choice : choices)
-        out << choice.title;
-    return out;
-}
-
-// The code of a title; an unknown title (none the lists offer) sends the first choice's.
-int codeOf(const QList<Choice> &choices, const QString &title)
-{
-    for (const Choice &choice : choices)
-        if (choice.title == title)
-            return choice.code;
-    return choices.first().code;
-}
-
 DIYSelectField *selectField(int tag, const QString &name, const QString &image, DIYSelectFieldDelegate *delegate)
 {
     auto *field = new DIYSelectField;
@@ -113,10 +73,7 @@ DIYSelectField *selectField(int tag, const QString &name, const QString &image, 
     field->setTag(tag);
     field->setImage(Image::named(image));
     field->setDelegate(delegate);
-    field->setAutoFillBackground(true);
-    QPalette p = field->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    field->setPalette(p);
+    ScreenLook::fill(field, Qt::white);
     return field;
 }
 
@@ -127,7 +84,7 @@ void addCaption(QWidget *field, const QString &caption)
     auto *label = new QLabel(caption, field);
     label->setObjectName(QStringLiteral("caption"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TaskScreens::setTextLook(label, QColor(150, 150, 150), 15);
+    ScreenLook::setTextLook(label, QColor(150, 150, 150), 15);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     const int right = field->width() - DIYSelectField::ImageSize - DIYSelectField::ImageMargin - 10;
     label->setGeometry(right - 120, 0, 120, field->height());
@@ -144,28 +101,12 @@ TaskSearchViewController::TaskSearchViewController(QWidget *parent) : ViewContro
 
 QStringList TaskSearchViewController::taskStatusNameArr()
 {
-    return titles(taskStatusChoices());
-}
-
-QString TaskSearchViewController::taskStatusCode(const QString &title)
-{
-    return QString::number(codeOf(taskStatusChoices(), title));
+    return TaskSearchFilter::titles(TaskSearchFilter::stateChoices());
 }
 
 QStringList TaskSearchViewController::perStatusNameArr()
 {
-    return titles(perStatusChoices());
-}
-
-QString TaskSearchViewController::perStatusCode(const QString &title)
-{
-    return QString::number(codeOf(perStatusChoices(), title));
-}
-
-bool TaskSearchViewController::isTaskNoAccepted(const QString &taskNo)
-{
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]{9,15}")));
-    return taskNo.isEmpty() || pattern.match(taskNo).hasMatch();
+    return TaskSearchFilter::titles(TaskSearchFilter::scopeChoices());
 }
 
 QVariantList TaskSearchViewController::taskListArr() const
@@ -180,7 +121,7 @@ QVariantMap TaskSearchViewController::rowAt(int row) const
 
 void TaskSearchViewController::viewDidLoad()
 {
-    TaskScreens::fill(this, Theme::ScreenBackground);
+    ScreenLook::fill(this, Theme::ScreenBackground);
     m_isReflash = 1;
     QPushButton *searchButton = BarButton::item(QStringLiteral("rightTopSearchBtn"), QStringLiteral("查询"));
     connect(searchButton, &QPushButton::clicked, this, [this, searchButton] { rightTopSearchBtn(searchButton); });
@@ -192,16 +133,16 @@ void TaskSearchViewController::viewDidLoad()
 
 void TaskSearchViewController::bulidView()
 {
-    m_backScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("backScrollView"));
+    m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     auto *content = new QWidget;
-    auto *table = new TaskTableView({{QStringLiteral("工单编号"), 20, 100},
-                                     {QStringLiteral("工单类型"), 160, 100},
-                                     {QStringLiteral("协议名称"), 295, 100},
-                                     {QStringLiteral("状态"), 410, 90},
-                                     {QStringLiteral("派工时间"), 500, 100},
-                                     {QStringLiteral("客户经理"), 605, 100},
-                                     {QStringLiteral("操作"), 720, 80}},
-                                    content);
+    auto *table = new RowTable({{QStringLiteral("工单编号"), 20, 100},
+                                {QStringLiteral("工单类型"), 160, 100},
+                                {QStringLiteral("协议名称"), 295, 100},
+                                {QStringLiteral("状态"), 410, 90},
+                                {QStringLiteral("派工时间"), 500, 100},
+                                {QStringLiteral("客户经理"), 605, 100},
+                                {QStringLiteral("操作"), 720, 80}},
+                               content);
     // Laid out for 800 points, fitted to the screen's width: a sideways drag would not reach
     // a column beyond the edge.
     table->setLayoutWidth(TaskTableViewCell::LayoutWidth);
@@ -215,13 +156,13 @@ void TaskSearchViewController::bulidView()
     m_backScrollView->setWidget(content);
     layoutViews();
 
-    const QString today = QDate::currentDate().toString(DateFormat);
+    m_filter = TaskSearchFilter::opened(QDate::currentDate());
     m_startTimeSelectField
         = selectField(StartTimeTag, QStringLiteral("startTimeSelectField"), QStringLiteral("date.png"), this);
-    m_startTimeSelectField->setTitle(today);
+    m_startTimeSelectField->setTitle(m_filter.startTime);
     m_endTimeSelectField
         = selectField(EndTimeTag, QStringLiteral("endTimeSelectField"), QStringLiteral("date.png"), this);
-    m_endTimeSelectField->setTitle(today);
+    m_endTimeSelectField->setTitle(m_filter.endTime);
 
     m_taskIdTextField = new DIYTextField;
     m_taskIdTextField->setObjectName(QStringLiteral("taskIdTextField"));
@@ -233,10 +174,11 @@ void TaskSearchViewController::bulidView()
     m_groupSelectField = selectField(GroupTag, QStringLiteral("groupSelectField"), QStringLiteral("down_dark0"), this);
     m_taskStatusSelectField
         = selectField(TaskStatusTag, QStringLiteral("taskStatusSelectField"), QStringLiteral("down_dark0"), this);
+    // The filter opens on the first state and the first holder.
     m_taskStatusSelectField->setTitle(taskStatusNameArr().first());
     m_perStatusSelectField
         = selectField(PerStatusTag, QStringLiteral("perStatusSelectField"), QStringLiteral("down_dark0"), this);
-    m_perStatusSelectField->setTitle(AllTitle);
+    m_perStatusSelectField->setTitle(perStatusNameArr().first());
 
     m_msgBox = new DIYMessageGetBox(rect(), SearchRows, this);
     m_msgBox->setObjectName(QStringLiteral("msgBox"));
@@ -261,7 +203,7 @@ void TaskSearchViewController::layoutViews()
         return;
     m_backScrollView->setGeometry(rect());
     // As tall as the tablet's table, which ends 4 points above the bottom of the view.
-    const int tableHeight = TaskScreens::layoutHeight(height()) - 68;
+    const int tableHeight = TabletLayout::layoutHeight(height()) - 68;
     m_backScrollView->widget()->resize(width(), tableHeight);
     m_tableView->setGeometry(0, 0, width(), tableHeight);
 }
@@ -323,19 +265,13 @@ void TaskSearchViewController::getGroupList()
 void TaskSearchViewController::groupListReceived(const AnswerEnvelope &answer)
 {
     m_groupListArr = answer.list(QStringLiteral("groupList")).toVariantList();
-    m_groupNameArr = QStringList {AllTitle};
-    m_groupDic.clear();
-    m_groupDic.insert(AllTitle, QString());
-    for (const QVariant &group : std::as_const(m_groupListArr)) {
-        const QVariantMap record = group.toMap();
-        const QString name = TaskInfo::text(record, QStringLiteral("groupName"));
-        m_groupNameArr << name;
-        m_groupDic.insert(name, TaskInfo::text(record, QStringLiteral("groupId")));
-    }
+    m_groups = TaskSearchFilter::groupChoices(m_groupListArr);
     m_groupsLoaded = true;
-    m_groupSelectField->setTitle(AllTitle);
+    // Every group, as the list's first entry.
+    m_filter.groupId = m_groups.constFirst().groupId;
+    m_groupSelectField->setTitle(m_groups.constFirst().title);
     if (m_groupSelectView)
-        m_groupSelectView->ReloadWithDate(m_groupNameArr);
+        m_groupSelectView->ReloadWithDate(groupNameArr());
 }
 
 void TaskSearchViewController::selectedDIYSelectField(DIYSelectField *field)
@@ -352,7 +288,7 @@ void TaskSearchViewController::selectedDIYSelectField(DIYSelectField *field)
         if (!m_groupsLoaded)
             getGroupList();
         m_groupSelectView
-            = openList(m_groupSelectView, m_groupNameArr, GroupListTag, QStringLiteral("groupSelectView"));
+            = openList(m_groupSelectView, groupNameArr(), GroupListTag, QStringLiteral("groupSelectView"));
         break;
     case TaskStatusTag:
         m_taskStatusSelectView = openList(m_taskStatusSelectView, taskStatusNameArr(), TaskStatusListTag,
@@ -386,7 +322,6 @@ void TaskSearchViewController::selectedDIYSelectField(DIYSelectField *field)
 void TaskSearchViewController::openDatePicker(int tag)
 {
     const bool start = tag == StartTimeTag;
-    DIYSelectField *field = start ? m_startTimeSelectField : m_endTimeSelectField;
     QPointer<DatePicker> &picker = start ? m_startDatePicker : m_endDatePicker;
     if (m_backgroundView)
         m_backgroundView->deleteLater();
@@ -409,10 +344,10 @@ void TaskSearchViewController::openDatePicker(int tag)
     picker->setTag(start ? StartDatePickerTag : EndDatePickerTag);
     picker->setBackgroundColor(Qt::white);
     picker->setBorder(Theme::BorderGrey, 0.5);
-    // The wheels start on the date the field shows: closing the picker untouched keeps it.
-    const QDate shown = QDate::fromString(field->title(), DateFormat);
-    if (shown.isValid())
-        picker->setDate(QDateTime(shown, picker->date().time()));
+    // The wheels start on the date chosen: closing the picker untouched keeps it.
+    const QDate chosen = TaskSearchFilter::date(start ? m_filter.startTime : m_filter.endTime);
+    if (chosen.isValid())
+        picker->setDate(QDateTime(chosen, picker->date().time()));
     picker->move(rect().center() - picker->rect().center());
     picker->show();
     picker->raise();
@@ -420,18 +355,19 @@ void TaskSearchViewController::openDatePicker(int tag)
 
 void TaskSearchViewController::startDateDidSelected()
 {
-    dateChosen(m_startDatePicker, m_startTimeSelectField);
+    dateChosen(m_startDatePicker, m_startTimeSelectField, m_filter.startTime);
 }
 
 void TaskSearchViewController::endDateDidSelected()
 {
-    dateChosen(m_endDatePicker, m_endTimeSelectField);
+    dateChosen(m_endDatePicker, m_endTimeSelectField, m_filter.endTime);
 }
 
-void TaskSearchViewController::dateChosen(DatePicker *picker, DIYSelectField *field)
+void TaskSearchViewController::dateChosen(DatePicker *picker, DIYSelectField *field, QString &date)
 {
     if (picker) {
-        field->setTitle(picker->date().date().toString(DateFormat));
+        date = TaskSearchFilter::dateText(picker->date().date());
+        field->setTitle(date);
         picker->hide();
     }
     if (m_backgroundView) {
@@ -445,27 +381,40 @@ void TaskSearchViewController::DIYSelectView(::DIYSelectView *selectView, const 
 {
     if (!selectView || !indexPath.isValid())
         return;
+    // The row's code goes into the filter; its title is only shown.
+    const int row = indexPath.row;
     DIYSelectField *field = nullptr;
-    QStringList names;
+    QString title;
     switch (selectView->tag()) {
     case GroupListTag:
+        if (row < 0 || row >= m_groups.size())
+            return;
         field = m_groupSelectField;
-        names = m_groupNameArr;
+        m_filter.groupId = m_groups.at(row).groupId;
+        title = m_groups.at(row).title;
         break;
-    case TaskStatusListTag:
+    case TaskStatusListTag: {
+        const auto choices = TaskSearchFilter::stateChoices();
+        if (row < 0 || row >= choices.size())
+            return;
         field = m_taskStatusSelectField;
-        names = taskStatusNameArr();
+        m_filter.state = choices.at(row).state;
+        title = choices.at(row).title;
         break;
-    case PerStatusListTag:
+    }
+    case PerStatusListTag: {
+        const auto choices = TaskSearchFilter::scopeChoices();
+        if (row < 0 || row >= choices.size())
+            return;
         field = m_perStatusSelectField;
-        names = perStatusNameArr();
+        m_filter.scope = choices.at(row).scope;
+        title = choices.at(row).title;
         break;
+    }
     default:
         return;
     }
-    if (indexPath.row < 0 || indexPath.row >= names.size())
-        return;
-    field->setTitle(names.at(indexPath.row));
+    field->setTitle(title);
     field->setImage(Image::named(QStringLiteral("down_dark0")));
 }
 
@@ -477,16 +426,11 @@ void TaskSearchViewController::OnlyReturn()
 
 void TaskSearchViewController::ClickBtnEvent()
 {
-    TaskActions::Search search;
     // No group list yet: no group is chosen, and the search asks every group, as "全部" does.
-    search.groupId = m_groupDic.value(m_groupSelectField->title());
-    search.taskNo = m_taskIdTextField->text();
-    search.startTime = m_startTimeSelectField->title();
-    search.endTime = m_endTimeSelectField->title();
-    search.state = TaskInfo::TaskStateCode(taskStatusCode(m_taskStatusSelectField->title()).toInt());
-    search.scope = TaskInfo::PersonScope(perStatusCode(m_perStatusSelectField->title()).toInt());
+    m_filter.taskNo = m_taskIdTextField->text();
+    const TaskActions::Search search = m_filter;
 
-    if (!isTaskNoAccepted(search.taskNo)) {
+    if (!TaskSearchFilter::isTaskNoAccepted(search.taskNo)) {
         showOverlayText(m_waitHud, QStringLiteral("工单编号只能包含英文和数字"), NumberRefusedDelay);
         return;
     }
@@ -592,7 +536,7 @@ void TaskSearchViewController::getTask(int tag)
     request.path = TaskActions::receive(TaskActions::Own::signedIn(), row);
     request.overlayText = QStringLiteral("工单领取中");
     request.successLogPrefix = QStringLiteral("yes");
-    TaskScreens::showRefusals(request, this, m_waitHud);
+    ScreenAnswers::showRefusals(request, this, m_waitHud);
     request.onFinished = [this] {
         m_receivePending = false;
     };

@@ -4,9 +4,9 @@
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
 #include "DatePicker.h"
+#include "TaskSearchFilter.h"
 #include "ViewController.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
@@ -24,7 +24,8 @@ class TaskTableViewCell;
 // work-order number, group, state and holder, entered in a pop-up search box. A result row opens
 // its detail; a work order another member holds that is still to do can be received (taken over)
 // from its row or its detail, after which the list is asked again with the last search that
-// succeeded. Coming back to the screen asks that search again too.
+// succeeded. Coming back to the screen asks that search again too. The filters are kept as a value
+// (the action's TaskActions::Search) that each choice updates; the fields only show it.
 class TaskSearchViewController : public ViewController,
                                  public DIYMessageGetBoxDelegate,
                                  public DIYSelectFieldDelegate,
@@ -51,14 +52,9 @@ public:
 
     static constexpr int SearchRows = 6;
 
-    // The state choice in order, and the code a title sends as "taskStatus" ("4" for "全部").
+    // The state and holder choices in order.
     static QStringList taskStatusNameArr();
-    static QString taskStatusCode(const QString &title);
-    // The holder choice in order, and the code a title sends as "perStatus" ("0" for "全部").
     static QStringList perStatusNameArr();
-    static QString perStatusCode(const QString &title);
-    // A work-order number the search takes: none, or 9 to 15 ASCII letters and digits.
-    static bool isTaskNoAccepted(const QString &taskNo);
 
     DIYMessageGetBox *msgBox() const { return m_msgBox; }
     QScrollArea *backScrollView() const { return m_backScrollView; }
@@ -77,7 +73,9 @@ public:
     // The dimmed control behind an open date picker; null while none is open.
     QWidget *backgroundView() const { return m_backgroundView; }
 
-    QStringList groupNameArr() const { return m_groupNameArr; }
+    QStringList groupNameArr() const { return TaskSearchFilter::titles(m_groups); }
+    // The filters as chosen so far (the number as the last search took it).
+    TaskActions::Search filter() const { return m_filter; }
     QVariantList taskListArr() const;
     int selectRow() const { return m_selectRow; }
     QString myUserId() const { return m_myUserId; }
@@ -118,7 +116,7 @@ private:
     void bulidView();
     void layoutViews();
     void openDatePicker(int tag);
-    void dateChosen(DatePicker *picker, DIYSelectField *field);
+    void dateChosen(DatePicker *picker, DIYSelectField *field, QString &date);
     ::DIYSelectView *openList(::DIYSelectView *list, const QStringList &names, int tag, const QString &name);
     void rowTapped(int row, const QPoint &inRow);
     // Asks the last successful search again; overlayText (may be empty) shows while it is out.
@@ -131,9 +129,9 @@ private:
     DIYMessageGetBox *m_msgBox = nullptr;
     QPointer<QWidget> m_backgroundView;
     QVariantList m_groupListArr;
-    QHash<QString, QString> m_groupDic;
-    QStringList m_groupNameArr;
+    QList<TaskSearchFilter::GroupChoice> m_groups;
     bool m_groupsLoaded = false;
+    TaskActions::Search m_filter;
     QPointer<DatePicker> m_startDatePicker;
     QPointer<DatePicker> m_endDatePicker;
     DIYSelectField *m_startTimeSelectField = nullptr;

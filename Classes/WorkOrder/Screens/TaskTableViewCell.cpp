@@ -1,14 +1,14 @@
 #include "TaskTableViewCell.h"
 
+#include "RowLook.h"
 #include "TaskInfo.h"
-#include "TaskRowLook.h"
 #include "Theme.h"
 
 #include <QPainter>
 
 namespace {
 
-constexpr TaskRowLook::Column Columns[TaskTableViewCell::LabelCount] = {
+constexpr RowLook::Column Columns[TaskTableViewCell::LabelCount] = {
     {"taskNo", 10, 130},     {"taskTypeName", 145, 130}, {"merchantName", 280, 130},
     {"statusInfo", 415, 85}, {"startDate", 505, 95},     {"managerName", 608, 75},
 };
@@ -28,7 +28,7 @@ TaskTableViewCell::TaskTableViewCell(QObject *parent) : QStyledItemDelegate(pare
 
 QRect TaskTableViewCell::labelFrame(Label label, int rowWidth)
 {
-    const TaskRowLook::Column &column = Columns[label];
+    const RowLook::Column &column = Columns[label];
     return fitted(column.x, 0, column.width, RowHeight, rowWidth);
 }
 
@@ -51,18 +51,17 @@ bool TaskTableViewCell::isReceivable(const QVariantMap &row, const QString &myUs
 void TaskTableViewCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();
-    TaskRowLook::paintRow(painter, option);
+    RowLook::paintRow(painter, option);
     const QVariantMap row = index.data(Qt::UserRole).toMap();
     for (int label = 0; label < LabelCount; ++label) {
         const QString text = TaskInfo::text(row, labelKey(Label(label)));
         // A long merchant name, or a date with its time, takes a second line rather than losing
         // its end.
-        TaskRowLook::drawLines(painter, labelFrame(Label(label), option.rect.width()).translated(option.rect.topLeft()),
-                               text, 2);
+        RowLook::drawLines(painter, labelFrame(Label(label), option.rect.width()).translated(option.rect.topLeft()),
+                           text, 2);
     }
-    TaskRowLook::drawButton(painter, operateBtnFrame(option.rect.width()).translated(option.rect.topLeft()),
-                            QStringLiteral("领取"),
-                            isReceivable(row, m_myUserId) ? Theme::ActionBlue : TaskRowLook::IdleGrey);
+    RowLook::drawButton(painter, operateBtnFrame(option.rect.width()).translated(option.rect.topLeft()),
+                        QStringLiteral("领取"), isReceivable(row, m_myUserId) ? Theme::ActionBlue : RowLook::IdleGrey);
     painter->restore();
 }
 

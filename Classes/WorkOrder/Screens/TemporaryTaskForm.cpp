@@ -4,7 +4,7 @@
 #include "DIYTextField.h"
 #include "EndEditing.h"
 #include "Image.h"
-#include "TaskScreens.h"
+#include "ScreenLook.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -25,9 +25,9 @@ QPixmap arrow(bool open)
 TemporaryTaskForm::TemporaryTaskForm(QWidget *listHost, QWidget *parent) : QWidget(parent), m_listHost(listHost)
 {
     setObjectName(QStringLiteral("temporaryTaskForm"));
-    TaskScreens::fill(this, QColor(249, 249, 249));
+    ScreenLook::fill(this, QColor(249, 249, 249));
     for (int i = 0; i < RowCount; ++i) {
-        QLabel *label = TaskScreens::plainLabel(QString::fromUtf8(RowLabels[i]), this);
+        QLabel *label = ScreenLook::plainLabel(QString::fromUtf8(RowLabels[i]), this);
         label->setObjectName(QStringLiteral("label%1").arg(i));
         label->setStyleSheet(QStringLiteral("font-size: 17px; color: rgb(60, 60, 60);"));
         m_labels << label;
@@ -121,18 +121,10 @@ void TemporaryTaskForm::showMerchant(const TemporaryTaskMerchant &merchant)
 void TemporaryTaskForm::showBusinessTypes(const QVariantList &typeList)
 {
     m_businessTypeArr.clear();
-    m_branchTaskTypeDic.clear();
-    m_taskTypeIdDic.clear();
-    for (const QVariant &value : typeList) {
-        const QVariantMap type = value.toMap();
-        const QString name = AnswerEnvelope::textOf(type.value(QStringLiteral("typeName")));
-        m_businessTypeArr << name;
-        // The ids are looked up by the shown name: of two types of one name, the later one's ids
-        // are sent, whichever of the two rows was chosen, as the back end's own clients do.
-        m_branchTaskTypeDic.insert(name, type.value(QStringLiteral("branchTaskTypeId")));
-        m_taskTypeIdDic.insert(name, type.value(QStringLiteral("id")));
-    }
-    m_businessType->setTitle(m_businessTypeArr.value(0));
+    m_businessTypes = typeList;
+    for (const QVariant &value : typeList)
+        m_businessTypeArr << AnswerEnvelope::textOf(value.toMap().value(QStringLiteral("typeName")));
+    chooseBusinessType(0);
     if (::DIYSelectView *list = m_lists.value(BusinessTypeTag + ListOffset))
         list->ReloadWithDate(m_businessTypeArr);
 }
@@ -144,15 +136,25 @@ QStringList TemporaryTaskForm::sumberNameArr() const
 
 QString TemporaryTaskForm::taskTypeId() const
 {
-    return AnswerEnvelope::textOf(m_taskTypeIdDic.value(m_businessType->title()));
+    return AnswerEnvelope::textOf(m_businessTypes.value(m_businessTypeIndex).toMap().value(QStringLiteral("id")));
 }
 
 std::optional<QVariant> TemporaryTaskForm::branchTaskTypeId() const
 {
-    const auto it = m_branchTaskTypeDic.constFind(m_businessType->title());
-    if (it == m_branchTaskTypeDic.cend())
+    if (m_businessTypeIndex < 0 || m_businessTypeIndex >= m_businessTypes.size())
         return std::nullopt;
-    return it.value();
+    return m_businessTypes.at(m_businessTypeIndex).toMap().value(QStringLiteral("branchTaskTypeId"));
+}
+
+void TemporaryTaskForm::chooseBusinessType(int index)
+{
+    m_businessTypeIndex = index >= 0 && index < m_businessTypeArr.size() ? index : -1;
+    // Of two types that share a name the later one's ids go out, whichever row was chosen: the
+    // back end's own clients tell its types apart by name only, so its answer for either row is
+    // the later type's.
+    if (m_businessTypeIndex >= 0)
+        m_businessTypeIndex = int(m_businessTypeArr.lastIndexOf(m_businessTypeArr.at(m_businessTypeIndex)));
+    m_businessType->setTitle(m_businessTypeArr.value(m_businessTypeIndex));
 }
 
 QString TemporaryTaskForm::remark() const
@@ -177,6 +179,32 @@ TemporaryTaskInfo::Form TemporaryTaskForm::values() const
     }
     form.terminal = m_terminalListArr.value(m_terminalIndex).toMap();
     return form;
+}
+
+void TemporaryTaskForm::setValues(const TemporaryTaskInfo::Form &values)
+{
+    setMerchantNo(values.merchantNo);
+    m_merchantName->setText(values.merchantName);
+    m_contactPerson->setText(values.contactPerson);
+    m_merchantPhone->setText(values.contactTel);
+    m_remark->setPlainText(values.remark);
+    if (m_urgencyDegreeArr.contains(values.urgency))
+        m_urgency->setTitle(values.urgency);
+    int type = -1;
+    for (int k = 0; k < m_businessTypes.size() && type < 0 && values.branchTypeId; ++k) {
+        const QVariantMap record = m_businessTypes.at(k).toMap();
+        if (record.value(QStringLiteral("branchTaskTypeId")) == *values.branchTypeId
+            && m_businessTypeArr.at(k) == values.typeName)
+            type = k;
+    }
+    chooseBusinessType(type);
+    int subbranch = -1;
+    for (int k = 0; m_merchant && k < m_merchant->subbranchCount() && subbranch < 0; ++k)
+        if (m_merchant->subbranch(k) == values.subbranch)
+            subbranch = k;
+    if (subbranch >= 0 || values.subbranch.isEmpty())
+        chooseSubbranch(subbranch);
+    chooseTerminal(int(m_terminalListArr.indexOf(values.terminal)));
 }
 
 void TemporaryTaskForm::setEditable(bool editable)
@@ -259,7 +287,9 @@ void TemporaryTaskForm::openList(DIYSelectField *field)
         list->setDelegate(this);
     }
     // The check shows what the field shows: nothing before a terminal is chosen.
-    list->setSelectedRow(tag == TerminalTag ? m_terminalIndex : listTexts(tag).indexOf(field->title()));
+    list->setSelectedRow(tag == TerminalTag       ? m_terminalIndex
+                         : tag == BusinessTypeTag ? m_businessTypeIndex
+                                                  : listTexts(tag).indexOf(field->title()));
     list->show();
     list->raise();
 }
@@ -275,7 +305,7 @@ void TemporaryTaskForm::DIYSelectView(::DIYSelectView *selectView, const IndexPa
     switch (fieldTag) {
     case BusinessTypeTag:
         if (row >= 0 && row < m_businessTypeArr.size())
-            m_businessType->setTitle(m_businessTypeArr.at(row));
+            chooseBusinessType(row);
         break;
     case UrgencyTag:
         if (row >= 0 && row < m_urgencyDegreeArr.size())

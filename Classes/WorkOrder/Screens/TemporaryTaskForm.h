@@ -81,13 +81,18 @@ public:
     int subbranchIndex() const { return m_subbranchIndex; }
     int terminalIndex() const { return m_terminalIndex; }
 
-    // The chosen business type's "id" and "branchTaskTypeId" (by the title shown).
+    // The chosen business type's "id" and "branchTaskTypeId": the chosen row's own, also where
+    // two types share a name.
     QString taskTypeId() const;
     std::optional<QVariant> branchTaskTypeId() const;
 
     QString remark() const;
     // What the form sends, with photographs and info type still to fill in.
     TemporaryTaskInfo::Form values() const;
+    // Shows what values hold. The business types, the merchant and its sub-branches and terminals
+    // stay those the answers brought: values choose among them by their records (a type by its
+    // "branchTaskTypeId" and name), and a record they do not hold chooses nothing.
+    void setValues(const TemporaryTaskInfo::Form &values);
 
     // Once the work order is accepted its form no longer changes.
     void setEditable(bool editable);
@@ -121,6 +126,7 @@ private:
     QStringList listTexts(int fieldTag) const;
     void chooseSubbranch(int index);
     void chooseTerminal(int index);
+    void chooseBusinessType(int index);
     void openList(DIYSelectField *field);
 
     QWidget *m_listHost;
@@ -140,8 +146,9 @@ private:
     QHash<int, QPointer<::DIYSelectView>> m_lists;
 
     QStringList m_businessTypeArr;
-    QHash<QString, QVariant> m_branchTaskTypeDic;
-    QHash<QString, QVariant> m_taskTypeIdDic;
+    // The "typeList" records in list order, and the row chosen (-1 before a list came).
+    QVariantList m_businessTypes;
+    int m_businessTypeIndex = -1;
     const QStringList m_urgencyDegreeArr {TemporaryTaskInfo::Ordinary, TemporaryTaskInfo::Urgent};
     const QStringList m_appointArr {QStringLiteral("自己"), QStringLiteral("其他人")};
     std::optional<TemporaryTaskMerchant> m_merchant;

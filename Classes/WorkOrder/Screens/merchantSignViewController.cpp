@@ -1,6 +1,8 @@
 #include "merchantSignViewController.h"
 
 #include "NavigationController.h"
+#include "PopAfter.h"
+#include "ScreenLook.h"
 #include "Theme.h"
 #include "merchantSignView.h"
 
@@ -18,14 +20,6 @@ constexpr int ButtonWidth = 104;
 constexpr int ButtonHeight = 48;
 constexpr int ButtonGap = 14;
 
-void paintWhite(QWidget *widget)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 merchantSignViewController::merchantSignViewController(QWidget *parent) : ViewController(parent)
@@ -35,7 +29,7 @@ merchantSignViewController::merchantSignViewController(QWidget *parent) : ViewCo
 
 void merchantSignViewController::viewDidLoad()
 {
-    paintWhite(this);
+    ScreenLook::fill(this, Qt::white);
 
     m_scene = new QGraphicsScene(this);
     m_stage = new QGraphicsView(m_scene, this);
@@ -51,11 +45,11 @@ void merchantSignViewController::viewDidLoad()
 
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("signContent"));
-    paintWhite(m_content);
+    ScreenLook::fill(m_content, Qt::white);
 
     m_merSignView = new merchantSignView(m_content);
     m_merSignView->newCreate();
-    paintWhite(m_merSignView);
+    ScreenLook::fill(m_merSignView, Qt::white);
 
     m_hint = new QLabel(QStringLiteral("请商户在空白处签名"), m_content);
     m_hint->setObjectName(QStringLiteral("signHint"));
@@ -206,9 +200,6 @@ void merchantSignViewController::cancelBtn(QObject *)
 
 void merchantSignViewController::close()
 {
-    NavigationController *navigation = navigationController();
-    if (navigation && navigation->topViewController() == this)
-        navigation->popViewController(true);
-    else if (presentingViewController())
+    if (!popIfOnTop(this) && presentingViewController())
         dismissViewController(true);
 }

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "TaskPageValues.h"
+
+#include <QDateTime>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QWidget>
 
 // The record a performed work order is submitted as: one dictionary, keyed by what the template's
-// steps collected. Each step's page is read by its own code, wherever it stands in the template.
+// steps collected. Each step's values are read by its own code, wherever it stands in the
+// template; values of another page than the code's add nothing.
 //
 //   code  key                                       from
 //   2     "taskpicfeedbackinfos"                    the photograph entries (absent until the
@@ -20,13 +22,14 @@
 //   always "locationInfo" {"latitude", "longitude"}
 //
 // Pages 1, 4, 6 and 9 and codes without a page add nothing. The positions are the first fix when
-// the user is on site and it has come; otherwise empty texts.
+// the user is on site and it has come; otherwise empty texts. The dates the pages send are the
+// submission's ("now").
 namespace TaskSubmitInfo {
 
 struct Step
 {
     int code = 0;
-    QPointer<QWidget> page;
+    TaskPageValues::Page values;
 };
 
 struct Input
@@ -42,6 +45,7 @@ struct Input
     bool photoTemplateLoaded = false;
     QVariantList taskPicList;
     QString signImageName; // empty before a signature
+    QDateTime now;
 };
 
 QVariantMap getAllInfo(const Input &input);

@@ -1,13 +1,6 @@
 #include "TaskSubmitInfo.h"
 
-#include "AdviceBackView.h"
-#include "DefineView.h"
-#include "FaultFeedBackView.h"
-#include "FeedBackInfoView.h"
-#include "SatisfactionBackView.h"
-#include "SigninBackView.h"
 #include "TaskAction.h"
-#include "TaskFeedBackView.h"
 #include "TaskPicList.h"
 
 namespace TaskSubmitInfo {
@@ -20,9 +13,9 @@ QString position(const Input &input, const QString &value)
     return input.isAtScene && !value.isNull() ? value : QStringLiteral("");
 }
 
-void addConstruction(QVariantMap &record, TaskFeedBackView *page, const Input &input)
+void addConstruction(QVariantMap &record, const TaskPageValues::Construction &page, const Input &input)
 {
-    QVariantMap info = addBaseInfo(page->getTaskFeedBackInfo(), input);
+    QVariantMap info = addBaseInfo(TaskPageValues::taskFeedBackInfo(page, input.now), input);
     for (const char *key : {"reqNo", "branchManagerId", "managerName", "merchantNo", "startDate", "customerId"})
         info.insert(QLatin1String(key), input.task.value(QLatin1String(key)));
     const QString latitude = position(input, input.gpsLatitude);
@@ -34,7 +27,7 @@ void addConstruction(QVariantMap &record, TaskFeedBackView *page, const Input &i
     record.insert(QStringLiteral("taskfeedbackinfo"), info);
 
     QVariantList devices;
-    for (const QVariant &row : page->deviceInfoArr()) {
+    for (const QVariant &row : page.devices) {
         QVariantMap device = row.toMap();
         device.insert(QStringLiteral("branchTaskTypeID"), input.task.value(QStringLiteral("branchTaskTypeId")));
         devices << device;
@@ -69,44 +62,45 @@ QVariantMap getAllInfo(const Input &input)
 {
     QVariantMap record;
     for (const Step &step : input.steps) {
-        QWidget *page = step.page;
+        const TaskPageValues::Page &page = step.values;
         switch (step.code) {
         case TaskAction::Photograph:
             if (input.photoTemplateLoaded)
                 record.insert(QStringLiteral("taskpicfeedbackinfos"), TaskPicList::sendable(input.taskPicList));
             break;
         case TaskAction::Construction:
-            if (auto *construction = qobject_cast<TaskFeedBackView *>(page))
-                addConstruction(record, construction, input);
+            if (auto *construction = std::get_if<TaskPageValues::Construction>(&page))
+                addConstruction(record, *construction, input);
             break;
         case TaskAction::Satisfaction:
-            if (auto *satisfaction = qobject_cast<SatisfactionBackView *>(page))
+            if (auto *satisfaction = std::get_if<TaskPageValues::Satisfaction>(&page))
                 record.insert(QStringLiteral("taskSatisfiedfeedbackinfo"),
-                              addBaseInfo(satisfaction->getSatisfactionBackInfo(), input));
+                              addBaseInfo(TaskPageValues::satisfactionBackInfo(*satisfaction, input.now), input));
             break;
         case TaskAction::SignFor:
-            if (auto *signFor = qobject_cast<SigninBackView *>(page))
-                record.insert(QStringLiteral("signforfeedbackinfo"), addBaseInfo(signFor->getSigninBackInfo(), input));
+            if (auto *signFor = std::get_if<TaskPageValues::SignFor>(&page))
+                record.insert(QStringLiteral("signforfeedbackinfo"),
+                              addBaseInfo(TaskPageValues::signinBackInfo(*signFor, input.now), input));
             break;
         case TaskAction::Advice:
-            if (auto *advice = qobject_cast<AdviceBackView *>(page)) {
-                QVariantMap info = advice->getAdviceBackInfo();
+            if (auto *advice = std::get_if<TaskPageValues::Advice>(&page)) {
+                QVariantMap info = TaskPageValues::adviceBackInfo(*advice, input.now);
                 if (!input.signImageName.isEmpty())
                     info.insert(QStringLiteral("merchantSignPic"), input.signImageName);
                 record.insert(QStringLiteral("advicefeedbackinfo"), addBaseInfo(info, input));
             }
             break;
         case TaskAction::Fault:
-            if (auto *fault = qobject_cast<FaultFeedBackView *>(page))
-                record.insert(QStringLiteral("deviceFaultinfo"), fault->getFaultFeedBackInfo());
+            if (auto *fault = std::get_if<TaskPageValues::Fault>(&page))
+                record.insert(QStringLiteral("deviceFaultinfo"), TaskPageValues::faultFeedBackInfo(*fault));
             break;
         case TaskAction::CallBack:
-            if (auto *callBack = qobject_cast<FeedBackInfoView *>(page))
-                record.insert(QStringLiteral("feedbackInfo"), callBack->getFeedBackInfo());
+            if (auto *callBack = std::get_if<TaskPageValues::CallBack>(&page))
+                record.insert(QStringLiteral("feedbackInfo"), TaskPageValues::feedBackInfo(*callBack));
             break;
         case TaskAction::Define:
-            if (auto *define = qobject_cast<DefineView *>(page))
-                record.insert(QStringLiteral("defineInfo"), define->submitInfoList());
+            if (auto *define = std::get_if<TaskPageValues::Define>(&page))
+                record.insert(QStringLiteral("defineInfo"), TaskPageValues::submitInfoList(*define));
             break;
         default:
             break;
