@@ -12,10 +12,10 @@
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
 #include "Theme.h"
+#include "TouchScroll.h"
 #include "UserRecord.h"
 
 #include <QListView>
-#include <QScroller>
 
 namespace {
 
@@ -45,7 +45,7 @@ void MoreAppViewController::viewDidLoad()
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_tableView->setFocusPolicy(Qt::NoFocus);
-    QScroller::grabGesture(m_tableView->viewport(), QScroller::TouchGesture);
+    TouchScroll::enable(m_tableView);
     QPalette white = m_tableView->palette();
     white.setColor(QPalette::Base, Qt::white);
     m_tableView->setPalette(white);
