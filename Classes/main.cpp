@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "Log.h"
 #include "MainScenes.h"
+#include "MerchantApplicationScenes.h"
 #include "QtTranslations.h"
 #include "QuitSignals.h"
 #include "Storyboard.h"
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
 
     registerMainScenes();
     registerWorkOrderScenes();
+    registerMerchantApplicationScenes();
     // Until the merchant screens exist, a demo opens the temporary work order over the home.
     TemporaryTaskRoute::openOverHomeWhenAsked();
 

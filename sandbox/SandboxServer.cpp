@@ -384,6 +384,7 @@ void SandboxServer::loadDemoData()
     m_demoLoaded = true;
     registerMainDemo(*this);
     registerWorkOrderDemo(*this);
+    registerScheduleDemo(*this);
 
     m_demoState.addSection(
         QStringLiteral("sessions"),
