@@ -239,6 +239,7 @@ void ScheduleInfoViewController::layoutViews()
                                                    : frame);
     }
 
+    // On a narrow screen the lists keep their width and scroll sideways.
     const int tableWidth = qMax(w, ScheduleTableViewCell::layoutWidth(Kind::ProtocolNode));
     m_commerceBtn->setGeometry(0, top, w, ButtonHeight);
     m_commerScrol->setGeometry(0, top + ButtonHeight, w, height() - (top + ButtonHeight));

@@ -17,8 +17,9 @@ ScheduleTableViewCell::ScheduleTableViewCell(Kind kind, QObject *parent) : QStyl
 
 int ScheduleTableViewCell::layoutWidth(Kind kind)
 {
-    // The search's columns take 30, 30 and 40 % of the row; the node lists are 600 points wide.
-    return kind == Kind::Merchant ? 1000 : 600;
+    // The search's columns take 30, 30 and 40 % of the row. The node lists' columns end by 490
+    // points: given for 500, they spread over a tablet's width instead of leaving a fifth empty.
+    return kind == Kind::Merchant ? 1000 : 500;
 }
 
 QList<ScheduleTableViewCell::Label> ScheduleTableViewCell::labels(Kind kind)
