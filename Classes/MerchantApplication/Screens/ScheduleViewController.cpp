@@ -192,7 +192,11 @@ void ScheduleViewController::ClickBtnEvent()
         if (serial != m_searchSerial)
             return;
         merchantsReceived(ScheduleAnswers::merchantRows(answer), true);
-        showOverlayText(m_searchHub, answer.statusInfo(), AnswerDelay);
+        // A success may come without a word: no empty panel then.
+        if (answer.statusInfo().isEmpty() && m_searchHub)
+            m_searchHub->hide(true);
+        else
+            showOverlayText(m_searchHub, answer.statusInfo(), AnswerDelay);
         m_msgBox->BoxHidden();
     };
     request.onOtherStatus = [this, serial](const AnswerEnvelope &answer) {
