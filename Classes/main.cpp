@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "Log.h"
 #include "MainScenes.h"
+#include "MerchantApplicationScenes.h"
 #include "MerchantScenes.h"
 #include "QtTranslations.h"
 #include "QuitSignals.h"
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
 
     registerMainScenes();
     registerWorkOrderScenes();
+    registerMerchantApplicationScenes();
     registerMerchantScenes();
 
     // As on the tablet: the main storyboard's first scene becomes the window's root, the delegate

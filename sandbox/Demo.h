@@ -13,6 +13,8 @@ class SandboxServer;
 void registerMainDemo(SandboxServer &server); // sign-in, attendance, home, uploads (DemoMain.cpp)
 void registerWorkOrderDemo(SandboxServer &server); // lists, detail, hand-overs (DemoWorkOrder.cpp)
 void registerMerchantDemo(SandboxServer &server); // merchant search, branches, applications (DemoMerchant.cpp)
+// The application progress lookup: the search and one application's progress (DemoSchedule.cpp).
+void registerScheduleDemo(SandboxServer &server);
 // The temporary work order: merchants, business and document types, the work order
 // (DemoTemporaryTask.cpp); registered by registerWorkOrderDemo. An accepted temporary work order
 // becomes a work order through add(task): the work orders give it its "id", "taskId", "taskNo"

@@ -28,6 +28,7 @@
 #include "MoreAppViewController.h"
 #include "TouchScrollArea.h"
 #include "MerPhotoView.h"
+#include "MerchantApplicationScenes.h"
 #include "MessageCodeViewController.h"
 #include "MyTaskDetailViewController.h"
 #include "MyTaskViewController.h"
@@ -38,9 +39,12 @@
 #include "PhotoSlot.h"
 #include "PhotoView.h"
 #include "PhotoViewController.h"
+#include "RowTable.h"
 #include "PhotographView.h"
 #include "ProgressHud.h"
 #include "SandboxServer.h"
+#include "ScheduleInfoViewController.h"
+#include "ScheduleViewController.h"
 #include "ScriptedPositionSource.h"
 #include "SegmentedControl.h"
 #include "TaskChoiceLists.h"
@@ -566,6 +570,61 @@ bool returnedList(Context &context)
     return list->selectArr().value(0) == 1 || context.fail(QStringLiteral("the check box did not tick"));
 }
 
+// The progress search from its home tile, its box on the date it opens with.
+ScheduleViewController *openScheduleSearch(Context &context)
+{
+    registerMerchantApplicationScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->progressSearchBtn());
+    auto *search = context.shownAs<ScheduleViewController>();
+    if (!search || !Context::waitFor([search] { return search->msgBox() && search->msgBox()->isVisible(); })) {
+        context.fail(QStringLiteral("the home tile opened no progress search"));
+        return nullptr;
+    }
+    return search;
+}
+
+// The demo's applications of 北京分公司 found since February 2025, their rows shown.
+ScheduleViewController *scheduleSearched(Context &context)
+{
+    ScheduleViewController *search = openScheduleSearch(context);
+    if (!search)
+        return nullptr;
+    UiTest::tap(search->startTextField());
+    if (!Context::waitFor([search] { return search->datePicker() && search->datePicker()->isVisible(); })) {
+        context.fail(QStringLiteral("the date field opened no picker"));
+        return nullptr;
+    }
+    search->datePicker()->setDate(QDateTime(QDate(2025, 2, 1), QTime(12, 0)));
+    UiTest::tapAt(search->backGroundView(), QPoint(20, 20));
+    UiTest::tap(search->msgBox()->button());
+    if (!Context::waitFor([search] { return search->merchantArray().size() >= 4 && !UiTest::hudShowing(); })) {
+        context.fail(QStringLiteral("the progress search found nothing"));
+        return nullptr;
+    }
+    return search;
+}
+
+// The progress of the demo's first application (3 of 4 terminals), opened from its row.
+ScheduleInfoViewController *scheduleProgress(Context &context)
+{
+    ScheduleViewController *search = scheduleSearched(context);
+    if (!search)
+        return nullptr;
+    RowTable *table = search->tableView();
+    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+    auto *detail = context.shownAs<ScheduleInfoViewController>();
+    if (!detail || !Context::waitFor([detail] { return detail->commertable()->model()->rowCount() > 0; })) {
+        context.fail(QStringLiteral("the progress did not load"));
+        return nullptr;
+    }
+    // The lists lay their rows out from the event loop.
+    Context::settle();
+    return detail;
+}
+
 // My work orders opened from the home tile, the ones to do listed.
 MyTaskViewController *myTasks(Context &context)
 {
@@ -1009,6 +1068,24 @@ const QList<Screen> &screens()
                  }
              }
              return !AlertView::openAlerts().isEmpty() || c.fail(QStringLiteral("no alert for the pin"));
+         }},
+        {QStringLiteral("schedule-search-box"),
+         QStringLiteral("The application progress search (the home tile 进度查询): name and dates of joining."),
+         [](Context &c) { return openScheduleSearch(c) != nullptr; }},
+        {QStringLiteral("schedule-search"),
+         QStringLiteral("Applications found by the progress search: merchant, date of joining, address."),
+         [](Context &c) { return scheduleSearched(c) != nullptr; }},
+        {QStringLiteral("schedule-progress"),
+         QStringLiteral("An application's progress: its status, terminals installed of all, and its processing steps."),
+         [](Context &c) { return scheduleProgress(c) != nullptr; }},
+        {QStringLiteral("schedule-progress-tasks"),
+         QStringLiteral("The progress with its steps folded away: the installation work orders of its branches."),
+         [](Context &c) {
+             ScheduleInfoViewController *detail = scheduleProgress(c);
+             if (!detail)
+                 return false;
+             UiTest::tap(detail->commerceBtn());
+             return detail->termianltable()->isVisible() || c.fail(QStringLiteral("the task list did not unfold"));
          }},
     };
     return table;

@@ -13,6 +13,7 @@
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
+#include "SearchBoxFields.h"
 #include "TabletLayout.h"
 #include "TaskActions.h"
 #include "TaskDetailViewController.h"
@@ -36,6 +37,8 @@ namespace {
 
 using ScreenAnswers::AnswerDelay;
 using ScreenAnswers::FailureDelay;
+using SearchBoxFields::addCaption;
+using SearchBoxFields::selectField;
 constexpr double NumberRefusedDelay = 1.0;
 
 // The dimmed control behind an open date picker: a touch on it takes the picker's date.
@@ -66,29 +69,6 @@ private:
     std::function<void()> m_touched;
 };
 
-DIYSelectField *selectField(int tag, const QString &name, const QString &image, DIYSelectFieldDelegate *delegate)
-{
-    auto *field = new DIYSelectField;
-    field->setObjectName(name);
-    field->setTag(tag);
-    field->setImage(Image::named(image));
-    field->setDelegate(delegate);
-    ScreenLook::fill(field, Qt::white);
-    return field;
-}
-
-// A field's caption in light grey at its right, before the arrow: the box's rows carry no labels
-// of their own, and two of them start on "全部".
-void addCaption(QWidget *field, const QString &caption)
-{
-    auto *label = new QLabel(caption, field);
-    label->setObjectName(QStringLiteral("caption"));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ScreenLook::setTextLook(label, QColor(150, 150, 150), 15);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const int right = field->width() - DIYSelectField::ImageSize - DIYSelectField::ImageMargin - 10;
-    label->setGeometry(right - 120, 0, 120, field->height());
-    label->show();
 }
 
 } // namespace
@@ -164,12 +144,7 @@ void TaskSearchViewController::bulidView()
         = selectField(EndTimeTag, QStringLiteral("endTimeSelectField"), QStringLiteral("date.png"), this);
     m_endTimeSelectField->setTitle(m_filter.endTime);
 
-    m_taskIdTextField = new DIYTextField;
-    m_taskIdTextField->setObjectName(QStringLiteral("taskIdTextField"));
-    m_taskIdTextField->setPlaceholderText(QStringLiteral("工单编号"));
-    QPalette white = m_taskIdTextField->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    m_taskIdTextField->setPalette(white);
+    m_taskIdTextField = SearchBoxFields::textField(QStringLiteral("taskIdTextField"), QStringLiteral("工单编号"));
 
     m_groupSelectField = selectField(GroupTag, QStringLiteral("groupSelectField"), QStringLiteral("down_dark0"), this);
     m_taskStatusSelectField

@@ -1,0 +1,18 @@
+#include "MerchantApplicationScenes.h"
+
+#include "ScheduleInfoViewController.h"
+#include "ScheduleViewController.h"
+#include "Storyboard.h"
+
+void registerMerchantApplicationScenes()
+{
+    // The progress search (a home tile), pushed onto the home navigation as the work-order search
+    // is, and the progress of an application it found.
+    Storyboard::registerScene(QStringLiteral("ScheduleSearch"), QStringLiteral("ScheduleSearchNavi"),
+                              [] { return new ScheduleViewController; });
+    Storyboard::registerScene(QStringLiteral("ScheduleSearch"), QStringLiteral("ScheduleInfo"),
+                              [] { return new ScheduleInfoViewController; });
+    Storyboard::registerSegue(QStringLiteral("ScheduleViewController"), QStringLiteral("ScheduleInfoSegue"),
+                              QStringLiteral("ScheduleSearch"), QStringLiteral("ScheduleInfo"),
+                              Storyboard::SegueKind::Push);
+}

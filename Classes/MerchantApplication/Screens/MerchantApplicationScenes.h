@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the scenes and segues of the merchant applications with the storyboard registry.
+void registerMerchantApplicationScenes();

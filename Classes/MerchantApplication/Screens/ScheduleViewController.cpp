@@ -1,0 +1,245 @@
+#include "ScheduleViewController.h"
+
+#include "AnswerEnvelope.h"
+#include "BarButton.h"
+#include "DIYTextField.h"
+#include "DatePicker.h"
+#include "ExitToLogin.h"
+#include "HandOver.h"
+#include "Image.h"
+#include "OverlayBackdrop.h"
+#include "ProgressHud.h"
+#include "RowLook.h"
+#include "RowTable.h"
+#include "RowsModel.h"
+#include "ScheduleActions.h"
+#include "ScheduleAnswers.h"
+#include "ScheduleTableViewCell.h"
+#include "ScreenAnswers.h"
+#include "ScreenLook.h"
+#include "ScreenRequest.h"
+#include "SearchBoxFields.h"
+#include "Theme.h"
+#include "UserRecord.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString DateFormat = QStringLiteral("yyyy/MM/dd");
+// The search's outcome texts stay this long.
+constexpr double AnswerDelay = ScreenAnswers::FailureDelay;
+
+DIYSelectField *dateField(int tag, const QString &name, DIYSelectFieldDelegate *delegate)
+{
+    DIYSelectField *field = SearchBoxFields::selectField(tag, name, QStringLiteral("date.png"), delegate);
+    field->setTitle(QDate::currentDate().toString(DateFormat));
+    return field;
+}
+
+} // namespace
+
+ScheduleViewController::ScheduleViewController(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("ScheduleViewController"));
+    setTitle(QStringLiteral("进度查询"));
+}
+
+QVariantList ScheduleViewController::merchantArray() const
+{
+    return m_model ? m_model->rows() : QVariantList();
+}
+
+void ScheduleViewController::viewDidLoad()
+{
+    ScreenLook::fill(this, Theme::ScreenBackground);
+    QPushButton *searchButton = BarButton::item(QStringLiteral("openSearchView"), QStringLiteral("查询"));
+    connect(searchButton, &QPushButton::clicked, this, &ScheduleViewController::openSearchView);
+    setRightBarButtons({searchButton});
+
+    const ScheduleTableViewCell::Kind kind = ScheduleTableViewCell::Kind::Merchant;
+    m_tableView = new RowTable(ScheduleTableViewCell::headerColumns(kind), this,
+                               ScheduleTableViewCell::headerHeight(kind));
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setLayoutWidth(ScheduleTableViewCell::layoutWidth(kind));
+    m_model = new RowsModel(QString(), this);
+    m_tableView->setModel(m_model);
+    m_tableView->setItemDelegate(new ScheduleTableViewCell(kind, m_tableView));
+    connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
+            [this](int row, const QPoint &) { rowTapped(row); });
+
+    m_emptyNote = ScreenLook::plainLabel(QStringLiteral("没有找到符合条件的进件"), this);
+    m_emptyNote->setObjectName(QStringLiteral("emptyNote"));
+    m_emptyNote->setAlignment(Qt::AlignCenter);
+    ScreenLook::setTextLook(m_emptyNote, RowLook::TextGrey, 17);
+    m_emptyNote->hide();
+
+    createSearchMsgBox();
+    m_searchHub = new ProgressHud(this);
+}
+
+void ScheduleViewController::createSearchMsgBox()
+{
+    m_nameTextField = SearchBoxFields::textField(QStringLiteral("nameTextField"), QStringLiteral("协议名称"));
+    m_startTextField = dateField(StartTag, QStringLiteral("startTextField"), this);
+    m_endTextField = dateField(EndTag, QStringLiteral("endTextField"), this);
+
+    m_msgBox = new DIYMessageGetBox(rect(), SearchRows, this);
+    m_msgBox->setObjectName(QStringLiteral("msgBox"));
+    m_msgBox->addTextFieldWithField(m_nameTextField, 1);
+    m_msgBox->addDIYSelectFieldWithField(m_startTextField, 2);
+    m_msgBox->addDIYSelectFieldWithField(m_endTextField, 3);
+    SearchBoxFields::addCaption(m_startTextField, QStringLiteral("开始日期"));
+    SearchBoxFields::addCaption(m_endTextField, QStringLiteral("结束日期"));
+    m_msgBox->setDelegate(this);
+    m_msgBox->BoxShow();
+}
+
+void ScheduleViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    if (m_tableView)
+        m_tableView->setGeometry(rect());
+    if (m_emptyNote)
+        m_emptyNote->setGeometry(0, ScheduleTableViewCell::headerHeight(ScheduleTableViewCell::Kind::Merchant), width(),
+                                 ScheduleTableViewCell::RowHeight * 2);
+}
+
+void ScheduleViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // Back from the progress detail, the box follows the keyboard again.
+    if (m_msgBox)
+        m_msgBox->addNotification();
+}
+
+void ScheduleViewController::viewDidDisappear(bool animated)
+{
+    ViewController::viewDidDisappear(animated);
+    // A keyboard of the screen above must not move a box nobody sees.
+    if (m_msgBox)
+        m_msgBox->removeNotification();
+}
+
+void ScheduleViewController::openSearchView()
+{
+    if (!m_msgBox)
+        return;
+    if (m_msgBox->isHidden())
+        m_msgBox->BoxShow();
+    else
+        m_msgBox->BoxHidden();
+}
+
+void ScheduleViewController::selectedDIYSelectField(DIYSelectField *field)
+{
+    if (!field || (field->tag() != StartTag && field->tag() != EndTag))
+        return;
+    if (m_backGroundView)
+        m_backGroundView->deleteLater();
+    if (m_datePicker)
+        m_datePicker->deleteLater();
+    QColor dim = Theme::BorderGrey;
+    dim.setAlphaF(0.5);
+    auto *background = new OverlayBackdrop(this, dim, {}, [this] { dateDidSelected(); });
+    background->setObjectName(QStringLiteral("backGroundView"));
+    background->show();
+    background->raise();
+    m_backGroundView = background;
+
+    // A new picker at today's date each time, one date at a time.
+    auto *picker = new DatePicker(this);
+    picker->setObjectName(QStringLiteral("datePicker"));
+    picker->setTag(field->tag() + 1);
+    picker->setBackgroundColor(Qt::white);
+    picker->setBorder(Theme::BorderGrey, 0.5);
+    picker->move(rect().center() - picker->rect().center());
+    picker->show();
+    picker->raise();
+    m_datePicker = picker;
+}
+
+void ScheduleViewController::dateDidSelected()
+{
+    if (m_datePicker) {
+        DIYSelectField *field = m_datePicker->tag() - 1 == StartTag ? m_startTextField : m_endTextField;
+        field->setTitle(m_datePicker->date().date().toString(DateFormat));
+        m_datePicker->hide();
+        m_datePicker->deleteLater();
+        m_datePicker = nullptr;
+    }
+    if (m_backGroundView) {
+        m_backGroundView->hide();
+        m_backGroundView->deleteLater();
+        m_backGroundView = nullptr;
+    }
+}
+
+void ScheduleViewController::ClickBtnEvent()
+{
+    const quint64 serial = ++m_searchSerial;
+    ScreenRequest request;
+    request.path = ScheduleActions::search(
+        UserRecord::stored(), {m_nameTextField->text(), m_startTextField->title(), m_endTextField->title()});
+    request.overlayText = QStringLiteral("正在查询中");
+    request.successLogPrefix = QStringLiteral("YES");
+    // A -1 in an answer is told like any other refusal; only a failed request's -1 ends the
+    // sign-in (below).
+    request.handlesExpired = false;
+    request.onSuccess = [this, serial](const AnswerEnvelope &answer) {
+        if (serial != m_searchSerial)
+            return;
+        merchantsReceived(ScheduleAnswers::merchantRows(answer), true);
+        // A success may come without a word: no empty panel then.
+        if (answer.statusInfo().isEmpty() && m_searchHub)
+            m_searchHub->hide(true);
+        else
+            showOverlayText(m_searchHub, answer.statusInfo(), AnswerDelay);
+        m_msgBox->BoxHidden();
+    };
+    request.onOtherStatus = [this, serial](const AnswerEnvelope &answer) {
+        if (serial != m_searchSerial)
+            return;
+        // The box stays as it was, to change the criteria.
+        merchantsReceived({}, false);
+        showOverlayText(m_searchHub, answer.statusInfo(), AnswerDelay);
+    };
+    request.onFailure = [this, serial](const QString &responseString) {
+        if (serial != m_searchSerial)
+            return;
+        if (AnswerEnvelope::decode(responseString).expired()) {
+            if (m_searchHub)
+                m_searchHub->hide(true);
+            ::exitToLogin(this);
+            return;
+        }
+        // The screen stays with the box and what was found before, to try again.
+        showOverlayText(m_searchHub, AnswerEnvelope::requestFailedText(), ScreenAnswers::FailureDelay);
+    };
+    sendScreenRequest(this, m_searchHub, request);
+}
+
+void ScheduleViewController::merchantsReceived(const QVariantList &rows, bool searched)
+{
+    m_model->setRows(rows);
+    m_emptyNote->setVisible(searched && rows.isEmpty());
+}
+
+void ScheduleViewController::rowTapped(int row)
+{
+    if (m_model->row(row).isEmpty())
+        return;
+    m_selectedRow = row;
+    performSegue(QStringLiteral("ScheduleInfoSegue"), this);
+}
+
+void ScheduleViewController::prepareForSegue(StoryboardSegue &segue, QObject *)
+{
+    const ScheduleAnswers::HandOver handOver = ScheduleAnswers::handOverOf(m_model->row(m_selectedRow));
+    ViewController *detail = segue.destinationViewController();
+    HandOver::set(detail, "protocolId", handOver.protocolId);
+    HandOver::set(detail, "merchantName", handOver.merchantName);
+    HandOver::set(detail, "merchantDate", handOver.merchantDate);
+}

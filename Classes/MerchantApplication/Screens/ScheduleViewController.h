@@ -1,0 +1,80 @@
+#pragma once
+
+#include "DIYMessageGetBox.h"
+#include "DIYSelectField.h"
+#include "DatePicker.h"
+#include "ViewController.h"
+
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+
+class AnswerEnvelope;
+class DIYTextField;
+class ProgressHud;
+class QLabel;
+class RowsModel;
+class RowTable;
+
+// The application progress search: the user types a merchant name and picks a start and an end
+// date in a pop-up search box; the applications found are listed one row each (merchant name,
+// date of joining, address), and a tapped row opens the progress of that application.
+class ScheduleViewController : public ViewController, public DIYMessageGetBoxDelegate, public DIYSelectFieldDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit ScheduleViewController(QWidget *parent = nullptr);
+
+    // The date fields' tags; an open picker carries its field's tag + 1.
+    enum Tag { StartTag = 100, EndTag = 200 };
+    static constexpr int SearchRows = 3;
+
+    DIYMessageGetBox *msgBox() const { return m_msgBox; }
+    DIYTextField *nameTextField() const { return m_nameTextField; }
+    DIYSelectField *startTextField() const { return m_startTextField; }
+    DIYSelectField *endTextField() const { return m_endTextField; }
+    DatePicker *datePicker() const { return m_datePicker; }
+    // The dimmed control behind an open date picker; null while none is open.
+    QWidget *backGroundView() const { return m_backGroundView; }
+    RowTable *tableView() const { return m_tableView; }
+    // The applications of the last answer, in its order.
+    QVariantList merchantArray() const;
+
+    // DIYMessageGetBoxDelegate: the box's "查询".
+    void ClickBtnEvent() override;
+    // DIYSelectFieldDelegate: a date field opens the date picker.
+    void selectedDIYSelectField(DIYSelectField *field) override;
+
+public Q_SLOTS:
+    void openSearchView();
+    void dateDidSelected();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void prepareForSegue(StoryboardSegue &segue, QObject *sender) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createSearchMsgBox();
+    void merchantsReceived(const QVariantList &rows, bool searched);
+    void rowTapped(int row);
+
+    QPointer<ProgressHud> m_searchHub;
+    DIYMessageGetBox *m_msgBox = nullptr;
+    DIYTextField *m_nameTextField = nullptr;
+    DIYSelectField *m_startTextField = nullptr;
+    DIYSelectField *m_endTextField = nullptr;
+    QPointer<DatePicker> m_datePicker;
+    QPointer<QWidget> m_backGroundView;
+    RowTable *m_tableView = nullptr;
+    RowsModel *m_model = nullptr;
+    // Said over the empty table after a search that found nothing.
+    QLabel *m_emptyNote = nullptr;
+    int m_selectedRow = -1;
+    // Only the answer to the latest search is shown: an older one arriving late must not put the
+    // rows of other criteria on screen.
+    quint64 m_searchSerial = 0;
+};
