@@ -69,8 +69,6 @@ private:
     std::function<void()> m_touched;
 };
 
-}
-
 } // namespace
 
 TaskSearchViewController::TaskSearchViewController(QWidget *parent) : ViewController(parent)
