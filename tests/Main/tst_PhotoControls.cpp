@@ -9,6 +9,7 @@
 #include "PhotoNotifications.h"
 #include "PhotoOwner.h"
 #include "PhotoOwnerScreen.h"
+#include "PhotoOwnerTest.h"
 #include "PhotoSlot.h"
 #include "PhotoTestSupport.h"
 #include "PhotoView.h"
@@ -56,25 +57,12 @@ void writePhoto(const QString &name, const QSize &size = QSize(640, 480), const 
 
 } // namespace
 
-class TestPhotoControls : public QObject
+class TestPhotoControls : public PhotoOwnerTest
 {
     Q_OBJECT
 
 private:
-    std::shared_ptr<ScriptedCamera> m_camera;
-    NavigationController *m_navigation = nullptr;
     QStringList m_log;
-
-    PhotoOwnerScreen *showOwner(const QVariantList &types, const QVariantList &records)
-    {
-        auto *owner = new PhotoOwnerScreen;
-        owner->types = types;
-        owner->records = records;
-        m_navigation = new NavigationController(owner);
-        Window::instance()->setRootViewController(m_navigation);
-        Window::instance()->makeKeyAndVisible();
-        return owner;
-    }
 
     PhotoViewController *openViewer(PhotoSlot *slot)
     {
@@ -96,23 +84,12 @@ private:
         return true;
     }
 
-    static void flushDeletes()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     QStringList counterLog() const { return m_log.filter(QStringLiteral("监看总数")); }
 
 private Q_SLOTS:
     void init()
     {
-        Window::destroyInstance();
-        Storyboard::clearForTesting();
-        PhotoViewController::registerPhotoSegue(QStringLiteral("PhotoOwnerScreen"), QStringLiteral("Test"));
-        QDir(Paths::documents()).removeRecursively();
-        m_camera = std::make_shared<ScriptedCamera>();
-        ImagePicker::setSource(m_camera);
+        PhotoOwnerTest::init();
         m_log.clear();
         Log::setSink([this](QtMsgType, const QString &, const QString &message) { m_log << message; });
     }
@@ -120,10 +97,7 @@ private Q_SLOTS:
     void cleanup()
     {
         Log::setSink({});
-        Window::destroyInstance();
-        flushDeletes();
-        ImagePicker::setSource(nullptr);
-        QCOMPARE(PN::observationCount(), 0);
+        PhotoOwnerTest::cleanup();
     }
 
     void slotLayout()

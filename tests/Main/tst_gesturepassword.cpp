@@ -10,9 +10,11 @@
 #include "Keychain.h"
 #include "Log.h"
 #include "MainScenes.h"
+#include "MainScreenTest.h"
 #include "NavigationController.h"
 #include "NetworkAgent.h"
 #include "QueryString.h"
+#include "ShellStubs.h"
 #include "ShownText.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
@@ -33,21 +35,6 @@ using GestureTest::drawDigits;
 namespace {
 
 class RootStub : public ViewController
-{
-    Q_OBJECT
-};
-
-// The sign-in as the gesture screen sees it: it is told whether the pattern was forgotten.
-class LoginStub : public ViewController
-{
-    Q_OBJECT
-    Q_PROPERTY(int isForgetPwd MEMBER m_isForgetPwd)
-
-public:
-    int m_isForgetPwd = 0;
-};
-
-class HomeStub : public ViewController
 {
     Q_OBJECT
 };
@@ -75,11 +62,17 @@ QJsonObject demoRecord()
 
 } // namespace
 
-class TestGesturePassword : public QObject
+class TestGesturePassword : public MainScreenTest
 {
     Q_OBJECT
 
-    TestBackend m_backend;
+public:
+    TestGesturePassword()
+        : MainScreenTest(BackEnd::Demo, StubSignIn, std::nullopt)
+    {
+    }
+
+private:
     NavigationController *m_navi = nullptr;
     GesturePasswordController *m_screen = nullptr;
 
@@ -127,30 +120,20 @@ class TestGesturePassword : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_backend.start());
-        m_backend.loadDemoData();
-    }
-
     void init()
     {
-        UiTest::resetScreens();
-        Storyboard::replaceSceneForTesting("Login", "loginVc", [] { return new LoginStub; });
-        Storyboard::replaceSceneForTesting("Login", "loginNavi",
-                                           [] { return new NavigationController(new LoginStub); });
+        MainScreenTest::init();
+        // The home scene counts how often it is built.
         Storyboard::replaceSceneForTesting("Home", "HomeNavi", [] {
             ++s_homesBuilt;
             return new NavigationController(new HomeStub);
         });
         s_homesBuilt = 0;
-        m_backend->clearScripts();
-        m_backend.clearRequests();
-        QVERIFY(TestUsers::nobodySignedIn());
     }
 
     void cleanup()
     {
+        MainScreenTest::cleanup();
         Log::setSink({});
         Keychain::clearFailuresForTesting();
     }

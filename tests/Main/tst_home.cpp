@@ -6,10 +6,12 @@
 #include "EditionViewController.h"
 #include "HomeViewController.h"
 #include "Log.h"
+#include "MainScreenTest.h"
 #include "MainScenes.h"
 #include "MeViewController.h"
 #include "NavigationController.h"
 #include "PanGestureRecognizer.h"
+#include "ShellStubs.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
@@ -26,24 +28,9 @@
 
 namespace {
 
-class LoginStub : public ViewController
-{
-    Q_OBJECT
-};
-
 class SceneStub : public ViewController
 {
     Q_OBJECT
-};
-
-// The gesture screen as the drawer sees it: it is handed its mode.
-class GestureStub : public ViewController
-{
-    Q_OBJECT
-    Q_PROPERTY(int type MEMBER m_type)
-
-public:
-    int m_type = 0;
 };
 
 const QJsonObject NoCounts{{"agreeMentBackCount", 0}, {"taskBack", 0}, {"myTask", 0}};
@@ -55,11 +42,17 @@ QVariantMap userRecord()
 
 } // namespace
 
-class TestHome : public QObject
+class TestHome : public MainScreenTest
 {
     Q_OBJECT
 
-    TestBackend m_backend;
+public:
+    TestHome()
+        : MainScreenTest(BackEnd::Scripted, StubSignIn, TestUsers::ZhangWei)
+    {
+    }
+
+private:
     QPointer<NavigationController> m_navi;
     QPointer<HomeViewController> m_home;
     QStringList m_log;
@@ -118,7 +111,7 @@ class TestHome : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_backend.start());
+        MainScreenTest::initTestCase();
         Log::setSink([this](QtMsgType, const QString &, const QString &message) { m_log << message; });
     }
 
@@ -126,15 +119,9 @@ private Q_SLOTS:
 
     void init()
     {
-        UiTest::resetScreens();
-        Storyboard::replaceSceneForTesting("Login", "loginNavi",
-                                           [] { return new NavigationController(new LoginStub); });
-        Storyboard::replaceSceneForTesting("Login", "loginVc", [] { return new LoginStub; });
-        m_backend->clearScripts();
-        m_backend.clearRequests();
+        MainScreenTest::init();
         m_backend.scriptEnvelope("personnel/getMessageNum", 1, "查询成功", QJsonArray{NoCounts});
         m_backend->setPictureText(QStringLiteral("zhangwei"), QStringLiteral("张伟 北京分公司"));
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei));
         m_log.clear();
     }
 

@@ -12,6 +12,7 @@
 #include "NavigationController.h"
 #include "Paths.h"
 #include "QueryString.h"
+#include "ShellStubs.h"
 #include "StoreTestSupport.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
@@ -32,32 +33,11 @@
 
 namespace {
 
-class LoginStub : public ViewController
-{
-    Q_OBJECT
-};
-
-// The gesture screen as the launch scene sees it: it is handed its mode.
-class GestureStub : public ViewController
-{
-    Q_OBJECT
-    Q_PROPERTY(int type MEMBER m_type)
-
-public:
-    int m_type = 0;
-};
-
-class HomeStub : public ViewController
-{
-    Q_OBJECT
-};
-
 void registerStubs()
 {
-    Storyboard::replaceSceneForTesting("Login", "loginVc", [] { return new LoginStub; });
-    Storyboard::replaceSceneForTesting("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
-    Storyboard::replaceSceneForTesting("Login", "gestureVerify", [] { return new GestureStub; });
-    Storyboard::replaceSceneForTesting("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
+    ShellStubs::replaceSignIn();
+    ShellStubs::replaceGesture();
+    ShellStubs::replaceHome();
 }
 
 // Tells of each paint of a widget.

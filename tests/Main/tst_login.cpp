@@ -16,10 +16,12 @@
 #include "Keychain.h"
 #include "Log.h"
 #include "LoginViewController.h"
+#include "MainScreenTest.h"
 #include "MainScenes.h"
 #include "NavigationController.h"
 #include "PropertyList.h"
 #include "QueryString.h"
+#include "ShellStubs.h"
 #include "StoreTestSupport.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
@@ -39,23 +41,6 @@
 
 namespace {
 
-// The gesture screen as its openers see it: they hand over its mode and the user name.
-class GestureStub : public ViewController
-{
-    Q_OBJECT
-    Q_PROPERTY(int type MEMBER m_type)
-    Q_PROPERTY(QString userName MEMBER m_userName)
-
-public:
-    int m_type = 0;
-    QString m_userName;
-};
-
-class HomeStub : public ViewController
-{
-    Q_OBJECT
-};
-
 QJsonObject record(const QString &userId, const QString &orgId)
 {
     return QJsonObject {{"userId", userId},
@@ -71,19 +56,19 @@ QJsonObject record(const QString &userId, const QString &orgId)
 
 } // namespace
 
-class TestLogin : public QObject
+class TestLogin : public MainScreenTest
 {
     Q_OBJECT
 
-    TestBackend m_backend;
+public:
+    TestLogin()
+        : MainScreenTest(BackEnd::Demo, StubHome | StubGesture, std::nullopt)
+    {
+    }
+
+private:
     NavigationController *m_navi = nullptr;
     LoginViewController *m_login = nullptr;
-
-    void registerStubs()
-    {
-        Storyboard::replaceSceneForTesting("Login", "gestureVerify", [] { return new GestureStub; });
-        Storyboard::replaceSceneForTesting("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
-    }
 
     // The sign-in screen pushed onto a navigation, as the launch scene's segue does.
     void open()
@@ -146,19 +131,9 @@ class TestLogin : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_backend.start());
-        m_backend.loadDemoData();
-    }
-
     void init()
     {
-        UiTest::resetScreens();
-        registerStubs();
-        QVERIFY(TestUsers::nobodySignedIn());
-        m_backend->clearScripts();
-        m_backend.clearRequests();
+        MainScreenTest::init();
         m_navi = nullptr;
         m_login = nullptr;
     }

@@ -9,6 +9,7 @@
 #include "PhotoNotifications.h"
 #include "PhotoOwner.h"
 #include "PhotoOwnerScreen.h"
+#include "PhotoOwnerTest.h"
 #include "PhotoSlot.h"
 #include "PhotoTestSupport.h"
 #include "PhotoView.h"
@@ -60,23 +61,14 @@ QString documentPath(const QString &name)
 
 } // namespace
 
-class TestPhotoOwner : public QObject
+class TestPhotoOwner : public PhotoOwnerTest
 {
     Q_OBJECT
 
-    std::shared_ptr<ScriptedCamera> m_camera;
-    NavigationController *m_navigation = nullptr;
-
+    // The owner screen with one document type, the licence.
     PhotoOwnerScreen *showOwner(const QVariantList &records = {}, const QStringList &picArr = {})
     {
-        auto *screen = new PhotoOwnerScreen;
-        screen->types = {Licence};
-        screen->records = records;
-        screen->picArr = picArr;
-        m_navigation = new NavigationController(screen);
-        Window::instance()->setRootViewController(m_navigation);
-        Window::instance()->makeKeyAndVisible();
-        return screen;
+        return PhotoOwnerTest::showOwner({Licence}, records, picArr);
     }
 
     static QVariantMap record(const QString &filePath)
@@ -108,31 +100,7 @@ class TestPhotoOwner : public QObject
         return counter.last.value(PN::DidCameraFinished).toMap().value(PN::PhotoName).toString();
     }
 
-    static void flushDeletes()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
 private Q_SLOTS:
-    void init()
-    {
-        Window::destroyInstance();
-        Storyboard::clearForTesting();
-        PhotoViewController::registerPhotoSegue(QStringLiteral("PhotoOwnerScreen"), QStringLiteral("Test"));
-        QDir(Paths::documents()).removeRecursively();
-        m_camera = std::make_shared<ScriptedCamera>();
-        ImagePicker::setSource(m_camera);
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        flushDeletes();
-        ImagePicker::setSource(nullptr);
-        QCOMPARE(PN::observationCount(), 0);
-    }
-
     void takingAPhotograph_data()
     {
         QTest::addColumn<bool>("camera");

@@ -3,6 +3,7 @@
 // picture, and user names that must not change the picture's address.
 #include "Device.h"
 #include "EditionViewController.h"
+#include "MainScreenTest.h"
 #include "MeViewController.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
@@ -40,11 +41,17 @@ bool showsPicture(QLabel *view)
 
 } // namespace
 
-class TestPictureScreens : public QObject
+class TestPictureScreens : public MainScreenTest
 {
     Q_OBJECT
 
-    TestBackend m_backend;
+public:
+    TestPictureScreens()
+        : MainScreenTest(BackEnd::Scripted, NoStubs, TestUsers::ZhangWei)
+    {
+    }
+
+private:
     NavigationController *m_navi = nullptr;
 
     template<typename Screen>
@@ -57,18 +64,10 @@ class TestPictureScreens : public QObject
     void setUserName(const QString &name) { UserDefaults::standard().setString(name, StoredKey::userName); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_backend.start());
-    }
-
     void init()
     {
-        Window::destroyInstance();
-        m_backend->clearScripts();
-        m_backend.clearRequests();
+        MainScreenTest::init();
         UserPicture::setTimeoutForTesting(30000);
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei));
         m_backend->setPictureText(QStringLiteral("zhangwei"), QStringLiteral("张伟 北京分公司"));
         m_navi = new NavigationController(new ViewController);
         Window::instance()->setRootViewController(m_navi);

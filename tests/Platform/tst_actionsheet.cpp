@@ -1,4 +1,5 @@
 #include "ActionSheet.h"
+#include "PlainScreenTest.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "ViewController.h"
@@ -19,32 +20,16 @@ QPushButton *sheetButton(QWidget *sheet, int index)
 
 } // namespace
 
-class ActionSheetTest : public QObject
+class ActionSheetTest : public PlainScreenTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void buttonIndexes_data();
     void buttonIndexes();
     void touchOutsideAnswersCancel_data();
     void touchOutsideAnswersCancel();
-
-private:
-    UiTest::PlainScreen *m_screen = nullptr;
 };
-
-void ActionSheetTest::init()
-{
-    m_screen = UiTest::showPlainScreen();
-    QVERIFY(m_screen);
-}
-
-void ActionSheetTest::cleanup()
-{
-    Window::destroyInstance();
-}
 
 void ActionSheetTest::buttonIndexes_data()
 {

@@ -1,4 +1,5 @@
 #include "AlertView.h"
+#include "PlainScreenTest.h"
 #include "ShownText.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
@@ -30,12 +31,11 @@ QString grabName(const char *prefix)
 
 } // namespace
 
-class AlertViewTest : public QObject
+class AlertViewTest : public PlainScreenTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
     void cleanup();
     void buttonIndexes_data();
     void buttonIndexes();
@@ -45,20 +45,11 @@ private Q_SLOTS:
     void blocksTouchesAndDismissesWithoutClick();
     void hugeTextsAreCutAndShow();
     void markupShowsAsCharacters();
-
-private:
-    UiTest::PlainScreen *m_screen = nullptr;
 };
-
-void AlertViewTest::init()
-{
-    m_screen = UiTest::showPlainScreen();
-    QVERIFY(m_screen);
-}
 
 void AlertViewTest::cleanup()
 {
-    Window::destroyInstance();
+    PlainScreenTest::cleanup();
     QVERIFY(AlertView::openAlerts().isEmpty());
 }
 

@@ -7,7 +7,7 @@
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "Window.h"
-#include "WorkOrderTests.h"
+#include "WorkOrderScreenTest.h"
 #include "merchantSignView.h"
 #include "merchantSignViewController.h"
 
@@ -34,7 +34,7 @@ bool isWhite(const QImage &image, QPoint at)
 
 } // namespace
 
-class TestMerchantSign : public QObject
+class TestMerchantSign : public WorkOrderScreenTest
 {
     Q_OBJECT
 
@@ -82,7 +82,8 @@ class TestMerchantSign : public QObject
 private Q_SLOTS:
     void init()
     {
-        WorkOrderTests::registerScenes();
+        WorkOrderScreenTest::init();
+        QVERIFY(m_backend);
         m_owner = new SignOwner;
         m_navi = new NavigationController(m_owner);
         Window::instance()->setRootViewController(m_navi);
@@ -95,8 +96,6 @@ private Q_SLOTS:
         QTRY_COMPARE(m_navi->topViewController(), m_pad.data());
         QVERIFY(surface());
     }
-
-    void cleanup() { Window::destroyInstance(); }
 
     // A landscape surface over the whole screen, the navigation bar hidden only while it shows.
     void landscapeWithoutBar()

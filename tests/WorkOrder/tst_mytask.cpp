@@ -9,17 +9,16 @@
 #include "SegmentedControl.h"
 #include "TaskMapViewController.h"
 #include "TestMain.h"
-#include "WorkOrderTests.h"
+#include "WorkOrderScreenTest.h"
 
 #include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 
+using namespace WorkOrderAnswers;
 using namespace WorkOrderTests;
 
 namespace {
-
-const QString ListAction = "taskManage/getTaskEssentialsInfo";
 
 QString listQuery(int state)
 {
@@ -37,11 +36,10 @@ QJsonArray mixedRows()
 
 } // namespace
 
-class TestMyTask : public QObject
+class TestMyTask : public WorkOrderScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<MyTaskViewController> m_screen;
     QStringList m_log;
@@ -80,15 +78,9 @@ private Q_SLOTS:
 
     void init()
     {
-        m_backend = startSignedIn();
+        WorkOrderScreenTest::init();
         QVERIFY(m_backend);
         m_log.clear();
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
     }
 
     // The load asks the to-do list and the first appearance asks it again: two identical

@@ -8,19 +8,18 @@
 #include "TaskChangeHistoryView.h"
 #include "TaskPerformController.h"
 #include "TestMain.h"
-#include "WorkOrderTests.h"
+#include "WorkOrderScreenTest.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
+using namespace WorkOrderAnswers;
 using namespace WorkOrderTests;
 
 namespace {
 
-const QString DetailAction = "taskManage/getTaskInfo";
-const QString ListAction = "taskManage/getTaskEssentialsInfo";
 const QString Refreshing = "正在获取工单当前状态";
 
 QJsonObject history(const QString &reason)
@@ -33,11 +32,10 @@ QJsonObject history(const QString &reason)
 
 } // namespace
 
-class TestMyTaskDetail : public QObject
+class TestMyTaskDetail : public WorkOrderScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<MyTaskDetailViewController> m_screen;
     QStringList m_log;
@@ -78,19 +76,11 @@ private Q_SLOTS:
 
     void init()
     {
-        m_backend = startSignedIn();
+        WorkOrderScreenTest::init();
         QVERIFY(m_backend);
         m_log.clear();
         m_dialled.clear();
         m_canDial = true;
-    }
-
-    void cleanup()
-    {
-        for (AlertView *alert : AlertView::openAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        Window::destroyInstance();
-        m_backend.reset();
     }
 
     // What the state handed over allows, and how much height the fields get.

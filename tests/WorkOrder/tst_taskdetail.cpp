@@ -6,18 +6,16 @@
 #include "TaskSearchDriver.h"
 #include "TaskSearchViewController.h"
 #include "TestMain.h"
-#include "WorkOrderTests.h"
+#include "WorkOrderScreenTest.h"
 
 #include <QLabel>
 #include <QListView>
 #include <QScrollArea>
 
+using namespace WorkOrderAnswers;
 using namespace WorkOrderTests;
 
 namespace {
-
-const QString DetailAction = "taskManage/getTaskInfo";
-const QString ReceiveAction = "taskManage/taskChanage";
 
 // A search row held by 赵磊 (10388), to do.
 QVariantMap othersRow()
@@ -27,11 +25,10 @@ QVariantMap othersRow()
 
 } // namespace
 
-class TestTaskDetail : public QObject
+class TestTaskDetail : public WorkOrderScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<TaskDetailViewController> m_screen;
 
@@ -54,18 +51,6 @@ class TestTaskDetail : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = startSignedIn();
-        QVERIFY(m_backend);
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
-    }
-
     // The 21 pairs in order, without the hotline; asked as the signed-in user, not the holder.
     void fields()
     {

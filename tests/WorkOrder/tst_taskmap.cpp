@@ -10,7 +10,7 @@
 #include "ScriptedPositionSource.h"
 #include "TaskMapViewController.h"
 #include "TestMain.h"
-#include "WorkOrderTests.h"
+#include "WorkOrderScreenTest.h"
 
 #include <QLabel>
 
@@ -41,11 +41,10 @@ QPushButton *alertButton(int index)
 
 } // namespace
 
-class TestTaskMap : public QObject
+class TestTaskMap : public WorkOrderScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
 
     TaskMapViewController *openMap(const QVariantList &rows)
@@ -72,18 +71,6 @@ class TestTaskMap : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = startSignedIn();
-        QVERIFY(m_backend);
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
-    }
-
     // Degrees come as text; whatever is not a number of degrees counts as 0.
     void coordinates_data()
     {

@@ -18,29 +18,20 @@
 #include "TaskFeedBackView.h"
 #include "TaskPerformTests.h"
 #include "TestMain.h"
+#include "WorkOrderScreenTest.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 
-using namespace WorkOrderTests;
 using namespace TaskPerformTests;
+using namespace WorkOrderAnswers;
+using namespace WorkOrderTests;
 
 namespace {
 
 const QString BackTaskHint = "执行退回的工单所拍摄的照片会删除DM上相同档案类型的照片";
-
-QJsonObject elements()
-{
-    return {{"status", 1},
-            {"statusInfo", "查询成功"},
-            {"jsonData",
-             QJsonArray {QJsonObject {{"type", "textfield"},
-                                      {"element", QJsonObject {{"id", 1}, {"lable", "序列号"}, {"defaultv", ""}}}},
-                         QJsonObject {{"type", "textarea"},
-                                      {"element", QJsonObject {{"id", 2}, {"lable", "说明"}, {"defaultv", ""}}}}}}};
-}
 
 QByteArray jpegBytes(const QColor &color)
 {
@@ -55,11 +46,10 @@ QByteArray jpegBytes(const QColor &color)
 
 } // namespace
 
-class TestTaskPerform : public QObject
+class TestTaskPerform : public WorkOrderScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<TaskPerformController> m_screen;
 
@@ -80,15 +70,9 @@ class TestTaskPerform : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_backend = startSignedIn();
+        WorkOrderScreenTest::init();
         QVERIFY(m_backend);
         QDir(Paths::documents()).removeRecursively();
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
     }
 
     // The steps of a template as segments and pages, paired by code; next walks to the last
@@ -232,7 +216,7 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("answer");
         QTest::addColumn<bool>("everyTime");
         QTest::newRow("photograph template") << 2 << DocumentAction << documents() << false;
-        QTest::newRow("form") << 16 << DefineAction << elements() << false;
+        QTest::newRow("form") << 16 << DefineAction << textFormAnswer() << false;
         QTest::newRow("fault lists") << 13 << FaultAction << faults({"刷卡无反应"}, {"硬件故障"}) << true;
     }
 
@@ -384,10 +368,10 @@ private Q_SLOTS:
         QTest::newRow("photograph template without its list")
             << 2 << DocumentAction << QByteArray(R"({"status":1,"documentList":"x"})") << documents();
         QTest::newRow("photograph template not JSON") << 2 << DocumentAction << QByteArray("<html>") << documents();
-        QTest::newRow("form refused") << 16 << DefineAction << refused << elements();
+        QTest::newRow("form refused") << 16 << DefineAction << refused << textFormAnswer();
         QTest::newRow("form without its list")
-            << 16 << DefineAction << QByteArray(R"({"status":1,"jsonData":{}})") << elements();
-        QTest::newRow("form not JSON") << 16 << DefineAction << QByteArray("[") << elements();
+            << 16 << DefineAction << QByteArray(R"({"status":1,"jsonData":{}})") << textFormAnswer();
+        QTest::newRow("form not JSON") << 16 << DefineAction << QByteArray("[") << textFormAnswer();
     }
 
     void loadsAskAgainAfterBadAnswers()

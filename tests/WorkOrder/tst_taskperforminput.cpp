@@ -15,24 +15,18 @@
 #include "TaskFeedBackView.h"
 #include "TaskPerformTests.h"
 #include "TestMain.h"
+#include "WorkOrderScreenTest.h"
 
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 
-using namespace WorkOrderTests;
 using namespace TaskPerformTests;
+using namespace WorkOrderAnswers;
+using namespace WorkOrderTests;
 
 namespace {
-
-QJsonObject elements()
-{
-    QJsonArray list;
-    list.append(QJsonObject {{"type", "textfield"}, {"element", QJsonObject {{"id", 1}, {"lable", "新终端序列号"}}}});
-    list.append(QJsonObject {{"type", "textarea"}, {"element", QJsonObject {{"id", 2}, {"lable", "其他说明"}}}});
-    return {{"status", 1}, {"statusInfo", "查询成功"}, {"jsonData", list}};
-}
 
 // The arrow as a select field shows it, open or closed.
 QImage arrow(bool open)
@@ -44,11 +38,10 @@ QImage arrow(bool open)
 
 } // namespace
 
-class TestTaskPerformInput : public QObject
+class TestTaskPerformInput : public WorkOrderScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<TaskPerformController> m_screen;
 
@@ -105,18 +98,12 @@ class TestTaskPerformInput : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_backend = startSignedIn();
+        WorkOrderScreenTest::init();
         QVERIFY(m_backend);
         (*m_backend)
             ->script(FaultAction,
                      SandboxServer::json(faults({"刷卡无反应", "打印不清晰", "无法联网"}, {"硬件故障", "通讯故障"})));
-        (*m_backend)->script(DefineAction, SandboxServer::json(elements()));
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
+        (*m_backend)->script(DefineAction, SandboxServer::json(textFormAnswer()));
     }
 
     // Each list: opened by its field, with its tag and items over the whole screen, the arrow

@@ -10,17 +10,14 @@
 #include "TaskReturnTableViewCell.h"
 #include "TaskReturnViewController.h"
 #include "TestMain.h"
-#include "WorkOrderTests.h"
+#include "WorkOrderScreenTest.h"
 
 #include <QListView>
 
+using namespace WorkOrderAnswers;
 using namespace WorkOrderTests;
 
 namespace {
-
-const QString ListAction = "taskManage/getRejectTaskEssentialsInfo";
-const QString DeleteAction = "taskManage/deleteTask";
-const QString DetailAction = "taskManage/getTaskInfo";
 
 QJsonObject returnedRow(const QString &id, const QString &state)
 {
@@ -33,11 +30,6 @@ QJsonObject returnedRow(const QString &id, const QString &state)
 QJsonArray threeRows()
 {
     return {returnedRow("11", "7"), returnedRow("12", "8"), returnedRow("13", "7")};
-}
-
-SandboxServer::ScriptedAnswer statusAnswer(int status, const QString &text)
-{
-    return SandboxServer::json(QJsonObject {{"status", status}, {"statusInfo", text}});
 }
 
 // The perform screen as it will declare what it is handed.
@@ -56,11 +48,10 @@ public:
 
 } // namespace
 
-class TestTaskReturn : public QObject
+class TestTaskReturn : public WorkOrderScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<TaskReturnViewController> m_screen;
 
@@ -74,10 +65,10 @@ class TestTaskReturn : public QObject
     // Opened on three rows (ids 11, 12, 13 in states 7, 8, 7), the list's answer in.
     void openWithRows()
     {
-        (*m_backend)->script(ListAction, listAnswer(threeRows()));
+        (*m_backend)->script(ReturnedListAction, listAnswer(threeRows()));
         open();
         QTRY_COMPARE(m_screen->taskListArr().size(), 3);
-        QVERIFY(m_backend->waitForRequest(ListAction));
+        QVERIFY(m_backend->waitForRequest(ReturnedListAction));
     }
 
     void tapBox(int row) { UiTest::tapAt(m_screen->tableView()->viewport(), m_screen->selectBtnRect(row).center()); }
@@ -105,20 +96,6 @@ class TestTaskReturn : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = startSignedIn();
-        QVERIFY(m_backend);
-    }
-
-    void cleanup()
-    {
-        for (AlertView *alert : AlertView::openAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        Window::destroyInstance();
-        m_backend.reset();
-    }
-
     // The own returned list, asked with its "?&"; each row numbered from 1, its button by state,
     // a null shown as nothing.
     void rows()
@@ -127,9 +104,9 @@ private Q_SLOTS:
         QJsonObject withNull = rows.at(2).toObject();
         withNull.insert("submerAddress", QJsonValue::Null);
         rows.replace(2, withNull);
-        (*m_backend)->script(ListAction, listAnswer(rows));
+        (*m_backend)->script(ReturnedListAction, listAnswer(rows));
         open();
-        const auto request = m_backend->waitForRequest(ListAction);
+        const auto request = m_backend->waitForRequest(ReturnedListAction);
         QVERIFY(request);
         QCOMPARE(request->target,
                  QStringLiteral("/padServer/taskManage/getRejectTaskEssentialsInfo?&orgId=1100&userId=10231"
@@ -177,12 +154,12 @@ private Q_SLOTS:
         tapBox(1);
         QCOMPARE(m_screen->selectArr(), QList<int>({1, 0, 1}));
         (*m_backend)->script(DeleteAction, statusAnswer(1, "删除成功"));
-        (*m_backend)->script(ListAction, listAnswer({returnedRow("12", "8")}));
+        (*m_backend)->script(ReturnedListAction, listAnswer({returnedRow("12", "8")}));
         QVERIFY(tapDelete());
         const auto request = m_backend->waitForRequest(DeleteAction);
         QVERIFY(request);
         QCOMPARE(request->query, QStringLiteral("userId=10231&orgCode=1100&taskId=11,13&"));
-        QVERIFY(m_backend->waitForRequest(ListAction));
+        QVERIFY(m_backend->waitForRequest(ReturnedListAction));
         QTRY_COMPARE(ids(m_screen->taskListArr()), QStringList({"12"}));
         QCOMPARE(m_screen->selectArr(), QList<int>({0}));
         QVERIFY(!m_screen->isSelectAll());
@@ -227,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(request->hasQueryKey("taskId"));
         QCOMPARE(request->queryValue("taskId"), taskId);
         QVERIFY(UiTest::waitForHudText(text, 3000, m_screen));
-        QVERIFY(!m_backend->waitForRequest(ListAction, 300));
+        QVERIFY(!m_backend->waitForRequest(ReturnedListAction, 300));
         QCOMPARE(m_screen->taskListArr().size(), 3);
     }
 
@@ -252,9 +229,9 @@ private Q_SLOTS:
         QFETCH(QString, text);
         openWithRows();
         tapBox(1);
-        (*m_backend)->script(ListAction, body.isEmpty() ? SandboxServer::errorPage(500) : SandboxServer::json(body));
+        (*m_backend)->script(ReturnedListAction, body.isEmpty() ? SandboxServer::errorPage(500) : SandboxServer::json(body));
         appearAgain(m_navi);
-        QVERIFY(m_backend->waitForRequest(ListAction));
+        QVERIFY(m_backend->waitForRequest(ReturnedListAction));
         QVERIFY(UiTest::waitForHudText(text, 3000, m_screen));
         QCOMPARE(ids(m_screen->taskListArr()), shown);
     }
@@ -349,7 +326,7 @@ private Q_SLOTS:
     void expired_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::newRow("list") << ListAction;
+        QTest::newRow("list") << ReturnedListAction;
         QTest::newRow("delete") << DeleteAction;
         QTest::newRow("detail") << DetailAction;
     }
@@ -358,8 +335,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, action);
         const QByteArray signedOut = R"({"status":-1,"statusInfo":"登录已失效","statusinfo":"登录已失效"})";
-        if (action == ListAction) {
-            (*m_backend)->script(ListAction, SandboxServer::json(signedOut));
+        if (action == ReturnedListAction) {
+            (*m_backend)->script(ReturnedListAction, SandboxServer::json(signedOut));
             open();
         } else {
             openWithRows();
@@ -396,7 +373,7 @@ private Q_SLOTS:
         QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
         tapBox(1);
         (*m_backend)->script(DeleteAction, statusAnswer(1, "删除成功"));
-        (*m_backend)->script(ListAction, listAnswer({returnedRow("11", "7"), returnedRow("13", "7")}));
+        (*m_backend)->script(ReturnedListAction, listAnswer({returnedRow("11", "7"), returnedRow("13", "7")}));
         m_backend->clearRequests();
         QVERIFY(tapDelete(0));
         QVERIFY(!m_backend->waitForRequest(DeleteAction, 300));
@@ -407,7 +384,7 @@ private Q_SLOTS:
         QVERIFY(request);
         QCOMPARE(request->queryValue("taskId"), QStringLiteral("12"));
         QVERIFY(UiTest::waitForHudText("删除成功", 3000, m_screen));
-        QVERIFY(m_backend->waitForRequest(ListAction));
+        QVERIFY(m_backend->waitForRequest(ReturnedListAction));
         QTRY_COMPARE(ids(m_screen->taskListArr()), QStringList({"11", "13"}));
         const QString shown = UiTest::visibleHudText(m_screen);
         QVERIFY2(shown.isNull() || shown == QStringLiteral("删除成功"), qPrintable(shown));

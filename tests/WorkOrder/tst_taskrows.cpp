@@ -10,7 +10,7 @@
 #include "TaskSearchViewController.h"
 #include "TaskTableViewCell.h"
 #include "TestMain.h"
-#include "WorkOrderTests.h"
+#include "WorkOrderScreenTest.h"
 
 #include <QListView>
 
@@ -44,11 +44,10 @@ QImage argb(const QImage &image)
 
 } // namespace
 
-class TestTaskRows : public QObject
+class TestTaskRows : public WorkOrderScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
 
     static QRect inRow(QListView *table, int row, const QRect &frame)
     {
@@ -56,18 +55,6 @@ class TestTaskRows : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = startSignedIn();
-        QVERIFY(m_backend);
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
-    }
-
     // My work orders: merchant, type, contact, phone, address, state, dispatch time.
     void myTaskRows()
     {

@@ -15,29 +15,16 @@
 #include "TaskSearchViewController.h"
 #include "TaskTableViewCell.h"
 #include "TestMain.h"
-#include "WorkOrderTests.h"
+#include "WorkOrderScreenTest.h"
 
 #include <QDate>
 #include <QLabel>
 #include <QListView>
 
+using namespace WorkOrderAnswers;
 using namespace WorkOrderTests;
 
 namespace {
-
-const QString ListAction = "taskManage/getTaskEssentialsInfo";
-const QString GroupAction = "taskManage/getGroup";
-const QString ReceiveAction = "taskManage/taskChanage";
-
-SandboxServer::ScriptedAnswer groupAnswer(const QJsonArray &groups)
-{
-    return SandboxServer::json(QJsonObject {{"status", 1}, {"groupList", groups}});
-}
-
-QJsonObject group(const QString &id, const QString &name)
-{
-    return {{"groupId", id}, {"groupName", name}};
-}
 
 // A row held by someone (10231 is the signed-in user) in a state.
 QJsonObject heldRow(const QString &id, const QJsonValue &userId, const QJsonValue &state)
@@ -57,11 +44,10 @@ QString today()
 
 } // namespace
 
-class TestTaskSearch : public QObject
+class TestTaskSearch : public WorkOrderScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<TaskSearchViewController> m_screen;
 
@@ -102,18 +88,6 @@ class TestTaskSearch : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = startSignedIn();
-        QVERIFY(m_backend);
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
-    }
-
     // Another member's work order that is still to do can be received; the ids and the state are
     // compared as texts, whichever way the back end wrote them.
     void receiveRule_data()

@@ -13,18 +13,24 @@
 #include "TaskSearchDriver.h"
 #include "TaskSearchViewController.h"
 #include "TestMain.h"
-#include "WorkOrderTests.h"
+#include "WorkOrderScreenTest.h"
 
 #include <QListView>
 #include <QPushButton>
 
 using namespace WorkOrderTests;
 
-class TestWorkOrderFlow : public QObject
+class TestWorkOrderFlow : public WorkOrderScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestWorkOrderFlow()
+        : WorkOrderScreenTest(BackEnd::Demo, Scenes::WholeApp)
+    {
+    }
+
+private:
     QPointer<NavigationController> m_navi;
     QPointer<HomeViewController> m_home;
 
@@ -32,24 +38,14 @@ private Q_SLOTS:
     // Home on the demo back end, signed in as zhangwei.
     void init()
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        UiTest::resetScreens();
-        registerWorkOrderScenes();
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
+        WorkOrderScreenTest::init();
+        QVERIFY(m_backend);
         Window::instance()->makeKeyAndVisible();
         AppDelegate::instance()->loadHomeNavi();
         m_navi = AppDelegate::instance()->navi();
         QVERIFY(m_navi);
         m_home = qobject_cast<HomeViewController *>(m_navi->viewControllers().value(0));
         QVERIFY(m_home);
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
     }
 
     void forwardFromTheHomeTile()
