@@ -1,10 +1,10 @@
 #include "AppDelegate.h"
 #include "Log.h"
 #include "MainScenes.h"
+#include "MerchantScenes.h"
 #include "QtTranslations.h"
 #include "QuitSignals.h"
 #include "Storyboard.h"
-#include "TemporaryTaskRoute.h"
 #include "ViewController.h"
 #include "Window.h"
 #include "WorkOrderScenes.h"
@@ -66,8 +66,7 @@ int main(int argc, char *argv[])
 
     registerMainScenes();
     registerWorkOrderScenes();
-    // Until the merchant screens exist, a demo opens the temporary work order over the home.
-    TemporaryTaskRoute::openOverHomeWhenAsked();
+    registerMerchantScenes();
 
     // As on the tablet: the main storyboard's first scene becomes the window's root, the delegate
     // runs its launch steps, then the window shows and the launch scene takes its decision.

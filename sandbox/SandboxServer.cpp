@@ -384,6 +384,7 @@ void SandboxServer::loadDemoData()
     m_demoLoaded = true;
     registerMainDemo(*this);
     registerWorkOrderDemo(*this);
+    registerMerchantDemo(*this);
 
     m_demoState.addSection(
         QStringLiteral("sessions"),

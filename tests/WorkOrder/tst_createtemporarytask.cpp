@@ -8,7 +8,6 @@
 #include "CreateTemporaryTaskViewController.h"
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
-#include "HomeViewController.h"
 #include "ImagePicker.h"
 #include "KeyboardLift.h"
 #include "MerPhotoView.h"
@@ -22,7 +21,6 @@
 #include "TemporaryTaskDemo.h"
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
-#include "TemporaryTaskRoute.h"
 #include "TemporaryTaskTests.h"
 #include "TestMain.h"
 #include "WorkOrderTests.h"
@@ -211,33 +209,6 @@ private Q_SLOTS:
         QVERIFY(types);
         QCOMPARE(types->query, QStringLiteral("orgId=1100&userId=10231&orgCode=1100&"));
         QCOMPARE(screen->form()->merchantCodeSelectField()->title(), QStringLiteral("898110054110001"));
-    }
-
-    // Until the merchant screens exist, a demo names a merchant: its work order opens over the
-    // home once the home shows after the sign-in, and only that once.
-    void demoOpensItOverTheHome()
-    {
-        scriptFirstAnswers();
-        qputenv("FIELDPAD_DEMO_MERCHANT", "898110058120002");
-        TemporaryTaskRoute::openOverHomeWhenAsked();
-        qunsetenv("FIELDPAD_DEMO_MERCHANT");
-        auto *home = new HomeViewController;
-        m_navigation = new NavigationController(home);
-        Window::instance()->setRootViewController(m_navigation);
-        QCoreApplication::processEvents();
-        QCOMPARE(m_navigation->topViewController(), home);
-
-        Window::instance()->makeKeyAndVisible();
-        QTRY_VERIFY(qobject_cast<CreateTemporaryTaskViewController *>(m_navigation->topViewController()));
-        auto *screen = qobject_cast<CreateTemporaryTaskViewController *>(m_navigation->topViewController());
-        QCOMPARE(screen->merchantNo(), QStringLiteral("898110058120002"));
-        const auto lookup = m_backend->waitForRequest("businessManage/getMerchantInfo");
-        QVERIFY(lookup);
-        QCOMPARE(lookup->queryValue("merchantNo"), QStringLiteral("898110058120002"));
-
-        m_navigation->popViewController(false);
-        QCoreApplication::processEvents();
-        QCOMPARE(m_navigation->topViewController(), home);
     }
 
     // Whichever first answer comes first, the overlay waits for the second and then shows the

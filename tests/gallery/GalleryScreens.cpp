@@ -20,6 +20,13 @@
 #include "LocationManager.h"
 #include "LoginViewController.h"
 #include "MeViewController.h"
+#include "AppDetailViewController.h"
+#include "BranchDetailsViewController.h"
+#include "MerchantDetailViewController.h"
+#include "MerchantScenes.h"
+#include "MerchantViewController.h"
+#include "MoreAppViewController.h"
+#include "TouchScrollArea.h"
 #include "MerPhotoView.h"
 #include "MessageCodeViewController.h"
 #include "MyTaskDetailViewController.h"
@@ -393,6 +400,93 @@ CreateTemporaryTaskViewController *temporaryTaskWithPhotos(Context &context)
     return screen;
 }
 
+// The merchant search from its home tile, its box shown.
+MerchantViewController *openMerchantSearch(Context &context)
+{
+    if (!Storyboard::hasScene(QStringLiteral("MerchantSearch"), QStringLiteral("CreateTemporaryTask")))
+        registerWorkOrderScenes();
+    if (!Storyboard::hasScene(QStringLiteral("MerchantSearch"), QStringLiteral("MerchantSearchNavi")))
+        registerMerchantScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->tileWithTag(101));
+    auto *search = context.shownAs<MerchantViewController>();
+    if (!search || !Context::waitFor([search] { return search->msgBox()->isVisible(); })) {
+        context.fail(QStringLiteral("the merchant tile opened no search box"));
+        return nullptr;
+    }
+    return search;
+}
+
+// The merchants of 张伟's organisation: the search with an empty box.
+MerchantViewController *searchedMerchants(Context &context)
+{
+    MerchantViewController *search = openMerchantSearch(context);
+    if (!search)
+        return nullptr;
+    UiTest::tap(UiTest::find<QPushButton>(search->msgBox(), QStringLiteral("queryButton")));
+    if (!Context::waitFor([search] {
+            return !search->merchantListArr().isEmpty() && search->msgBox()->isHidden() && !UiTest::hudShowing(search);
+        })) {
+        context.fail(QStringLiteral("the merchant search found nothing"));
+        return nullptr;
+    }
+    return search;
+}
+
+// The detail of the found merchant named merchantId, its branches loaded.
+MerchantDetailViewController *merchantDetail(Context &context, const QString &merchantId)
+{
+    MerchantViewController *search = searchedMerchants(context);
+    if (!search)
+        return nullptr;
+    const QVariantList rows = search->merchantListArr();
+    int row = 0;
+    while (row < rows.size() && rows.at(row).toMap().value(QStringLiteral("merchantId")) != merchantId)
+        ++row;
+    QListView *table = search->tableView();
+    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(row, 0)).center());
+    auto *detail = context.shownAs<MerchantDetailViewController>();
+    if (!detail || !Context::waitFor([detail] { return !detail->subbranchListArr().isEmpty() && !UiTest::hudShowing(detail); })) {
+        context.fail(QStringLiteral("the merchant detail did not load its branches"));
+        return nullptr;
+    }
+    return detail;
+}
+
+// The branch of 北京王府井百货大楼 with fifteen terminals, the page scrolled to them.
+bool branchDetail(Context &context)
+{
+    MerchantDetailViewController *detail = merchantDetail(context, QStringLiteral("M110005"));
+    if (!detail)
+        return false;
+    QListView *table = detail->tableView();
+    detail->backScrollView()->ensureWidgetVisible(table);
+    UiTest::tapAt(table->viewport(), detail->branchRowRect(0).center());
+    auto *branch = context.shownAs<BranchDetailsViewController>();
+    if (!branch)
+        return context.fail(QStringLiteral("the branch row opened nothing"));
+    QScrollBar *bar = branch->branchScrollView()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    return true;
+}
+
+// The other applications of 北京华联便利店, after the check.
+MoreAppViewController *merchantApps(Context &context)
+{
+    MerchantDetailViewController *detail = merchantDetail(context, QStringLiteral("M110001"));
+    if (!detail)
+        return nullptr;
+    UiTest::tap(detail->searchMoreAppBtn());
+    auto *apps = context.shownAs<MoreAppViewController>();
+    if (!apps || !Context::waitFor([apps] { return !apps->appListArr().isEmpty() && !UiTest::hudShowing(apps); })) {
+        context.fail(QStringLiteral("the other applications did not load"));
+        return nullptr;
+    }
+    return apps;
+}
+
 // The work-order search from its home tile, its groups loaded and the box on the demo's month.
 TaskSearchViewController *openSearch(Context &context)
 {
@@ -738,6 +832,57 @@ const QList<Screen> &screens()
              UiTest::tap(UiTest::find<DIYSelectField>(host->page(), QStringLiteral("52002")));
              auto *list = UiTest::find<DIYSelectView>(host, QStringLiteral("DIYSelectView5200200"));
              return (list && list->isVisible()) || c.fail(QStringLiteral("the select field opened no list"));
+         }},
+        {QStringLiteral("merchant-search-box"),
+         QStringLiteral("The merchant search's box: a merchant's name, merchant number or terminal number."),
+         [](Context &c) { return openMerchantSearch(c) != nullptr; }},
+        {QStringLiteral("merchant-search"),
+         QStringLiteral("The merchants of the user's organisation that the search found."),
+         [](Context &c) { return searchedMerchants(c) != nullptr; }},
+        {QStringLiteral("merchant-detail"),
+         QStringLiteral("A merchant's card with its branches, the way to its other applications and to a temporary work order."),
+         [](Context &c) { return merchantDetail(c, QStringLiteral("M110001")) != nullptr; }},
+        {QStringLiteral("merchant-detail-branches"),
+         QStringLiteral("A merchant's card further down: the list of its branches, each opening its detail."),
+         [](Context &c) {
+             MerchantDetailViewController *detail = merchantDetail(c, QStringLiteral("M110005"));
+             if (!detail)
+                 return false;
+             QScrollBar *bar = detail->backScrollView()->verticalScrollBar();
+             bar->setValue(bar->maximum());
+             return true;
+         }},
+        {QStringLiteral("merchant-no-rights"),
+         QStringLiteral("更多应用 of a merchant the user neither developed nor maintains."),
+         [](Context &c) {
+             MerchantViewController *search = searchedMerchants(c);
+             if (!search)
+                 return false;
+             QListView *table = search->tableView();
+             const int last = table->model()->rowCount() - 1;
+             UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(last, 0)).center());
+             auto *detail = c.shownAs<MerchantDetailViewController>();
+             if (!detail || !Context::waitFor([detail] { return !UiTest::hudShowing(detail); }))
+                 return c.fail(QStringLiteral("the merchant detail did not answer"));
+             UiTest::tap(detail->searchMoreAppBtn());
+             return Context::waitFor([] { return !AlertView::openAlerts().isEmpty(); })
+                 || c.fail(QStringLiteral("no alert"));
+         }},
+        {QStringLiteral("branch-detail"),
+         QStringLiteral("A branch's card and its terminals; the list scrolls to the fifteenth."),
+         [](Context &c) { return branchDetail(c); }},
+        {QStringLiteral("merchant-applications"),
+         QStringLiteral("A merchant's other applications, one row per application."),
+         [](Context &c) { return merchantApps(c) != nullptr; }},
+        {QStringLiteral("merchant-application-detail"),
+         QStringLiteral("An application's bank, settlement account and domestic fee terms."),
+         [](Context &c) {
+             MoreAppViewController *apps = merchantApps(c);
+             if (!apps)
+                 return false;
+             QListView *table = apps->tableView();
+             UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(2, 0)).center());
+             return c.shownAs<AppDetailViewController>() != nullptr || c.fail(QStringLiteral("no application detail"));
          }},
         {QStringLiteral("temporary-task-form"),
          QStringLiteral("A temporary work order for a merchant (from the merchant detail): the merchant looked up by its number, the business type and urgency."),

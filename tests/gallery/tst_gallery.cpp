@@ -36,7 +36,8 @@ private Q_SLOTS:
         const QStringList names {QStringLiteral("home-drawer"),         QStringLiteral("my-work-orders"),
                                  QStringLiteral("my-work-order-detail"), QStringLiteral("task-search"),
                                  QStringLiteral("task-perform-submit"),  QStringLiteral("temporary-task-form"),
-                                 QStringLiteral("work-order-map"),       QStringLiteral("photo-section")};
+                                 QStringLiteral("work-order-map"),       QStringLiteral("photo-section"),
+                                 QStringLiteral("merchant-detail"),      QStringLiteral("branch-detail")};
         for (const QString &name : names)
             QVERIFY2(std::any_of(Gallery::screens().begin(), Gallery::screens().end(),
                                  [&name](const Gallery::Screen &screen) { return screen.name == name; }),

@@ -8,7 +8,8 @@
 #include "NavigationController.h"
 #include "PhotoOwner.h"
 #include "PhotoTestSupport.h"
-#include "TemporaryTaskRoute.h"
+#include "HandOver.h"
+#include "Storyboard.h"
 #include "UiHelpers.h"
 
 #include <QListView>
@@ -19,7 +20,21 @@ namespace TemporaryTaskDemo {
 CreateTemporaryTaskViewController *open(NavigationController *navigation, const QString &merchantNo,
                                         const QString &merchantId)
 {
-    return TemporaryTaskRoute::open(navigation, merchantNo, merchantId);
+    Storyboard::SegueTarget target;
+    if (!navigation
+        || !Storyboard::segueTarget(QStringLiteral("MerchantDetailViewController"), QStringLiteral("CreateTemporaryTask"),
+                                    &target))
+        return nullptr;
+    auto *screen = qobject_cast<CreateTemporaryTaskViewController *>(
+        Storyboard::instantiate(target.storyboard, target.scene));
+    if (!screen)
+        return nullptr;
+    if (!HandOver::set(screen, "merchantNo", merchantNo) || !HandOver::set(screen, "merchantId", merchantId)) {
+        delete screen;
+        return nullptr;
+    }
+    navigation->pushViewController(screen, false);
+    return screen;
 }
 
 DIYSelectView *openList(CreateTemporaryTaskViewController *screen, DIYSelectField *field, const QString &listName)

@@ -12,8 +12,8 @@ namespace PhotoTest {
 class ScriptedCamera;
 }
 
-// The temporary work order as the merchant detail will open it, for the tests and the screen
-// gallery until the merchant screens exist: through the registry, by the detail's segue, with the
+// The temporary work order as the merchant detail opens it, for the work-order tests and the
+// screen gallery, which start from it: through the registry, by the detail's segue, with the
 // merchant's number and id handed over.
 namespace TemporaryTaskDemo {
 

@@ -1,0 +1,95 @@
+#include "BranchDetailsViewController.h"
+
+#include "BarButton.h"
+#include "CardLayout.h"
+#include "HandOver.h"
+#include "Log.h"
+#include "MerchantCard.h"
+#include "MerchantRowCell.h"
+#include "MerchantValues.h"
+#include "RowTable.h"
+#include "RowsModel.h"
+#include "ScreenLook.h"
+#include "TabletLayout.h"
+#include "TouchScrollArea.h"
+
+#include <QPushButton>
+
+BranchDetailsViewController::BranchDetailsViewController(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("BranchDetailsViewController"));
+    setTitle(QStringLiteral("分店详情"));
+}
+
+void BranchDetailsViewController::viewDidLoad()
+{
+    m_terminalInfoArr = MerchantValues::terminals(m_branchDictory);
+    QPushButton *change = BarButton::item(QStringLiteral("Changebutton"), QStringLiteral("资料变更"));
+    connect(change, &QPushButton::clicked, this, &BranchDetailsViewController::Changebutton);
+    setRightBarButtons({change});
+    buildView();
+    qCInfo(lcApp).noquote() << "branchDictory" << MerchantValues::shown(m_branchDictory, QStringLiteral("submerchantId"))
+                            << m_terminalInfoArr.size() << "terminals";
+}
+
+void BranchDetailsViewController::buildView()
+{
+    ScreenLook::fill(this, Qt::white);
+    const int layoutHeight = TabletLayout::layoutHeight(height());
+    m_branchScrollView = new TouchScrollArea(this, QStringLiteral("branchScrollView"));
+    m_branchScrollView->setGeometry(0, TabletLayout::placedY(66), width(), layoutHeight - 66);
+    auto *content = new QWidget;
+    const CardLayout card = CardLayout::forCard(layoutHeight, width());
+    auto text = [this](const char *key) {
+        return MerchantValues::shown(m_branchDictory, QLatin1String(key));
+    };
+    m_fields = MerchantCard::addRows(content, card,
+                                     {{QStringLiteral("分店名称"), text("briefName"), QStringLiteral("briefNameTextField")},
+                                      {QStringLiteral("分店地址"), text("addr"), QStringLiteral("addrTextField")},
+                                      {QStringLiteral("发展人"), text("developingPerson"),
+                                       QStringLiteral("developingPersonTextField")},
+                                      {QStringLiteral("联系人"), text("contactPerson"), QStringLiteral("contactPersonTextField")},
+                                      {QStringLiteral("联系电话"), text("tel"), QStringLiteral("telTextField")},
+                                      {QStringLiteral("维护人"), text("clientManager"), QStringLiteral("clientManagerTextField")}});
+
+    // The terminals: the header over the rows, as high as they need up to TerminalAreaHeight,
+    // beyond which the rows scroll under the header; no row is ever out of reach.
+    auto *table = new RowTable({{QStringLiteral("终端型号"), 30, 100},
+                                {QStringLiteral("终端编号"), 175, 100},
+                                {QStringLiteral("终端状态"), 330, 100}},
+                               content, TerminalHeaderHeight);
+    table->setLayoutWidth(TerminalLayoutWidth);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    // Moved by finger and wheel like the page around it; a bar would also narrow the rows against
+    // the header's columns.
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableView = table;
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_model = new RowsModel(QStringLiteral("terminalId"), this);
+    m_model->setRows(m_terminalInfoArr);
+    m_tableView->setModel(m_model);
+    constexpr int third = TerminalLayoutWidth / 3;
+    m_tableView->setItemDelegate(new MerchantRowCell({{"terterModel", 10, third},
+                                                      {"terminalId", TerminalLayoutWidth - 2 * third, third},
+                                                      {"state", TerminalLayoutWidth - third, third}},
+                                                     TerminalLayoutWidth, TerminalRowHeight, m_tableView));
+    const int tableY = qRound(card.below(6, 6));
+    const int fullHeight = TerminalRowHeight * int(m_terminalInfoArr.size()) + TerminalHeaderHeight;
+    const QRect field = card.field(0).toRect();
+    m_tableView->setGeometry(field.x(), tableY, field.width(), qMin(fullHeight, TerminalAreaHeight));
+    content->resize(width(), m_tableView->geometry().bottom() + 1 + 10);
+    m_branchScrollView->setWidget(content);
+}
+
+void BranchDetailsViewController::Changebutton()
+{
+    performSegue(QStringLiteral("ChangMaterialSegue"), nullptr);
+}
+
+void BranchDetailsViewController::prepareForSegue(StoryboardSegue &segue, QObject *)
+{
+    if (segue.identifier() != QLatin1String("ChangMaterialSegue"))
+        return;
+    HandOver::set(segue.destinationViewController(), "changeDictory", m_branchDictory);
+    HandOver::set(segue.destinationViewController(), "tempId", m_tempId);
+}

@@ -1,0 +1,31 @@
+#include "MerchantScenes.h"
+
+#include "AppDetailViewController.h"
+#include "BranchDetailsViewController.h"
+#include "MerchantDetailViewController.h"
+#include "MerchantViewController.h"
+#include "MoreAppViewController.h"
+#include "Storyboard.h"
+
+void registerMerchantScenes()
+{
+    const QString board = QStringLiteral("MerchantSearch");
+    // The merchant search (a home tile) is pushed onto the home navigation, so the scene is the
+    // screen itself, not a navigation of its own.
+    Storyboard::registerScene(board, QStringLiteral("MerchantSearchNavi"), [] { return new MerchantViewController; });
+    Storyboard::registerScene(board, QStringLiteral("MerchantDetail"), [] { return new MerchantDetailViewController; });
+    Storyboard::registerSegue(QStringLiteral("MerchantViewController"), QStringLiteral("MerchantDetail"), board,
+                              QStringLiteral("MerchantDetail"), Storyboard::SegueKind::Push);
+    // The detail's temporary work order ("CreateTemporaryTask") is the work orders' to register.
+    Storyboard::registerScene(board, QStringLiteral("BranchDetails"), [] { return new BranchDetailsViewController; });
+    Storyboard::registerSegue(QStringLiteral("MerchantDetailViewController"), QStringLiteral("branchSegue"), board,
+                              QStringLiteral("BranchDetails"), Storyboard::SegueKind::Push);
+    Storyboard::registerScene(board, QStringLiteral("MoreApp"), [] { return new MoreAppViewController; });
+    Storyboard::registerSegue(QStringLiteral("MerchantDetailViewController"), QStringLiteral("MoreApp"), board,
+                              QStringLiteral("MoreApp"), Storyboard::SegueKind::Push);
+    Storyboard::registerScene(board, QStringLiteral("MoreAppDetail"), [] { return new AppDetailViewController; });
+    Storyboard::registerSegue(QStringLiteral("MoreAppViewController"), QStringLiteral("MoreAppDetail"), board,
+                              QStringLiteral("MoreAppDetail"), Storyboard::SegueKind::Push);
+    // The branch's change of material ("ChangMaterialSegue") is not here yet: the registry logs
+    // the button's segue until it is.
+}

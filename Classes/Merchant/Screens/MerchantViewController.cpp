@@ -1,0 +1,207 @@
+#include "MerchantViewController.h"
+
+#include "AnswerEnvelope.h"
+#include "BarButton.h"
+#include "DIYTextField.h"
+#include "ExitToLogin.h"
+#include "HandOver.h"
+#include "Log.h"
+#include "MerchantActions.h"
+#include "MerchantRowCell.h"
+#include "MerchantValues.h"
+#include "ProgressHud.h"
+#include "RowLook.h"
+#include "RowTable.h"
+#include "RowsModel.h"
+#include "ScreenAnswers.h"
+#include "ScreenLook.h"
+#include "ScreenRequest.h"
+#include "TabletLayout.h"
+#include "Theme.h"
+#include "TouchScrollArea.h"
+#include "UserRecord.h"
+
+#include <QPushButton>
+
+namespace {
+
+const QString ListKey = QStringLiteral("modelMapList");
+
+DIYTextField *searchField(const QString &name, const QString &placeholder)
+{
+    auto *field = new DIYTextField;
+    field->setObjectName(name);
+    field->setPlaceholderText(placeholder);
+    QPalette white = field->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    field->setPalette(white);
+    return field;
+}
+
+} // namespace
+
+MerchantViewController::MerchantViewController(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("MerchantViewController"));
+    setTitle(QStringLiteral("商户查询"));
+}
+
+QVariantList MerchantViewController::merchantListArr() const
+{
+    return m_model ? m_model->rows() : QVariantList();
+}
+
+void MerchantViewController::viewDidLoad()
+{
+    ScreenLook::fill(this, Theme::ScreenBackground);
+    QPushButton *searchButton = BarButton::item(QStringLiteral("searchBtn"), QStringLiteral("查询"));
+    connect(searchButton, &QPushButton::clicked, this, &MerchantViewController::searchBtn);
+    setRightBarButtons({searchButton});
+    buildView();
+}
+
+void MerchantViewController::buildView()
+{
+    m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
+    auto *content = new QWidget;
+    auto *table = new RowTable({{QStringLiteral("商户名称"), 20, 100},
+                                {QStringLiteral("商户编号"), 160, 100},
+                                {QStringLiteral("商户地址"), 295, 100},
+                                {QStringLiteral("联系人"), 410, 90},
+                                {QStringLiteral("联系电话"), 500, 100}},
+                               content);
+    table->setLayoutWidth(LayoutWidth);
+    m_tableView = table;
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_model = new RowsModel(QStringLiteral("name"), this);
+    m_tableView->setModel(m_model);
+    m_tableView->setItemDelegate(new MerchantRowCell({{"name", 10, 130},
+                                                      {"merchantNo", 145, 130},
+                                                      {"address", 280, 130},
+                                                      {"contactPerson", 415, 85},
+                                                      {"tel", 505, 95}},
+                                                     LayoutWidth, RowHeight, m_tableView));
+    connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
+            [this](int row, const QPoint &) { rowTapped(row); });
+    m_backScrollView->setWidget(content);
+    layoutViews();
+
+    m_nameTextField = searchField(QStringLiteral("nameTextField"), QStringLiteral("商户名称"));
+    m_merchantIdentifierTextField = searchField(QStringLiteral("merchantIdentifierTextField"), QStringLiteral("商户编号"));
+    m_terminalIdentifierTextField = searchField(QStringLiteral("terminalIdentifierTextField"), QStringLiteral("终端编号"));
+    m_msgBox = new DIYMessageGetBox(rect(), 3, this);
+    m_msgBox->setObjectName(QStringLiteral("msgBox"));
+    m_msgBox->addTextFieldWithField(m_nameTextField, 1);
+    m_msgBox->addTextFieldWithField(m_merchantIdentifierTextField, 2);
+    m_msgBox->addTextFieldWithField(m_terminalIdentifierTextField, 3);
+    m_msgBox->setDelegate(this);
+    m_msgBox->BoxShow();
+}
+
+void MerchantViewController::layoutViews()
+{
+    if (!m_backScrollView)
+        return;
+    m_backScrollView->setGeometry(rect());
+    // The tablet's table ends 4 points above the bottom of the view.
+    const int tableHeight = TabletLayout::layoutHeight(height()) - 68;
+    m_backScrollView->widget()->resize(width(), tableHeight);
+    m_tableView->setGeometry(0, 0, width(), tableHeight);
+}
+
+void MerchantViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    layoutViews();
+}
+
+void MerchantViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // Back from the detail: typing in the box lifts it above the keyboard again.
+    if (m_msgBox && !m_msgBox->isObservingKeyboard())
+        m_msgBox->addNotification();
+}
+
+void MerchantViewController::viewDidDisappear(bool animated)
+{
+    ViewController::viewDidDisappear(animated);
+    // A keyboard of the screen above must not move a box nobody sees.
+    if (m_msgBox)
+        m_msgBox->removeNotification();
+}
+
+void MerchantViewController::searchBtn()
+{
+    if (!m_msgBox)
+        return;
+    if (m_msgBox->isHidden())
+        m_msgBox->BoxShow();
+    else
+        m_msgBox->BoxHidden();
+}
+
+void MerchantViewController::ClickBtnEvent()
+{
+    if (!m_searchHub)
+        m_searchHub = new ProgressHud(this);
+    MerchantActions::Search search;
+    search.name = m_nameTextField->text();
+    search.merchantNo = m_merchantIdentifierTextField->text();
+    search.terminalNo = m_terminalIdentifierTextField->text();
+
+    const quint64 serial = ++m_searchSerial;
+    ScreenRequest request;
+    request.path = MerchantActions::stockMerchants(UserRecord::stored(), search);
+    request.overlayText = QStringLiteral("正在查询中");
+    request.hideDelay = ScreenAnswers::FailureDelay;
+    request.successLogPrefix = QStringLiteral("YES");
+    ScreenAnswers::showRefusals(request, this, m_searchHub);
+    request.onOtherStatus = [this, serial](const AnswerEnvelope &answer) {
+        if (answer.expired())
+            ::exitToLogin(this);
+        else if (serial != m_searchSerial)
+            return;
+        // Refused: the rows of the last search stay, the box keeps what was typed.
+        showOverlayText(m_searchHub, answer.statusInfo(), ScreenAnswers::FailureDelay);
+    };
+    request.onSuccess = [this, serial](const AnswerEnvelope &answer) {
+        if (serial != m_searchSerial)
+            return;
+        m_model->setRows(RowsModel::rowsOf(answer, ListKey));
+        m_tableView->scrollToTop();
+        qCInfo(lcApp).noquote() << "数组" << m_model->rowCount() << "merchants";
+        showOverlayText(m_searchHub, answer.statusInfo(), ScreenAnswers::FailureDelay);
+        m_msgBox->BoxHidden();
+    };
+    sendScreenRequest(this, m_searchHub, request);
+}
+
+void MerchantViewController::rowTapped(int row)
+{
+    const QVariantMap merchant = m_model->row(row);
+    if (merchant.isEmpty())
+        return;
+    m_merchantId = MerchantValues::shown(merchant, QStringLiteral("merchantId"));
+    m_merchantCode = MerchantValues::shown(merchant, QStringLiteral("merchantNo"));
+    m_merchantName = MerchantValues::shown(merchant, QStringLiteral("name"));
+    m_orgId = MerchantValues::shown(merchant, QStringLiteral("orgCode"));
+    m_phoneNum = MerchantValues::shown(merchant, QStringLiteral("tel"));
+    m_developingPerson = MerchantValues::shown(merchant, QStringLiteral("developingPerson"));
+    m_tempId = MerchantValues::shown(merchant, QStringLiteral("tempId"));
+    performSegue(QStringLiteral("MerchantDetail"), nullptr);
+}
+
+void MerchantViewController::prepareForSegue(StoryboardSegue &segue, QObject *)
+{
+    if (segue.identifier() != QLatin1String("MerchantDetail"))
+        return;
+    ViewController *detail = segue.destinationViewController();
+    HandOver::set(detail, "merchantId", m_merchantId);
+    HandOver::set(detail, "merchantName", m_merchantName);
+    HandOver::set(detail, "merchantCode", m_merchantCode);
+    HandOver::set(detail, "orgId", m_orgId);
+    HandOver::set(detail, "phoneNum", m_phoneNum);
+    HandOver::set(detail, "developingPerson", m_developingPerson);
+    HandOver::set(detail, "tempId", m_tempId);
+}

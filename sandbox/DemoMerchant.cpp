@@ -1,0 +1,114 @@
+// The demo back end of the merchant lookup over data/stockmerchants.json: the search of the
+// merchants of an organisation by name, merchant number or terminal number, a merchant's branches
+// with their terminals (refused with status 3 for a merchant the organisation's staff neither
+// developed nor maintain, "noRights"), and a merchant's applications. Each answers page 1 of at
+// most 100 rows under "modelMapList", as the back end does.
+
+#include "Demo.h"
+#include "SandboxServer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace {
+
+using Request = SandboxServer::RecordedRequest;
+
+constexpr int PageSize = 100;
+const QString NoRightsText = QStringLiteral("没有发展人或维护人权限");
+
+QString text(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+// The merchant's row of the search: its own values without what the other actions answer.
+QJsonObject searchRow(QJsonObject merchant)
+{
+    for (const char *key : {"branches", "applications", "noRights"})
+        merchant.remove(QLatin1String(key));
+    return merchant;
+}
+
+bool hasTerminal(const QJsonObject &merchant, const QString &number)
+{
+    for (const QJsonValue &branch : merchant.value(QStringLiteral("branches")).toArray())
+        for (const QJsonValue &terminal : branch.toObject().value(QStringLiteral("terminalInfo")).toArray())
+            if (text(terminal.toObject(), "terminalId") == number)
+                return true;
+    return false;
+}
+
+SandboxServer::ScriptedAnswer list(const QJsonArray &rows)
+{
+    QJsonArray page;
+    for (qsizetype i = 0; i < rows.size() && i < PageSize; ++i)
+        page.append(rows.at(i));
+    return SandboxServer::json(QJsonObject {{QStringLiteral("status"), 1},
+                                            {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
+                                            {QStringLiteral("modelMapList"), page}});
+}
+
+} // namespace
+
+void registerMerchantDemo(SandboxServer &server)
+{
+    auto merchants = std::make_shared<QList<QJsonObject>>();
+    for (const QJsonValue &merchant : SandboxServer::dataFile(QStringLiteral("stockmerchants.json"))
+                                          .object()
+                                          .value(QStringLiteral("merchants"))
+                                          .toArray())
+        merchants->append(merchant.toObject());
+
+    // One of a merchant's lists (key), the merchant named by "merchantId" in "orgCode".
+    auto merchantList = [merchants](const Request &request, const char *key) {
+        const QString merchantId = request.queryValue(QStringLiteral("merchantId"));
+        const QString orgCode = request.queryValue(QStringLiteral("orgCode"));
+        for (const QJsonObject &merchant : std::as_const(*merchants)) {
+            if (text(merchant, "merchantId") != merchantId || text(merchant, "orgCode") != orgCode)
+                continue;
+            if (merchant.value(QStringLiteral("noRights")).toBool())
+                return SandboxServer::statusAnswer(3, NoRightsText);
+            return list(merchant.value(QLatin1String(key)).toArray());
+        }
+        return SandboxServer::statusAnswer(0, QStringLiteral("未查询到该商户信息"));
+    };
+
+    // A part of the name, the start of the merchant number, a whole terminal number: each given
+    // one narrows the organisation's merchants.
+    server.registerAction(QStringLiteral("businessManage/getStockMerchantInfo"), [merchants, &server](const Request &request) {
+        if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
+            return SandboxServer::expired();
+        const QString orgCode = request.queryValue(QStringLiteral("orgCode"));
+        const QString name = request.queryValue(QStringLiteral("merchantName"));
+        const QString number = request.queryValue(QStringLiteral("merchantNo"));
+        const QString terminal = request.queryValue(QStringLiteral("terminNo"));
+        QJsonArray rows;
+        for (const QJsonObject &merchant : std::as_const(*merchants)) {
+            if (text(merchant, "orgCode") != orgCode)
+                continue;
+            if (!name.isEmpty() && !text(merchant, "name").contains(name))
+                continue;
+            if (!number.isEmpty() && !text(merchant, "merchantNo").startsWith(number))
+                continue;
+            if (!terminal.isEmpty() && !hasTerminal(merchant, terminal))
+                continue;
+            rows.append(searchRow(merchant));
+        }
+        return list(rows);
+    });
+
+    // The branches, asked for with the organisation of the signed-in user and no user id.
+    server.registerAction(QStringLiteral("businessManage/getStockMerchantSubmerInfo"), [merchantList](const Request &request) {
+        return merchantList(request, "branches");
+    });
+
+    // The applications, asked for with the merchant's own organisation.
+    server.registerAction(QStringLiteral("businessManage/getStockMerchantMultAppInfo"), [merchantList, &server](const Request &request) {
+        if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
+            return SandboxServer::expired();
+        return merchantList(request, "applications");
+    });
+}

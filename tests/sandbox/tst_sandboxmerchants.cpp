@@ -1,0 +1,154 @@
+// The sandbox's merchant lookup, asked over real HTTP with the app's own queries: the search by
+// each field within the user's organisation, the answers' shapes, a merchant's branches with
+// their terminals (fifteen at one branch), the merchant the organisation has no rights to, the
+// applications under the merchant's own organisation, and the temporary work order's lookup of
+// the merchants the search finds.
+#include "MerchantActions.h"
+#include "TemporaryTaskActions.h"
+#include "TestBackend.h"
+#include "TestMain.h"
+#include "UserRecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <memory>
+
+namespace {
+
+const UserRecord ZhangWei(QVariantMap {{"userId", "10231"}, {"orgId", "1100"}});
+const UserRecord LiNa(QVariantMap {{"userId", "20517"}, {"orgId", "3100"}});
+
+QStringList valuesOf(const QJsonObject &answer, const char *key)
+{
+    QStringList values;
+    for (const QJsonValue &row : answer.value("modelMapList").toArray())
+        values << row.toObject().value(QLatin1String(key)).toString();
+    return values;
+}
+
+} // namespace
+
+class TestSandboxMerchants : public QObject
+{
+    Q_OBJECT
+
+    QNetworkAccessManager m_nam;
+    std::unique_ptr<TestBackend> m_backend;
+
+    QJsonObject ask(const QString &path)
+    {
+        QNetworkReply *reply = m_nam.get(QNetworkRequest(
+            QUrl::fromEncoded(m_backend->server().baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
+            qWarning() << "no answer to" << path;
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return answer;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_backend = std::make_unique<TestBackend>();
+        QVERIFY(m_backend->start());
+        m_backend->loadDemoData();
+        for (const char *userId : {"10231", "20517"})
+            (*m_backend)->setSignedIn(QString::fromLatin1(userId), true);
+    }
+
+    void cleanup()
+    {
+        m_backend.reset();
+        m_nam.clearConnectionCache();
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("merchantNo");
+        QTest::addColumn<QString>("terminalNo");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("everything of 1100") << "" << "" << "" << QStringList {"M110001", "M110002", "M110005", "M110006"};
+        QTest::newRow("part of a name") << "华联" << "" << "" << QStringList {"M110001"};
+        QTest::newRow("start of a number") << "" << "89811005" << "" << QStringList {"M110001", "M110002", "M110005", "M110006"};
+        QTest::newRow("a terminal of the fifteen") << "" << "" << "11000515" << QStringList {"M110005"};
+        QTest::newRow("all three") << "华联" << "898110054110001" << "11000203" << QStringList {"M110001"};
+        QTest::newRow("another organisation's terminal") << "" << "" << "31000801" << QStringList {};
+    }
+
+    void search()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, merchantNo);
+        QFETCH(QString, terminalNo);
+        QFETCH(QStringList, found);
+        const QJsonObject answer = ask(MerchantActions::stockMerchants(ZhangWei, {name, merchantNo, terminalNo}));
+        QCOMPARE(answer.value("status").toInt(), 1);
+        QCOMPARE(valuesOf(answer, "merchantId"), found);
+    }
+
+    // A row carries the merchant's values and nothing of the other actions' answers.
+    void searchRowShape()
+    {
+        const QJsonObject answer = ask(MerchantActions::stockMerchants(LiNa, {}));
+        QCOMPARE(answer.value("modelMapList").toArray().size(), 1);
+        QStringList keys = answer.value("modelMapList").toArray().first().toObject().keys();
+        keys.sort();
+        QCOMPARE(keys, QStringList({"address", "contactPerson", "developingPerson", "merchantId", "merchantNo", "name",
+                                    "orgCode", "tel", "tempId"}));
+        QCOMPARE((*m_backend)->isSignedIn("99999"), false);
+        QCOMPARE(ask(MerchantActions::stockMerchants(UserRecord(QVariantMap {{"userId", "99999"}, {"orgId", "1100"}}), {}))
+                     .value("status")
+                     .toInt(),
+                 -1);
+    }
+
+    void branches()
+    {
+        const QJsonObject answer = ask(MerchantActions::branches(ZhangWei, "M110005"));
+        QCOMPARE(answer.value("status").toInt(), 1);
+        QCOMPARE(valuesOf(answer, "briefName"), QStringList({"王府井总店", "大兴店"}));
+        const QJsonArray terminals =
+            answer.value("modelMapList").toArray().first().toObject().value("terminalInfo").toArray();
+        QCOMPARE(terminals.size(), 15);
+        QStringList keys = terminals.first().toObject().keys();
+        keys.sort();
+        QCOMPARE(keys, QStringList({"state", "terminalId", "terterModel"}));
+        // Neither developed nor maintained by the organisation's staff.
+        QCOMPARE(ask(MerchantActions::branches(ZhangWei, "M110006")).value("status").toInt(), 3);
+        QCOMPARE(ask(MerchantActions::branches(LiNa, "M110001")).value("status").toInt(), 0);
+    }
+
+    // Asked with the merchant's own organisation; fee terms as numbers and as texts.
+    void applications()
+    {
+        const QJsonObject answer = ask(MerchantActions::applications(ZhangWei, "1100", "M110001"));
+        QCOMPARE(valuesOf(answer, "apptypeName"), QStringList({"银联POS收单", "扫码支付", "预授权"}));
+        const QJsonObject first = answer.value("modelMapList").toArray().first().toObject();
+        QVERIFY(first.value("fixedrate").isDouble());
+        QVERIFY(answer.value("modelMapList").toArray().at(1).toObject().value("leastmoney").isString());
+        QCOMPARE(ask(MerchantActions::applications(ZhangWei, "3100", "M110001")).value("status").toInt(), 0);
+        QCOMPARE(ask(MerchantActions::applications(ZhangWei, "1100", "M110006")).value("status").toInt(), 3);
+    }
+
+    // Every merchant the search finds opens its temporary work order with its merchant found.
+    void temporaryWorkOrderFindsThem()
+    {
+        const QJsonObject all = ask(MerchantActions::stockMerchants(ZhangWei, {}));
+        const QStringList numbers = valuesOf(all, "merchantNo");
+        QVERIFY(!numbers.isEmpty());
+        for (const QString &number : numbers) {
+            if (number == QLatin1String("898110057710006"))
+                continue; // not the organisation's to work on
+            const QJsonObject found = ask(TemporaryTaskActions::merchantInfo(ZhangWei, number));
+            QVERIFY2(found.value("status").toInt() == 1, qPrintable(number));
+        }
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestSandboxMerchants)
+#include "tst_sandboxmerchants.moc"
