@@ -385,6 +385,7 @@ void SandboxServer::loadDemoData()
     registerMainDemo(*this);
     registerWorkOrderDemo(*this);
     registerMerchantDemo(*this);
+    registerTMSDemo(*this);
 
     m_demoState.addSection(
         QStringLiteral("sessions"),
