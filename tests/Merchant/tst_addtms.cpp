@@ -6,6 +6,7 @@
 #include "BarcodeReader.h"
 #include "DIYTextField.h"
 #include "KeyboardLift.h"
+#include "LogWatch.h"
 #include "MerchantTests.h"
 #include "ProgressHud.h"
 #include "QrPicture.h"
@@ -155,8 +156,14 @@ private Q_SLOTS:
     {
         open();
         fill("898110054110001", "11000101", "TYPED123");
-        scan(qrImage("N7NL0031999"));
-        QCOMPARE(m_screen->SNNoTextField()->text(), QString("N7NL0031999"));
+        {
+            LogWatch log;
+            scan(qrImage("N7NL0031999"));
+            QCOMPARE(m_screen->SNNoTextField()->text(), QString("N7NL0031999"));
+            // A serial number names a device: it is read, but never written to the log whole.
+            QVERIFY(log.count("N7NL") > 0);
+            QCOMPARE(log.count("N7NL0031999"), 0);
+        }
 
         BarcodeReader::setSource(std::make_shared<StillImageSource>(blankImage()));
         UiTest::tap(m_screen->barcodeButton());

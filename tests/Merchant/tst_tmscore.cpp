@@ -135,13 +135,6 @@ private Q_SLOTS:
         QCOMPARE(TMSRequestInfo::isAcceptedNumber(text), accepted);
     }
 
-    void maskedSerial()
-    {
-        const QString masked = TMSRequestInfo::maskedSerial("SN20261214ABCD");
-        QVERIFY(!masked.contains("2026"));
-        QVERIFY(!masked.contains("SN"));
-        QVERIFY(!TMSRequestInfo::maskedSerial("ABCD").contains("AB"));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestTMSCore)

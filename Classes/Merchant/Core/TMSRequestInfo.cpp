@@ -63,11 +63,4 @@ bool isAcceptedNumber(const QString &text)
     return pattern.match(text).hasMatch();
 }
 
-QString maskedSerial(const QString &serial)
-{
-    if (serial.size() <= 4)
-        return QStringLiteral("*(%1)").arg(serial.size());
-    return QStringLiteral("*%1(%2)").arg(serial.right(2)).arg(serial.size());
-}
-
 } // namespace TMSRequestInfo

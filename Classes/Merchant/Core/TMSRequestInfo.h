@@ -29,8 +29,4 @@ bool canRetransmit(const QVariantMap &row);
 bool isAcceptedNumber(const QString &text);
 inline QString invalidNumberText() { return QStringLiteral("请输入6-15位英文与数字"); }
 
-// A serial number as the log may keep it (it names a device): its length and last two
-// characters only.
-QString maskedSerial(const QString &serial);
-
 } // namespace TMSRequestInfo

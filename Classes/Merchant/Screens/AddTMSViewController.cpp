@@ -187,8 +187,8 @@ void AddTMSViewController::getCode()
 void AddTMSViewController::imagePickerController(BarcodeReaderView *, const BarcodeResult &result)
 {
     if (result.kind == BarcodeResult::Kind::Text) {
-        // A serial number names a device: the log keeps only a trace of it.
-        Log::system(QStringLiteral("%1 %2").arg(result.symbology, TMSRequestInfo::maskedSerial(result.text)));
+        // A serial number names a device: the log keeps only its first characters.
+        Log::system(Log::maskedKey(result.text));
         m_SNNoTextField->setText(result.text);
         dismissViewController(true);
         return;
