@@ -8,10 +8,7 @@
 
 #include <QDate>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 #include <memory>
 
@@ -49,19 +46,9 @@ class TestSandboxTMS : public QObject
 {
     Q_OBJECT
 
-    QNetworkAccessManager m_nam;
     std::unique_ptr<TestBackend> m_backend;
 
-    QJsonObject ask(const QString &path)
-    {
-        QNetworkReply *reply = m_nam.get(QNetworkRequest(
-            QUrl::fromEncoded(m_backend->server().baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
-            qWarning() << "no answer to" << path;
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
-        return answer;
-    }
+    QJsonObject ask(const QString &path) { return m_backend->getJson(path); }
 
 private Q_SLOTS:
     void init()
