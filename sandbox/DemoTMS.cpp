@@ -68,8 +68,8 @@ void registerTMSDemo(SandboxServer &server)
             QJsonArray requests;
             for (const QJsonObject &request : std::as_const(demo->requests))
                 requests.append(request);
-            return QJsonValue(QJsonObject {{QStringLiteral("requests"), requests},
-                                           {QStringLiteral("nextId"), demo->nextId}});
+            return QJsonValue(
+                QJsonObject {{QStringLiteral("requests"), requests}, {QStringLiteral("nextId"), demo->nextId}});
         },
         [demo](const QJsonValue &value) {
             const QJsonValue requests = value.toObject().value(QStringLiteral("requests"));

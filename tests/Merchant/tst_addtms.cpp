@@ -68,10 +68,7 @@ class TestAddTMS : public QObject
         }
     }
 
-    void submit()
-    {
-        UiTest::tap(m_screen->submitButton());
-    }
+    void submit() { UiTest::tap(m_screen->submitButton()); }
 
     BarcodeReaderView *reader()
     {
@@ -108,13 +105,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("terminalNo");
         QTest::addColumn<QString>("serialNo");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("6 and 15 characters") << "898110" << "11000101" << "ABCDEFGHIJ12345" << true;
-        QTest::newRow("5 characters") << "89811" << "11000101" << "N7NL0031826" << false;
-        QTest::newRow("16 characters") << "8981100541100011" << "11000101" << "N7NL0031826" << false;
-        QTest::newRow("hyphen") << "898110054110001" << "1100-0101" << "N7NL0031826" << false;
-        QTest::newRow("Chinese") << "898110054110001" << "11000101" << "终端N7NL0031" << false;
-        QTest::newRow("empty serial") << "898110054110001" << "11000101" << "" << false;
-        QTest::newRow("all empty") << "" << "" << "" << false;
+        QTest::newRow("6 and 15 characters") << "898110"
+                                             << "11000101"
+                                             << "ABCDEFGHIJ12345" << true;
+        QTest::newRow("5 characters") << "89811"
+                                      << "11000101"
+                                      << "N7NL0031826" << false;
+        QTest::newRow("16 characters") << "8981100541100011"
+                                       << "11000101"
+                                       << "N7NL0031826" << false;
+        QTest::newRow("hyphen") << "898110054110001"
+                                << "1100-0101"
+                                << "N7NL0031826" << false;
+        QTest::newRow("Chinese") << "898110054110001"
+                                 << "11000101"
+                                 << "终端N7NL0031" << false;
+        QTest::newRow("empty serial") << "898110054110001"
+                                      << "11000101"
+                                      << "" << false;
+        QTest::newRow("all empty") << ""
+                                   << ""
+                                   << "" << false;
     }
 
     void validation()
@@ -130,8 +141,9 @@ private Q_SLOTS:
         if (accepted) {
             const auto request = m_backend->waitForRequest(SaveAction);
             QVERIFY(request);
-            QVERIFY(request->target.startsWith(QString("/padServer/taskManage/saveTMS?merchNo=%1&termNo=%2&serialNo=%3&userId=10231&orgCode=1100")
-                                                 .arg(merchantNo, terminalNo, serialNo)));
+            QVERIFY(request->target.startsWith(
+                QString("/padServer/taskManage/saveTMS?merchNo=%1&termNo=%2&serialNo=%3&userId=10231&orgCode=1100")
+                    .arg(merchantNo, terminalNo, serialNo)));
             QVERIFY(UiTest::waitForHudText("终端不存在"));
             return;
         }
@@ -275,7 +287,7 @@ private Q_SLOTS:
         bool found = false;
         for (const QVariant &row : list->TMSArr())
             found |= row.toMap().value("serialNo").toString() == "PX58A2107799"
-                     && row.toMap().value("status").toInt() == 1;
+                && row.toMap().value("status").toInt() == 1;
         QVERIFY(found);
     }
 };

@@ -35,11 +35,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         const QString head = "taskManage/getTMS?pageSize=1000&pageNo=1&userId=10231&merNo=";
         const QString dates = "&startTime=2026/12/14&endTime=2026/12/14&status=";
-        QTest::newRow("nothing typed: merNo= then startTime") << "" << "0" << head + dates + "0&orgCode=1100";
-        QTest::newRow("typed number") << "898110012345" << "2" << head + "898110012345" + dates + "2&orgCode=1100";
-        QTest::newRow("& and = in the number") << "1&status=3" << "1"
-                                               << head + "1%26status%3D3" + dates + "1&orgCode=1100";
-        QTest::newRow("blank and Chinese") << "华 1" << "3" << head + "%E5%8D%8E%201" + dates + "3&orgCode=1100";
+        QTest::newRow("nothing typed: merNo= then startTime") << ""
+                                                              << "0" << head + dates + "0&orgCode=1100";
+        QTest::newRow("typed number") << "898110012345"
+                                      << "2" << head + "898110012345" + dates + "2&orgCode=1100";
+        QTest::newRow("& and = in the number") << "1&status=3"
+                                               << "1" << head + "1%26status%3D3" + dates + "1&orgCode=1100";
+        QTest::newRow("blank and Chinese") << "华 1"
+                                           << "3" << head + "%E5%8D%8E%201" + dates + "3&orgCode=1100";
     }
 
     void listQuery()
@@ -59,12 +62,15 @@ private Q_SLOTS:
 
     void retransmitAndSaveQueries()
     {
-        QCOMPARE(TMSActions::retransmit(zhangwei(), "1002"), QString("taskManage/updateTMS?&userId=10231&id=1002&orgCode=1100"));
+        QCOMPARE(TMSActions::retransmit(zhangwei(), "1002"),
+                 QString("taskManage/updateTMS?&userId=10231&id=1002&orgCode=1100"));
         // A server code is a value like any other: it cannot bring a parameter of its own.
         QCOMPARE(TMSActions::retransmit(zhangwei(), "7&orgCode=3100"),
                  QString("taskManage/updateTMS?&userId=10231&id=7%26orgCode%3D3100&orgCode=1100"));
-        QCOMPARE(TMSActions::save(zhangwei(), {"898110012345", "11000101", "SN0001A"}),
-                 QString("taskManage/saveTMS?merchNo=898110012345&termNo=11000101&serialNo=SN0001A&userId=10231&orgCode=1100"));
+        QCOMPARE(
+            TMSActions::save(zhangwei(), {"898110012345", "11000101", "SN0001A"}),
+            QString(
+                "taskManage/saveTMS?merchNo=898110012345&termNo=11000101&serialNo=SN0001A&userId=10231&orgCode=1100"));
         const UserRecord odd(QVariantMap {{"userId", "a b"}, {"orgId", "11#00"}});
         QCOMPARE(TMSActions::save(odd, {"A", "B", "C"}),
                  QString("taskManage/saveTMS?merchNo=A&termNo=B&serialNo=C&userId=a%20b&orgCode=11%2300"));
@@ -87,15 +93,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("retransmit");
         QTest::addColumn<QString>("id");
-        QTest::newRow("numbers") << row(R"({"id":1002,"status":2})") << "2" << "处理失败" << true << "1002";
-        QTest::newRow("texts") << row(R"({"id":"1002","status":"2"})") << "2" << "处理失败" << true << "1002";
-        QTest::newRow("sent") << row(R"({"id":7,"status":1})") << "1" << "已发送" << false << "7";
-        QTest::newRow("processed, text") << row(R"({"id":"x-9","status":"3"})") << "3" << "处理成功" << false << "x-9";
-        QTest::newRow("status 0 shows 全部") << row(R"({"id":8,"status":0})") << "0" << "全部" << false << "8";
-        QTest::newRow("unknown status") << row(R"({"id":9,"status":5})") << "5" << "" << false << "9";
-        QTest::newRow("null and missing") << row(R"({"id":null})") << "" << "" << false << "";
-        QTest::newRow("large id stays whole") << row(R"({"id":20261214000001,"status":2.0})") << "2" << "处理失败" << true
-                                              << "20261214000001";
+        QTest::newRow("numbers") << row(R"({"id":1002,"status":2})") << "2"
+                                 << "处理失败" << true << "1002";
+        QTest::newRow("texts") << row(R"({"id":"1002","status":"2"})") << "2"
+                               << "处理失败" << true << "1002";
+        QTest::newRow("sent") << row(R"({"id":7,"status":1})") << "1"
+                              << "已发送" << false << "7";
+        QTest::newRow("processed, text") << row(R"({"id":"x-9","status":"3"})") << "3"
+                                         << "处理成功" << false << "x-9";
+        QTest::newRow("status 0 shows 全部") << row(R"({"id":8,"status":0})") << "0"
+                                             << "全部" << false << "8";
+        QTest::newRow("unknown status") << row(R"({"id":9,"status":5})") << "5"
+                                        << "" << false << "9";
+        QTest::newRow("null and missing") << row(R"({"id":null})") << ""
+                                          << "" << false << "";
+        QTest::newRow("large id stays whole") << row(R"({"id":20261214000001,"status":2.0})") << "2"
+                                              << "处理失败" << true << "20261214000001";
     }
 
     void rowValues()
@@ -134,7 +147,6 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QCOMPARE(TMSRequestInfo::isAcceptedNumber(text), accepted);
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestTMSCore)

@@ -158,7 +158,8 @@ private Q_SLOTS:
             const PaintedRow::Painting painting = PaintedRow::paint(m_screen->tableView(), row);
             const int width = m_screen->tableView()->viewport()->width();
             const QRect rowRect = m_screen->tableView()->visualRect(m_screen->tableView()->model()->index(row, 0));
-            QCOMPARE(painting.textIn(m_screen->cell()->stateFrame(width).translated(rowRect.topLeft())), labels.at(row));
+            QCOMPARE(painting.textIn(m_screen->cell()->stateFrame(width).translated(rowRect.topLeft())),
+                     labels.at(row));
             QCOMPARE(painting.textIn(m_screen->cell()->columnFrame(2, width).translated(rowRect.topLeft())),
                      QString("N7NL0031826"));
         }

@@ -27,6 +27,9 @@ bool canRetransmit(const QVariantMap &row);
 // A merchant, terminal or serial number of a new request: 6 to 15 letters A to Z, a to z and
 // digits 0 to 9, nothing else.
 bool isAcceptedNumber(const QString &text);
-inline QString invalidNumberText() { return QStringLiteral("请输入6-15位英文与数字"); }
+inline QString invalidNumberText()
+{
+    return QStringLiteral("请输入6-15位英文与数字");
+}
 
 } // namespace TMSRequestInfo

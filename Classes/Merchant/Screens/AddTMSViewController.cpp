@@ -163,7 +163,9 @@ void AddTMSViewController::submitBtn()
     request.path = TMSActions::save(UserRecord::stored(), tms);
     request.successLogPrefix = QStringLiteral("YES");
     ScreenAnswers::showRefusals(request, this, m_waitHud);
-    request.onFinished = [this] { m_submitting = false; };
+    request.onFinished = [this] {
+        m_submitting = false;
+    };
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
         // Back to the list, which asks for its requests again as it appears (unless the user

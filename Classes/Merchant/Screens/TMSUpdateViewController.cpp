@@ -113,8 +113,8 @@ void TMSUpdateViewController::buildView()
     m_merchantNoTextField->setPalette(white);
 
     const QString today = QDate::currentDate().toString(DateFormat);
-    m_startTimeSelectField
-        = selectField(StartTimeTag, "startTimeSelectField", QStringLiteral("date.png"), QStringLiteral("开始日期"), this);
+    m_startTimeSelectField = selectField(StartTimeTag, "startTimeSelectField", QStringLiteral("date.png"),
+                                         QStringLiteral("开始日期"), this);
     m_startTimeSelectField->setTitle(today);
     m_endTimeSelectField
         = selectField(EndTimeTag, "endTimeSelectField", QStringLiteral("date.png"), QStringLiteral("结束日期"), this);
