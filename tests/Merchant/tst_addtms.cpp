@@ -209,6 +209,21 @@ private Q_SLOTS:
         QCOMPARE(m_screen->SNNoTextField()->text(), QString("TYPED123"));
     }
 
+    // Without a camera or an image standing in for it, the scan button says so and opens nothing.
+    void noCamera()
+    {
+        struct NoCamera : BarcodeFrameSource
+        {
+            bool isAvailable() const override { return false; }
+            QWidget *start(QWidget *, Frames, Failed) override { return nullptr; }
+        };
+        open();
+        BarcodeReader::setSource(std::make_shared<NoCamera>());
+        UiTest::tap(m_screen->barcodeButton());
+        QVERIFY(UiTest::waitForHudText(BarcodeReader::unavailableText()));
+        QVERIFY(!reader());
+    }
+
     // Editing a field after the reader has been shown still lifts the screen above the keyboard.
     void keyboardLiftAfterTheReader()
     {

@@ -136,6 +136,13 @@ private Q_SLOTS:
         picker->setDate(QDateTime(QDate::currentDate().addDays(3), QTime(12, 0)));
         UiTest::tapAt(UiTest::find<QWidget>(m_screen, "backgroundView"), QPoint(5, 5));
         QTRY_COMPARE(m_screen->startTimeSelectField()->title(), QDate::currentDate().addDays(3).toString("yyyy/MM/dd"));
+        // Opened again, the picker is on today, not on the date the field shows.
+        UiTest::tap(m_screen->startTimeSelectField());
+        QTRY_VERIFY((picker = UiTest::find<DatePicker>(m_screen, "startDatePicker")) && picker->isVisible());
+        QCOMPARE(picker->date().date(), QDate::currentDate());
+        picker->setDate(QDateTime(QDate::currentDate().addDays(3), QTime(12, 0)));
+        UiTest::tapAt(UiTest::find<QWidget>(m_screen, "backgroundView"), QPoint(5, 5));
+        QTRY_VERIFY(!picker->isVisible());
 
         (*m_backend)->clearRequests();
         UiTest::tap(UiTest::find<QPushButton>(m_screen->msgBox(), "queryButton"));
