@@ -44,14 +44,8 @@ DIYSelectField *selectField(int tag, const char *name, const QString &image, con
     field->setImage(Image::named(image));
     field->setDelegate(delegate);
     ScreenLook::fill(field, Qt::white);
-    // The box's rows have no labels of their own and both dates start on today: a light caption
-    // before the image says which field is which.
-    auto *label = new QLabel(caption, field);
-    label->setObjectName(QStringLiteral("caption"));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ScreenLook::setTextLook(label, QColor(150, 150, 150), 15);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->resize(120, 40);
+    // Both dates start on today: the caption says which is which.
+    field->setCaption(caption);
     return field;
 }
 
@@ -129,11 +123,6 @@ void TMSUpdateViewController::buildView()
     m_msgBox->addDIYSelectFieldWithField(m_startTimeSelectField, 2);
     m_msgBox->addDIYSelectFieldWithField(m_endTimeSelectField, 3);
     m_msgBox->addDIYSelectFieldWithField(m_statusSelectField, 4);
-    for (DIYSelectField *field : {m_startTimeSelectField, m_endTimeSelectField, m_statusSelectField}) {
-        auto *caption = field->findChild<QLabel *>(QStringLiteral("caption"));
-        const int right = field->width() - DIYSelectField::ImageSize - DIYSelectField::ImageMargin - 10;
-        caption->setGeometry(right - 120, 0, 120, field->height());
-    }
     m_msgBox->setDelegate(this);
     m_msgBox->BoxHidden();
 }

@@ -77,20 +77,6 @@ DIYSelectField *selectField(int tag, const QString &name, const QString &image, 
     return field;
 }
 
-// A field's caption in light grey at its right, before the arrow: the box's rows carry no labels
-// of their own, and two of them start on "全部".
-void addCaption(QWidget *field, const QString &caption)
-{
-    auto *label = new QLabel(caption, field);
-    label->setObjectName(QStringLiteral("caption"));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ScreenLook::setTextLook(label, QColor(150, 150, 150), 15);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const int right = field->width() - DIYSelectField::ImageSize - DIYSelectField::ImageMargin - 10;
-    label->setGeometry(right - 120, 0, 120, field->height());
-    label->show();
-}
-
 } // namespace
 
 TaskSearchViewController::TaskSearchViewController(QWidget *parent) : ViewController(parent)
@@ -188,11 +174,11 @@ void TaskSearchViewController::bulidView()
     m_msgBox->addDIYSelectFieldWithField(m_groupSelectField, 4);
     m_msgBox->addDIYSelectFieldWithField(m_taskStatusSelectField, 5);
     m_msgBox->addDIYSelectFieldWithField(m_perStatusSelectField, 6);
-    addCaption(m_startTimeSelectField, QStringLiteral("开始日期"));
-    addCaption(m_endTimeSelectField, QStringLiteral("结束日期"));
-    addCaption(m_groupSelectField, QStringLiteral("分组"));
-    addCaption(m_taskStatusSelectField, QStringLiteral("状态"));
-    addCaption(m_perStatusSelectField, QStringLiteral("办理人"));
+    m_startTimeSelectField->setCaption(QStringLiteral("开始日期"));
+    m_endTimeSelectField->setCaption(QStringLiteral("结束日期"));
+    m_groupSelectField->setCaption(QStringLiteral("分组"));
+    m_taskStatusSelectField->setCaption(QStringLiteral("状态"));
+    m_perStatusSelectField->setCaption(QStringLiteral("办理人"));
     m_msgBox->setDelegate(this);
     m_msgBox->BoxShow();
 }
