@@ -15,6 +15,7 @@ void registerWorkOrderDemo(SandboxServer &server); // lists, detail, hand-overs 
 void registerMerchantDemo(SandboxServer &server); // merchant search, branches, applications (DemoMerchant.cpp)
 // The application progress lookup: the search and one application's progress (DemoSchedule.cpp).
 void registerScheduleDemo(SandboxServer &server);
+void registerTMSDemo(SandboxServer &server); // terminal-management requests (DemoTMS.cpp)
 // The temporary work order: merchants, business and document types, the work order
 // (DemoTemporaryTask.cpp); registered by registerWorkOrderDemo. An accepted temporary work order
 // becomes a work order through add(task): the work orders give it its "id", "taskId", "taskNo"

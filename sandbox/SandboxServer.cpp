@@ -386,6 +386,7 @@ void SandboxServer::loadDemoData()
     registerWorkOrderDemo(*this);
     registerMerchantDemo(*this);
     registerScheduleDemo(*this);
+    registerTMSDemo(*this);
 
     m_demoState.addSection(
         QStringLiteral("sessions"),

@@ -344,6 +344,31 @@ int main(int argc, char **argv)
     }), out, QStringLiteral("drawer_qrcode"));
     ok &= save(callButton(green), out, QStringLiteral("call_phone_normal"));
     ok &= save(callButton(green.darker(130)), out, QStringLiteral("call_phone_selected"));
+    // The scan button beside a serial number: the bars of a barcode in the corners of a viewfinder,
+    // white on the bar blue, drawn for a square of about 60 points.
+    {
+        QImage scan(120, 120, QImage::Format_ARGB32_Premultiplied);
+        scan.fill(Qt::transparent);
+        QPainter p(&scan);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(blue);
+        p.drawRoundedRect(QRectF(2, 2, 116, 116), 14, 14);
+        p.setPen(whitePen(6));
+        for (const QPointF &corner : {QPointF(24, 24), QPointF(96, 24), QPointF(96, 96), QPointF(24, 96)}) {
+            const qreal dx = corner.x() < 60 ? 14 : -14;
+            const qreal dy = corner.y() < 60 ? 14 : -14;
+            p.drawLine(corner, corner + QPointF(dx, 0));
+            p.drawLine(corner, corner + QPointF(0, dy));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        const qreal bars[][2] = {{34, 4}, {41, 2}, {46, 6}, {55, 2}, {60, 4}, {67, 2}, {72, 6}, {81, 4}};
+        for (const auto &bar : bars)
+            p.drawRect(QRectF(bar[0], 38, bar[1], 44));
+        p.end();
+        ok &= save(scan, out, QStringLiteral("barcode_scan"));
+    }
     ok &= save(checkBox(true), out, QStringLiteral("checkbox_selected"));
     ok &= save(checkBox(false), out, QStringLiteral("checkbox_unselected"));
     return ok ? 0 : 1;

@@ -25,6 +25,8 @@
 #include "MerchantDetailViewController.h"
 #include "MerchantScenes.h"
 #include "MerchantViewController.h"
+#include "AddTMSViewController.h"
+#include "TMSUpdateViewController.h"
 #include "MoreAppViewController.h"
 #include "TouchScrollArea.h"
 #include "MerPhotoView.h"
@@ -491,6 +493,25 @@ MoreAppViewController *merchantApps(Context &context)
     return apps;
 }
 
+// The terminal-management requests from their home tile: today's requests of 张伟 listed.
+TMSUpdateViewController *openTMS(Context &context)
+{
+    if (!Storyboard::hasScene(QStringLiteral("MerchantSearch"), QStringLiteral("CreateTemporaryTask")))
+        registerWorkOrderScenes();
+    if (!Storyboard::hasScene(QStringLiteral("TMSUpdate"), QStringLiteral("TMSUpdateNavi")))
+        registerMerchantScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->TMSBtn());
+    auto *list = context.shownAs<TMSUpdateViewController>();
+    if (!list || !Context::waitFor([list] { return !list->TMSArr().isEmpty() && !UiTest::hudShowing(list); })) {
+        context.fail(QStringLiteral("the TMS tile listed no requests"));
+        return nullptr;
+    }
+    return list;
+}
+
 // The work-order search from its home tile, its groups loaded and the box on the demo's month.
 TaskSearchViewController *openSearch(Context &context)
 {
@@ -942,6 +963,33 @@ const QList<Screen> &screens()
              QListView *table = apps->tableView();
              UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(2, 0)).center());
              return c.shownAs<AppDetailViewController>() != nullptr || c.fail(QStringLiteral("no application detail"));
+         }},
+        {QStringLiteral("tms-list"),
+         QStringLiteral("Today's terminal-management requests with their status; a failed one can be sent again."),
+         [](Context &c) { return openTMS(c) != nullptr; }},
+        {QStringLiteral("tms-search-box"),
+         QStringLiteral("The TMS requests' box: merchant number, start and end date, status."),
+         [](Context &c) {
+             TMSUpdateViewController *list = openTMS(c);
+             if (!list)
+                 return false;
+             UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("rigthTopSearchBtn")));
+             return list->msgBox()->isVisible() || c.fail(QStringLiteral("the box did not open"));
+         }},
+        {QStringLiteral("tms-new"),
+         QStringLiteral("A new TMS request: merchant number, terminal number and the serial number, with the barcode reader beside it."),
+         [](Context &c) {
+             TMSUpdateViewController *list = openTMS(c);
+             if (!list)
+                 return false;
+             UiTest::tap(UiTest::find<QPushButton>(list, QStringLiteral("createBtn")));
+             auto *screen = c.shownAs<AddTMSViewController>();
+             if (!screen)
+                 return c.fail(QStringLiteral("新增 opened nothing"));
+             screen->merchantNoTextField()->setText(QStringLiteral("898110058120002"));
+             screen->terminalNoTextField()->setText(QStringLiteral("11000203"));
+             screen->SNNoTextField()->setText(QStringLiteral("PX58A2107799"));
+             return true;
          }},
         {QStringLiteral("temporary-task-form"),
          QStringLiteral("A temporary work order for a merchant (from the merchant detail): the merchant looked up by its number, the business type and urgency."),

@@ -123,10 +123,31 @@ QRectF DIYSelectField::imageFrame() const
     return QRectF(width() - ImageSize - ImageMargin, (height() - ImageSize) / 2.0, ImageSize, ImageSize);
 }
 
+void DIYSelectField::setCaption(const QString &caption)
+{
+    if (!m_captionLabel) {
+        m_captionLabel = new QLabel(this);
+        m_captionLabel->setObjectName(QStringLiteral("caption"));
+        m_captionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_captionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPalette grey = m_captionLabel->palette();
+        grey.setColor(QPalette::WindowText, QColor(150, 150, 150));
+        m_captionLabel->setPalette(grey);
+        QFont font = m_captionLabel->font();
+        font.setPixelSize(15);
+        m_captionLabel->setFont(font);
+        m_captionLabel->show();
+    }
+    m_captionLabel->setText(caption);
+    layoutContents();
+}
+
 void DIYSelectField::layoutContents()
 {
     m_titleLabel->setGeometry(titleFrame().toRect());
     m_imageView->setGeometry(imageFrame().toRect());
+    if (m_captionLabel)
+        m_captionLabel->setGeometry(int(imageFrame().left()) - 10 - 120, 0, 120, height());
     static_cast<TitleLabel *>(m_titleLabel)->setVisibleWidth(int(imageFrame().left() - titleFrame().left()) - 4);
 }
 

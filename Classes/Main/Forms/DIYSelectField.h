@@ -46,6 +46,10 @@ public:
     void setImage(const QPixmap &image);
 
     QLabel *titleLabel() const { return m_titleLabel; }
+    // A light caption before the image naming what the field holds (a search box's rows carry no
+    // labels of their own, and two date fields can show the same date); none until set.
+    void setCaption(const QString &caption);
+    QLabel *captionLabel() const { return m_captionLabel; }
     QLabel *imageView() const { return m_imageView; }
 
     // Not owned; must outlive the field or be reset.
@@ -76,6 +80,7 @@ private:
 
     QLabel *m_titleLabel;
     QLabel *m_imageView;
+    QLabel *m_captionLabel = nullptr;
     DIYSelectFieldDelegate *m_delegate = nullptr;
     bool m_hasTitle = false;
     int m_tag = 0;

@@ -31,16 +31,4 @@ DIYTextField *textField(const QString &name, const QString &placeholder)
     return field;
 }
 
-void addCaption(QWidget *field, const QString &caption)
-{
-    auto *label = new QLabel(caption, field);
-    label->setObjectName(QStringLiteral("caption"));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ScreenLook::setTextLook(label, QColor(150, 150, 150), 15);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const int right = field->width() - DIYSelectField::ImageSize - DIYSelectField::ImageMargin - 10;
-    label->setGeometry(right - 120, 0, 120, field->height());
-    label->show();
-}
-
 } // namespace SearchBoxFields

@@ -17,8 +17,5 @@ DIYSelectField *selectField(int tag, const QString &name, const QString &image, 
 // A white text field with its name and placeholder.
 DIYTextField *textField(const QString &name, const QString &placeholder);
 
-// A field's caption in light grey at its right, before its image: the box's rows carry no labels
-// of their own. The field must have its size in the box already.
-void addCaption(QWidget *field, const QString &caption);
 
 } // namespace SearchBoxFields

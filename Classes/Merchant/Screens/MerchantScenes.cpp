@@ -6,6 +6,7 @@
 #include "MerchantViewController.h"
 #include "MoreAppViewController.h"
 #include "Storyboard.h"
+#include "TMSScenes.h"
 
 void registerMerchantScenes()
 {
@@ -28,4 +29,5 @@ void registerMerchantScenes()
                               QStringLiteral("MoreAppDetail"), Storyboard::SegueKind::Push);
     // The branch's change of material ("ChangMaterialSegue") is not here yet: the registry logs
     // the button's segue until it is.
+    registerTMSScenes();
 }

@@ -91,8 +91,8 @@ void ScheduleViewController::createSearchMsgBox()
     m_msgBox->addTextFieldWithField(m_nameTextField, 1);
     m_msgBox->addDIYSelectFieldWithField(m_startTextField, 2);
     m_msgBox->addDIYSelectFieldWithField(m_endTextField, 3);
-    SearchBoxFields::addCaption(m_startTextField, QStringLiteral("开始日期"));
-    SearchBoxFields::addCaption(m_endTextField, QStringLiteral("结束日期"));
+    m_startTextField->setCaption(QStringLiteral("开始日期"));
+    m_endTextField->setCaption(QStringLiteral("结束日期"));
     m_msgBox->setDelegate(this);
     m_msgBox->BoxShow();
 }

@@ -37,7 +37,6 @@ namespace {
 
 using ScreenAnswers::AnswerDelay;
 using ScreenAnswers::FailureDelay;
-using SearchBoxFields::addCaption;
 using SearchBoxFields::selectField;
 constexpr double NumberRefusedDelay = 1.0;
 
@@ -161,11 +160,11 @@ void TaskSearchViewController::bulidView()
     m_msgBox->addDIYSelectFieldWithField(m_groupSelectField, 4);
     m_msgBox->addDIYSelectFieldWithField(m_taskStatusSelectField, 5);
     m_msgBox->addDIYSelectFieldWithField(m_perStatusSelectField, 6);
-    addCaption(m_startTimeSelectField, QStringLiteral("开始日期"));
-    addCaption(m_endTimeSelectField, QStringLiteral("结束日期"));
-    addCaption(m_groupSelectField, QStringLiteral("分组"));
-    addCaption(m_taskStatusSelectField, QStringLiteral("状态"));
-    addCaption(m_perStatusSelectField, QStringLiteral("办理人"));
+    m_startTimeSelectField->setCaption(QStringLiteral("开始日期"));
+    m_endTimeSelectField->setCaption(QStringLiteral("结束日期"));
+    m_groupSelectField->setCaption(QStringLiteral("分组"));
+    m_taskStatusSelectField->setCaption(QStringLiteral("状态"));
+    m_perStatusSelectField->setCaption(QStringLiteral("办理人"));
     m_msgBox->setDelegate(this);
     m_msgBox->BoxShow();
 }

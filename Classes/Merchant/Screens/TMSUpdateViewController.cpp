@@ -1,0 +1,322 @@
+#include "TMSUpdateViewController.h"
+
+#include "AnswerEnvelope.h"
+#include "BarButton.h"
+#include "DIYTextField.h"
+#include "DatePicker.h"
+#include "ExitToLogin.h"
+#include "Image.h"
+#include "Log.h"
+#include "OverlayBackdrop.h"
+#include "ProgressHud.h"
+#include "RowLook.h"
+#include "RowTable.h"
+#include "RowsModel.h"
+#include "ScreenAnswers.h"
+#include "ScreenLook.h"
+#include "ScreenRequest.h"
+#include "TMSActions.h"
+#include "TMSRequestInfo.h"
+#include "TMSTableViewCell.h"
+#include "TabletLayout.h"
+#include "Theme.h"
+#include "TouchScrollArea.h"
+#include "UserRecord.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+namespace {
+
+using ScreenAnswers::AnswerDelay;
+using ScreenAnswers::FailureDelay;
+
+const QString DateFormat = QStringLiteral("yyyy/MM/dd");
+
+DIYSelectField *selectField(int tag, const char *name, const QString &image, const QString &caption,
+                            DIYSelectFieldDelegate *delegate)
+{
+    auto *field = new DIYSelectField;
+    field->setObjectName(QLatin1String(name));
+    field->setTag(tag);
+    field->setImage(Image::named(image));
+    field->setDelegate(delegate);
+    ScreenLook::fill(field, Qt::white);
+    // Both dates start on today: the caption says which is which.
+    field->setCaption(caption);
+    return field;
+}
+
+} // namespace
+
+TMSUpdateViewController::TMSUpdateViewController(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("TMSUpdateViewController"));
+    setTitle(QStringLiteral("终端管理"));
+}
+
+QVariantList TMSUpdateViewController::TMSArr() const
+{
+    return m_model ? m_model->rows() : QVariantList();
+}
+
+void TMSUpdateViewController::viewDidLoad()
+{
+    ScreenLook::fill(this, Theme::ScreenBackground);
+    QPushButton *searchButton = BarButton::item(QStringLiteral("rigthTopSearchBtn"), QStringLiteral("查询"));
+    connect(searchButton, &QPushButton::clicked, this, &TMSUpdateViewController::rigthTopSearchBtn);
+    setRightBarButtons({searchButton});
+    buildView();
+    m_waitHud = new ProgressHud(this);
+    getTMS();
+}
+
+void TMSUpdateViewController::buildView()
+{
+    m_createBtn = ScreenLook::actionButton(QStringLiteral("新增TMS申请"), this);
+    m_createBtn->setObjectName(QStringLiteral("createBtn"));
+    connect(m_createBtn, &QPushButton::clicked, this, &TMSUpdateViewController::newBtn);
+
+    m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
+    auto *content = new QWidget;
+    auto *table = new RowTable({{QStringLiteral("商户号"), 23, 100},
+                                {QStringLiteral("终端号"), 160, 100},
+                                {QStringLiteral("SN号"), 295, 100},
+                                {QStringLiteral("状态"), 410, 90},
+                                {QStringLiteral("操作"), 500, 100}},
+                               content);
+    // Laid out for 600 points and fitted to the screen's width, so no column hides past the edge.
+    table->setLayoutWidth(TMSTableViewCell::LayoutWidth);
+    m_tableView = table;
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_model = new RowsModel(QStringLiteral("merchNo"), this);
+    m_tableView->setModel(m_model);
+    m_cell = new TMSTableViewCell(m_tableView);
+    m_tableView->setItemDelegate(m_cell);
+    connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TMSUpdateViewController::rowTapped);
+    m_backScrollView->setWidget(content);
+    layoutViews();
+
+    m_merchantNoTextField = new DIYTextField;
+    m_merchantNoTextField->setObjectName(QStringLiteral("merchantNoTextField"));
+    m_merchantNoTextField->setPlaceholderText(QStringLiteral("商户编号"));
+    QPalette white = m_merchantNoTextField->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    m_merchantNoTextField->setPalette(white);
+
+    const QString today = QDate::currentDate().toString(DateFormat);
+    m_startTimeSelectField = selectField(StartTimeTag, "startTimeSelectField", QStringLiteral("date.png"),
+                                         QStringLiteral("开始日期"), this);
+    m_startTimeSelectField->setTitle(today);
+    m_endTimeSelectField
+        = selectField(EndTimeTag, "endTimeSelectField", QStringLiteral("date.png"), QStringLiteral("结束日期"), this);
+    m_endTimeSelectField->setTitle(today);
+    m_statusSelectField
+        = selectField(StatusTag, "statusSelectField", QStringLiteral("down_dark0"), QStringLiteral("状态"), this);
+    m_statusSelectField->setTitle(TMSRequestInfo::statusArr().constFirst());
+
+    m_msgBox = new DIYMessageGetBox(rect(), 4, this);
+    m_msgBox->setObjectName(QStringLiteral("msgBox"));
+    m_msgBox->addTextFieldWithField(m_merchantNoTextField, 1);
+    m_msgBox->addDIYSelectFieldWithField(m_startTimeSelectField, 2);
+    m_msgBox->addDIYSelectFieldWithField(m_endTimeSelectField, 3);
+    m_msgBox->addDIYSelectFieldWithField(m_statusSelectField, 4);
+    m_msgBox->setDelegate(this);
+    m_msgBox->BoxHidden();
+}
+
+void TMSUpdateViewController::layoutViews()
+{
+    if (!m_backScrollView)
+        return;
+    const int H = TabletLayout::layoutHeight(height());
+    m_createBtn->setGeometry(15, TabletLayout::placedY(H - 70), width() - 30, 40);
+    m_backScrollView->setGeometry(0, TabletLayout::placedY(66), width(), H - 66 - 75);
+    m_backScrollView->widget()->resize(width(), m_backScrollView->height());
+    m_tableView->setGeometry(0, 0, width(), m_backScrollView->height());
+}
+
+void TMSUpdateViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    layoutViews();
+}
+
+void TMSUpdateViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // Back from the new request: typing in the box lifts it above the keyboard again.
+    if (m_msgBox && !m_msgBox->isObservingKeyboard())
+        m_msgBox->addNotification();
+    getTMS();
+}
+
+void TMSUpdateViewController::viewDidDisappear(bool animated)
+{
+    ViewController::viewDidDisappear(animated);
+    // A keyboard of the screen above must not move a box nobody sees.
+    if (m_msgBox)
+        m_msgBox->removeNotification();
+}
+
+void TMSUpdateViewController::newBtn()
+{
+    performSegue(QStringLiteral("addTMS"), nullptr);
+}
+
+void TMSUpdateViewController::rigthTopSearchBtn()
+{
+    if (!m_msgBox)
+        return;
+    if (m_msgBox->isHidden())
+        m_msgBox->BoxShow();
+    else
+        m_msgBox->BoxHidden();
+}
+
+void TMSUpdateViewController::ClickBtnEvent()
+{
+    getTMS();
+}
+
+void TMSUpdateViewController::selectedDIYSelectField(DIYSelectField *field)
+{
+    if (!field)
+        return;
+    switch (field->tag()) {
+    case StartTimeTag:
+    case EndTimeTag:
+        openDatePicker(field->tag());
+        return;
+    case StatusTag:
+        if (m_statusSelectView) {
+            m_statusSelectView->show();
+            m_statusSelectView->raise();
+        } else {
+            m_statusSelectView = new ::DIYSelectView(TMSRequestInfo::statusArr(), size(), this);
+            m_statusSelectView->setObjectName(QStringLiteral("statusSelectView"));
+            m_statusSelectView->setTag(StatusListTag);
+            m_statusSelectView->setDelegate(this);
+            m_statusSelectView->show();
+            m_statusSelectView->raise();
+        }
+        field->setImage(Image::named(QStringLiteral("down_dark1")));
+        return;
+    default:
+        return;
+    }
+}
+
+void TMSUpdateViewController::openDatePicker(int tag)
+{
+    const bool start = tag == StartTimeTag;
+    QPointer<DatePicker> &picker = start ? m_startDatePicker : m_endDatePicker;
+    // A picker left from an earlier choice goes: each opening starts afresh at today.
+    if (picker)
+        picker->deleteLater();
+    if (m_backgroundView)
+        m_backgroundView->deleteLater();
+    QColor dim(Qt::lightGray);
+    dim.setAlphaF(0.5);
+    auto *backdrop = new OverlayBackdrop(
+        this, dim, [] {}, [this, tag] { dateChosen(tag); });
+    backdrop->setObjectName(QStringLiteral("backgroundView"));
+    backdrop->show();
+    backdrop->raise();
+    m_backgroundView = backdrop;
+
+    picker = new DatePicker(this);
+    picker->setObjectName(start ? QStringLiteral("startDatePicker") : QStringLiteral("endDatePicker"));
+    picker->setBackgroundColor(Qt::white);
+    picker->setBorder(Theme::BorderGrey, 0.5);
+    picker->move(rect().center() - picker->rect().center());
+    picker->show();
+    picker->raise();
+}
+
+void TMSUpdateViewController::dateChosen(int tag)
+{
+    DatePicker *picker = tag == StartTimeTag ? m_startDatePicker : m_endDatePicker;
+    DIYSelectField *field = tag == StartTimeTag ? m_startTimeSelectField : m_endTimeSelectField;
+    if (picker) {
+        // Start and end are sent as chosen, even when the start comes after the end.
+        field->setTitle(picker->date().date().toString(DateFormat));
+        picker->hide();
+    }
+    if (m_backgroundView) {
+        m_backgroundView->hide();
+        m_backgroundView->deleteLater();
+        m_backgroundView = nullptr;
+    }
+}
+
+void TMSUpdateViewController::DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath)
+{
+    if (!selectView || selectView->tag() != StatusListTag)
+        return;
+    const QStringList labels = TMSRequestInfo::statusArr();
+    if (indexPath.row < 0 || indexPath.row >= labels.size())
+        return;
+    m_statusSelectField->setTitle(labels.at(indexPath.row));
+    m_statusSelectField->setImage(Image::named(QStringLiteral("down_dark0")));
+}
+
+void TMSUpdateViewController::OnlyReturn()
+{
+    m_statusSelectField->setImage(Image::named(QStringLiteral("down_dark0")));
+}
+
+void TMSUpdateViewController::getTMS()
+{
+    if (!m_msgBox)
+        return;
+    TMSActions::Filter filter;
+    filter.merchantNo = m_merchantNoTextField->text();
+    filter.startTime = m_startTimeSelectField->title();
+    filter.endTime = m_endTimeSelectField->title();
+    filter.status = TMSRequestInfo::statusCode(m_statusSelectField->title());
+
+    const quint64 serial = ++m_listSerial;
+    ScreenRequest request;
+    request.path = TMSActions::list(UserRecord::stored(), filter);
+    request.overlayText = QStringLiteral("正在查询");
+    request.successLogPrefix = QStringLiteral("YES");
+    ScreenAnswers::showRefusals(request, this, m_waitHud);
+    request.onSuccess = [this, serial](const AnswerEnvelope &answer) {
+        if (serial == m_listSerial) {
+            // An answer without "tmsList" empties the list: no request matches.
+            m_model->setRows(RowsModel::rowsOf(answer, QStringLiteral("tmsList")));
+            m_tableView->scrollToTop();
+            m_msgBox->BoxHidden();
+        }
+        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
+    };
+    sendScreenRequest(this, m_waitHud, request);
+}
+
+void TMSUpdateViewController::rowTapped(int row, const QPoint &inRow)
+{
+    if (m_cell->operateBtnFrame(m_tableView->viewport()->width()).contains(inRow))
+        retransmission(row);
+}
+
+void TMSUpdateViewController::retransmission(int row)
+{
+    const QVariantMap tms = m_model->row(row);
+    // Only a failed request goes again; the grey button of the others does nothing.
+    if (!TMSRequestInfo::canRetransmit(tms))
+        return;
+    ScreenRequest request;
+    request.path = TMSActions::retransmit(UserRecord::stored(), TMSRequestInfo::text(tms, "id"));
+    request.overlayText = QStringLiteral("正在重传");
+    request.successLogPrefix = QStringLiteral("YES");
+    ScreenAnswers::showRefusals(request, this, m_waitHud);
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
+        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
+        // The list again with the box's filters: the request shows as sent.
+        getTMS();
+    };
+    sendScreenRequest(this, m_waitHud, request);
+}

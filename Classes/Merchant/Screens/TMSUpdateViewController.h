@@ -1,0 +1,93 @@
+#pragma once
+
+#include "DIYMessageGetBox.h"
+#include "DIYSelectField.h"
+#include "DIYSelectView.h"
+#include "ViewController.h"
+
+#include <QPointer>
+#include <QVariantList>
+
+class DIYTextField;
+class DatePicker;
+class ProgressHud;
+class QListView;
+class QPushButton;
+class RowsModel;
+class TMSTableViewCell;
+class TouchScrollArea;
+
+// The terminal-management requests: the user's requests of a merchant number, a date range and a
+// status, filtered in a pop-up search box, one row each with its status; a request whose
+// processing failed can be sent again ("重传"), and "新增" opens the new request. The list is
+// asked for whenever the screen is about to appear, so a new request shows on return.
+class TMSUpdateViewController : public ViewController,
+                                public DIYMessageGetBoxDelegate,
+                                public DIYSelectFieldDelegate,
+                                public DIYSelectViewDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit TMSUpdateViewController(QWidget *parent = nullptr);
+
+    // Field and list tags.
+    static constexpr int StartTimeTag = 100;
+    static constexpr int EndTimeTag = 101;
+    static constexpr int StatusTag = 102;
+    static constexpr int StatusListTag = 202;
+
+    DIYMessageGetBox *msgBox() const { return m_msgBox; }
+    DIYTextField *merchantNoTextField() const { return m_merchantNoTextField; }
+    DIYSelectField *startTimeSelectField() const { return m_startTimeSelectField; }
+    DIYSelectField *endTimeSelectField() const { return m_endTimeSelectField; }
+    DIYSelectField *statusSelectField() const { return m_statusSelectField; }
+    ::DIYSelectView *statusSelectView() const { return m_statusSelectView; }
+    QListView *tableView() const { return m_tableView; }
+    TMSTableViewCell *cell() const { return m_cell; }
+    QVariantList TMSArr() const;
+
+    void ClickBtnEvent() override;
+    void selectedDIYSelectField(DIYSelectField *field) override;
+    void DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath) override;
+    void OnlyReturn() override;
+
+public Q_SLOTS:
+    void newBtn();
+    void rigthTopSearchBtn();
+    void getTMS();
+    // Sends the request of the row (0-based) again; only a failed request goes.
+    void retransmission(int row);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildView();
+    void layoutViews();
+    void openDatePicker(int tag);
+    void dateChosen(int tag);
+    void rowTapped(int row, const QPoint &inRow);
+
+    QPointer<ProgressHud> m_waitHud;
+    DIYMessageGetBox *m_msgBox = nullptr;
+    DIYTextField *m_merchantNoTextField = nullptr;
+    DIYSelectField *m_startTimeSelectField = nullptr;
+    DIYSelectField *m_endTimeSelectField = nullptr;
+    DIYSelectField *m_statusSelectField = nullptr;
+    ::DIYSelectView *m_statusSelectView = nullptr;
+    QPointer<DatePicker> m_startDatePicker;
+    QPointer<DatePicker> m_endDatePicker;
+    QPointer<QWidget> m_backgroundView;
+    TouchScrollArea *m_backScrollView = nullptr;
+    QListView *m_tableView = nullptr;
+    TMSTableViewCell *m_cell = nullptr;
+    RowsModel *m_model = nullptr;
+    QPushButton *m_createBtn = nullptr;
+    // Only the answer to the latest query fills the list: an older one arriving late must not
+    // bring back the rows of other filters.
+    quint64 m_listSerial = 0;
+};

@@ -1,0 +1,311 @@
+// The new terminal-management request through its real widgets against the in-process back end:
+// the numbers' rule with its one message, the barcode reader (a still image standing in for the
+// camera) filling the serial number, the keyboard lift after the reader, the request's outcomes,
+// and the whole way from the list to a saved request shown on it.
+#include "AddTMSViewController.h"
+#include "BarcodeReader.h"
+#include "DIYTextField.h"
+#include "KeyboardLift.h"
+#include "LogWatch.h"
+#include "MerchantTests.h"
+#include "ProgressHud.h"
+#include "QrPicture.h"
+#include "TMSUpdateViewController.h"
+#include "TestMain.h"
+
+#include <QPushButton>
+
+using namespace MerchantTests;
+
+namespace {
+
+const QString SaveAction = "taskManage/saveTMS";
+const QString Invalid = "请输入6-15位英文与数字";
+
+QImage qrImage(const QString &text)
+{
+    return QImage::fromData(QrPicture::png(text, 6));
+}
+
+QImage blankImage()
+{
+    QImage image(320, 240, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    return image;
+}
+
+} // namespace
+
+class TestAddTMS : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestBackend> m_backend;
+    QPointer<NavigationController> m_navi;
+    QPointer<AddTMSViewController> m_screen;
+
+    void open()
+    {
+        auto *list = new ViewController;
+        list->setObjectName("list");
+        m_navi = push(list);
+        m_screen = qobject_cast<AddTMSViewController *>(Storyboard::instantiate("TMSUpdate", "AddTMS"));
+        QVERIFY(m_screen);
+        m_navi->pushViewController(m_screen, false);
+        QTRY_VERIFY(m_screen->isVisible());
+    }
+
+    void fill(const QString &merchantNo, const QString &terminalNo, const QString &serialNo)
+    {
+        for (auto [field, text] : {std::pair {m_screen->merchantNoTextField(), merchantNo},
+                                   std::pair {m_screen->terminalNoTextField(), terminalNo},
+                                   std::pair {m_screen->SNNoTextField(), serialNo}}) {
+            field->clear();
+            if (!text.isEmpty()) {
+                QVERIFY(UiTest::startTyping(field));
+                UiTest::type(field, text);
+            }
+        }
+    }
+
+    void submit() { UiTest::tap(m_screen->submitButton()); }
+
+    BarcodeReaderView *reader()
+    {
+        return qobject_cast<BarcodeReaderView *>(Window::instance()->topmostViewController());
+    }
+
+    // Opens the reader on image and waits until it has closed.
+    void scan(const QImage &image)
+    {
+        BarcodeReader::setSource(std::make_shared<StillImageSource>(image));
+        UiTest::tap(m_screen->barcodeButton());
+        QTRY_VERIFY(!reader());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_backend = startSignedIn();
+        QVERIFY(m_backend);
+    }
+
+    void cleanup()
+    {
+        BarcodeReader::setSource(nullptr);
+        Window::destroyInstance();
+        m_backend.reset();
+    }
+
+    // The rule on each field, with the single message for any bad one: nothing goes, the texts
+    // stay; once all three are right, one request carries them as typed.
+    void validation_data()
+    {
+        QTest::addColumn<QString>("merchantNo");
+        QTest::addColumn<QString>("terminalNo");
+        QTest::addColumn<QString>("serialNo");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("6 and 15 characters") << "898110"
+                                             << "11000101"
+                                             << "ABCDEFGHIJ12345" << true;
+        QTest::newRow("5 characters") << "89811"
+                                      << "11000101"
+                                      << "N7NL0031826" << false;
+        QTest::newRow("16 characters") << "8981100541100011"
+                                       << "11000101"
+                                       << "N7NL0031826" << false;
+        QTest::newRow("hyphen") << "898110054110001"
+                                << "1100-0101"
+                                << "N7NL0031826" << false;
+        QTest::newRow("Chinese") << "898110054110001"
+                                 << "11000101"
+                                 << "终端N7NL0031" << false;
+        QTest::newRow("empty serial") << "898110054110001"
+                                      << "11000101"
+                                      << "" << false;
+        QTest::newRow("all empty") << ""
+                                   << ""
+                                   << "" << false;
+    }
+
+    void validation()
+    {
+        QFETCH(QString, merchantNo);
+        QFETCH(QString, terminalNo);
+        QFETCH(QString, serialNo);
+        QFETCH(bool, accepted);
+        open();
+        (*m_backend)->script(SaveAction, SandboxServer::statusAnswer(0, "终端不存在"));
+        fill(merchantNo, terminalNo, serialNo);
+        submit();
+        if (accepted) {
+            const auto request = m_backend->waitForRequest(SaveAction);
+            QVERIFY(request);
+            QVERIFY(request->target.startsWith(
+                QString("/padServer/taskManage/saveTMS?merchNo=%1&termNo=%2&serialNo=%3&userId=10231&orgCode=1100")
+                    .arg(merchantNo, terminalNo, serialNo)));
+            QVERIFY(UiTest::waitForHudText("终端不存在"));
+            return;
+        }
+        QVERIFY(UiTest::waitForHudText(Invalid));
+        QCOMPARE(m_screen->merchantNoTextField()->text(), merchantNo);
+        QCOMPARE(m_screen->terminalNoTextField()->text(), terminalNo);
+        QCOMPARE(m_screen->SNNoTextField()->text(), serialNo);
+        // Right numbers now: the one request that goes is this one, not the refused one.
+        QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
+        fill("898110054110001", "11000101", "N7NL0031826");
+        submit();
+        const auto request = m_backend->waitForRequest(SaveAction);
+        QVERIFY(request);
+        QCOMPARE(request->queryValue("serialNo"), QString("N7NL0031826"));
+        QVERIFY(UiTest::waitForHudText("终端不存在"));
+        QCOMPARE((*m_backend)->requestsFor(SaveAction).size(), 1);
+    }
+
+    // A read code replaces what was typed; a cancelled reader keeps it; a code that breaks the
+    // rule fills the field all the same and the submission then stops on it.
+    void scanning()
+    {
+        open();
+        fill("898110054110001", "11000101", "TYPED123");
+        {
+            LogWatch log;
+            scan(qrImage("N7NL0031999"));
+            QCOMPARE(m_screen->SNNoTextField()->text(), QString("N7NL0031999"));
+            // A serial number names a device: it is read, but never written to the log whole.
+            QVERIFY(log.count("N7NL") > 0);
+            QCOMPARE(log.count("N7NL0031999"), 0);
+        }
+
+        BarcodeReader::setSource(std::make_shared<StillImageSource>(blankImage()));
+        UiTest::tap(m_screen->barcodeButton());
+        QTRY_VERIFY(reader());
+        UiTest::tap(UiTest::find<QPushButton>(reader(), "cancelButton"));
+        QTRY_VERIFY(!reader());
+        QCOMPARE(m_screen->SNNoTextField()->text(), QString("N7NL0031999"));
+
+        scan(qrImage("SN-2026/12"));
+        QCOMPARE(m_screen->SNNoTextField()->text(), QString("SN-2026/12"));
+        submit();
+        QVERIFY(UiTest::waitForHudText(Invalid));
+        QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
+        QCOMPARE((*m_backend)->requestsFor(SaveAction).size(), 0);
+    }
+
+    // Bytes the reader cannot read as text are said, and the field keeps its text.
+    void undecodableCode()
+    {
+        open();
+        fill("", "", "TYPED123");
+        BarcodeReader::setSource(std::make_shared<StillImageSource>(blankImage()));
+        UiTest::tap(m_screen->barcodeButton());
+        QTRY_VERIFY(reader());
+        BarcodeResult result;
+        result.kind = BarcodeResult::Kind::Undecodable;
+        result.symbology = "QR-Code";
+        m_screen->imagePickerController(reader(), result);
+        QTRY_VERIFY(!reader());
+        QVERIFY(UiTest::waitForHudText("无法识别条码内容，请手动输入SN号"));
+        QCOMPARE(m_screen->SNNoTextField()->text(), QString("TYPED123"));
+    }
+
+    // Without a camera or an image standing in for it, the scan button says so and opens nothing.
+    void noCamera()
+    {
+        struct NoCamera : BarcodeFrameSource
+        {
+            bool isAvailable() const override { return false; }
+            QWidget *start(QWidget *, Frames, Failed) override { return nullptr; }
+        };
+        open();
+        BarcodeReader::setSource(std::make_shared<NoCamera>());
+        UiTest::tap(m_screen->barcodeButton());
+        QVERIFY(UiTest::waitForHudText(BarcodeReader::unavailableText()));
+        QVERIFY(!reader());
+    }
+
+    // Editing a field after the reader has been shown still lifts the screen above the keyboard.
+    void keyboardLiftAfterTheReader()
+    {
+        open();
+        scan(qrImage("N7NL0031999"));
+        QVERIFY(m_screen->keyboardLift()->isObserving());
+        QVERIFY(UiTest::startTyping(m_screen->SNNoTextField()));
+        // A keyboard that reaches above the serial number's field.
+        const int covering = m_screen->height() - m_screen->SNNoTextField()->geometry().top();
+        m_screen->keyboardLift()->keyboardDidShow(covering);
+        QTRY_VERIFY(m_screen->y() < 0);
+        m_screen->SNNoTextField()->clearFocus();
+        QTRY_COMPARE(m_screen->y(), 0);
+    }
+
+    // The request's outcomes: saved goes back to the list; refused, failed or a second tap while
+    // it is out keep the screen as typed; the overlay turns while the request is out.
+    void outcomes_data()
+    {
+        QTest::addColumn<SandboxServer::ScriptedAnswer>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("back");
+        QTest::newRow("saved") << SandboxServer::statusAnswer(1, "提交成功") << "提交成功" << true;
+        QTest::newRow("refused") << SandboxServer::statusAnswer(0, "终端不存在") << "终端不存在" << false;
+        QTest::newRow("not JSON") << SandboxServer::errorPage(500) << "请求出错" << false;
+    }
+
+    void outcomes()
+    {
+        QFETCH(SandboxServer::ScriptedAnswer, answer);
+        QFETCH(QString, shown);
+        QFETCH(bool, back);
+        open();
+        fill("898110054110001", "11000101", "N7NL0031826");
+        // Slow enough to look at the overlay and tap again while the request is out.
+        answer.delayMs = 1500;
+        (*m_backend)->script(SaveAction, answer);
+        submit();
+        QVERIFY(UiTest::waitForHudText("正在提交"));
+        QCOMPARE(m_screen->waitHud()->mode(), ProgressHud::Mode::Determinate);
+        // The overlay keeps fingers off the button while the request is out, and the button's
+        // action sends nothing more in that time either.
+        QVERIFY(!UiTest::tappable(m_screen->submitButton(), m_screen->submitButton()->rect().center()).isEmpty());
+        m_screen->submitBtn();
+        QVERIFY(m_backend->waitForRequest(SaveAction));
+        if (back) {
+            QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
+        } else {
+            QVERIFY(UiTest::waitForHudText(shown));
+            QCOMPARE(m_navi->topViewController(), m_screen.data());
+            QCOMPARE(m_screen->SNNoTextField()->text(), QString("N7NL0031826"));
+        }
+        QCOMPARE((*m_backend)->requestsFor(SaveAction).size(), 1);
+    }
+
+    // From the list to a new request with a serial number read from an image, saved by the demo
+    // back end, and back on the list with the new row.
+    void endToEnd()
+    {
+        m_backend->loadDemoData();
+        auto *list = qobject_cast<TMSUpdateViewController *>(Storyboard::instantiate("TMSUpdate", "TMSUpdateNavi"));
+        QVERIFY(list);
+        m_navi = push(list);
+        QTRY_VERIFY(!list->TMSArr().isEmpty());
+        QTRY_VERIFY(UiTest::visibleHudText(list).isNull());
+        const int before = list->TMSArr().size();
+
+        UiTest::tap(UiTest::find<QPushButton>(list, "createBtn"));
+        QTRY_VERIFY(m_screen = qobject_cast<AddTMSViewController *>(m_navi->topViewController()));
+        QTRY_VERIFY(m_screen->isVisible());
+        fill("898110058120002", "11000203", "");
+        scan(qrImage("PX58A2107799"));
+        submit();
+        QTRY_COMPARE(m_navi->topViewController(), static_cast<ViewController *>(list));
+        QTRY_COMPARE(list->TMSArr().size(), before + 1);
+        bool found = false;
+        for (const QVariant &row : list->TMSArr())
+            found |= row.toMap().value("serialNo").toString() == "PX58A2107799"
+                && row.toMap().value("status").toInt() == 1;
+        QVERIFY(found);
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestAddTMS)
+#include "tst_addtms.moc"
