@@ -25,7 +25,6 @@ constexpr int KeepMargin = 320;
 // A frame round annotations that the map frames.
 constexpr int FrameMargin = 48;
 constexpr double FramedMaximumZoom = 17;
-constexpr double FollowMinimumZoom = 10;
 constexpr double FollowMaximumZoom = 16;
 constexpr int AnimationMs = 250;
 constexpr int RestMs = 150;
@@ -193,22 +192,6 @@ void MapView::stopAnimation()
     }
 }
 
-double MapView::zoomToFit(const QList<QPointF> &worldPoints, const QPointF &center) const
-{
-    const double halfW = qMax(1.0, width() / 2.0 - FrameMargin);
-    const double halfH = qMax(1.0, height() / 2.0 - FrameMargin);
-    double size = worldSize(FramedMaximumZoom);
-    for (const QPointF &p : worldPoints) {
-        const double dx = std::abs(p.x() - center.x());
-        const double dy = std::abs(p.y() - center.y());
-        if (dx > 0)
-            size = std::min(size, halfW / dx);
-        if (dy > 0)
-            size = std::min(size, halfH / dy);
-    }
-    return qBound(MinimumZoomLevel, std::log2(size / TileSize), FramedMaximumZoom);
-}
-
 QList<QPointF> MapView::annotationPoints(const QList<MapAnnotationPtr> &annotations)
 {
     QList<QPointF> points;
@@ -218,15 +201,37 @@ QList<QPointF> MapView::annotationPoints(const QList<MapAnnotationPtr> &annotati
     return points;
 }
 
-QList<QPointF> MapView::annotationPoints() const
+QList<MapAnnotationPtr> MapView::addedAnnotations() const
 {
     QList<MapAnnotationPtr> all;
     for (const auto &entry : m_entries)
         all << entry->annotation;
-    return annotationPoints(all);
+    return all;
 }
 
-bool MapView::frame(const QList<QPointF> &points, QPointF *center, double *zoom) const
+QMarginsF MapView::viewReach(const QList<MapAnnotationPtr> &annotations)
+{
+    QMarginsF reach;
+    for (const MapAnnotationPtr &annotation : annotations) {
+        Entry *entry = annotation ? entryFor(annotation.get()) : nullptr;
+        if (!entry || entry == m_userEntry.get())
+            continue;
+        // Framed, the annotation is on screen: it has its view from now on anyway.
+        if (!entry->view)
+            adoptView(*entry);
+        if (!entry->view)
+            continue;
+        const QSizeF half = QSizeF(entry->view->size()) / 2;
+        const QPointF offset = entry->view->centerOffset();
+        reach.setLeft(std::max(reach.left(), half.width() - offset.x()));
+        reach.setRight(std::max(reach.right(), half.width() + offset.x()));
+        reach.setTop(std::max(reach.top(), half.height() - offset.y()));
+        reach.setBottom(std::max(reach.bottom(), half.height() + offset.y()));
+    }
+    return reach;
+}
+
+bool MapView::frame(const QList<QPointF> &points, const QMarginsF &reach, QPointF *center, double *zoom) const
 {
     if (points.isEmpty())
         return false;
@@ -237,8 +242,19 @@ bool MapView::frame(const QList<QPointF> &points, QPointF *center, double *zoom)
         top = std::min(top, p.y());
         bottom = std::max(bottom, p.y());
     }
-    *center = QPointF((left + right) / 2, (top + bottom) / 2);
-    *zoom = zoomToFit(points, *center);
+    // The points spread over what the views leave of the map, less a margin all round.
+    const double across = std::max(1.0, width() - 2.0 * FrameMargin - reach.left() - reach.right());
+    const double down = std::max(1.0, height() - 2.0 * FrameMargin - reach.top() - reach.bottom());
+    double size = worldSize(FramedMaximumZoom);
+    if (right > left)
+        size = std::min(size, across / (right - left));
+    if (bottom > top)
+        size = std::min(size, down / (bottom - top));
+    *zoom = qBound(MinimumZoomLevel, std::log2(size / TileSize), FramedMaximumZoom);
+    // The points with their views in the middle of the map.
+    const double scale = worldSize(*zoom);
+    *center = QPointF((left + right) / 2 + (reach.right() - reach.left()) / 2 / scale,
+                      (top + bottom) / 2 + (reach.bottom() - reach.top()) / 2 / scale);
     return true;
 }
 
@@ -246,7 +262,7 @@ void MapView::showAnnotations(const QList<MapAnnotationPtr> &annotations, bool a
 {
     QPointF center;
     double zoom = 0;
-    if (!frame(annotationPoints(annotations), &center, &zoom))
+    if (!frame(annotationPoints(annotations), viewReach(annotations), &center, &zoom))
         return;
     settleCamera();
     stopAnimation();
@@ -260,18 +276,20 @@ void MapView::autoCamera()
 {
     if (!m_cameraAuto)
         return;
-    const QList<QPointF> points = annotationPoints();
+    const QList<MapAnnotationPtr> annotations = addedAnnotations();
+    QList<QPointF> points = annotationPoints(annotations);
     if (m_trackingMode == UserTrackingMode::Follow && m_userLocation->isKnown()) {
-        // The user in the middle, the annotations round about in view.
+        // Following: the user in view, with the annotations; alone, in the middle.
         const QPointF user = worldPoint(m_userLocation->coordinate());
-        const double zoom = points.isEmpty() ? FollowMaximumZoom
-                                             : qBound(FollowMinimumZoom, zoomToFit(points, user), FollowMaximumZoom);
-        moveCamera(user, zoom, false);
-        return;
+        if (points.isEmpty()) {
+            moveCamera(user, FollowMaximumZoom, false);
+            return;
+        }
+        points << user;
     }
     QPointF center;
     double zoom = 0;
-    if (frame(points, &center, &zoom))
+    if (frame(points, viewReach(annotations), &center, &zoom))
         moveCamera(center, zoom, false);
 }
 

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QHash>
 #include <QList>
+#include <QMarginsF>
 #include <QPointer>
 #include <QWidget>
 
@@ -48,10 +49,10 @@ public:
 // (no tile address, a tile service that fails, a tile still on its way) the map draws a plain
 // grid that moves with it, so the pins and the position always have a ground to stand on.
 //
-// Until the camera is set (by code or by the user), the map frames its annotations, or, in follow
-// mode once the user's position is known, centres on the user at a zoom that keeps the annotations
-// nearby in view. After that, follow mode keeps the user in the middle at the zoom the user
-// chose; the user's drag ends follow mode.
+// Until the camera is set (by code or by the user), the map frames its annotations with their
+// views whole (in follow mode, once the user's position is known, the user's position with them;
+// without annotations it centres on the user). After that, follow mode keeps the user in the
+// middle at the zoom the user chose; the user's drag ends follow mode.
 class MapView : public QWidget
 {
     Q_OBJECT
@@ -76,7 +77,7 @@ public:
     double zoomLevel() const { return m_zoom; }
     void setZoomLevel(double zoom, bool animated = false);
     void setCenterCoordinate(const QGeoCoordinate &center, double zoom, bool animated);
-    // Frames the annotations (with a margin round them).
+    // Frames the annotations, their views whole, with a margin round them.
     void showAnnotations(const QList<MapAnnotationPtr> &annotations, bool animated);
     bool isZoomEnabled() const { return m_zoomEnabled; }
     void setZoomEnabled(bool enabled) { m_zoomEnabled = enabled; }
@@ -170,10 +171,12 @@ private:
     // The camera is the user's (or the code's) from the first time either moves it.
     void settleCamera() { m_cameraAuto = false; }
     void autoCamera();
-    bool frame(const QList<QPointF> &worldPoints, QPointF *center, double *zoom) const;
+    // The camera that shows the points with room for views reaching that far from their points.
+    bool frame(const QList<QPointF> &worldPoints, const QMarginsF &reach, QPointF *center, double *zoom) const;
     static QList<QPointF> annotationPoints(const QList<MapAnnotationPtr> &annotations);
-    QList<QPointF> annotationPoints() const;
-    double zoomToFit(const QList<QPointF> &worldPoints, const QPointF &center) const;
+    QList<MapAnnotationPtr> addedAnnotations() const;
+    // How far the annotations' views reach from their points, each way (their views made now).
+    QMarginsF viewReach(const QList<MapAnnotationPtr> &annotations);
 
     Entry *entryFor(const MapAnnotation *annotation);
     void layoutAnnotations();

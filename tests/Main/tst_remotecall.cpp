@@ -98,6 +98,8 @@ private Q_SLOTS:
         const QString info = QStringLiteral("statusInfo");
         const auto json = [](const char *body) { return SandboxServer::json(QByteArray(body)); };
         const WhenExpired signInAgain = WhenExpired::SignInAgain;
+        // An answer without a stated status says nothing that could be shown as its outcome.
+        const QString failed = AnswerEnvelope::requestFailedText();
 
         QTest::newRow("status 1") << get << json(R"({"status":1,"statusInfo":"查询成功","taskList":[]})") << info
                                   << QString() << signInAgain << RemoteCall::Succeeded << "查询成功" << false;
@@ -127,36 +129,36 @@ private Q_SLOTS:
             << QStringLiteral("orgList") << signInAgain << RemoteCall::Succeeded << QString() << false;
         QTest::newRow("no status, list not asked for")
             << get << json(R"({"orgList":[{"orgName":"北京分公司","orgId":"1100"}]})") << info << QString()
-            << signInAgain << RemoteCall::Refused << QString() << false;
+            << signInAgain << RemoteCall::Refused << failed << false;
         QTest::newRow("no status, without the list") << get << json(R"({"statusInfo":"成功","jsonData":[]})") << info
                                                      << QStringLiteral("orgList") << signInAgain
-                                                     << RemoteCall::Refused << "成功" << false;
+                                                     << RemoteCall::Refused << failed << false;
         QTest::newRow("status that is no number") << get << json(R"({"status":"ok","taskList":[]})") << info
-                                                  << QString() << signInAgain << RemoteCall::Refused << QString()
+                                                  << QString() << signInAgain << RemoteCall::Refused << failed
                                                   << false;
         QTest::newRow("a JSON list, not an envelope") << post << json(R"([{"status":1}])") << info << QString()
-                                                      << signInAgain << RemoteCall::Failed << QString() << false;
+                                                      << signInAgain << RemoteCall::Failed << failed << false;
         QTest::newRow("not JSON, GET") << get << answerWith(200, "text/html", "<html>维护中</html>") << info
-                                       << QString() << signInAgain << RemoteCall::Failed << QString() << false;
+                                       << QString() << signInAgain << RemoteCall::Failed << failed << false;
         QTest::newRow("not JSON, POST") << post << answerWith(200, "text/html", "<html>维护中</html>") << info
-                                        << QString() << signInAgain << RemoteCall::Failed << QString() << false;
+                                        << QString() << signInAgain << RemoteCall::Failed << failed << false;
         QTest::newRow("HTTP 500, GET") << get << answerWith(500, "application/json", R"({"status":1})") << info
-                                       << QString() << signInAgain << RemoteCall::Failed << QString() << false;
+                                       << QString() << signInAgain << RemoteCall::Failed << failed << false;
         // The agent hands a POST's error page on as an answer; it says nothing readable.
         QTest::newRow("HTTP 500, POST") << post << answerWith(500, "text/html", "<html>error</html>") << info
-                                        << QString() << signInAgain << RemoteCall::Failed << QString() << false;
+                                        << QString() << signInAgain << RemoteCall::Failed << failed << false;
         SandboxServer::ScriptedAnswer dropped;
         dropped.dropConnection = true;
         QTest::newRow("dropped connection, GET") << get << dropped << info << QString() << signInAgain
-                                                 << RemoteCall::Failed << QString() << false;
+                                                 << RemoteCall::Failed << failed << false;
         QTest::newRow("dropped connection, POST") << post << dropped << info << QString() << signInAgain
-                                                  << RemoteCall::Failed << QString() << false;
+                                                  << RemoteCall::Failed << failed << false;
         SandboxServer::ScriptedAnswer silent;
         silent.neverAnswer = true;
         QTest::newRow("time-out, GET") << get << silent << info << QString() << signInAgain << RemoteCall::Failed
-                                       << QString() << false;
+                                       << failed << false;
         QTest::newRow("time-out, POST") << post << silent << info << QString() << signInAgain << RemoteCall::Failed
-                                        << QString() << false;
+                                        << failed << false;
     }
 
     void outcomes()

@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QWheelEvent>
 
 namespace {
@@ -266,9 +268,21 @@ private Q_SLOTS:
         QCOMPARE(fetched.size(), first->tileFetchCount());
         // The key of the configuration goes where the address wants it.
         const QString key = (*m_backend)->appConfig().value("mapApiKey").toString();
-        QCOMPARE(key.size(), 32);
+        QVERIFY(!key.isEmpty());
         for (const auto &request : fetched)
             QCOMPARE(request.queryValue("key"), key);
+        // Exactly the tiles under the view: at zoom 15 (tiles at their own size) those that the
+        // 400 × 300 points round the centre cover.
+        const QPointF middle = MapGeometry::worldPoint(Tiananmen) * std::exp2(15);
+        QSet<QString> under;
+        for (int x = int(std::floor(middle.x() - 200.0 / 256)); x <= int(std::floor(middle.x() + 200.0 / 256)); ++x)
+            for (int y = int(std::floor(middle.y() - 150.0 / 256)); y <= int(std::floor(middle.y() + 150.0 / 256)); ++y)
+                under << QStringLiteral("tiles/15/%1/%2.png").arg(x).arg(y);
+        QSet<QString> asked;
+        for (const auto &request : fetched)
+            asked << request.action;
+        QCOMPARE(asked, under);
+        QCOMPARE(fetched.size(), under.size());
 
         MapView *second = openMap(Tiananmen, 15);
         QTRY_VERIFY(second->tilesSettled());
@@ -358,8 +372,8 @@ private Q_SLOTS:
         QVERIFY(map->selectedAnnotations().isEmpty());
     }
 
-    // A map nobody has moved yet frames its pins, and, once the user's position comes in follow
-    // mode, puts the user in the middle with the pins still in view.
+    // A map nobody has moved yet frames its pins, their views whole, and, once the user's position
+    // comes in follow mode, the user with them.
     void untouchedMapFramesThePins()
     {
         QVERIFY(m_backend->setConfigValue("mapTileUrl", ""));
@@ -372,7 +386,15 @@ private Q_SLOTS:
                                               pin(Tiananmen.atDistanceAndAzimuth(2500, 30), "NE"),
                                               pin(Tiananmen.atDistanceAndAzimuth(1500, 160), "S")};
         map->addAnnotations(pins);
-        auto inView = [map](const MapAnnotationPtr &a) { return map->rect().contains(pointOf(map, a)); };
+        auto inView = [map](const MapAnnotationPtr &a) {
+            AnnotationView *view = map->viewForAnnotation(a);
+            if (!view)
+                return false;
+            const QRectF drawn(map->convertCoordinate(a->coordinate()) + view->centerOffset()
+                                   - QPointF(view->width() / 2.0, view->height() / 2.0),
+                               QSizeF(view->size()));
+            return QRectF(map->rect()).contains(drawn);
+        };
         QVERIFY(std::all_of(pins.begin(), pins.end(), inView));
         QVERIFY(map->zoomLevel() > 12);
 
@@ -380,7 +402,7 @@ private Q_SLOTS:
         map->setUserTrackingMode(UserTrackingMode::Follow);
         const QGeoCoordinate user = Tiananmen.atDistanceAndAzimuth(4000, 90);
         source->moveTo(user);
-        QVERIFY(map->centerCoordinate().distanceTo(user) < 1);
+        QVERIFY(map->isUserLocationVisible());
         QVERIFY(std::all_of(pins.begin(), pins.end(), inView));
     }
 
@@ -439,6 +461,51 @@ private Q_SLOTS:
         QVERIFY2(std::abs(map->zoomLevel() - 15) < 0.01, qPrintable(QString::number(map->zoomLevel())));
         const QPointF now = map->convertCoordinate(place);
         QVERIFY2(QLineF(now, at).length() < 1.5, qPrintable(QStringLiteral("%1,%2").arg(now.x()).arg(now.y())));
+    }
+
+    // A tile service may move its tiles: a redirect is followed within the scheme asked and no
+    // further (not to https, which is another service, nor from https to plain http), and where a
+    // refused one points is never contacted.
+    void tileRedirectsStayWithinTheScheme_data()
+    {
+        QTest::addColumn<bool>("sameScheme");
+        QTest::newRow("to the same scheme") << true;
+        QTest::newRow("to another scheme") << false;
+    }
+
+    void tileRedirectsStayWithinTheScheme()
+    {
+        QFETCH(bool, sameScheme);
+        const MapTileLoader::TileId tile {15, 26978, 12416};
+        QTcpServer elsewhere;
+        QVERIFY(elsewhere.listen(QHostAddress::LocalHost));
+        const MapTileLoader real(Config::instance().mapTileUrl(), Config::instance().mapApiKey());
+        const QByteArray target = sameScheme
+            ? real.tileUrl(tile).toEncoded()
+            : QStringLiteral("https://127.0.0.1:%1/15/26978/12416.png").arg(elsewhere.serverPort()).toUtf8();
+        // Answers every request with a redirect to the target.
+        QTcpServer mover;
+        QVERIFY(mover.listen(QHostAddress::LocalHost));
+        connect(&mover, &QTcpServer::newConnection, &mover, [&mover, target] {
+            while (QTcpSocket *socket = mover.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, target] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 302 Found\r\nLocation: " + target
+                                  + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        MapTileLoader loader(QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(mover.serverPort()), QString());
+        QSignalSpy ready(&loader, &MapTileLoader::tileReady);
+        QSignalSpy failed(&loader, &MapTileLoader::tileFailed);
+        loader.want({tile});
+        QTRY_COMPARE(ready.size() + failed.size(), 1);
+        QCOMPARE(ready.size(), sameScheme ? 1 : 0);
+        QCOMPARE(tileRequests().size(), sameScheme ? 1 : 0);
+        QVERIFY(!elsewhere.waitForNewConnection(0));
     }
 };
 

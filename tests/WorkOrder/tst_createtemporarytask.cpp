@@ -14,6 +14,7 @@
 #include "MerPhotoView.h"
 #include "Paths.h"
 #include "PhotoTestSupport.h"
+#include "PhotoSlot.h"
 #include "PhotoView.h"
 #include "PhotoViewController.h"
 #include "ProgressHud.h"
@@ -31,6 +32,7 @@
 #include <QGeoPositionInfo>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -98,6 +100,10 @@ const SandboxServer::ScriptedAnswer InfoType = SandboxServer::json(
 const QVariantMap Storefront {{"documentTypeId", "401"}, {"documentTypeName", "门头照"}, {"branchDocumentTypeId", "B401"}};
 const QVariantMap Counter {{"documentTypeId", "402"}, {"documentTypeName", "收银台照"}, {"branchDocumentTypeId", "B402"}};
 
+// The photo page's answer with both document types.
+const SandboxServer::ScriptedAnswer TwoDocumentTypes = SandboxServer::json(SandboxServer::envelope(
+    1, "查询成功", QJsonArray {QJsonObject::fromVariantMap(Storefront), QJsonObject::fromVariantMap(Counter)}));
+
 } // namespace
 
 class TestCreateTemporaryTask : public QObject
@@ -132,6 +138,32 @@ class TestCreateTemporaryTask : public QObject
                                    const QString &name)
     {
         return TemporaryTaskDemo::openList(screen, field, name);
+    }
+
+    // "提交" once the overlay has gone, the on-site question and the network answered: the work
+    // order as it went to the back end, or none.
+    std::optional<SandboxServer::RecordedRequest> sendWorkOrder(CreateTemporaryTaskViewController *screen,
+                                                                const QString &onSite, const QString &network)
+    {
+        if (!QTest::qWaitFor([screen] { return !UiTest::hudShowing(screen); }, 5000))
+            return std::nullopt;
+        UiTest::tap(screen->submitBtn());
+        if (!tapAlertButton("是否在现场", onSite)
+            || !QTest::qWaitFor([] { return PhotoTest::openSheet() != nullptr; }, 5000)
+            || !PhotoTest::tapSheetButton(network))
+            return std::nullopt;
+        return m_backend->waitForRequest("taskManage/temporaryTask");
+    }
+
+    // The rows of a flat list that show the check image.
+    static QList<int> checkedRows(DIYSelectView *list)
+    {
+        QList<int> rows;
+        QAbstractItemModel *model = list && list->tableView() ? list->tableView()->model() : nullptr;
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            if (model->index(row, 0).data(DIYSelectView::CheckedRole).toBool())
+                rows << row;
+        return rows;
     }
 
     static void toPhotoPage(CreateTemporaryTaskViewController *screen)
@@ -458,7 +490,10 @@ private Q_SLOTS:
         QCOMPARE(screen->getAllInfo(false).value("terStr").toString(), QString());
         QCOMPARE(terminals->dataArr(), QStringList {"终端编号:T201 终端型号:ME31"});
 
-        QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->terminalCodeSelectField(), "terminalCodeSelectView"), 0));
+        // The new sub-branch's terminals: none checked while none is chosen.
+        QCOMPARE(openList(screen, form->terminalCodeSelectField(), "terminalCodeSelectView"), terminals);
+        QCOMPARE(checkedRows(terminals), QList<int>());
+        QVERIFY(TemporaryTaskDemo::chooseRow(terminals, 0));
         QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->businessTypeSelectField(), "businessTypeSelectView"), 1));
         QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->urgencyDegreeSelectField(), "urgencyDegreeSelectView"), 1));
         QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->appointSelectField(), "appointSelectView"), 1));
@@ -480,6 +515,50 @@ private Q_SLOTS:
         UiTest::tapAt(subbranches, QPoint(5, 5));
         QTRY_VERIFY(!subbranches->isVisible());
         QCOMPARE(form->subbranchNameSelectField()->title(), QStringLiteral("知春路店"));
+    }
+
+    // Each list checks the entry its field shows (the terminal list nothing while its field is
+    // empty), and a choice of any row sets the field, the first one after another too.
+    void choiceListsFollowTheirFields_data()
+    {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<int>("checked"); // at first; -1 none
+        QTest::addColumn<QStringList>("titles"); // after row 1, then after row 0
+
+        QTest::newRow("business type") << "businessTypeSelectField" << "businessTypeSelectView" << 0
+                                       << QStringList {"维修", "巡检"};
+        QTest::newRow("urgency") << "urgencyDegreeSelectField" << "urgencyDegreeSelectView" << 0
+                                 << QStringList {"紧急", "一般"};
+        QTest::newRow("sub-branch") << "subbranchNameSelectField" << "subbranchNameSelectView" << 0
+                                    << QStringList {"知春路店", "中关村店"};
+        QTest::newRow("terminal") << "terminalCodeSelectField" << "terminalCodeSelectView" << -1
+                                  << QStringList {"T102", "T101"};
+        QTest::newRow("assignee") << "appointSelectField" << "appointSelectView" << 0 << QStringList {"其他人", "自己"};
+    }
+
+    void choiceListsFollowTheirFields()
+    {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, listName);
+        QFETCH(int, checked);
+        QFETCH(QStringList, titles);
+        CreateTemporaryTaskViewController *screen = openLoaded();
+        QVERIFY(screen);
+        QTRY_VERIFY(!UiTest::hudShowing(screen));
+        auto *field = UiTest::find<DIYSelectField>(screen->form(), fieldName);
+        QVERIFY(field);
+        DIYSelectView *list = openList(screen, field, listName);
+        QVERIFY(list);
+        QCOMPARE(checkedRows(list), checked < 0 ? QList<int>() : QList<int> {checked});
+        QVERIFY(TemporaryTaskDemo::chooseRow(list, 1));
+        QCOMPARE(field->title(), titles.at(0));
+        QCOMPARE(openList(screen, field, listName), list);
+        QCOMPARE(checkedRows(list), QList<int> {1});
+        QVERIFY(TemporaryTaskDemo::chooseRow(list, 0));
+        QCOMPARE(field->title(), titles.at(1));
+        QCOMPARE(openList(screen, field, listName), list);
+        QCOMPARE(checkedRows(list), QList<int> {0});
     }
 
     // The field being edited stays above the keyboard, also after a visit to the photo viewer;
@@ -557,10 +636,9 @@ private Q_SLOTS:
         QVERIFY(types);
         QCOMPARE(types->query,
                  QStringLiteral("userId=10231&orgId=1100&orgCode=1100&taskTypeId=22&branchTaskTypeId=1122&"));
-        QVERIFY(m_backend->waitForRequest("taskManage/getDocumentHostType"));
         QTRY_COMPARE(screen->photoView()->photoViews().size(), 1);
-        QTRY_VERIFY(screen->photos()->hasInfoType());
-        QCOMPARE(screen->photos()->infoType(), QStringLiteral("6"));
+        // The info type waits for a tap on a slot.
+        QVERIFY(!m_backend->waitForRequest("taskManage/getDocumentHostType", 200));
 
         // Back to the form and again to the photos: nothing is asked again.
         UiTest::tapAt(screen->segmentButton(), screen->segmentButton()->segmentRect(0).center());
@@ -610,10 +688,7 @@ private Q_SLOTS:
         UiTest::tapAt(screen->segmentButton(), screen->segmentButton()->segmentRect(1).center());
         QVERIFY(note->isVisible());
         m_backend->clearRequests();
-        (*m_backend)->script("taskManage/getTaskTempDocument",
-                             SandboxServer::json(SandboxServer::envelope(1, "查询成功",
-                                                                         QJsonArray {QJsonObject::fromVariantMap(Storefront),
-                                                                                     QJsonObject::fromVariantMap(Counter)})));
+        (*m_backend)->script("taskManage/getTaskTempDocument", TwoDocumentTypes);
         UiTest::tap(note);
         const auto again = m_backend->waitForRequest("taskManage/getTaskTempDocument");
         QVERIFY(again);
@@ -632,49 +707,117 @@ private Q_SLOTS:
         QTRY_VERIFY(signInShown());
     }
 
-    // The info type is asked with the document types, once; when that fails, "请求出错" shows and
-    // the next slot tap asks again (the source sheet shows at once); once known it is not asked
-    // again, and every entry carries it as text.
-    void infoTypeAskedOnceAndAgainAfterAFailure()
+    // The info type is asked at every tap on an empty slot (the source sheet shows at once), never
+    // with the page: the back end may change it between photographs, and each entry carries the
+    // one of the tap that made it. A failure shows "请求出错" and closes nothing; the entry then
+    // takes the next answer.
+    void infoTypeAskedAtEveryTap()
     {
         CreateTemporaryTaskViewController *screen = openLoaded();
         QVERIFY(screen);
-        (*m_backend)->script("taskManage/getTaskTempDocument",
-                             SandboxServer::json(SandboxServer::envelope(1, "查询成功",
-                                                                         QJsonArray {QJsonObject::fromVariantMap(Storefront),
-                                                                                     QJsonObject::fromVariantMap(Counter)})));
-        (*m_backend)->scriptSequence(
-            "taskManage/getDocumentHostType",
-            {SandboxServer::errorPage(500),
-             SandboxServer::json(QJsonObject {{"status", 1}, {"statusInfo", "查询成功"},
-                                              {"questionlist", QJsonArray {QJsonObject {{"name", "临时工单照片"}, {"value", 6}}}}})});
+        (*m_backend)->script("taskManage/getTaskTempDocument", TwoDocumentTypes);
+        auto infoType = [](const QString &name, int value) {
+            return SandboxServer::json(QJsonObject {{"status", 1},
+                                                    {"statusInfo", "查询成功"},
+                                                    {"questionlist", QJsonArray {QJsonObject {{"name", name}, {"value", value}}}}});
+        };
+        (*m_backend)->scriptSequence("taskManage/getDocumentHostType",
+                                     {SandboxServer::errorPage(500), infoType("临时工单照片", 6), infoType("巡检照片", 7)});
+        const QString action = "taskManage/getDocumentHostType";
         toPhotoPage(screen);
-        QVERIFY(m_backend->waitForRequest("taskManage/getDocumentHostType"));
+        QTRY_COMPARE(screen->photoView()->photoViews().size(), 2);
+        QTRY_VERIFY(!UiTest::hudShowing(screen));
+        QVERIFY(!m_backend->waitForRequest(action, 200));
+
+        QVERIFY(takePhoto(screen, 0));
+        QTRY_COMPARE((*m_backend)->requestsFor(action).size(), 1);
         QVERIFY(UiTest::waitForHudText("请求出错", 5000, screen));
         QTRY_VERIFY(!UiTest::hudShowing(screen));
-        QTRY_COMPARE(screen->photoView()->photoViews().size(), 2);
         QVERIFY(!screen->photos()->hasInfoType());
-
-        QVERIFY(takePhoto(screen, 0));
-        QVERIFY(m_backend->waitForRequest("taskManage/getDocumentHostType"));
-        QTRY_VERIFY(screen->photos()->hasInfoType());
-        QVERIFY(takePhoto(screen, 0));
-        QVERIFY(takePhoto(screen, 1));
-        QVERIFY(!m_backend->waitForRequest("taskManage/getDocumentHostType", 300));
         QCOMPARE(m_navigation->topViewController(), screen);
 
-        // Two of the first type in one entry, the second type in a second one.
+        QVERIFY(takePhoto(screen, 0));
+        QTRY_COMPARE((*m_backend)->requestsFor(action).size(), 2);
+        QTRY_COMPARE(screen->photos()->infoType(), QStringLiteral("6"));
+        QVERIFY(takePhoto(screen, 1));
+        QTRY_COMPARE((*m_backend)->requestsFor(action).size(), 3);
+        QTRY_COMPARE(screen->photos()->infoType(), QStringLiteral("7"));
+        for (const auto &request : (*m_backend)->requestsFor(action))
+            QCOMPARE(request.query, QStringLiteral("userId=10231&orgCode=1100&"));
+
+        // Two of the first type in one entry, with the type its second tap brought; the second
+        // type in a second one, with the type changed since.
         const QVariantList entries = screen->getAllInfo(false).value("taskpicfeedbackinfos").toList();
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries.at(0).toMap().value("documentTypeId").toString(), QStringLiteral("401"));
         QCOMPARE(entries.at(0).toMap().value("taskpicinfos").toList().size(), 2);
+        QCOMPARE(entries.at(0).toMap().value("infoType").typeId(), QMetaType::QString);
+        QCOMPARE(entries.at(0).toMap().value("infoType").toString(), QStringLiteral("6"));
+        QCOMPARE(entries.at(0).toMap().value("infoTypeName").toString(), QStringLiteral("临时工单照片"));
         QCOMPARE(entries.at(1).toMap().value("documentTypeId").toString(), QStringLiteral("402"));
-        for (const QVariant &entry : entries) {
-            QCOMPARE(entry.toMap().value("infoType").typeId(), QMetaType::QString);
-            QCOMPARE(entry.toMap().value("infoType").toString(), QStringLiteral("6"));
-        }
+        QCOMPARE(entries.at(1).toMap().value("infoType").toString(), QStringLiteral("7"));
+        QCOMPARE(entries.at(1).toMap().value("infoTypeName").toString(), QStringLiteral("巡检照片"));
         QCOMPARE(screen->photos()->picArr().size(), 3);
         QCOMPARE(QSet<QString>(screen->photos()->picArr().cbegin(), screen->photos()->picArr().cend()).size(), 3);
+    }
+
+    // One of three photographs (two of one type, one of another) removed in the viewer: its file,
+    // its name and its record go, and the other two are sent as they were.
+    void removingOneOfThreePhotographs_data()
+    {
+        QTest::addColumn<int>("removed"); // in the order taken
+        QTest::newRow("the first of the first type") << 0;
+        QTest::newRow("the second of the first type") << 1;
+        QTest::newRow("the only one of the second type") << 2;
+    }
+
+    void removingOneOfThreePhotographs()
+    {
+        QFETCH(int, removed);
+        CreateTemporaryTaskViewController *screen = openLoaded();
+        QVERIFY(screen);
+        (*m_backend)->script("taskManage/getTaskTempDocument", TwoDocumentTypes);
+        (*m_backend)->script("taskManage/getDocumentHostType", InfoType);
+        // Refused, so that nothing is uploaded and the screen stays.
+        (*m_backend)->script("taskManage/temporaryTask", SandboxServer::json(SandboxServer::envelope(0, "商户状态异常")));
+        toPhotoPage(screen);
+        QTRY_COMPARE(screen->photoView()->photoViews().size(), 2);
+        QVERIFY(takePhoto(screen, 0));
+        QVERIFY(takePhoto(screen, 0));
+        QVERIFY(takePhoto(screen, 1));
+        QTRY_VERIFY(screen->photos()->hasInfoType());
+        const QStringList taken = screen->photos()->picArr();
+        QCOMPARE(taken.size(), 3);
+        for (const QString &name : taken)
+            QVERIFY(QFile::exists(Paths::documentFile(name)));
+
+        PhotoSlot *slot = removed < 2 ? screen->photoView()->photoViews().at(0)->slotButtons().at(removed)
+                                      : screen->photoView()->photoViews().at(1)->slotButtons().at(0);
+        QCOMPARE(slot->text(), taken.at(removed));
+        UiTest::tap(slot);
+        QTRY_VERIFY(qobject_cast<PhotoViewController *>(m_navigation->topViewController()));
+        UiTest::tap(UiTest::find<QPushButton>(m_navigation->topViewController(), "removeButton"));
+        QTRY_COMPARE(m_navigation->topViewController(), screen);
+        QVERIFY(!slot->isFilled());
+        QVERIFY(!QFile::exists(Paths::documentFile(taken.at(removed))));
+        QStringList left = taken;
+        left.removeAt(removed);
+        QCOMPARE(screen->photos()->picArr(), left);
+        for (const QString &name : left)
+            QVERIFY(QFile::exists(Paths::documentFile(name)));
+
+        writeRemark(screen, "门头照片重拍");
+        const auto post = sendWorkOrder(screen, "否", "外网");
+        QVERIFY(post);
+        QMap<QString, QStringList> sent; // document type to the files of its entry
+        for (const QJsonValue &entry : QJsonDocument::fromJson(post->body).object().value("taskpicfeedbackinfos").toArray())
+            for (const QJsonValue &record : entry.toObject().value("taskpicinfos").toArray())
+                sent[entry.toObject().value("documentTypeId").toString()] << record.toObject().value("filePath").toString();
+        QMap<QString, QStringList> expected;
+        for (int i = 0; i < 3; ++i)
+            if (i != removed)
+                expected[i < 2 ? "401" : "402"] << taken.at(i);
+        QCOMPARE(sent, expected);
     }
 
     // The network sheet's "取消" sends nothing and the screen stays; without photographs an
@@ -706,6 +849,9 @@ private Q_SLOTS:
         QVERIFY(tapAlertButton("是否在现场", "否"));
         QTRY_VERIFY(PhotoTest::openSheet());
         QVERIFY(PhotoTest::tapSheetButton("外网"));
+        // Read now: once the answer is in, the screen returns and is deleted.
+        QCOMPARE(screen->uploadImageNetType(), 1);
+        const QPointer<CreateTemporaryTaskViewController> guard(screen);
         const auto post = m_backend->waitForRequest("taskManage/temporaryTask");
         QVERIFY(post);
         QCOMPARE(post->method, QByteArray("POST"));
@@ -717,7 +863,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("remark").toString(), QStringLiteral("商户要求更换机具"));
         QCOMPARE(body.value("taskpicfeedbackinfos").toArray(), QJsonArray());
         QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
-        QCOMPARE(screen->uploadImageNetType(), 1);
+        QTRY_VERIFY(!guard);
     }
 
     // "是" sends the first fix; a refused work order can be sent again, and is.
@@ -736,12 +882,7 @@ private Q_SLOTS:
         toPhotoPage(screen);
         writeRemark(screen, "巡检");
         for (int attempt = 0; attempt < 2; ++attempt) {
-            QTRY_VERIFY(!UiTest::hudShowing(screen));
-            UiTest::tap(screen->submitBtn());
-            QVERIFY(tapAlertButton("是否在现场", "是"));
-            QTRY_VERIFY(PhotoTest::openSheet());
-            QVERIFY(PhotoTest::tapSheetButton("内网"));
-            const auto post = m_backend->waitForRequest("taskManage/temporaryTask");
+            const auto post = sendWorkOrder(screen, "是", "内网");
             QVERIFY(post);
             const QJsonObject body = QJsonDocument::fromJson(post->body).object();
             QCOMPARE(body.value("isLocation").toString(), QStringLiteral("1"));

@@ -4,8 +4,10 @@
 #include "AlertView.h"
 #include "CusAnnotationView.h"
 #include "CustomPointAnnotaion.h"
+#include "LocationManager.h"
 #include "MyTaskViewController.h"
 #include "NotificationCenter.h"
+#include "ScriptedPositionSource.h"
 #include "TaskMapViewController.h"
 #include "TestMain.h"
 #include "WorkOrderTests.h"
@@ -155,6 +157,83 @@ private Q_SLOTS:
         QVERIFY(screen && screen->mapView());
         QVERIFY(pins(screen->mapView()).isEmpty());
         QCOMPARE(NotificationCenter::defaultCenter().observerCount(CusAnnotationView::TaskPerform), 0);
+    }
+
+    // The map opens on all its pins: each bubble whole, the lot in the middle and spread over the
+    // map; once the user's position comes (the map follows it), the user is framed with them.
+    void pinsFramedWithTheirBubbles_data()
+    {
+        QTest::addColumn<QGeoCoordinate>("user"); // invalid: no position yet
+        QTest::newRow("no position yet") << QGeoCoordinate();
+        QTest::newRow("the user among the pins") << QGeoCoordinate(39.95, 116.40);
+        QTest::newRow("the user south-west of them") << QGeoCoordinate(39.85, 116.25);
+    }
+
+    void pinsFramedWithTheirBubbles()
+    {
+        QFETCH(QGeoCoordinate, user);
+        const QList<std::tuple<QString, QString, QString>> places {
+            {"北京鲜丰水果有限公司", "39.983600", "116.315500"}, {"晨光文具海淀店", "39.992900", "116.337800"},
+            {"京味轩餐厅", "39.987200", "116.354500"},           {"华联超市双榆树店", "39.968300", "116.325200"},
+            {"望京小郡肝串串香", "40.000600", "116.480600"},     {"建国门便利店", "39.908700", "116.460500"}};
+        QVariantList rows;
+        for (const auto &[name, latitude, longitude] : places) {
+            QVariantMap r = row(QString::number(30001 + rows.size()), "1", name).toVariantMap();
+            r.insert("gpsLatitude", latitude);
+            r.insert("gpsLongitude", longitude);
+            rows << r;
+        }
+        TaskMapViewController *screen = openMap(rows);
+        QVERIFY(screen && screen->mapView());
+        MapView *map = screen->mapView();
+        if (user.isValid()) {
+            auto *source = new ScriptedPositionSource;
+            map->setLocationManager(new LocationManager(source, map));
+            source->moveTo(user);
+            QVERIFY(map->isUserLocationVisible());
+        }
+        QRectF shown;
+        for (const auto &pin : pins(map)) {
+            AnnotationView *view = map->viewForAnnotation(pin);
+            QVERIFY(view);
+            const QRectF bubble(map->convertCoordinate(pin->coordinate()) + view->centerOffset()
+                                    - QPointF(view->width() / 2.0, view->height() / 2.0),
+                                QSizeF(view->size()));
+            QVERIFY2(QRectF(map->rect()).contains(bubble), qPrintable(pin->name()));
+            shown |= bubble;
+        }
+        if (user.isValid())
+            shown |= QRectF(map->convertCoordinate(user), QSizeF(1, 1));
+        const QPointF off = shown.center() - QRectF(map->rect()).center();
+        QVERIFY2(std::abs(off.x()) < 40 && std::abs(off.y()) < 40, qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+        QVERIFY2(shown.width() > map->width() * 0.75 || shown.height() > map->height() * 0.75,
+                 qPrintable(QStringLiteral("%1 × %2").arg(shown.width()).arg(shown.height())));
+    }
+
+    // A pin's view that served one work order serves another with the other's merchant name.
+    void reusedPinShowsItsOwnMerchant()
+    {
+        QVariantMap beijing = row("30001", "1", "北京鲜丰水果有限公司").toVariantMap();
+        beijing.insert("gpsLatitude", "39.983600");
+        beijing.insert("gpsLongitude", "116.315500");
+        QVariantMap shanghai = row("30002", "1", "上海城隍庙小吃店").toVariantMap();
+        shanghai.insert("gpsLatitude", "31.227200");
+        shanghai.insert("gpsLongitude", "121.492300");
+        TaskMapViewController *screen = openMap({beijing, shanghai});
+        QVERIFY(screen && screen->mapView());
+        MapView *map = screen->mapView();
+        const auto shown = pins(map);
+        QCOMPARE(shown.size(), 2);
+        map->setCenterCoordinate(shown[0]->coordinate(), 15, false);
+        QPointer<CusAnnotationView> view = qobject_cast<CusAnnotationView *>(map->viewForAnnotation(shown[0]));
+        QVERIFY(view);
+        QCOMPARE(view->nameLabel()->text(), "北京鲜丰水果有限公司");
+
+        map->setCenterCoordinate(shown[1]->coordinate(), 15, false);
+        QVERIFY(!map->viewForAnnotation(shown[0]));
+        QCOMPARE(map->viewForAnnotation(shown[1]), view.data());
+        QCOMPARE(view->annotation(), MapAnnotationPtr(shown[1]));
+        QCOMPARE(view->nameLabel()->text(), "上海城隍庙小吃店");
     }
 
     // The bubble: a rounded body 150 × 50 with a pointer 20 wide and 10 high at the middle of its

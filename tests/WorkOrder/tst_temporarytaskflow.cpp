@@ -1,7 +1,7 @@
 // The temporary work order from end to end against the demo back end: opened by the merchant
 // detail's segue for a demo merchant, the form completed, photographs taken, the on-site question
 // and the network answered, the work order posted, the photographs uploaded (over TLS with the
-// client certificate where the test certificates exist) and registered, the files gone and the
+// client certificate) and registered, the files gone and the
 // screen returned. Then a refused upload: the work order stays accepted, "提交" again uploads
 // with a new record id and never posts the work order a second time.
 #include "AlertView.h"
@@ -22,6 +22,7 @@
 #include "WorkOrderTests.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGeoPositionInfo>
 #include <QJsonDocument>
@@ -61,13 +62,14 @@ class TestTemporaryTaskFlow : public QObject
     std::unique_ptr<TestBackend> &m_backend = m_case.backend;
     QPointer<NavigationController> &m_navigation = m_case.navigation;
 
-    // zhangwei signed in with both upload addresses: the intranet over TLS (where the test
-    // certificates exist), the extranet plain.
+    // zhangwei signed in with both upload addresses: the intranet over TLS, the extranet plain.
     bool signInWithUploads()
     {
         if (!TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()))
             return false;
-        const QString tls = TestBackend::hasCertificates() ? (*m_backend)->uploadTlsUrl() : (*m_backend)->uploadUrl();
+        const QString tls = (*m_backend)->uploadTlsUrl();
+        if (tls.isEmpty())
+            return false;
         UserDefaults &defaults = UserDefaults::standard();
         QVariantMap record = defaults.objectForKey(StoredKey::userInfo).toMap();
         record.insert("interServerUrl", tls);
@@ -95,14 +97,16 @@ class TestTemporaryTaskFlow : public QObject
             return nullptr;
         form->taskRemarkTextView()->setPlainText("收银台机具无法联网，需现场检修");
         UiTest::tap(screen->submitBtn()); // 下一步
-        if (!QTest::qWaitFor([screen] { return screen->photoView()->photoViews().size() == 3; }, 5000)
-            || !QTest::qWaitFor([screen] { return screen->photos()->hasInfoType(); }, 5000))
+        if (!QTest::qWaitFor([screen] { return screen->photoView()->photoViews().size() == 3; }, 5000))
             return nullptr;
         const QImage shop = PhotoTest::picture(QSize(800, 600), QColor(200, 64, 56));
         const QImage counter = PhotoTest::picture(QSize(800, 600), QColor(66, 140, 80));
         if (!TemporaryTaskDemo::takePhoto(screen, 0, *m_case.camera, shop)
             || !TemporaryTaskDemo::takePhoto(screen, 0, *m_case.camera, shop)
             || !TemporaryTaskDemo::takePhoto(screen, 2, *m_case.camera, counter))
+            return nullptr;
+        // Each tap asked for the info type; the last answer is in.
+        if (!QTest::qWaitFor([screen] { return screen->photos()->hasInfoType() && !UiTest::hudShowing(screen); }, 5000))
             return nullptr;
         return screen;
     }
@@ -121,6 +125,13 @@ class TestTemporaryTaskFlow : public QObject
     }
 
 private Q_SLOTS:
+    // The intranet road is the TLS one: without the test certificates it would quietly be
+    // plain HTTP, and the client certificate never tried.
+    void initTestCase()
+    {
+        QVERIFY2(TestBackend::hasCertificates(), qPrintable(TestBackend::certificateDir()));
+    }
+
     void init()
     {
         m_backend = std::make_unique<TestBackend>();
@@ -177,8 +188,7 @@ private Q_SLOTS:
         const QList<SandboxServer::RecordedRequest> uploads = (*m_backend)->requestsFor("uploadProcess.action");
         QCOMPARE(uploads.size(), 1);
         QVERIFY(isUpperCaseUuid(uploads.first().queryValue("uuid")));
-        QCOMPARE(uploads.first().service,
-                 TestBackend::hasCertificates() ? SandboxServer::Service::UploadTls : SandboxServer::Service::Upload);
+        QCOMPARE(uploads.first().service, SandboxServer::Service::UploadTls);
         QCOMPARE((*m_backend)->kept("picRegistration").size(), 1);
         const QJsonObject registration = (*m_backend)->kept("picRegistration").first();
         QCOMPARE(registration.value("type").toString(), QStringLiteral("taskTemp"));
@@ -189,6 +199,43 @@ private Q_SLOTS:
         QCOMPARE(registration.value("missing").toArray(), QJsonArray());
         for (const QString &name : names)
             QVERIFY2(!fileInDocuments(name), qPrintable(name));
+    }
+
+    // On the plain road "图片上传成功" stays readable: the registration runs behind it, and the
+    // screen leaves no sooner than 0.8 s after it showed.
+    void plainRoadShowsTheUploadBeforeLeaving()
+    {
+        CreateTemporaryTaskViewController *screen = openFilled();
+        QVERIFY(screen);
+        const QStringList names = screen->photos()->picArr();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(submit(screen, "外网", true));
+        // Looked for in the whole window: a screen that has left is deleted.
+        QVERIFY(UiTest::waitForHudText("图片上传成功"));
+        QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
+        QVERIFY2(clock.elapsed() >= 760, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE((*m_backend)->requestsFor("uploadProcess.action").first().service, SandboxServer::Service::Upload);
+        QCOMPARE((*m_backend)->kept("picRegistration").size(), 1);
+        for (const QString &name : names)
+            QVERIFY(!fileInDocuments(name));
+    }
+
+    // A registration refused while "图片上传成功" is being read says so at once, and the screen
+    // stays with its photographs.
+    void plainRoadRefusedRegistrationIsSaid()
+    {
+        CreateTemporaryTaskViewController *screen = openFilled();
+        QVERIFY(screen);
+        const QStringList names = screen->photos()->picArr();
+        (*m_backend)->script("personel/getupdatePicInfo", SandboxServer::json(SandboxServer::envelope(0, "图片信息有误")));
+        QVERIFY(submit(screen, "外网", true));
+        QVERIFY(UiTest::waitForHudText("图片信息有误", 5000, screen));
+        UiTest::waitForTimersDue(800);
+        QCOMPARE(m_navigation->topViewController(), screen);
+        QVERIFY(screen->isTaskAccepted());
+        for (const QString &name : names)
+            QVERIFY(fileInDocuments(name));
     }
 
     void refusedUploadResumesWithoutASecondPost()

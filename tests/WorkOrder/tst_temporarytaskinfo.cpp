@@ -192,15 +192,26 @@ private Q_SLOTS:
                               {"sumberName", ""},
                               {"terStr", ""}});
 
+        // The first photograph entry of a list, with those keys changed.
+        auto firstEntryWith = [](QVariantList entries, const QVariantMap &changes) {
+            entries.replace(0, with(entries.first().toMap(), changes));
+            return entries;
+        };
         TemporaryTaskInfo::Form unknownInfo = filledForm();
         unknownInfo.infoType.clear();
         unknownInfo.infoTypeName.clear();
         QVariantMap unknownBody = with(commonBody(), nowhere);
-        QVariantMap entry = unknownBody.value("taskpicfeedbackinfos").toList().first().toMap();
-        entry.insert("infoType", "");
-        entry.insert("infoTypeName", "");
-        unknownBody.insert("taskpicfeedbackinfos", QVariantList {entry});
+        unknownBody.insert("taskpicfeedbackinfos", firstEntryWith(unknownBody.value("taskpicfeedbackinfos").toList(),
+                                                                  {{"infoType", ""}, {"infoTypeName", ""}}));
         QTest::newRow("info type unknown: empty texts") << unknownInfo << false << fix << unknownBody;
+
+        // The back end changed the info type after the entry's photograph: the entry keeps its own.
+        const QVariantMap own {{"infoType", "5"}, {"infoTypeName", "门头照片"}};
+        TemporaryTaskInfo::Form ownInfo = filledForm();
+        ownInfo.taskPicList = firstEntryWith(ownInfo.taskPicList, own);
+        QVariantMap ownBody = with(commonBody(), nowhere);
+        ownBody.insert("taskpicfeedbackinfos", firstEntryWith(ownBody.value("taskpicfeedbackinfos").toList(), own));
+        QTest::newRow("an entry's own info type") << ownInfo << false << fix << ownBody;
     }
 
     void body()

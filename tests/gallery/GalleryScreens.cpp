@@ -375,8 +375,7 @@ CreateTemporaryTaskViewController *temporaryTaskWithPhotos(Context &context)
         return nullptr;
     UiTest::tap(screen->submitBtn());
     if (!Context::waitFor([screen] {
-            return screen->photoView()->photoViews().size() == 3 && screen->photos()->hasInfoType()
-                && !UiTest::hudShowing(screen);
+            return screen->photoView()->photoViews().size() == 3 && !UiTest::hudShowing(screen);
         })) {
         context.fail(QStringLiteral("the photo page did not load"));
         return nullptr;

@@ -363,6 +363,13 @@ void DIYSelectView::ReloadWithDate(const QStringList &data)
     createShow();
 }
 
+void DIYSelectView::setSelectedRow(int row)
+{
+    m_selectedRow = row >= 0 && row < m_dataArr.size() ? row : -1;
+    if (m_model)
+        m_model->setSelectedRow(m_selectedRow);
+}
+
 QString DIYSelectView::getFirstNameWithName(const QString &name)
 {
     if (name.isEmpty())

@@ -112,8 +112,10 @@ public:
     DIYSelectViewDelegate *delegate() const { return m_delegate; }
     void setDelegate(DIYSelectViewDelegate *delegate) { m_delegate = delegate; }
 
-    // Index in dataArr() of the checked entry.
+    // Index in dataArr() of the checked entry; -1 for none (an owner whose field shows no choice
+    // yet). Flat lists show the check.
     int selectedRow() const { return m_selectedRow; }
+    void setSelectedRow(int row);
     bool isGrouped() const { return m_grouped; }
 
     // The section letters in order (A to Z, then "#") and the entries of each, in dataArr order.

@@ -12,17 +12,23 @@ RemoteCall::Result RemoteCall::decide(const Request &request, const QString &res
     Result result;
     result.responseString = responseString;
     result.statusInfoKey = request.statusInfoKey;
-    result.answer = AnswerEnvelope::decode(responseString);
+    result.failureText = request.failureText;
+    result.answer = AnswerEnvelope::decode(responseString, request.failureText);
     const AnswerEnvelope &answer = result.answer;
     if (!answer.isObject()) {
-        // An error page, or JSON that is no envelope: nothing to read, nothing to show of it.
+        // An error page, a list, an empty or garbled text, or nesting too deep to read: nothing
+        // to read, nothing to show of it.
+        qCInfo(lcNet).noquote() << "answer is not a JSON object:" << request.path.section(QLatin1Char('?'), 0, 0);
         result.outcome = Failed;
     } else if (!answer.hasStatus()) {
         // Only the actions that answer with a bare list may leave the status out; for any other
-        // the status reads 0, a refusal (whose text, if any, cannot be trusted: see failureText).
-        result.outcome = !request.listWithoutStatus.isEmpty() && answer.value(request.listWithoutStatus).isArray()
-            ? Succeeded
-            : Refused;
+        // the status reads 0, a refusal whose own text cannot be trusted (AnswerEnvelope).
+        if (!request.listWithoutStatus.isEmpty() && answer.value(request.listWithoutStatus).isArray()) {
+            result.outcome = Succeeded;
+            result.answer = answer.acceptedWithoutStatus();
+        } else {
+            result.outcome = Refused;
+        }
     } else if (answer.succeeded()) {
         result.outcome = Succeeded;
     } else if (answer.expired()) {
@@ -53,7 +59,7 @@ void RemoteCall::send(QObject *context, Request request, Handler handler)
     };
     auto success = [shared, guard, deliver](BaseRequest *r) {
         if (!shared->successLogPrefix.isEmpty())
-            Log::system(shared->successLogPrefix + r->responseString());
+            Log::systemMasked(shared->successLogPrefix, r->responseString());
         const Result result = decide(*shared, r->responseString());
         // The session hears of it even when whoever asked has gone: the sign-in is over either way.
         if (result.outcome == Expired)
@@ -62,11 +68,12 @@ void RemoteCall::send(QObject *context, Request request, Handler handler)
     };
     auto failure = [shared, deliver](BaseRequest *r) {
         if (!shared->failureLogPrefix.isEmpty())
-            Log::system(shared->failureLogPrefix + r->responseString());
+            Log::systemMasked(shared->failureLogPrefix, r->responseString());
         Result result;
         result.outcome = Failed;
         result.responseString = r->responseString();
         result.statusInfoKey = shared->statusInfoKey;
+        result.failureText = shared->failureText;
         deliver(result);
     };
     NetworkAgent::sharedNetworkAgent()->send({.baseUrl = Config::instance().baseUrl(),

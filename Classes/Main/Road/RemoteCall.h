@@ -56,6 +56,8 @@ public:
         bool background = false;
         // The key of the answer's text: most actions spell it "statusInfo", a few "statusinfo".
         QString statusInfoKey = QStringLiteral("statusInfo");
+        // What the answer's text reads when it states no status (AnswerEnvelope::decode).
+        QString failureText = AnswerEnvelope::requestFailedText();
         // For an action whose answer carries a named list and no "status" ("orgList", "taskList"):
         // that list, when there, makes the answer a success.
         QString listWithoutStatus;
@@ -72,12 +74,15 @@ public:
         AnswerEnvelope answer;
         // The answer as it came, also for a failure (an error page); empty when none came.
         QString responseString;
-        // The key the request's text is read under.
+        // The key the request's text is read under, and the request's failure text.
         QString statusInfoKey = QStringLiteral("statusInfo");
+        QString failureText = AnswerEnvelope::requestFailedText();
 
         bool succeeded() const { return outcome == Succeeded; }
-        // The back end's text under the request's key; null when it sent none.
-        QString statusInfo() const { return answer.statusInfo(statusInfoKey); }
+        // What the user reads of it: the back end's text under the request's key (the failure
+        // text for a refusal without one, or without a status: AnswerEnvelope::statusInfo), the
+        // failure text for a failure. Null for a success without a text.
+        QString statusInfo() const { return outcome == Failed ? failureText : answer.statusInfo(statusInfoKey); }
     };
 
     using Handler = std::function<void(const Result &)>;
@@ -87,9 +92,6 @@ public:
 
     // The outcome of an answer that arrived (the agent's success callback), as send() decides it.
     static Result decide(const Request &request, const QString &responseString);
-
-    // What the user reads when a request got nowhere.
-    static QString failedText() { return QStringLiteral("请求出错"); }
 };
 
 // Latest answer wins: a query the user can repeat (a list, a search) takes a ticket each time it

@@ -263,7 +263,7 @@ void GesturePasswordController::sendLogin(const QString &password)
         const QVariantMap record = answer.firstRecord();
         if (record.isEmpty()) {
             qCWarning(lcNet).noquote() << "sign-in answer without a user record";
-            loginRefused(RemoteCall::failedText());
+            loginRefused(AnswerEnvelope::requestFailedText());
             return;
         }
         UserInfo::storeRecord(record);
@@ -277,9 +277,9 @@ void GesturePasswordController::sendLogin(const QString &password)
         getPosition();
     };
     request.onRefused = [this](const AnswerEnvelope &answer) {
-        loginRefused(answer.failureText(RemoteCall::failedText()));
+        loginRefused(answer.failureText(AnswerEnvelope::requestFailedText()));
     };
-    request.onFailure = [this](const QString &) { loginRefused(RemoteCall::failedText()); };
+    request.onFailure = [this](const QString &) { loginRefused(AnswerEnvelope::requestFailedText()); };
     sendScreenRequest(this, m_hud, request);
 }
 

@@ -34,7 +34,7 @@ namespace {
 constexpr double AnswerDelay = 0.3;
 constexpr double IncompleteDelay = 0.8;
 
-const QString RequestFailed = RemoteCall::failedText();
+const QString RequestFailed = AnswerEnvelope::requestFailedText();
 
 bool isNumberZero(const QVariant &value)
 {

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+class AnswerEnvelope;
+class EngineOperation;
+class BaseRequest;
+
+// One upload of photographs and their registration with the back end: the files go to the upload
+// server the user chose (through Engine, over TLS with the client certificate for an https
+// address), the server's reply names what it stored, and "personel/getupdatePicInfo" registers
+// those names. Only a registration answered with status 1 deletes the files from Documents; every
+// other ending keeps them, so the user can send again.
+//
+// The job touches no screen. It tells its caller what to show (the overlay texts of that caller)
+// and how it ended; the caller shows the texts and acts on the ending (leaves the screen, updates
+// its store, or runs the expired sign-in action). It runs on the GUI thread and deletes itself
+// once it has ended. Its callbacks run only while the context object given to start() lives (any
+// time without one); the first text is shown at once, the ending never before start() has
+// returned. Registered files are deleted even when the context has gone.
+//
+// The perform screen:
+//
+//     PhotoUploadJob::Order order;
+//     order.caller = PhotoUploadJob::Caller::task();
+//     order.uploadType = uploadType;             // 0 "内网", 1 "外网"
+//     order.recordId = m_identifierString;       // the feedback id
+//     order.fileNames = m_picArr;                // photographs and the signature
+//     PhotoUploadJob::start(order, this,
+//         {PhotoUploadOverlay::showIn(m_waitHud),
+//          [this, hold = keepAlive()](const PhotoUploadJob::Result &result) {
+//              m_uploadReturnInfo = result.uploadReturnInfo;
+//              if (result.outcome == PhotoUploadJob::Outcome::Registered) back();
+//              else if (result.outcome == PhotoUploadJob::Outcome::SignInExpired) exitToLogin(this);
+//          }});
+class PhotoUploadJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What differs between the callers of the protocol.
+    struct Caller
+    {
+        QString recordType; // "<type>" of the registration text
+        bool signatureItems = true; // a file named "...signature..." is registered as a signature
+        qint64 imageType = 0; // handed to Engine, which does not read it
+        QString uploadingText; // shown while the files travel
+        QString registrationFailureText; // shown when the registration gets no answer
+        // Status -1 in the registration's answer: the expired sign-in (work orders), or a refusal
+        // like any other (merchant applications).
+        bool answerExpiredEndsSignIn = true;
+        // Status -1 in the text of a failed registration request: the expired sign-in (merchant
+        // applications), or a failure like any other (work orders).
+        bool failureExpiredEndsSignIn = false;
+
+        static Caller task(); // the perform screen
+        static Caller temporaryTask(); // the temporary work order
+        static Caller merchantApplication(); // the bulk upload and the re-sending of an application
+    };
+
+    struct Order
+    {
+        Caller caller;
+        int uploadType = 0; // 0 intranet ("interServerUrl"), 1 extranet ("serverUrl")
+        QString recordId; // "uuid": the caller's record, or PhotoUploadProtocol::newRecordId()
+        // File names in Documents, in upload order; names without a file are left out, and a
+        // name given twice is sent once.
+        QStringList fileNames;
+        // The signed-in user's record; the stored "userInfo" when left empty.
+        QVariantMap userInfo;
+    };
+
+    enum class Outcome {
+        Registered, // status 1: the files are deleted
+        UploadRefused, // the upload server answered without confirming every file
+        UploadFailed, // no usable upload address, or no answer from the upload server
+        RegistrationRefused, // answered with another status (-1 too where the caller says so)
+        RegistrationFailed, // no answer (or not the back end's), and not read as an expired sign-in
+        SignInExpired, // the caller runs the expired sign-in action
+    };
+
+    struct Result
+    {
+        Outcome outcome = Outcome::UploadFailed;
+        // The upload server's entries (UploadFileName, FilePath, FileType, FileSize) once it
+        // confirmed the upload; empty before.
+        QVariantList uploadReturnInfo;
+        // The registration's answer: its status and text, or the text that came with a failure.
+        int status = 0;
+        QString statusInfo;
+        QString responseString;
+        // The file names sent and, after a registration, deleted.
+        QStringList uploadedFiles;
+        bool tls = false; // the upload went over TLS
+    };
+
+    // A text for the overlay and how long it stays: KeepShowing while a step is under way,
+    // otherwise the seconds until the overlay hides.
+    static constexpr double KeepShowing = -1;
+    using ShowText = std::function<void(const QString &text, double hideAfterSeconds)>;
+    using Finished = std::function<void(const Result &result)>;
+
+    struct Callbacks
+    {
+        ShowText showText;
+        Finished finished;
+    };
+
+    // Uploads the files and registers them.
+    static PhotoUploadJob *start(const Order &order, QObject *context, Callbacks callbacks);
+    // Registers files that the caller uploaded by a road of its own (the re-sending of a returned
+    // application posts them as a plain form): uploadReturnInfo is the reply's "data" as
+    // PhotoUploadProtocol::readUploadReply gives it, order.fileNames the files to delete on
+    // success. Nothing is uploaded; the order's network and record id are not used.
+    static PhotoUploadJob *startRegistration(const Order &order, const QVariantList &uploadReturnInfo, QObject *context,
+                                             Callbacks callbacks);
+
+private:
+    PhotoUploadJob(const Order &order, QObject *context, Callbacks callbacks);
+
+    void upload();
+    void uploadAnswered(EngineOperation *operation);
+    void uploadFailed(EngineOperation *operation);
+    void registerFiles();
+    // Keeps and logs the registration's answer text, and reads it as an envelope.
+    AnswerEnvelope readAnswer(BaseRequest *request, const QString &logPrefix);
+    void registrationAnswered(BaseRequest *request);
+    void registrationFailed(BaseRequest *request);
+    void deleteUploadedFiles();
+    void show(const QString &text, double hideAfterSeconds);
+    // Ends the job: the caller hears the outcome, then the job goes.
+    void finish(Outcome outcome);
+    // The same on a later turn of the event loop, for endings reached inside start().
+    void finishLater(Outcome outcome);
+
+    Order m_order;
+    QPointer<QObject> m_context;
+    Callbacks m_callbacks;
+    Result m_result;
+    QStringList m_paths; // full paths of the files sent, in order
+    bool m_finished = false;
+};

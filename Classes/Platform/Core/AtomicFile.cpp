@@ -1,0 +1,89 @@
+#include "AtomicFile.h"
+
+#include "Log.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace AtomicFile {
+
+bool write(const QString &path, const QByteArray &data, QString *errorText, QFileDevice::Permissions newFilePermissions)
+{
+    auto fail = [&](const QString &reason) {
+        if (errorText)
+            *errorText = QStringLiteral("cannot write %1: %2").arg(path, reason);
+        return false;
+    };
+    QSaveFile file(path);
+    // Unbuffered, so that a failing write shows here: QSaveFile does not notice when only the
+    // final flush inside commit() comes up short, and would put a truncated file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    if (newFilePermissions && !QFileInfo::exists(path) && !file.setPermissions(newFilePermissions)) {
+        file.cancelWriting();
+        file.commit();
+        return fail(QStringLiteral("cannot set its permissions"));
+    }
+    // A full disk (or a file size limit) can show up as a short write with no error set.
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        file.commit(); // removes the temporary file
+        return fail(QStringLiteral("incomplete write (%1)").arg(reason));
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    if (errorText)
+        errorText->clear();
+    return true;
+}
+
+QString keepAside(const QString &path, QString *errorText)
+{
+    const QString base
+        = path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = base + QLatin1Char('-') + QString::number(n);
+    QFile file(path);
+    if (!file.rename(target)) {
+        if (errorText)
+            *errorText = QStringLiteral("cannot rename %1: %2").arg(path, file.errorString());
+        return {};
+    }
+    if (errorText)
+        errorText->clear();
+    return target;
+}
+
+int removeStaleTemporaries(const QString &folder, qint64 maxAgeSecs)
+{
+    // QSaveFile's temporary name: the final name, a dot and six random letters.
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z]{6}$"));
+    const QDir dir(folder);
+    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-maxAgeSecs);
+    int removed = 0;
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &info : files) {
+        const QRegularExpressionMatch match = temporary.match(info.fileName());
+        if (!match.hasMatch() || info.lastModified().toUTC() >= cutoff)
+            continue;
+        // Only beside the file it was to replace: anything else may be somebody's own file.
+        const QFileInfo final(dir.filePath(match.captured(1)));
+        if (!final.isFile() || final.isSymLink())
+            continue;
+        if (QFile::remove(info.filePath())) {
+            ++removed;
+            qCInfo(lcStore).noquote() << "removed the temporary file of an interrupted write:" << info.filePath();
+        } else {
+            qCWarning(lcStore).noquote() << "cannot remove the temporary file" << info.filePath();
+        }
+    }
+    return removed;
+}
+
+} // namespace AtomicFile

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+// Whole-file writes that never leave a cut-off file: the bytes go to a temporary file that
+// replaces the old one only when every byte is on disk. A crash or a full disk leaves the old
+// file as it was.
+namespace AtomicFile {
+
+// False (with the reason in errorText) when the file could not be written completely. A file that
+// does not exist yet is created with newFilePermissions when given (before any byte is in it),
+// else as the umask says; an existing file keeps its own.
+bool write(const QString &path, const QByteArray &data, QString *errorText = nullptr,
+           QFileDevice::Permissions newFilePermissions = {});
+
+// Renames a file that could not be read or parsed to "<name>.corrupt-<yyyyMMddHHmmss>" (with
+// "-2", "-3" ... appended when that name is taken) so that it can be looked at later instead of
+// being overwritten. Returns the new path, or an empty string when the rename failed.
+QString keepAside(const QString &path, QString *errorText = nullptr);
+
+// Removes what writes cut off by a crash or a power loss leave behind in folder: the temporary
+// file beside the file it was to replace ("<name>.<six letters>", next to an existing "<name>"),
+// when it was last changed longer than maxAgeSecs ago. Nothing else is touched, and nothing in
+// sub-folders. Returns how many were removed.
+int removeStaleTemporaries(const QString &folder, qint64 maxAgeSecs = 3600);
+
+} // namespace AtomicFile

@@ -1,0 +1,535 @@
+#include "CreateTemporaryTaskViewController.h"
+
+#include "ActionSheet.h"
+#include "AlertView.h"
+#include "AnswerEnvelope.h"
+#include "DIYTextField.h"
+#include "ExitToLogin.h"
+#include "Image.h"
+#include "KeyboardLift.h"
+#include "LocationManager.h"
+#include "Log.h"
+#include "MerPhotoView.h"
+#include "NavigationController.h"
+#include "PhotoUploadJob.h"
+#include "PhotoUploadOverlay.h"
+#include "PhotoUploadProtocol.h"
+#include "ProgressHud.h"
+#include "ScreenRequest.h"
+#include "SegmentedControl.h"
+#include "TaskScreens.h"
+#include "TemporaryTaskActions.h"
+#include "TemporaryTaskForm.h"
+#include "TemporaryTaskMerchant.h"
+#include "TemporaryTaskPhotos.h"
+#include "Theme.h"
+#include "UserRecord.h"
+
+#include <QGeoCoordinate>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+constexpr double LoadDelay = 0.4;
+constexpr double LookupFailureDelay = 0.3;
+constexpr double RemarkDelay = 0.5;
+constexpr double RefusedDelay = 0.4;
+constexpr double PostFailureDelay = 0.3;
+constexpr double NumberRuleDelay = 1.5;
+// How long "图片上传成功" stays on the plain road before the overlay goes.
+constexpr double UploadSucceededSeconds = 0.8;
+const QString UploadSucceededText = QStringLiteral("图片上传成功");
+
+constexpr int MerchantNumberAlertTag = 500;
+constexpr int OnSiteAlertTag = 501;
+
+const QString kConfirm = QStringLiteral("确定");
+const QString kYes = QStringLiteral("是");
+const QString kIntranet = QStringLiteral("内网");
+const QString kExtranet = QStringLiteral("外网");
+
+// The bar's own picture as a thin rule under the segments.
+class Separator : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QPixmap pattern = Image::named(QStringLiteral("navi_bg_image"));
+        if (pattern.isNull())
+            painter.fillRect(rect(), Theme::ActionBlue);
+        else
+            painter.drawTiledPixmap(rect(), pattern);
+    }
+};
+
+} // namespace
+
+CreateTemporaryTaskViewController::CreateTemporaryTaskViewController(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("CreateTemporaryTaskViewController"));
+    setTitle(QStringLiteral("新建临时工单"));
+}
+
+void CreateTemporaryTaskViewController::setMerchantNo(const QString &merchantNo)
+{
+    m_merchantNo = merchantNo;
+    if (m_form)
+        m_form->setMerchantNo(merchantNo);
+}
+
+ProgressHud *CreateTemporaryTaskViewController::waitHud() const
+{
+    return m_waitHud;
+}
+
+MerPhotoView *CreateTemporaryTaskViewController::photoView() const
+{
+    return m_photos ? m_photos->photoView() : nullptr;
+}
+
+void CreateTemporaryTaskViewController::viewDidLoad()
+{
+    TaskScreens::fill(this, Theme::ScreenBackground);
+    m_waitHud = new ProgressHud(this);
+    m_photos = new TemporaryTaskPhotos(this, m_waitHud);
+    bulidView();
+    // The screen rises over the keyboard for the fields near the bottom; the remark first
+    // scrolls the form to its end.
+    m_keyboardLift = new KeyboardLift(this);
+    m_keyboardLift->watch(m_form->contactPersonTextField());
+    m_keyboardLift->watch(m_form->merchantPhoneTextField());
+    m_keyboardLift->watch(m_form->taskRemarkTextView());
+    // Installed after the lift's, so it runs first: the form is at its end when the lift
+    // measures the remark.
+    m_form->taskRemarkTextView()->installEventFilter(this);
+    getMsg();
+
+    m_locationManager = TaskScreens::siteLocation(
+        this, [this](LocationManager *manager, const QGeoPositionInfo &newLocation,
+                     const QGeoPositionInfo &oldLocation) { locationManager(manager, newLocation, oldLocation); });
+    m_locationManager->startUpdatingLocation();
+}
+
+void CreateTemporaryTaskViewController::bulidView()
+{
+    m_waitHud->setLabelText(QStringLiteral("正在加载中"));
+    m_waitHud->show(true);
+
+    m_segmentButton = new SegmentedControl({QStringLiteral("工单信息"), QStringLiteral("照片信息")}, this);
+    m_segmentButton->setObjectName(QStringLiteral("SegmentButton"));
+    m_segmentButton->setSelectedSegmentIndex(0);
+    connect(m_segmentButton, &SegmentedControl::valueChanged, this, &CreateTemporaryTaskViewController::SegmentChanged);
+
+    m_submitBtn = TaskScreens::actionButton(QStringLiteral("下一步"), this);
+    m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
+    connect(m_submitBtn, &QPushButton::clicked, this, &CreateTemporaryTaskViewController::submit);
+
+    m_separator = new Separator(this);
+    m_separator->setObjectName(QStringLiteral("separator"));
+
+    m_backScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("backScrollView"));
+    m_form = new TemporaryTaskForm(this);
+    m_form->setMerchantNo(m_merchantNo);
+    m_backScrollView->setWidget(m_form);
+    connect(m_form, &TemporaryTaskForm::merchantNumberRequested, this,
+            &CreateTemporaryTaskViewController::askMerchantNumber);
+    connect(m_form, &TemporaryTaskForm::businessTypesRequested, this, [this] { getBusinessTypes(false); });
+    m_photos->setBusinessType([this] {
+        const std::optional<QVariant> branchTaskTypeId = m_form->branchTaskTypeId();
+        return std::make_pair(m_form->taskTypeId(),
+                              branchTaskTypeId ? AnswerEnvelope::textOf(*branchTaskTypeId) : QString());
+    });
+    layoutPages();
+    SegmentChanged(m_segmentButton->selectedSegmentIndex());
+    m_waitHud->raise();
+}
+
+void CreateTemporaryTaskViewController::layoutPages()
+{
+    if (!m_backScrollView)
+        return;
+    const int w = width();
+    const int h = TaskScreens::layoutHeight(height());
+    m_segmentButton->setGeometry(w / 2 - 150, 4, 300, 32);
+    m_submitBtn->setGeometry(15, TaskScreens::placedY(h - 70), w - 30, 40);
+    m_separator->setGeometry(0, TaskScreens::placedY(104), w, 2);
+    m_backScrollView->setGeometry(0, TaskScreens::placedY(108), w, h - 183);
+    m_form->layoutRows(w, (h - 68) / 16.0, (h - 68) / 12.0);
+    m_photos->setFrame(QRect(0, TaskScreens::placedY(MerPhotoView::Top), w, h - MerPhotoView::Top - MerPhotoView::Bottom));
+}
+
+void CreateTemporaryTaskViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    layoutPages();
+}
+
+bool CreateTemporaryTaskViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_form && watched == m_form->taskRemarkTextView() && event->type() == QEvent::FocusIn) {
+        QScrollBar *bar = m_backScrollView->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void CreateTemporaryTaskViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
+    // Back from the viewer or a picker: the keyboard is followed again, and the slots answered.
+    if (m_keyboardLift)
+        m_keyboardLift->setObserving(true);
+    if (m_photoFlag)
+        m_photos->owner()->startObserving();
+}
+
+void CreateTemporaryTaskViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    if (m_keyboardLift)
+        m_keyboardLift->setObserving(false);
+    if (m_photos)
+        m_photos->owner()->stopObserving();
+}
+
+void CreateTemporaryTaskViewController::prepareForSegue(StoryboardSegue &segue, QObject *sender)
+{
+    if (m_photos)
+        m_photos->owner()->prepareForSegue(segue, sender);
+}
+
+void CreateTemporaryTaskViewController::getMsg()
+{
+    m_firstAnswers = 0;
+    m_firstText.clear();
+    m_firstFailed = false;
+    lookUpMerchant(m_merchantNo, false);
+    getBusinessTypes(true);
+}
+
+void CreateTemporaryTaskViewController::getBusinessTypes(bool first)
+{
+    ScreenRequest request;
+    request.path = TemporaryTaskActions::occasionalTaskType(UserRecord::stored());
+    request.overlayText = first ? QString() : QStringLiteral("正在加载中");
+    request.successLogPrefix = QStringLiteral("YES");
+    request.onSuccess = [this, first](const AnswerEnvelope &answer) {
+        const QVariantList types = answer.list(QStringLiteral("typeList")).toVariantList();
+        m_form->showBusinessTypes(types);
+        if (first)
+            firstAnswerIn(answer.statusInfo(), false);
+        else
+            showOverlayText(m_waitHud, answer.statusInfo(), LoadDelay);
+    };
+    request.onOtherStatus = [this, first](const AnswerEnvelope &answer) {
+        const QString text = answer.failureText(QStringLiteral("请求出错"));
+        if (first)
+            firstAnswerIn(text, true);
+        else
+            showOverlayText(m_waitHud, text, LoadDelay);
+    };
+    request.onFailure = [this, first](const QString &) {
+        if (first)
+            firstAnswerIn(QStringLiteral("请求出错"), true);
+        else
+            showOverlayText(m_waitHud, QStringLiteral("请求出错"), LoadDelay);
+    };
+    sendScreenRequest(this, m_waitHud, request);
+}
+
+void CreateTemporaryTaskViewController::lookUpMerchant(const QString &number, bool entered)
+{
+    ScreenRequest request;
+    request.path = TemporaryTaskActions::merchantInfo(UserRecord::stored(), number);
+    request.overlayText = entered ? QStringLiteral("正在查询中") : QString();
+    request.successLogPrefix = QStringLiteral("YES");
+    request.onSuccess = [this, number, entered](const AnswerEnvelope &answer) {
+        merchantFound(answer, number, entered);
+    };
+    request.onOtherStatus = [this, entered](const AnswerEnvelope &answer) {
+        // The form keeps the merchant it had.
+        const QString text = answer.failureText(QStringLiteral("请求出错"));
+        if (entered)
+            showOverlayText(m_waitHud, text, LoadDelay);
+        else
+            firstAnswerIn(text, true);
+    };
+    request.onFailure = [this, entered](const QString &) {
+        if (entered)
+            showOverlayText(m_waitHud, QStringLiteral("请求出错"), LookupFailureDelay);
+        else
+            firstAnswerIn(QStringLiteral("请求出错"), true);
+    };
+    sendScreenRequest(this, m_waitHud, request);
+}
+
+void CreateTemporaryTaskViewController::merchantFound(const AnswerEnvelope &answer, const QString &number,
+                                                      bool entered)
+{
+    const std::optional<TemporaryTaskMerchant> merchant = TemporaryTaskMerchant::fromAnswer(answer);
+    QString text = answer.statusInfo();
+    if (merchant) {
+        m_form->showMerchant(*merchant);
+        if (entered)
+            setMerchantNo(number);
+    } else if (text.isEmpty()) {
+        // Nothing found and nothing said: the form stays as it was.
+        text = QStringLiteral("未查询到商户信息");
+    }
+    if (entered)
+        showOverlayText(m_waitHud, text, LoadDelay);
+    else
+        firstAnswerIn(text, !merchant);
+}
+
+void CreateTemporaryTaskViewController::firstAnswerIn(const QString &text, bool failed)
+{
+    ++m_firstAnswers;
+    // Once both are in, the overlay says how the loading went: the text of a failure (never
+    // covered by the other answer's success), else the later answer's.
+    if (failed || !m_firstFailed)
+        m_firstText = text;
+    m_firstFailed = m_firstFailed || failed;
+    if (m_firstAnswers < 2) {
+        if (m_waitHud && !failed)
+            m_waitHud->setLabelText(text);
+        return;
+    }
+    showOverlayText(m_waitHud, m_firstText, LoadDelay);
+}
+
+void CreateTemporaryTaskViewController::askMerchantNumber()
+{
+    auto *alert = new AlertView(QStringLiteral("请输入商户编号"), QString(), QStringLiteral("取消"), {kConfirm});
+    alert->setTag(MerchantNumberAlertTag);
+    alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
+    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) {
+        if (alert->buttonTitleAtIndex(index) != kConfirm)
+            return;
+        const QString number = alert->textField(0) ? alert->textField(0)->text().trimmed() : QString();
+        // Typed text goes into the query only when it can be nothing but a merchant number.
+        if (!TemporaryTaskActions::isMerchantNumber(number)) {
+            showOverlayText(m_waitHud, NumberRuleText, NumberRuleDelay);
+            return;
+        }
+        lookUpMerchant(number, true);
+    });
+    alert->show();
+}
+
+void CreateTemporaryTaskViewController::SegmentChanged(int index)
+{
+    if (!m_segmentButton)
+        return;
+    if (m_segmentButton->selectedSegmentIndex() != index)
+        m_segmentButton->setSelectedSegmentIndex(index);
+    const bool photoPage = index == 1;
+    m_backScrollView->setVisible(!photoPage);
+    m_photos->setVisible(photoPage);
+    m_submitBtn->setText(photoPage ? QStringLiteral("提交") : QStringLiteral("下一步"));
+    if (photoPage && !m_photoFlag) {
+        m_photoFlag = true;
+        m_photos->load();
+        m_photos->owner()->startObserving();
+    }
+    if (m_waitHud)
+        m_waitHud->raise();
+}
+
+void CreateTemporaryTaskViewController::submit()
+{
+    if (m_segmentButton->selectedSegmentIndex() == 0) {
+        SegmentChanged(1);
+        return;
+    }
+    if (m_submitting)
+        return;
+    // Spaces alone say nothing either.
+    if (m_form->remark().trimmed().isEmpty()) {
+        showOverlayText(m_waitHud, QStringLiteral("工单备注不能为空"), RemarkDelay);
+        m_waitHud->raise();
+        return;
+    }
+    if (m_taskAccepted)
+        askNetwork();
+    else
+        askOnSite();
+}
+
+void CreateTemporaryTaskViewController::askOnSite()
+{
+    auto *alert = new AlertView(QStringLiteral("是否在现场"), QString(), QStringLiteral("否"), {kYes});
+    alert->setTag(OnSiteAlertTag);
+    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) {
+        m_isPostGPS = alert->buttonTitleAtIndex(index) == kYes;
+        askNetwork();
+    });
+    alert->show();
+}
+
+void CreateTemporaryTaskViewController::askNetwork()
+{
+    auto *sheet = new ActionSheet(QStringLiteral("选择上传网络环境"), QStringLiteral("取消"), QString(),
+                                  {kIntranet, kExtranet});
+    connect(sheet, &ActionSheet::clickedButtonAtIndex, this, [this, sheet](int index) {
+        const QString title = sheet->buttonTitleAtIndex(index);
+        if (title != kIntranet && title != kExtranet)
+            return;
+        m_uploadImageNetType = title == kIntranet ? PhotoUploadProtocol::Intranet : PhotoUploadProtocol::Extranet;
+        if (m_taskAccepted)
+            submutPicture(m_uploadImageNetType);
+        else
+            postTaskWithGPS(m_isPostGPS);
+    });
+    sheet->showInView(m_photos->photoView());
+}
+
+QVariantMap CreateTemporaryTaskViewController::getAllInfo(bool atSite) const
+{
+    TemporaryTaskInfo::Form form = m_form->values();
+    form.taskPicList = m_photos->taskPicList();
+    form.infoType = m_photos->infoType();
+    form.infoTypeName = m_photos->infoTypeName();
+    return TemporaryTaskInfo::make(UserRecord::stored(), form, atSite, m_gps);
+}
+
+void CreateTemporaryTaskViewController::postTaskWithGPS(bool atSite)
+{
+    m_submitting = true;
+    ScreenRequest request;
+    request.path = TemporaryTaskActions::temporaryTask(UserRecord::stored());
+    request.method = BaseRequestMethodPost;
+    request.body = getAllInfo(atSite);
+    request.overlayText = QStringLiteral("正在上传工单");
+    request.successLogPrefix = QStringLiteral("YES");
+    request.onSuccess = [this](const AnswerEnvelope &) {
+        // Accepted: from now on only the photographs travel, and they are what was sent.
+        m_taskAccepted = true;
+        m_form->setEditable(false);
+        m_photos->setEditable(false);
+        m_waitHud->setLabelText(QStringLiteral("文字上传成功"));
+        submutPicture(m_uploadImageNetType);
+    };
+    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+        m_submitting = false;
+        showOverlayText(m_waitHud, answer.failureText(QStringLiteral("请求出错")), RefusedDelay);
+    };
+    request.onFailure = [this](const QString &) {
+        m_submitting = false;
+        showOverlayText(m_waitHud, QStringLiteral("请求出错"), PostFailureDelay);
+    };
+    sendScreenRequest(this, m_waitHud, request);
+}
+
+void CreateTemporaryTaskViewController::submutPicture(int netType)
+{
+    if (m_photos->picArr().isEmpty()) {
+        finishSubmission();
+        return;
+    }
+    SavePic(netType);
+}
+
+void CreateTemporaryTaskViewController::SavePic(int netType)
+{
+    m_submitting = true;
+    // A new record id for every attempt.
+    m_identifierString = PhotoUploadProtocol::newRecordId();
+    PhotoUploadJob::Order order;
+    order.caller = PhotoUploadJob::Caller::temporaryTask();
+    order.uploadType = netType;
+    order.recordId = m_identifierString;
+    order.fileNames = m_photos->picArr();
+    order.userInfo = UserRecord::stored().fields();
+    const bool tls = PhotoUploadProtocol::uploadTarget(PhotoUploadProtocol::uploadAddress(order.userInfo, netType)).tls;
+    m_uploadSucceeded.invalidate();
+    m_heldText.reset();
+    const PhotoUploadJob::ShowText overlay = PhotoUploadOverlay::showIn(m_waitHud);
+    auto showText = [this, overlay, tls](const QString &text, double hideAfterSeconds) {
+        if (!tls && text == UploadSucceededText) {
+            // The plain road's photographs are in: that stays readable, the registration runs
+            // unseen behind it, and the screen does not leave before it has been read.
+            overlay(text, UploadSucceededSeconds);
+            m_uploadSucceeded.start();
+            return;
+        }
+        if (uploadSucceededShowing()) {
+            // The registration's own texts wait; its outcome decides whether they are shown.
+            if (hideAfterSeconds >= 0)
+                m_heldText = std::make_pair(text, hideAfterSeconds);
+            return;
+        }
+        overlay(text, hideAfterSeconds);
+    };
+    PhotoUploadJob::start(order, this,
+                          {showText, [this, overlay, hold = keepAlive()](const PhotoUploadJob::Result &result) {
+                               if (result.outcome == PhotoUploadJob::Outcome::Registered) {
+                                   const qint64 left = uploadSucceededShowing()
+                                       ? qint64(UploadSucceededSeconds * 1000) - m_uploadSucceeded.elapsed()
+                                       : 0;
+                                   m_heldText.reset();
+                                   if (left > 0)
+                                       QTimer::singleShot(left, this, [this, hold] { finishSubmission(); });
+                                   else
+                                       finishSubmission();
+                                   return;
+                               }
+                               m_submitting = false;
+                               // A failure is said at once.
+                               m_uploadSucceeded.invalidate();
+                               if (m_heldText)
+                                   overlay(m_heldText->first, m_heldText->second);
+                               m_heldText.reset();
+                               if (result.outcome == PhotoUploadJob::Outcome::SignInExpired)
+                                   exitToLogin(this);
+                           }});
+}
+
+bool CreateTemporaryTaskViewController::uploadSucceededShowing() const
+{
+    return m_uploadSucceeded.isValid() && m_uploadSucceeded.elapsed() < qint64(UploadSucceededSeconds * 1000);
+}
+
+void CreateTemporaryTaskViewController::finishSubmission()
+{
+    m_submitting = false;
+    m_photos->owner()->stopObserving();
+    back();
+}
+
+void CreateTemporaryTaskViewController::back()
+{
+    NavigationController *navigation = navigationController();
+    if (navigation && navigation->topViewController() == this)
+        navigation->popViewController(true);
+}
+
+void CreateTemporaryTaskViewController::exitToBefore()
+{
+    back();
+}
+
+void CreateTemporaryTaskViewController::locationManager(LocationManager *manager, const QGeoPositionInfo &newLocation,
+                                                        const QGeoPositionInfo &)
+{
+    if (m_gps || !newLocation.isValid())
+        return;
+    const QGeoCoordinate at = newLocation.coordinate();
+    m_gps = TemporaryTaskInfo::Fix {QString::asprintf("%.5f", at.latitude()), QString::asprintf("%.5f", at.longitude())};
+    Log::system(QStringLiteral("纬度") + m_gps->latitude);
+    Log::system(QStringLiteral("经度") + m_gps->longitude);
+    if (manager)
+        manager->stopUpdatingLocation();
+}

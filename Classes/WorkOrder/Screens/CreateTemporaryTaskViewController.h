@@ -1,0 +1,153 @@
+#pragma once
+
+#include "TemporaryTaskInfo.h"
+#include "ViewController.h"
+
+#include <QElapsedTimer>
+#include <QGeoPositionInfo>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class AnswerEnvelope;
+class KeyboardLift;
+class LocationManager;
+class MerPhotoView;
+class ProgressHud;
+class QPushButton;
+class QScrollArea;
+class SegmentedControl;
+class TemporaryTaskForm;
+class TemporaryTaskPhotos;
+class UserRecord;
+
+// A work order the field user raises on the spot for a merchant: the merchant is looked up by its
+// number (handed over by the merchant detail, or typed), the form completed, photographs taken per
+// document type, and on "提交" the user says whether they are at the site and which network to
+// use; the work order is posted, then its photographs are uploaded and registered, and the screen
+// returns to where it came from.
+//
+// Scene "MerchantSearch"/"CreateTemporaryTask", reached by the merchant detail's segue
+// "CreateTemporaryTask", which hands over "merchantNo" and "merchantId" (HandOver::set) before the
+// screen loads.
+//
+// A work order the back end has accepted is never posted again: a later "提交" (after a failed
+// upload or registration) goes straight to the network choice and the upload, and the form and
+// photographs stay as they were sent. On the plain road "图片上传成功" stays readable for 0.8 s while
+// the registration runs behind it, and the screen does not return before then.
+//
+// Widget names: "SegmentButton", "submitBtn", "backScrollView", the form's fields (TemporaryTaskForm)
+// and the photo page's (TemporaryTaskPhotos); the alerts are AlertViews titled "请输入商户编号" (tag
+// 500) and "是否在现场" (tag 501), the sheet an ActionSheet titled "选择上传网络环境".
+class CreateTemporaryTaskViewController : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString merchantNo READ merchantNo WRITE setMerchantNo)
+    Q_PROPERTY(QString merchantId READ merchantId WRITE setMerchantId)
+
+public:
+    static inline const QString NumberRuleText = QStringLiteral("商户编号只能由字母和数字组成");
+
+    explicit CreateTemporaryTaskViewController(QWidget *parent = nullptr);
+
+    QString merchantNo() const { return m_merchantNo; }
+    void setMerchantNo(const QString &merchantNo);
+    // Kept for the opener; the body's "merchantId" is the lookup's.
+    QString merchantId() const { return m_merchantId; }
+    void setMerchantId(const QString &merchantId) { m_merchantId = merchantId; }
+
+    SegmentedControl *segmentButton() const { return m_segmentButton; }
+    QPushButton *submitBtn() const { return m_submitBtn; }
+    QScrollArea *backScrollView() const { return m_backScrollView; }
+    TemporaryTaskForm *form() const { return m_form; }
+    TemporaryTaskPhotos *photos() const { return m_photos; }
+    MerPhotoView *photoView() const;
+    ProgressHud *waitHud() const;
+    KeyboardLift *keyboardLift() const { return m_keyboardLift; }
+    LocationManager *locationManager() const { return m_locationManager; }
+
+    // The first position fix ("%.5f"); none before it.
+    std::optional<TemporaryTaskInfo::Fix> gps() const { return m_gps; }
+    bool isPostGPS() const { return m_isPostGPS; }
+    int uploadImageNetType() const { return m_uploadImageNetType; }
+    // The "uuid" of the last photo upload.
+    QString identifierString() const { return m_identifierString; }
+    // The back end has accepted the work order.
+    bool isTaskAccepted() const { return m_taskAccepted; }
+    // How many of the two first answers (merchant and business types) are in.
+    int firstAnswersIn() const { return m_firstAnswers; }
+    bool isLoaded() const { return m_firstAnswers >= 2; }
+
+    // The body as it would be sent now.
+    QVariantMap getAllInfo(bool atSite) const;
+
+    // The position source's report; the first fix is kept and the updates stop.
+    void locationManager(LocationManager *manager, const QGeoPositionInfo &newLocation,
+                         const QGeoPositionInfo &oldLocation);
+
+public Q_SLOTS:
+    void getMsg();
+    void SegmentChanged(int index);
+    void submit();
+    void back();
+    void exitToBefore();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void prepareForSegue(StoryboardSegue &segue, QObject *sender) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void bulidView();
+    void layoutPages();
+    // The lookup of a merchant number: the first one (counted with the business types) or one
+    // the user typed.
+    void lookUpMerchant(const QString &number, bool entered);
+    void merchantFound(const AnswerEnvelope &answer, const QString &number, bool entered);
+    void firstAnswerIn(const QString &text, bool failed);
+    // The business types: counted with the merchant on loading, or asked again on their own.
+    void getBusinessTypes(bool first);
+    void askMerchantNumber();
+    void askOnSite();
+    void askNetwork();
+    void postTaskWithGPS(bool atSite);
+    void submutPicture(int netType);
+    void SavePic(int netType);
+    void finishSubmission();
+    // "图片上传成功" of the plain road is still being read.
+    bool uploadSucceededShowing() const;
+
+    QString m_merchantNo;
+    QString m_merchantId;
+
+    SegmentedControl *m_segmentButton = nullptr;
+    QPushButton *m_submitBtn = nullptr;
+    QWidget *m_separator = nullptr;
+    QScrollArea *m_backScrollView = nullptr;
+    TemporaryTaskForm *m_form = nullptr;
+    TemporaryTaskPhotos *m_photos = nullptr;
+    QPointer<ProgressHud> m_waitHud;
+    KeyboardLift *m_keyboardLift = nullptr;
+    LocationManager *m_locationManager = nullptr;
+
+    // The first two answers: how many are in, and what the overlay shows once both are.
+    int m_firstAnswers = 0;
+    QString m_firstText;
+    bool m_firstFailed = false;
+
+    std::optional<TemporaryTaskInfo::Fix> m_gps;
+    bool m_photoFlag = false;
+    bool m_isPostGPS = false;
+    int m_uploadImageNetType = 0;
+    QString m_identifierString;
+    bool m_taskAccepted = false;
+    // From the on-site question to the end of the upload: a second "提交" does nothing.
+    bool m_submitting = false;
+    // Since "图片上传成功" showed on the plain road, and a registration text held back meanwhile.
+    QElapsedTimer m_uploadSucceeded;
+    std::optional<std::pair<QString, double>> m_heldText;
+};

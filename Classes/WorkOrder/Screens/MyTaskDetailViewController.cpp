@@ -1,0 +1,552 @@
+#include "MyTaskDetailViewController.h"
+
+#include "AlertView.h"
+#include "DIYTextField.h"
+#include "ExitToLogin.h"
+#include "HandOver.h"
+#include "Image.h"
+#include "KeyboardLift.h"
+#include "PhoneCall.h"
+#include "ProgressHud.h"
+#include "ScreenRequest.h"
+#include "TaskActions.h"
+#include "TaskChangeHistoryView.h"
+#include "TaskHandOverBox.h"
+#include "TaskInfo.h"
+#include "TaskScreens.h"
+#include "Theme.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+using TaskScreens::AnswerDelay;
+using TaskScreens::FailureDelay;
+constexpr double CheckDelay = 0.8;
+constexpr double NumberDelay = 1.5;
+
+// The rows with a call button, the key each dials and the button's name.
+struct CallRow
+{
+    int row;
+    const char *key;
+    const char *name;
+};
+constexpr CallRow CallRows[]
+    = {{5, "contactTel", "tellbtnA"}, {7, "contactMobile", "tellbtnB"}, {12, "callerId", "tellbtnC"}};
+
+const CallRow *callRow(int row)
+{
+    for (const CallRow &call : CallRows)
+        if (call.row == row)
+            return &call;
+    return nullptr;
+}
+
+QString recordId(const QVariantMap &row)
+{
+    return TaskInfo::text(row, QStringLiteral("id"));
+}
+
+} // namespace
+
+MyTaskDetailViewController::MyTaskDetailViewController(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("MyTaskDetailViewController"));
+    setTitle(QStringLiteral("工单详情"));
+}
+
+TaskChangeHistoryView *MyTaskDetailViewController::historyView() const
+{
+    return m_historyView;
+}
+
+QWidget *MyTaskDetailViewController::backgroundView() const
+{
+    return m_backgroundView;
+}
+
+QWidget *MyTaskDetailViewController::box() const
+{
+    return m_backgroundView ? m_backgroundView->box() : nullptr;
+}
+
+void MyTaskDetailViewController::viewDidLoad()
+{
+    TaskScreens::fill(this, Theme::ScreenBackground);
+    m_waitHud = new ProgressHud(this);
+    bulidView();
+    getTaskDetail();
+}
+
+void MyTaskDetailViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (m_backgroundView)
+        m_backgroundView->keyboardLift()->setObserving(true);
+    // Back from the perform screen: a work order that was to do may have been started there.
+    if (m_isNeedGetState && TaskInfo::state(m_taskInfoDic) == int(TaskInfo::TaskStateCode::Todo))
+        getMyTask(int(TaskInfo::TaskStateCode::Todo));
+    m_isNeedGetState = true;
+}
+
+void MyTaskDetailViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    if (m_backgroundView)
+        m_backgroundView->keyboardLift()->setObserving(false);
+}
+
+MyTaskDetailViewController::Units MyTaskDetailViewController::units() const
+{
+    Units units;
+    units.w = width();
+    units.h = TaskScreens::layoutHeight(height());
+    units.s = m_backScrollView ? m_backScrollView->width() : units.w;
+    units.u = (units.h - 66) / 12.0;
+    units.r = (units.h - 66) / 14.0;
+    return units;
+}
+
+void MyTaskDetailViewController::bulidView()
+{
+    // The fields run on below the edge; there is no bar to take width from them.
+    m_backScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("backScrollView"));
+    m_fieldsContent = new QWidget;
+    m_fieldsContent->setObjectName(QStringLiteral("fieldsContent"));
+    TaskScreens::fill(m_fieldsContent, Theme::ScreenBackground);
+    m_backScrollView->setWidget(m_fieldsContent);
+
+    const QList<TaskInfo::DetailField> &fields = TaskInfo::detailFields();
+    for (int i = 0; i < fields.size(); ++i) {
+        QLabel *label = TaskScreens::detailLabel(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
+        label->setObjectName(QStringLiteral("label%1").arg(i));
+        m_labels << label;
+        m_valueViews << TaskScreens::detailValueView(QStringLiteral("valueView%1").arg(100 + i), m_fieldsContent);
+
+        if (const CallRow *call = callRow(i)) {
+            auto *button = new QPushButton(m_fieldsContent);
+            button->setObjectName(QString::fromLatin1(call->name));
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setToolTip(QStringLiteral("拨打"));
+            QIcon icon;
+            icon.addPixmap(Image::named(QStringLiteral("call_phone_normal")), QIcon::Normal, QIcon::Off);
+            icon.addPixmap(Image::named(QStringLiteral("call_phone_selected")), QIcon::Active, QIcon::On);
+            button->setIcon(icon);
+            // The icon alone: the pressed icon is the feedback.
+            button->setFlat(true);
+            connect(button, &QPushButton::pressed, button,
+                    [button] { button->setIcon(QIcon(Image::named(QStringLiteral("call_phone_selected")))); });
+            connect(button, &QPushButton::released, button, [button, icon] { button->setIcon(icon); });
+            m_callButtons << button;
+        }
+    }
+    connect(m_callButtons.at(0), &QPushButton::clicked, this, &MyTaskDetailViewController::tellbtnACall);
+    connect(m_callButtons.at(1), &QPushButton::clicked, this, &MyTaskDetailViewController::tellbtnBCall);
+    connect(m_callButtons.at(2), &QPushButton::clicked, this, &MyTaskDetailViewController::tellbtnCCall);
+
+    m_continueBtn = TaskScreens::actionButton(QStringLiteral("继续执行"), this);
+    m_continueBtn->setObjectName(QStringLiteral("continueBtn"));
+    connect(m_continueBtn, &QPushButton::clicked, this, [this] { continueBtnTapped(m_continueBtn); });
+    // The perform screen works on the detail record: until it is here there is nothing to perform.
+    m_continueBtn->setEnabled(false);
+
+    // What the work order's state allows, as the opener handed it over.
+    switch (TaskInfo::TaskStateCode(TaskInfo::state(m_taskInfoDic))) {
+    case TaskInfo::TaskStateCode::Todo:
+        m_hasButtonRow = true;
+        m_continueBtn->hide();
+        m_executeBtn = TaskScreens::actionButton(QStringLiteral("执行"), this);
+        m_executeBtn->setObjectName(QStringLiteral("executeBtn"));
+        m_executeBtn->setEnabled(false);
+        connect(m_executeBtn, &QPushButton::clicked, this, &MyTaskDetailViewController::execute);
+        m_transpondBtn = TaskScreens::actionButton(QStringLiteral("转发"), this);
+        m_transpondBtn->setObjectName(QStringLiteral("transpondBtn"));
+        connect(m_transpondBtn, &QPushButton::clicked, this, &MyTaskDetailViewController::transpond);
+        m_backBtn = TaskScreens::actionButton(QStringLiteral("退回"), this);
+        m_backBtn->setObjectName(QStringLiteral("backBtn"));
+        connect(m_backBtn, &QPushButton::clicked, this, &MyTaskDetailViewController::back);
+        break;
+    case TaskInfo::TaskStateCode::Doing:
+    case TaskInfo::TaskStateCode::Returned:
+    case TaskInfo::TaskStateCode::ReturnedDoing:
+        m_hasButtonRow = true;
+        m_continueBtn->show();
+        break;
+    default:
+        m_continueBtn->hide();
+        break;
+    }
+    layoutFields();
+    layoutButtons();
+}
+
+void MyTaskDetailViewController::layoutFields()
+{
+    if (!m_backScrollView)
+        return;
+    const int w = width();
+    const int h = TaskScreens::layoutHeight(height());
+    // The fields fill the height when no button row is under them.
+    m_backScrollView->setGeometry(0, TaskScreens::placedY(66), w, h - (m_hasButtonRow ? 141 : 66));
+
+    const Units k = units();
+    for (int i = 0; i < FieldCount; ++i) {
+        const double labelY = (k.u + 5) * i + (k.r + 3) * i + 20;
+        const double valueY = (k.u + 5) * i + (k.r + 3) * (i + 1) + 20;
+        m_labels.at(i)->setGeometry(15, qRound(labelY), 150, qRound(k.r));
+        const bool calls = callRow(i);
+        const double valueHeight = i == FieldCount - 1 ? 3 * k.u : k.u;
+        m_valueViews.at(i)->setGeometry(15, qRound(valueY), k.s - (calls ? 80 : 30), qRound(valueHeight));
+    }
+    for (int c = 0; c < m_callButtons.size(); ++c) {
+        const int row = CallRows[c].row;
+        QPushButton *button = m_callButtons.at(c);
+        button->setGeometry(qRound(k.w - k.u - 20), m_valueViews.at(row)->y(), 40, qRound(k.u));
+        button->setIconSize(QSize(36, 36));
+        button->raise();
+    }
+    const double fieldsHeight = 2 * k.u + 22 * (k.u + 5) + 22 * (k.r + 3) + 25;
+    double contentHeight = fieldsHeight;
+    if (m_historyView) {
+        const double tableHeight = TaskChangeHistoryView::heightFor(int(m_changeReasonArr.size()), k.u);
+        m_historyView->setGeometry(15, qRound(fieldsHeight), k.s - 30, qRound(tableHeight));
+        contentHeight = fieldsHeight + 5 + tableHeight;
+    }
+    m_fieldsContent->resize(k.s, qRound(contentHeight));
+}
+
+void MyTaskDetailViewController::layoutButtons()
+{
+    if (!m_continueBtn)
+        return;
+    const int w = width();
+    const int y = height() - 70; // 70 above the bottom, as on the tablet
+    m_continueBtn->setGeometry(15, y, (m_backScrollView ? m_backScrollView->width() : w) - 30, 40);
+    if (m_executeBtn) {
+        const double b = (w - 40) / 3.0;
+        m_executeBtn->setGeometry(15, y, qRound(b), 40);
+        m_transpondBtn->setGeometry(qRound(b + 20), y, qRound(b), 40);
+        m_backBtn->setGeometry(qRound(2 * b + 25), y, qRound(b), 40);
+    }
+}
+
+void MyTaskDetailViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    layoutFields();
+    layoutButtons();
+    if (m_backgroundView && m_backgroundView->box())
+        m_backgroundView->box()->move(boxFrame().topLeft());
+}
+
+void MyTaskDetailViewController::getTaskDetail()
+{
+    ScreenRequest request;
+    request.path = TaskActions::detail(TaskInfo::text(m_taskInfoDic, QStringLiteral("userId")), recordId(m_taskInfoDic),
+                                       TaskActions::Own::signedIn());
+    request.overlayText = QStringLiteral("加载中");
+    request.statusInfoKey = QStringLiteral("statusinfo");
+    request.successLogPrefix = QStringLiteral("YES");
+    request.handlesExpired = false;
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
+        const QJsonArray records = answer.list();
+        const QString text = answer.statusInfo(QStringLiteral("statusinfo"));
+        if (records.isEmpty() || !records.first().isObject()) {
+            // Nothing to show: say so, and leave the screen as it is.
+            showOverlayText(m_waitHud, text.isEmpty() ? QStringLiteral("请求出错") : text, AnswerDelay);
+            return;
+        }
+        fillFields(records.first().toObject().toVariantMap());
+        showOverlayText(m_waitHud, text, AnswerDelay);
+    };
+    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+        if (answer.expired())
+            ::exitToLogin(this);
+        showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), AnswerDelay);
+    };
+    request.onFailure = [this](const QString &) {
+        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
+    };
+    sendScreenRequest(this, m_waitHud, request);
+}
+
+void MyTaskDetailViewController::fillFields(const QVariantMap &record)
+{
+    m_taskDetailDict = record;
+    m_changeReasonArr = record.value(QStringLiteral("changeReason")).toList();
+    if (!m_changeReasonArr.isEmpty())
+        showHistory();
+    const QList<TaskInfo::DetailField> &fields = TaskInfo::detailFields();
+    for (int i = 0; i < fields.size(); ++i)
+        m_valueViews.at(i)->setPlainText(TaskInfo::text(record, QLatin1String(fields.at(i).key)));
+    m_continueBtn->setEnabled(true);
+    if (m_executeBtn)
+        m_executeBtn->setEnabled(true);
+}
+
+void MyTaskDetailViewController::showHistory()
+{
+    if (m_historyView)
+        m_historyView->deleteLater();
+    const Units k = units();
+    m_historyView = new TaskChangeHistoryView(m_changeReasonArr, k.u, k.s - 30, m_fieldsContent);
+    m_historyView->show();
+    layoutFields();
+}
+
+void MyTaskDetailViewController::getMyTask(int state)
+{
+    ScreenRequest request;
+    request.path = TaskActions::myTaskList(TaskActions::Own::signedIn(), TaskInfo::TaskStateCode(state));
+    request.overlayText = QStringLiteral("正在获取工单当前状态");
+    request.successLogPrefix = QStringLiteral("Yes");
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
+        const QJsonArray rows = answer.list(QStringLiteral("taskList"));
+        if (!rows.isEmpty()) {
+            // Not among the to-do work orders any more: it was started.
+            QVariant newState = QStringLiteral("2");
+            const QString id = recordId(m_taskInfoDic);
+            for (const QJsonValue &row : rows) {
+                const QVariantMap listed = row.toObject().toVariantMap();
+                if (recordId(listed) == id) {
+                    newState = listed.value(QStringLiteral("taskState"));
+                    break;
+                }
+            }
+            m_taskInfoDic.insert(QStringLiteral("taskState"), newState);
+        }
+        showOverlayText(m_waitHud, QStringLiteral("查询状态成功"), AnswerDelay);
+    };
+    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
+    };
+    request.onFailure = [this](const QString &) {
+        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
+    };
+    TaskScreens::acceptListWithoutStatus(request, QStringLiteral("taskList"));
+    sendScreenRequest(this, m_waitHud, request);
+}
+
+void MyTaskDetailViewController::execute()
+{
+    auto *alert = new AlertView(QStringLiteral("注意"), QStringLiteral("一旦执行便无法取消，是否继续？"),
+                                QStringLiteral("是"), {QStringLiteral("否")});
+    connect(alert, &AlertView::clickedButtonAtIndex, this, [this](int index) {
+        if (index == 0)
+            performSegue(QStringLiteral("ContinueSegue"), nullptr);
+    });
+    alert->show();
+}
+
+void MyTaskDetailViewController::continueBtnTapped(QObject *sender)
+{
+    performSegue(QStringLiteral("ContinueSegue"), sender);
+}
+
+void MyTaskDetailViewController::prepareForSegue(StoryboardSegue &segue, QObject *)
+{
+    // The perform screen gets the detail record, the state as this screen knows it (the refresh
+    // may have moved it on) and whether the work order came back from the back office.
+    ViewController *destination = segue.destinationViewController();
+    HandOver::set(destination, "taskDetailDic", m_taskDetailDict);
+    HandOver::set(destination, "taskState", TaskInfo::state(m_taskInfoDic));
+    HandOver::set(destination, "isBackTask", m_isBackTask);
+}
+
+QRect MyTaskDetailViewController::boxFrame() const
+{
+    const int w = width();
+    const int h = TaskScreens::layoutHeight(height());
+    return QRect(10, TaskScreens::placedY(h / 4), w - 20, h / 2);
+}
+
+TaskHandOverBox::Layer *MyTaskDetailViewController::openLayer()
+{
+    if (m_backgroundView)
+        return m_backgroundView;
+    m_backgroundView = new TaskHandOverBox::Layer(this, [this] { removeBackView(); });
+    m_backgroundView->keyboardLift()->setObserving(isAppeared());
+    m_backgroundView->show();
+    m_backgroundView->raise();
+    return m_backgroundView;
+}
+
+void MyTaskDetailViewController::transpond()
+{
+    TaskHandOverBox::Layer *layer = openLayer();
+    const TaskHandOverBox::ColleagueSearch box = TaskHandOverBox::colleagueSearch(layer, boxFrame());
+    m_transpondNameTextField = box.searchField;
+    m_transpondNameTabel = box.table;
+    connect(box.searchButton, &QPushButton::clicked, this, &MyTaskDetailViewController::search);
+    connect(box.table, &QListWidget::itemClicked, this,
+            [this, table = box.table](QListWidgetItem *item) { colleagueChosen(table->row(item)); });
+    layer->setBox(box.box);
+}
+
+void MyTaskDetailViewController::search()
+{
+    const QString text = m_transpondNameTextField ? m_transpondNameTextField->text() : QString();
+    ScreenRequest request;
+    request.path = TaskActions::colleagues(TaskActions::Own::signedIn(), text);
+    request.overlayText = QStringLiteral("正在查询");
+    request.successLogPrefix = QStringLiteral("YES");
+    request.handlesExpired = false;
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
+        m_transpondNameArr = answer.list().toVariantList();
+        if (m_transpondNameTabel) {
+            m_transpondNameTabel->clear();
+            for (const QVariant &colleague : std::as_const(m_transpondNameArr)) {
+                auto *item = new QListWidgetItem(TaskInfo::text(colleague.toMap(), QStringLiteral("userName")));
+                item->setSizeHint(QSize(0, 35));
+                m_transpondNameTabel->addItem(item);
+            }
+        }
+        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
+    };
+    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+        if (answer.expired())
+            ::exitToLogin(this);
+        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
+    };
+    request.onFailure = [this](const QString &) {
+        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
+    };
+    TaskScreens::acceptListWithoutStatus(request, QStringLiteral("jsonData"));
+    sendScreenRequest(this, m_waitHud, request);
+}
+
+void MyTaskDetailViewController::colleagueChosen(int row)
+{
+    if (!m_backgroundView || row < 0 || row >= m_transpondNameArr.size())
+        return;
+    m_selectRow = row;
+    openReasonBox(QStringLiteral("转发原因"), QStringLiteral("transpondResonTextView"),
+                  &MyTaskDetailViewController::transpondCommit);
+}
+
+void MyTaskDetailViewController::openReasonBox(const QString &title, const QString &textViewName,
+                                               void (MyTaskDetailViewController::*commit)())
+{
+    TaskHandOverBox::Layer *layer = openLayer();
+    const TaskHandOverBox::Reason box = TaskHandOverBox::reason(layer, boxFrame(), title, textViewName);
+    m_reasonTextView = box.textView;
+    connect(box.submitButton, &QPushButton::clicked, this, commit);
+    layer->setBox(box.box);
+}
+
+void MyTaskDetailViewController::transpondCommit()
+{
+    if (m_waitHud)
+        m_waitHud->raise();
+    if (m_handOverPending || !m_reasonTextView || m_selectRow < 0 || m_selectRow >= m_transpondNameArr.size())
+        return;
+    const QString reason = m_reasonTextView->toPlainText();
+    if (reason.trimmed().isEmpty()) {
+        showOverlayText(m_waitHud, QStringLiteral("请填写转发原因"), CheckDelay);
+        return;
+    }
+    sendHandOver(TaskActions::forward(TaskActions::Own::signedIn(), m_transpondNameArr.at(m_selectRow).toMap(),
+                                      recordId(m_taskInfoDic), reason),
+                 QStringLiteral("正在转发"));
+}
+
+void MyTaskDetailViewController::back()
+{
+    openReasonBox(QStringLiteral("工单退回"), QStringLiteral("backReasonTextView"),
+                  &MyTaskDetailViewController::backCommit);
+}
+
+void MyTaskDetailViewController::backCommit()
+{
+    if (m_waitHud)
+        m_waitHud->raise();
+    if (m_handOverPending || !m_reasonTextView)
+        return;
+    // A return may go without a reason.
+    sendHandOver(
+        TaskActions::returnTask(TaskActions::Own::signedIn(), recordId(m_taskInfoDic), m_reasonTextView->toPlainText()),
+        QStringLiteral("正在退回"));
+}
+
+void MyTaskDetailViewController::sendHandOver(const QString &path, const QString &overlayText)
+{
+    m_handOverPending = true;
+    ScreenRequest request;
+    request.path = path;
+    request.overlayText = overlayText;
+    request.handlesExpired = false;
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
+        // The work order is no longer this user's to act on: back to the list, which asks again.
+        // The flag stays up, so nothing more is sent from here.
+        if (m_waitHud) {
+            m_waitHud->setMode(ProgressHud::Mode::Text);
+            m_waitHud->setLabelText(answer.statusInfo());
+            m_waitHud->show(true);
+            m_waitHud->hide(true, AnswerDelay);
+        }
+        TaskScreens::popAfter(this, m_popDelayMs);
+    };
+    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+        m_handOverPending = false;
+        if (answer.expired())
+            ::exitToLogin(this);
+        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
+    };
+    request.onFailure = [this](const QString &) {
+        m_handOverPending = false;
+        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
+    };
+    sendScreenRequest(this, m_waitHud, request);
+}
+
+void MyTaskDetailViewController::removeBackView()
+{
+    if (!m_backgroundView)
+        return;
+    m_backgroundView->hide();
+    m_backgroundView->deleteLater();
+    m_backgroundView = nullptr;
+}
+
+void MyTaskDetailViewController::tellbtnACall()
+{
+    call(QStringLiteral("contactTel"));
+}
+
+void MyTaskDetailViewController::tellbtnBCall()
+{
+    call(QStringLiteral("contactMobile"));
+}
+
+void MyTaskDetailViewController::tellbtnCCall()
+{
+    call(QStringLiteral("callerId"));
+}
+
+void MyTaskDetailViewController::call(const QString &key)
+{
+    const QString number = TaskInfo::text(m_taskDetailDict, key);
+    switch (PhoneCall::check(number)) {
+    case PhoneCall::Number::Empty:
+        showOverlayText(m_waitHud, QStringLiteral("号码为空"), CheckDelay);
+        return;
+    case PhoneCall::Number::Invalid:
+        showOverlayText(m_waitHud, QStringLiteral("号码有误，无法拨打"), NumberDelay);
+        return;
+    case PhoneCall::Number::Dialable:
+        break;
+    }
+    if (PhoneCall::open(PhoneCall::url(number)))
+        return;
+    auto *alert = new AlertView(QStringLiteral("无法拨打电话"),
+                                QStringLiteral("本机没有可以拨打电话的程序，请用电话拨打 %1").arg(number.trimmed()),
+                                QStringLiteral("知道了"));
+    alert->show();
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "DIYMessageGetBox.h"
+#include "DIYSelectField.h"
+#include "DIYSelectView.h"
+#include "DatePicker.h"
+#include "ViewController.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+class AnswerEnvelope;
+class DIYTextField;
+class MyTaskListModel;
+class ProgressHud;
+class QListView;
+class QScrollArea;
+class TaskTableViewCell;
+
+// The work-order search: the work orders of the organisation's groups by dispatch dates,
+// work-order number, group, state and holder, entered in a pop-up search box. A result row opens
+// its detail; a work order another member holds that is still to do can be received (taken over)
+// from its row or its detail, after which the list is asked again with the last search that
+// succeeded. Coming back to the screen asks that search again too.
+class TaskSearchViewController : public ViewController,
+                                 public DIYMessageGetBoxDelegate,
+                                 public DIYSelectFieldDelegate,
+                                 public DIYSelectViewDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit TaskSearchViewController(QWidget *parent = nullptr);
+
+    // The select fields' and lists' tags, and the date pickers'.
+    enum Tag {
+        StartTimeTag = 100,
+        EndTimeTag = 101,
+        GroupTag = 102,
+        TaskStatusTag = 103,
+        PerStatusTag = 104,
+        StartDatePickerTag = 200,
+        EndDatePickerTag = 201,
+        GroupListTag = 202,
+        TaskStatusListTag = 203,
+        PerStatusListTag = 204,
+    };
+
+    static constexpr int SearchRows = 6;
+
+    // The state choice in order, and the code a title sends as "taskStatus" ("4" for "全部").
+    static QStringList taskStatusNameArr();
+    static QString taskStatusCode(const QString &title);
+    // The holder choice in order, and the code a title sends as "perStatus" ("0" for "全部").
+    static QStringList perStatusNameArr();
+    static QString perStatusCode(const QString &title);
+    // A work-order number the search takes: none, or 9 to 15 ASCII letters and digits.
+    static bool isTaskNoAccepted(const QString &taskNo);
+
+    DIYMessageGetBox *msgBox() const { return m_msgBox; }
+    QScrollArea *backScrollView() const { return m_backScrollView; }
+    QListView *tableView() const { return m_tableView; }
+    DIYSelectField *startTimeSelectField() const { return m_startTimeSelectField; }
+    DIYSelectField *endTimeSelectField() const { return m_endTimeSelectField; }
+    DIYTextField *taskIdTextField() const { return m_taskIdTextField; }
+    DIYSelectField *groupSelectField() const { return m_groupSelectField; }
+    DIYSelectField *taskStatusSelectField() const { return m_taskStatusSelectField; }
+    DIYSelectField *perStatusSelectField() const { return m_perStatusSelectField; }
+    ::DIYSelectView *groupSelectView() const { return m_groupSelectView; }
+    ::DIYSelectView *taskStatusSelectView() const { return m_taskStatusSelectView; }
+    ::DIYSelectView *perStatusSelectView() const { return m_perStatusSelectView; }
+    DatePicker *startDatePicker() const { return m_startDatePicker; }
+    DatePicker *endDatePicker() const { return m_endDatePicker; }
+    // The dimmed control behind an open date picker; null while none is open.
+    QWidget *backgroundView() const { return m_backgroundView; }
+
+    QStringList groupNameArr() const { return m_groupNameArr; }
+    QVariantList taskListArr() const;
+    int selectRow() const { return m_selectRow; }
+    QString myUserId() const { return m_myUserId; }
+    // The action path with query of the last search the back end answered with status 1.
+    QString searchInfoUrl() const { return m_searchInfoUrl; }
+
+    // Where a row's "领取" button sits in the table's viewport.
+    QRect operateBtnRect(int row) const;
+
+    // Answers taken as if they had just arrived: the group list, and a list for the latest query.
+    void groupListReceived(const AnswerEnvelope &answer);
+    void taskListReceived(const AnswerEnvelope &answer);
+
+    // DIYMessageGetBoxDelegate: the box's "查询".
+    void ClickBtnEvent() override;
+    // DIYSelectFieldDelegate
+    void selectedDIYSelectField(DIYSelectField *field) override;
+    // DIYSelectViewDelegate
+    void DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath) override;
+    void OnlyReturn() override;
+
+public Q_SLOTS:
+    void rightTopSearchBtn(QObject *sender = nullptr);
+    void getGroupList();
+    void startDateDidSelected();
+    void endDateDidSelected();
+    // A row's "领取"; the button's tag is the row + 1.
+    void getTask(int tag);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void prepareForSegue(StoryboardSegue &segue, QObject *sender) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void bulidView();
+    void layoutViews();
+    void openDatePicker(int tag);
+    void dateChosen(DatePicker *picker, DIYSelectField *field);
+    ::DIYSelectView *openList(::DIYSelectView *list, const QStringList &names, int tag, const QString &name);
+    void rowTapped(int row, const QPoint &inRow);
+    // Asks the last successful search again; overlayText (may be empty) shows while it is out.
+    // A quiet refresh says nothing when it succeeds.
+    enum class Refresh { Announced, Quiet };
+    void reflashList(const QString &overlayText, Refresh refresh = Refresh::Announced);
+    QVariantMap rowAt(int row) const;
+
+    QPointer<ProgressHud> m_waitHud;
+    DIYMessageGetBox *m_msgBox = nullptr;
+    QPointer<QWidget> m_backgroundView;
+    QVariantList m_groupListArr;
+    QHash<QString, QString> m_groupDic;
+    QStringList m_groupNameArr;
+    bool m_groupsLoaded = false;
+    QPointer<DatePicker> m_startDatePicker;
+    QPointer<DatePicker> m_endDatePicker;
+    DIYSelectField *m_startTimeSelectField = nullptr;
+    DIYSelectField *m_endTimeSelectField = nullptr;
+    DIYSelectField *m_groupSelectField = nullptr;
+    DIYSelectField *m_taskStatusSelectField = nullptr;
+    DIYSelectField *m_perStatusSelectField = nullptr;
+    DIYTextField *m_taskIdTextField = nullptr;
+    ::DIYSelectView *m_groupSelectView = nullptr;
+    ::DIYSelectView *m_taskStatusSelectView = nullptr;
+    ::DIYSelectView *m_perStatusSelectView = nullptr;
+    int m_selectRow = -1;
+    QString m_myUserId;
+    QString m_searchInfoUrl;
+    int m_isReflash = 1;
+
+    QScrollArea *m_backScrollView = nullptr;
+    QListView *m_tableView = nullptr;
+    MyTaskListModel *m_model = nullptr;
+    TaskTableViewCell *m_cell = nullptr;
+
+    // Only the answer to the latest list query (search or refresh) is shown: an older one that
+    // arrives late must not put the rows of other filters on screen, nor become the search a
+    // refresh repeats.
+    quint64 m_listSerial = 0;
+    // A receive is out: another tap on "领取" sends nothing until its answer is in.
+    bool m_receivePending = false;
+};

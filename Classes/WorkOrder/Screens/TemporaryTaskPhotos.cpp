@@ -1,0 +1,238 @@
+#include "TemporaryTaskPhotos.h"
+
+#include "AnswerEnvelope.h"
+#include "ExitToLogin.h"
+#include "MerPhotoView.h"
+#include "PhotoView.h"
+#include "ProgressHud.h"
+#include "ScreenRequest.h"
+#include "TemporaryTaskActions.h"
+#include "TemporaryTaskInfo.h"
+#include "UserRecord.h"
+#include "ViewController.h"
+
+#include <QPushButton>
+
+namespace {
+
+constexpr double FailureDelay = 0.5;
+
+const QString kTaskPicInfos = QStringLiteral("taskpicinfos");
+const QString kDocumentTypeId = QStringLiteral("documentTypeId");
+const QString kInfoType = QStringLiteral("infoType");
+
+QString typeIdOf(const QVariantMap &record)
+{
+    return AnswerEnvelope::textOf(record.value(kDocumentTypeId));
+}
+
+} // namespace
+
+TemporaryTaskPhotos::TemporaryTaskPhotos(ViewController *screen, ProgressHud *hud)
+    : QObject(screen), m_screen(screen), m_hud(hud), m_owner(new PhotoOwner(screen, this))
+{
+    m_photoView = MerPhotoView::merPhotoView(screen);
+    m_photoView->hide();
+    m_note = new QPushButton(m_photoView);
+    m_note->setObjectName(QStringLiteral("photoPageNote"));
+    m_note->setFlat(true);
+    m_note->setFocusPolicy(Qt::NoFocus);
+    m_note->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent;"
+                                         " color: rgb(120, 120, 120); font-size: 17px; }"));
+    m_note->hide();
+    connect(m_note, &QPushButton::clicked, this, [this] {
+        if (!m_typesLoaded && !m_typesAsked)
+            getPhotoTemplate();
+    });
+}
+
+void TemporaryTaskPhotos::setFrame(const QRect &frame)
+{
+    m_photoView->setFrame(frame);
+    m_note->setGeometry(0, 0, frame.width(), 120);
+}
+
+void TemporaryTaskPhotos::setVisible(bool visible)
+{
+    m_photoView->setVisible(visible);
+}
+
+void TemporaryTaskPhotos::load()
+{
+    getPhotoTemplate();
+}
+
+void TemporaryTaskPhotos::showNote(const QString &text, bool retry)
+{
+    m_note->setText(text);
+    m_note->setEnabled(retry);
+    m_note->setCursor(retry ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_note->setVisible(!text.isEmpty());
+    m_note->raise();
+}
+
+bool TemporaryTaskPhotos::expiredIn(const QString &responseString)
+{
+    if (!AnswerEnvelope::decode(responseString).expired())
+        return false;
+    if (m_hud)
+        m_hud->hide(true);
+    exitToLogin(m_screen);
+    return true;
+}
+
+void TemporaryTaskPhotos::getPhotoTemplate()
+{
+    m_typesAsked = true;
+    showNote(QString(), false);
+    ScreenRequest request;
+    const std::pair<QString, QString> type = m_businessType ? m_businessType() : std::pair<QString, QString>();
+    request.path = TemporaryTaskActions::taskTempDocument(UserRecord::stored(), type.first, type.second);
+    request.overlayText = QStringLiteral("正在加载中");
+    request.hideDelay = FailureDelay;
+    request.successLogPrefix = QStringLiteral("YES");
+    request.onFinished = [this] { m_typesAsked = false; };
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
+        m_typesLoaded = true;
+        const QVariantList types = answer.list().toVariantList();
+        m_photoView->setDocumentTypeList(types);
+        m_photoView->buildView();
+        m_picArr.clear();
+        m_taskPicList.clear();
+        showNote(types.isEmpty() ? NoTypesNote : QString(), false);
+        if (m_hud)
+            m_hud->hide(true);
+    };
+    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+        showOverlayText(m_hud, answer.failureText(QStringLiteral("请求出错")), FailureDelay);
+        showNote(LoadFailedNote, true);
+    };
+    request.onFailure = [this](const QString &responseString) {
+        if (expiredIn(responseString))
+            return;
+        showOverlayText(m_hud, QStringLiteral("请求出错"), FailureDelay);
+        showNote(LoadFailedNote, true);
+    };
+    sendScreenRequest(m_screen, m_hud, request);
+}
+
+void TemporaryTaskPhotos::getInfoType()
+{
+    // Only the answer to the latest tap counts: an earlier one arriving late is stale.
+    const int asked = ++m_infoTypeAsked;
+    ScreenRequest request;
+    request.path = TemporaryTaskActions::documentHostType(UserRecord::stored());
+    request.successLogPrefix = QStringLiteral("YES");
+    request.onSuccess = [this, asked](const AnswerEnvelope &answer) {
+        if (asked != m_infoTypeAsked)
+            return;
+        // An empty "questionlist" names no info type: it goes as empty texts.
+        const QVariantMap first = answer.firstRecord(QStringLiteral("questionlist"));
+        m_infoType = AnswerEnvelope::textOf(first.value(QStringLiteral("value")));
+        m_infoTypeName = AnswerEnvelope::textOf(first.value(QStringLiteral("name")));
+        m_infoTypeKnown = true;
+        m_infoTypeAnswered = true;
+        // The photograph of this tap may have come before its info type.
+        for (QVariant &value : m_taskPicList) {
+            QVariantMap entry = value.toMap();
+            if (!entry.contains(kInfoType)) {
+                stampInfoType(entry);
+                value = entry;
+            }
+        }
+    };
+    request.onOtherStatus = [this, asked](const AnswerEnvelope &answer) {
+        if (asked == m_infoTypeAsked)
+            m_infoTypeAnswered = true;
+        showOverlayText(m_hud, answer.failureText(QStringLiteral("请求出错")), FailureDelay);
+    };
+    request.onFailure = [this, asked](const QString &responseString) {
+        if (asked == m_infoTypeAsked)
+            m_infoTypeAnswered = true;
+        if (expiredIn(responseString))
+            return;
+        showOverlayText(m_hud, QStringLiteral("请求出错"), FailureDelay);
+    };
+    m_infoTypeAnswered = false;
+    sendScreenRequest(m_screen, m_hud, request);
+}
+
+void TemporaryTaskPhotos::stampInfoType(QVariantMap &entry) const
+{
+    entry.insert(kInfoType, m_infoType);
+    entry.insert(QStringLiteral("infoTypeName"), m_infoTypeName);
+}
+
+void TemporaryTaskPhotos::setEditable(bool editable)
+{
+    for (PhotoView *strip : m_photoView->photoViews())
+        strip->imageView()->setEnabled(editable);
+}
+
+void TemporaryTaskPhotos::photoOwnerWillTakePhoto(const QVariantMap &documentType)
+{
+    m_documentType = documentType;
+    // Asked at every tap, while the source sheet shows: the back end may have changed it since
+    // the last photograph.
+    getInfoType();
+}
+
+bool TemporaryTaskPhotos::photoOwnerListsFile(const QString &fileName) const
+{
+    if (m_picArr.contains(fileName))
+        return true;
+    for (const QVariant &entry : m_taskPicList)
+        for (const QVariant &record : entry.toMap().value(kTaskPicInfos).toList())
+            if (record.toMap().value(QStringLiteral("filePath")).toString() == fileName)
+                return true;
+    return false;
+}
+
+void TemporaryTaskPhotos::photoOwnerDidTakePhoto(const QString &fileName, const QVariantMap &documentType)
+{
+    const QString typeId = typeIdOf(documentType);
+    bool added = false;
+    for (QVariant &value : m_taskPicList) {
+        QVariantMap entry = value.toMap();
+        if (typeIdOf(entry) != typeId)
+            continue;
+        QVariantList records = entry.value(kTaskPicInfos).toList();
+        records << TemporaryTaskInfo::photoRecord(fileName);
+        entry.insert(kTaskPicInfos, records);
+        value = entry;
+        added = true;
+        break;
+    }
+    if (!added) {
+        QVariantMap entry;
+        for (const char *key : {"branchDocumentTypeId", "documentTypeId", "documentTypeName"}) {
+            const QString name = QLatin1String(key);
+            if (documentType.contains(name))
+                entry.insert(name, documentType.value(name));
+        }
+        entry.insert(QStringLiteral("serviceIP"), UserRecord::stored().serverUrl());
+        // The info type of this tap, when its answer is in; else the answer brings it.
+        if (m_infoTypeKnown && m_infoTypeAnswered)
+            stampInfoType(entry);
+        entry.insert(kTaskPicInfos, QVariantList {TemporaryTaskInfo::photoRecord(fileName)});
+        m_taskPicList << entry;
+    }
+    m_picArr << fileName;
+}
+
+bool TemporaryTaskPhotos::photoOwnerDidRemovePhoto(const QString &fileName)
+{
+    m_picArr.removeAll(fileName);
+    for (QVariant &value : m_taskPicList) {
+        QVariantMap entry = value.toMap();
+        QVariantList records = entry.value(kTaskPicInfos).toList();
+        const auto removed = records.removeIf([&fileName](const QVariant &record) {
+            return record.toMap().value(QStringLiteral("filePath")).toString() == fileName;
+        });
+        if (removed == 0)
+            continue;
+        entry.insert(kTaskPicInfos, records);
+        value = entry;
+    }
+    return true;
+}
