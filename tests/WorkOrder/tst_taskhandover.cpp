@@ -181,8 +181,9 @@ private Q_SLOTS:
         QTest::newRow("status 0 refuses")
             << QByteArray(R"({"status":0,"jsonData":)" + list + R"(,"statusInfo":"无权限"})") << QStringList()
             << "无权限";
+        // Without a status nothing says that the text is about a failure.
         QTest::newRow("no status, no list")
-            << QByteArray(R"({"statusInfo":"服务异常"})") << QStringList() << "服务异常";
+            << QByteArray(R"({"statusInfo":"服务异常"})") << QStringList() << "请求出错";
     }
 
     void colleagueAnswers()

@@ -140,6 +140,8 @@ public:
         return true;
     }
     void finish() { *m_busy = false; }
+    // The action has done what it was for (a work order handed on): it stays refused from now on.
+    void close() { *m_busy = true; }
 
     // A handler that ends this run before it runs handler: the guard frees even when the object
     // that held it has gone meanwhile.

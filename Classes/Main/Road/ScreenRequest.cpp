@@ -69,6 +69,8 @@ bool sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
         if (shared->onFinished)
             shared->onFinished();
         showOutcome(*shared, overlay, result);
+        if (shared->onAnswered && result.outcome != RemoteCall::Failed)
+            shared->onAnswered();
     };
     if (shared->latest)
         handler = shared->latest->take(std::move(handler));

@@ -62,6 +62,9 @@ struct ScreenRequest
     std::function<void(const AnswerEnvelope &)> onRefused;
     // Failed; when unset the overlay shows failureText.
     std::function<void(const QString &responseString)> onFailure;
+    // Runs last when the back end answered at all (any outcome but Failed), after the outcome's
+    // handler or overlay text.
+    std::function<void()> onAnswered;
 
     // The older form, until every screen has moved on: false passes -1 to onOtherStatus (or the
     // overlay) as a refusal, and onOtherStatus stands for onRefused.
