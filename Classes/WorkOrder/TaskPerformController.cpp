@@ -271,7 +271,7 @@ void TaskPerformController::getTaskTemplet()
         else
             showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), AnswerDelay);
     };
-    request.onOtherStatus = [this](const AnswerEnvelope &) {
+    request.onRefused = [this](const AnswerEnvelope &) {
         if (m_waitHud)
             m_waitHud->hide(true);
         auto *alert = new AlertView(QStringLiteral("模板尚未配置"), QString(), QString(), {QStringLiteral("确定")});
@@ -280,7 +280,7 @@ void TaskPerformController::getTaskTemplet()
         alert->show();
     };
     request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+        showOverlayText(m_waitHud, RemoteCall::failedText(), AnswerDelay);
         popAfter(AnswerDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
@@ -478,14 +478,14 @@ void TaskPerformController::getTaskDocument()
         if (isAppeared())
             m_photos->startObserving();
     };
-    request.onOtherStatus = [](const AnswerEnvelope &) {
+    request.onRefused = [](const AnswerEnvelope &) {
         auto *alert = new AlertView(QStringLiteral("拍照模板尚未配置"), QString(), QString(), {QStringLiteral("确定")});
         alert->show();
     };
     request.onFailure = [this](const QString &) {
         // Asked again when the page is selected again.
         m_photoFlag = false;
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+        showOverlayText(m_waitHud, RemoteCall::failedText(), AnswerDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -519,12 +519,12 @@ void TaskPerformController::getDefineDocument()
             m_waitHud->hide(true, DefineBuiltDelay);
     };
     // A refusal shows its reason instead of leaving the loading text up.
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+    request.onRefused = [this](const AnswerEnvelope &answer) {
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
     request.onFailure = [this](const QString &) {
         m_defineFlag = false;
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+        showOverlayText(m_waitHud, RemoteCall::failedText(), AnswerDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -539,10 +539,7 @@ void TaskPerformController::getFaultInfo()
                                names(answer.list(QStringLiteral("faultTypes"))));
     };
     // The lists stay as they were.
-    request.onOtherStatus = [](const AnswerEnvelope &) {
-    };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+    request.onRefused = [](const AnswerEnvelope &) {
     };
     sendScreenRequest(this, m_waitHud, request);
 }

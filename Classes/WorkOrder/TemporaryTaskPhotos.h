@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PhotoOwner.h"
+#include "RemoteCall.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,7 +23,7 @@ class ViewController;
 // of each type's first photograph) and the info type that goes with every entry.
 //
 // The document types and the info type are asked for once, on the page's first visit. A failure
-// of either leaves the screen as it is: "请求出错" in the overlay, and the user asks again by
+// of either leaves the screen as it is: the failure text in the overlay, and the user asks again by
 // tapping (the note on the page for the document types, the next empty slot for the info type).
 // Status -1 in an answer, or in the text of a failed request, runs the expired sign-in action.
 //
@@ -77,8 +78,6 @@ private:
     void getPhotoTemplate();
     void getInfoType();
     void showNote(const QString &text, bool retry);
-    // The expired sign-in when a failed request's text says so; true then.
-    bool expiredIn(const QString &responseString);
 
     QPointer<ViewController> m_screen;
     QPointer<ProgressHud> m_hud;
@@ -87,9 +86,9 @@ private:
     QPushButton *m_note;
     BusinessType m_businessType;
     bool m_typesLoaded = false;
-    bool m_typesAsked = false;
+    OneAtATime m_typesQuery;
     bool m_infoTypeKnown = false;
-    bool m_infoTypeAsked = false;
+    OneAtATime m_infoTypeQuery;
     QString m_infoType;
     QString m_infoTypeName;
     QVariantMap m_documentType;

@@ -60,13 +60,20 @@ void RemoteCall::send(QObject *context, Request request, Handler handler)
             Session::instance()->signInExpired(guard);
         deliver(result);
     };
-    auto failure = [shared, deliver](BaseRequest *r) {
+    auto failure = [shared, guard, deliver](BaseRequest *r) {
         if (!shared->failureLogPrefix.isEmpty())
             Log::system(shared->failureLogPrefix + r->responseString());
         Result result;
         result.outcome = Failed;
         result.responseString = r->responseString();
         result.statusInfoKey = shared->statusInfoKey;
+        if (shared->expiredInFailure) {
+            result.answer = AnswerEnvelope::decode(r->responseString());
+            if (result.answer.expired()) {
+                result.outcome = Expired;
+                Session::instance()->signInExpired(guard);
+            }
+        }
         deliver(result);
     };
     NetworkAgent::sharedNetworkAgent()->send({.baseUrl = Config::instance().baseUrl(),

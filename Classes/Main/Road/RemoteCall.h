@@ -60,6 +60,9 @@ public:
         // that list, when there, makes the answer a success.
         QString listWithoutStatus;
         WhenExpired whenExpired = WhenExpired::SignInAgain;
+        // An answer the agent could not take (an error status, another content type) whose text
+        // still says -1 ends the sign-in too: the photo templates of a temporary work order.
+        bool expiredInFailure = false;
         // Log prefixes of the answer text ("YES%@"-style); empty: not logged beyond the agent's own.
         QString successLogPrefix;
         QString failureLogPrefix = QStringLiteral("NO");

@@ -84,6 +84,7 @@ bool sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
                       .statusInfoKey = shared->statusInfoKey,
                       .listWithoutStatus = shared->listWithoutStatus,
                       .whenExpired = shared->whenExpired,
+                      .expiredInFailure = shared->expiredInFailure,
                       .successLogPrefix = shared->successLogPrefix,
                       .failureLogPrefix = shared->failureLogPrefix},
                      std::move(handler));

@@ -42,6 +42,7 @@ struct ScreenRequest
     QString listWithoutStatus;
     QString failureText = RemoteCall::failedText();
     RemoteCall::WhenExpired whenExpired = RemoteCall::WhenExpired::SignInAgain;
+    bool expiredInFailure = false;
     // After the expired sign-in, the overlay shows the back end's text as well.
     bool showsExpiredText = false;
     // Log prefixes of the answer text ("YES%@"-style); empty: not logged beyond the agent's own.
