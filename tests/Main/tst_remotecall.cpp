@@ -89,6 +89,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statusInfoKey");
         QTest::addColumn<QString>("listWithoutStatus");
         QTest::addColumn<WhenExpired>("whenExpired");
+        QTest::addColumn<bool>("expiredInFailure");
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("sessionExpires");
@@ -102,62 +103,69 @@ private Q_SLOTS:
         const QString failed = AnswerEnvelope::requestFailedText();
 
         QTest::newRow("status 1") << get << json(R"({"status":1,"statusInfo":"查询成功","taskList":[]})") << info
-                                  << QString() << signInAgain << RemoteCall::Succeeded << "查询成功" << false;
+                                  << QString() << signInAgain << false << RemoteCall::Succeeded << "查询成功" << false;
         QTest::newRow("status 1 as text, POST") << post << json(R"({"status":"1","statusInfo":"提交成功"})") << info
-                                                << QString() << signInAgain << RemoteCall::Succeeded << "提交成功"
+                                                << QString() << signInAgain << false << RemoteCall::Succeeded << "提交成功"
                                                 << false;
         QTest::newRow("status 0 with text") << get << json(R"({"status":0,"statusInfo":"没有权限"})") << info
-                                            << QString() << signInAgain << RemoteCall::Refused << "没有权限" << false;
+                                            << QString() << signInAgain << false << RemoteCall::Refused << "没有权限" << false;
         QTest::newRow("status 2 with lower-case key")
             << get << json(R"({"status":2,"statusinfo":"工单不存在"})") << QStringLiteral("statusinfo") << QString()
-            << signInAgain << RemoteCall::Refused << "工单不存在" << false;
+            << signInAgain << false << RemoteCall::Refused << "工单不存在" << false;
         QTest::newRow("status 0 beside the list") << get << json(R"({"status":0,"statusInfo":"无","orgList":[]})")
-                                                  << info << QStringLiteral("orgList") << signInAgain
+                                                  << info << QStringLiteral("orgList") << signInAgain << false
                                                   << RemoteCall::Refused << "无" << false;
         QTest::newRow("-1") << get << json(R"({"status":-1,"statusInfo":"登录超时"})") << info << QString()
-                            << signInAgain << RemoteCall::Expired << "登录超时" << true;
+                            << signInAgain << false << RemoteCall::Expired << "登录超时" << true;
         QTest::newRow("-1 as text, POST") << post << json(R"({"status":"-1","statusInfo":"登录超时"})") << info
-                                          << QString() << signInAgain << RemoteCall::Expired << "登录超时" << true;
+                                          << QString() << signInAgain << false << RemoteCall::Expired << "登录超时" << true;
         QTest::newRow("-1 at the sign-in") << get << json(R"({"status":-1,"statusInfo":"用户已停用"})") << info
-                                           << QString() << WhenExpired::Refused << RemoteCall::Refused
+                                           << QString() << WhenExpired::Refused << false << RemoteCall::Refused
                                            << "用户已停用" << false;
         QTest::newRow("-1 to a log-out") << get << json(R"({"status":-1,"statusInfo":"登录超时"})") << info
-                                         << QString() << WhenExpired::Succeeded << RemoteCall::Succeeded
+                                         << QString() << WhenExpired::Succeeded << false << RemoteCall::Succeeded
                                          << "登录超时" << false;
         QTest::newRow("no status, with the list")
             << get << json(R"({"orgList":[{"orgName":"北京分公司","orgId":"1100"}]})") << info
-            << QStringLiteral("orgList") << signInAgain << RemoteCall::Succeeded << QString() << false;
+            << QStringLiteral("orgList") << signInAgain << false << RemoteCall::Succeeded << QString() << false;
         QTest::newRow("no status, list not asked for")
             << get << json(R"({"orgList":[{"orgName":"北京分公司","orgId":"1100"}]})") << info << QString()
-            << signInAgain << RemoteCall::Refused << failed << false;
+            << signInAgain << false << RemoteCall::Refused << failed << false;
         QTest::newRow("no status, without the list") << get << json(R"({"statusInfo":"成功","jsonData":[]})") << info
-                                                     << QStringLiteral("orgList") << signInAgain
+                                                     << QStringLiteral("orgList") << signInAgain << false
                                                      << RemoteCall::Refused << failed << false;
         QTest::newRow("status that is no number") << get << json(R"({"status":"ok","taskList":[]})") << info
-                                                  << QString() << signInAgain << RemoteCall::Refused << failed
+                                                  << QString() << signInAgain << false << RemoteCall::Refused << failed
                                                   << false;
         QTest::newRow("a JSON list, not an envelope") << post << json(R"([{"status":1}])") << info << QString()
-                                                      << signInAgain << RemoteCall::Failed << failed << false;
+                                                      << signInAgain << false << RemoteCall::Failed << failed << false;
         QTest::newRow("not JSON, GET") << get << answerWith(200, "text/html", "<html>维护中</html>") << info
-                                       << QString() << signInAgain << RemoteCall::Failed << failed << false;
+                                       << QString() << signInAgain << false << RemoteCall::Failed << failed << false;
         QTest::newRow("not JSON, POST") << post << answerWith(200, "text/html", "<html>维护中</html>") << info
-                                        << QString() << signInAgain << RemoteCall::Failed << failed << false;
+                                        << QString() << signInAgain << false << RemoteCall::Failed << failed << false;
         QTest::newRow("HTTP 500, GET") << get << answerWith(500, "application/json", R"({"status":1})") << info
-                                       << QString() << signInAgain << RemoteCall::Failed << failed << false;
+                                       << QString() << signInAgain << false << RemoteCall::Failed << failed << false;
         // The agent hands a POST's error page on as an answer; it says nothing readable.
         QTest::newRow("HTTP 500, POST") << post << answerWith(500, "text/html", "<html>error</html>") << info
-                                        << QString() << signInAgain << RemoteCall::Failed << failed << false;
+                                        << QString() << signInAgain << false << RemoteCall::Failed << failed << false;
+        // Where the request says so, an answer the agent could not take still ends the sign-in.
+        QTest::newRow("-1 in an error answer, where it counts")
+            << get << answerWith(500, "application/json", R"({"status":-1,"statusInfo":"登录超时"})") << info
+            << QString() << signInAgain << true << RemoteCall::Expired << "登录超时" << true;
+        QTest::newRow("-1 in an error answer") << get << answerWith(500, "application/json", R"({"status":-1})")
+                                               << info << QString() << signInAgain << false << RemoteCall::Failed
+                                               << failed << false;
         SandboxServer::ScriptedAnswer dropped;
         dropped.dropConnection = true;
-        QTest::newRow("dropped connection, GET") << get << dropped << info << QString() << signInAgain
+        QTest::newRow("dropped connection, GET") << get << dropped << info << QString() << signInAgain << false
                                                  << RemoteCall::Failed << failed << false;
-        QTest::newRow("dropped connection, POST") << post << dropped << info << QString() << signInAgain
+        QTest::newRow("dropped connection, POST") << post << dropped << info << QString() << signInAgain << false
                                                   << RemoteCall::Failed << failed << false;
         SandboxServer::ScriptedAnswer silent;
         silent.neverAnswer = true;
-        QTest::newRow("time-out, GET") << get << silent << info << QString() << signInAgain << RemoteCall::Failed
+        QTest::newRow("time-out, GET") << get << silent << info << QString() << signInAgain << false << RemoteCall::Failed
                                        << failed << false;
-        QTest::newRow("time-out, POST") << post << silent << info << QString() << signInAgain << RemoteCall::Failed
+        QTest::newRow("time-out, POST") << post << silent << info << QString() << signInAgain << false << RemoteCall::Failed
                                         << failed << false;
     }
 
@@ -168,6 +176,7 @@ private Q_SLOTS:
         QFETCH(QString, statusInfoKey);
         QFETCH(QString, listWithoutStatus);
         QFETCH(WhenExpired, whenExpired);
+        QFETCH(bool, expiredInFailure);
         QFETCH(Outcome, outcome);
         QFETCH(QString, text);
         QFETCH(bool, sessionExpires);
@@ -183,6 +192,7 @@ private Q_SLOTS:
         request.statusInfoKey = statusInfoKey;
         request.listWithoutStatus = listWithoutStatus;
         request.whenExpired = whenExpired;
+        request.expiredInFailure = expiredInFailure;
         const auto result = call(request, &context);
         QVERIFY(result);
         QCOMPARE(result->outcome, outcome);

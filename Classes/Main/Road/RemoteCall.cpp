@@ -66,7 +66,7 @@ void RemoteCall::send(QObject *context, Request request, Handler handler)
             Session::instance()->signInExpired(guard);
         deliver(result);
     };
-    auto failure = [shared, deliver](BaseRequest *r) {
+    auto failure = [shared, guard, deliver](BaseRequest *r) {
         if (!shared->failureLogPrefix.isEmpty())
             Log::systemMasked(shared->failureLogPrefix, r->responseString());
         Result result;
@@ -74,6 +74,13 @@ void RemoteCall::send(QObject *context, Request request, Handler handler)
         result.responseString = r->responseString();
         result.statusInfoKey = shared->statusInfoKey;
         result.failureText = shared->failureText;
+        if (shared->expiredInFailure) {
+            result.answer = AnswerEnvelope::decode(r->responseString(), shared->failureText);
+            if (result.answer.expired()) {
+                result.outcome = Expired;
+                Session::instance()->signInExpired(guard);
+            }
+        }
         deliver(result);
     };
     NetworkAgent::sharedNetworkAgent()->send({.baseUrl = Config::instance().baseUrl(),

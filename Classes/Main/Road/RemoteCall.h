@@ -62,6 +62,9 @@ public:
         // that list, when there, makes the answer a success.
         QString listWithoutStatus;
         WhenExpired whenExpired = WhenExpired::SignInAgain;
+        // An answer the agent could not take (an error status, another content type) whose text
+        // still says -1 ends the sign-in too: the photo templates of a temporary work order.
+        bool expiredInFailure = false;
         // Log prefixes of the answer text ("YES%@"-style); empty: not logged beyond the agent's own.
         QString successLogPrefix;
         QString failureLogPrefix = QStringLiteral("NO");
@@ -142,6 +145,8 @@ public:
         return true;
     }
     void finish() { *m_busy = false; }
+    // The action has done what it was for (a work order handed on): it stays refused from now on.
+    void close() { *m_busy = true; }
 
     // A handler that ends this run before it runs handler: the guard frees even when the object
     // that held it has gone meanwhile.

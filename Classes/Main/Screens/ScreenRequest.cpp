@@ -69,6 +69,8 @@ bool sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
         if (shared->onFinished)
             shared->onFinished();
         showOutcome(*shared, overlay, result);
+        if (shared->onAnswered && result.outcome != RemoteCall::Failed)
+            shared->onAnswered();
     };
     if (shared->latest)
         handler = shared->latest->take(std::move(handler));
@@ -83,6 +85,7 @@ bool sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
                       .failureText = shared->failureText,
                       .listWithoutStatus = shared->listWithoutStatus,
                       .whenExpired = shared->whenExpired,
+                      .expiredInFailure = shared->expiredInFailure,
                       .successLogPrefix = shared->successLogPrefix,
                       .failureLogPrefix = shared->failureLogPrefix},
                      std::move(handler));

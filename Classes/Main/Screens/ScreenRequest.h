@@ -45,6 +45,7 @@ struct ScreenRequest
     // Also what AnswerEnvelope::statusInfo() reads for an answer without a status.
     QString failureText = AnswerEnvelope::requestFailedText();
     RemoteCall::WhenExpired whenExpired = RemoteCall::WhenExpired::SignInAgain;
+    bool expiredInFailure = false;
     // After the expired sign-in, the overlay shows the back end's text as well.
     bool showsExpiredText = false;
     // Log prefixes of the answer text ("YES%@"-style); empty: not logged beyond the agent's own.
@@ -65,6 +66,9 @@ struct ScreenRequest
     std::function<void(const AnswerEnvelope &)> onRefused;
     // No answer, or one that is not a JSON object; when unset the overlay shows failureText.
     std::function<void(const QString &responseString)> onFailure;
+    // Runs last when the back end answered at all (any outcome but Failed), after the outcome's
+    // handler or overlay text.
+    std::function<void()> onAnswered;
 
     // The older form, until every screen has moved on: false passes -1 to onOtherStatus (or the
     // overlay) as a refusal, and onOtherStatus stands for onRefused.

@@ -2,7 +2,6 @@
 
 #include "AlertView.h"
 #include "DIYTextField.h"
-#include "ExitToLogin.h"
 #include "HandOver.h"
 #include "Image.h"
 #include "KeyboardLift.h"
@@ -252,27 +251,18 @@ void MyTaskDetailViewController::getTaskDetail()
     request.path = TaskActions::detail(TaskInfo::text(m_taskInfoDic, QStringLiteral("userId")), recordId(m_taskInfoDic),
                                        TaskActions::Own::signedIn());
     request.overlayText = QStringLiteral("加载中");
-    request.statusInfoKey = QStringLiteral("statusinfo");
     request.successLogPrefix = QStringLiteral("YES");
-    request.handlesExpired = false;
+    TaskScreens::showRefusals(request, QStringLiteral("statusinfo"));
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         const QJsonArray records = answer.list();
         const QString text = answer.statusInfo(QStringLiteral("statusinfo"));
         if (records.isEmpty() || !records.first().isObject()) {
             // Nothing to show: say so, and leave the screen as it is.
-            showOverlayText(m_waitHud, text.isEmpty() ? QStringLiteral("请求出错") : text, AnswerDelay);
+            showOverlayText(m_waitHud, text.isEmpty() ? AnswerEnvelope::requestFailedText() : text, AnswerDelay);
             return;
         }
         fillFields(records.first().toObject().toVariantMap());
         showOverlayText(m_waitHud, text, AnswerDelay);
-    };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), AnswerDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -307,6 +297,8 @@ void MyTaskDetailViewController::getMyTask(int state)
     request.path = TaskActions::myTaskList(TaskActions::Own::signedIn(), TaskInfo::TaskStateCode(state));
     request.overlayText = QStringLiteral("正在获取工单当前状态");
     request.successLogPrefix = QStringLiteral("Yes");
+    request.listWithoutStatus = QStringLiteral("taskList");
+    request.failureDelay = FailureDelay;
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         const QJsonArray rows = answer.list(QStringLiteral("taskList"));
         if (!rows.isEmpty()) {
@@ -324,13 +316,9 @@ void MyTaskDetailViewController::getMyTask(int state)
         }
         showOverlayText(m_waitHud, QStringLiteral("查询状态成功"), AnswerDelay);
     };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+    request.onRefused = [this](const AnswerEnvelope &answer) {
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
-    };
-    TaskScreens::acceptListWithoutStatus(request, QStringLiteral("taskList"));
     sendScreenRequest(this, m_waitHud, request);
 }
 
@@ -397,7 +385,9 @@ void MyTaskDetailViewController::search()
     request.path = TaskActions::colleagues(TaskActions::Own::signedIn(), text);
     request.overlayText = QStringLiteral("正在查询");
     request.successLogPrefix = QStringLiteral("YES");
-    request.handlesExpired = false;
+    // The colleague lookup answers without a "status".
+    request.listWithoutStatus = QStringLiteral("jsonData");
+    TaskScreens::showRefusals(request);
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         m_transpondNameArr = answer.list().toVariantList();
         if (m_transpondNameTabel) {
@@ -410,15 +400,6 @@ void MyTaskDetailViewController::search()
         }
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
-    };
-    TaskScreens::acceptListWithoutStatus(request, QStringLiteral("jsonData"));
     sendScreenRequest(this, m_waitHud, request);
 }
 
@@ -445,7 +426,7 @@ void MyTaskDetailViewController::transpondCommit()
 {
     if (m_waitHud)
         m_waitHud->raise();
-    if (m_handOverPending || !m_reasonTextView || m_selectRow < 0 || m_selectRow >= m_transpondNameArr.size())
+    if (m_handOver.isBusy() || !m_reasonTextView || m_selectRow < 0 || m_selectRow >= m_transpondNameArr.size())
         return;
     const QString reason = m_reasonTextView->toPlainText();
     if (reason.trimmed().isEmpty()) {
@@ -467,7 +448,7 @@ void MyTaskDetailViewController::backCommit()
 {
     if (m_waitHud)
         m_waitHud->raise();
-    if (m_handOverPending || !m_reasonTextView)
+    if (m_handOver.isBusy() || !m_reasonTextView)
         return;
     // A return may go without a reason.
     sendHandOver(
@@ -477,14 +458,15 @@ void MyTaskDetailViewController::backCommit()
 
 void MyTaskDetailViewController::sendHandOver(const QString &path, const QString &overlayText)
 {
-    m_handOverPending = true;
     ScreenRequest request;
     request.path = path;
     request.overlayText = overlayText;
-    request.handlesExpired = false;
+    request.oneAtATime = &m_handOver;
+    TaskScreens::showRefusals(request);
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         // The work order is no longer this user's to act on: back to the list, which asks again.
-        // The flag stays up, so nothing more is sent from here.
+        // Nothing more is sent from here.
+        m_handOver.close();
         if (m_waitHud) {
             m_waitHud->setMode(ProgressHud::Mode::Text);
             m_waitHud->setLabelText(answer.statusInfo());
@@ -492,16 +474,6 @@ void MyTaskDetailViewController::sendHandOver(const QString &path, const QString
             m_waitHud->hide(true, AnswerDelay);
         }
         TaskScreens::popAfter(this, m_popDelayMs);
-    };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        m_handOverPending = false;
-        if (answer.expired())
-            ::exitToLogin(this);
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        m_handOverPending = false;
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }

@@ -105,7 +105,7 @@ void TaskDetailViewController::getTaskInfo()
     // Asked as the signed-in user, whoever holds the work order.
     request.path = TaskActions::detail(own.userId, TaskInfo::text(m_taskInfoDic, QStringLiteral("id")), own);
     request.successLogPrefix = QStringLiteral("yes");
-    TaskScreens::showRefusals(request, this, m_waitHud, QStringLiteral("statusinfo"));
+    TaskScreens::showRefusals(request, QStringLiteral("statusinfo"));
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         const QVariantMap record = answer.firstRecord();
         if (record.isEmpty()) {
@@ -123,25 +123,23 @@ void TaskDetailViewController::getTaskInfo()
 
 void TaskDetailViewController::getTaskBtnTapped(QObject *)
 {
-    if (m_receivePending || !m_isTaskAccessable)
+    if (!m_isTaskAccessable)
         return;
-    m_receivePending = true;
     ScreenRequest request;
     request.path = TaskActions::receive(TaskActions::Own::signedIn(), m_taskInfoDic);
     request.overlayText = QStringLiteral("工单领取中");
-    TaskScreens::showRefusals(request, this, m_waitHud);
     // Another try is possible after any answer but a success.
-    request.onFinished = [this] {
-        m_receivePending = false;
-    };
+    request.oneAtATime = &m_receive;
+    TaskScreens::showRefusals(request);
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         // Taken over: back to the search, which asks its list again. Nothing more is sent from
         // here meanwhile.
-        m_receivePending = true;
+        m_receive.close();
         showOverlayText(m_waitHud, answer.statusInfo(), TaskScreens::AnswerDelay);
         TaskScreens::popAfter(this, m_popDelayMs);
     };
-    sendScreenRequest(this, m_waitHud, request);
+    if (!sendScreenRequest(this, m_waitHud, request))
+        return;
     if (m_waitHud)
         m_waitHud->setLabelText(QStringLiteral("正在重新获取列表"));
 }

@@ -271,7 +271,7 @@ void TaskPerformController::getTaskTemplet()
         else
             showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), AnswerDelay);
     };
-    request.onOtherStatus = [this](const AnswerEnvelope &) {
+    request.onRefused = [this](const AnswerEnvelope &) {
         if (m_waitHud)
             m_waitHud->hide(true);
         auto *alert = new AlertView(QStringLiteral("模板尚未配置"), QString(), QString(), {QStringLiteral("确定")});
@@ -280,7 +280,7 @@ void TaskPerformController::getTaskTemplet()
         alert->show();
     };
     request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+        showOverlayText(m_waitHud, AnswerEnvelope::requestFailedText(), AnswerDelay);
         popAfter(AnswerDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
@@ -486,14 +486,14 @@ void TaskPerformController::getTaskDocument()
     };
     // The back end may have the template configured by the time the page is selected again:
     // after a refusal or an unreadable answer, as after a failure, it is asked again then.
-    request.onOtherStatus = [this](const AnswerEnvelope &) {
+    request.onRefused = [this](const AnswerEnvelope &) {
         m_photoFlag = false;
         auto *alert = new AlertView(QStringLiteral("拍照模板尚未配置"), QString(), QString(), {QStringLiteral("确定")});
         alert->show();
     };
     request.onFailure = [this](const QString &) {
         m_photoFlag = false;
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+        showOverlayText(m_waitHud, AnswerEnvelope::requestFailedText(), AnswerDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -533,13 +533,13 @@ void TaskPerformController::getDefineDocument()
     };
     // A refusal shows its reason instead of leaving the loading text up; the form is asked
     // again when its page is selected again.
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+    request.onRefused = [this](const AnswerEnvelope &answer) {
         m_defineFlag = false;
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
     request.onFailure = [this](const QString &) {
         m_defineFlag = false;
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+        showOverlayText(m_waitHud, AnswerEnvelope::requestFailedText(), AnswerDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -554,10 +554,7 @@ void TaskPerformController::getFaultInfo()
                                names(answer.list(QStringLiteral("faultTypes"))));
     };
     // The lists stay as they were.
-    request.onOtherStatus = [](const AnswerEnvelope &) {
-    };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+    request.onRefused = [](const AnswerEnvelope &) {
     };
     sendScreenRequest(this, m_waitHud, request);
 }

@@ -1,7 +1,6 @@
 #include "TaskScreens.h"
 
 #include "AnswerEnvelope.h"
-#include "ExitToLogin.h"
 #include "LocationManager.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
@@ -16,7 +15,6 @@
 #include <QScroller>
 #include <QTimer>
 
-#include <memory>
 
 namespace TaskScreens {
 
@@ -166,20 +164,12 @@ QVariantList listRows(const AnswerEnvelope &answer)
     return rows;
 }
 
-void showRefusals(ScreenRequest &request, ViewController *screen, ProgressHud *hud, const QString &textKey)
+void showRefusals(ScreenRequest &request, const QString &textKey)
 {
-    request.handlesExpired = false;
     request.statusInfoKey = textKey;
-    // The request road calls these only while the screen lives; its overlay may have gone.
-    const auto overlay = std::make_shared<QPointer<ProgressHud>>(hud);
-    request.onOtherStatus = [screen, overlay, textKey](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(screen);
-        showOverlayText(*overlay, answer.statusInfo(textKey), AnswerDelay);
-    };
-    request.onFailure = [overlay](const QString &) {
-        showOverlayText(*overlay, QStringLiteral("请求出错"), FailureDelay);
-    };
+    request.showsExpiredText = true;
+    request.hideDelay = AnswerDelay;
+    request.failureDelay = FailureDelay;
 }
 
 void popAfter(ViewController *screen, int delayMs)
@@ -190,11 +180,6 @@ void popAfter(ViewController *screen, int delayMs)
         if (navigation && navigation->topViewController() == screen)
             navigation->popViewController(true);
     });
-}
-
-void acceptListWithoutStatus(ScreenRequest &request, const QString &listKey)
-{
-    request.listWithoutStatus = listKey;
 }
 
 } // namespace TaskScreens

@@ -99,19 +99,13 @@ LocationManager *siteLocation(QObject *owner, PositionFix onFix);
 // The rows of a list answer ("taskList"), each with its nulls as empty texts.
 QVariantList listRows(const AnswerEnvelope &answer);
 
-// The answers the work-order screens take alike: another status shows the back end's text
-// (under textKey) for AnswerDelay, after the expired sign-in's action for -1; a failure shows
-// "请求出错" for FailureDelay. Handlers that must do more are set after this.
-void showRefusals(ScreenRequest &request, ViewController *screen, ProgressHud *hud,
-                  const QString &textKey = QStringLiteral("statusInfo"));
+// The answers the work-order screens take alike: a refusal shows the back end's text (under
+// textKey) for AnswerDelay, and so does an expired sign-in after the session's action; a failure
+// shows the failure text for FailureDelay. Handlers that must do more are set after this.
+void showRefusals(ScreenRequest &request, const QString &textKey = QStringLiteral("statusInfo"));
 
 // Goes back from screen after delayMs, when it is still on top by then, so that the text in its
 // overlay can be read first. The screen stays alive until then.
 void popAfter(ViewController *screen, int delayMs);
-
-// Some actions answer without a "status" (the colleague lookup): such an answer that carries its
-// list (listKey) is taken as a success, so only a status that is there and not 1 refuses. The
-// request's onSuccess and onOtherStatus must be set before this is applied.
-void acceptListWithoutStatus(ScreenRequest &request, const QString &listKey);
 
 } // namespace TaskScreens
