@@ -60,8 +60,6 @@ bool sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
     }
     const ViewController::KeepAlive hold = screen ? screen->keepAlive() : ViewController::KeepAlive();
     const QPointer<ProgressHud> overlay(hud);
-    if (!request.handlesExpired)
-        request.whenExpired = RemoteCall::WhenExpired::Refused;
     if (!request.onRefused)
         request.onRefused = request.onOtherStatus;
     auto shared = std::make_shared<ScreenRequest>(std::move(request));

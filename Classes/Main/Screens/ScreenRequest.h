@@ -70,9 +70,8 @@ struct ScreenRequest
     // handler or overlay text.
     std::function<void()> onAnswered;
 
-    // The older form, until every screen has moved on: false passes -1 to onOtherStatus (or the
-    // overlay) as a refusal, and onOtherStatus stands for onRefused.
-    bool handlesExpired = true;
+    // The older name of onRefused, for the one submission still written that way until it moves
+    // to its job.
     std::function<void(const AnswerEnvelope &)> onOtherStatus;
 };
 

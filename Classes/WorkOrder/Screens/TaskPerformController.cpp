@@ -473,7 +473,7 @@ void TaskPerformController::getTaskDocument()
         if (!answer.value(QStringLiteral("documentList")).isArray()) {
             // No template in it: nothing to build, asked again when the page is selected again.
             m_photoFlag = false;
-            showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+            showOverlayText(m_waitHud, AnswerEnvelope::requestFailedText(), AnswerDelay);
             return;
         }
         m_photoPage->setDocumentTypeList(answer.list(QStringLiteral("documentList")).toVariantList());
@@ -514,7 +514,7 @@ void TaskPerformController::getDefineDocument()
         }
         if (!answer.value(QStringLiteral("jsonData")).isArray()) {
             m_defineFlag = false;
-            showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+            showOverlayText(m_waitHud, AnswerEnvelope::requestFailedText(), AnswerDelay);
             return;
         }
         m_definePage->setSubViewInfoList(answer.list().toVariantList());
