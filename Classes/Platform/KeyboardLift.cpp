@@ -58,15 +58,23 @@ void KeyboardLift::keyboardDidShow(qreal height)
     if (overlap < 1)
         return;
     m_lift = int(overlap);
-    if (m_animation)
-        m_animation->stop();
+    dropAnimation();
     auto *animation = new QPropertyAnimation(m_moved, "pos", this);
     animation->setObjectName(QStringLiteral("ResizeForKeyboard"));
     animation->setDuration(DurationMs);
     animation->setStartValue(m_moved->pos());
     animation->setEndValue(liftedFrame().toRect().topLeft());
     m_animation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    animation->start();
+}
+
+void KeyboardLift::dropAnimation()
+{
+    // Deleted here and now, never later by the event loop: once the lift is over or replaced no
+    // animation of it is left, however busy the loop is. Never called from the animation's own
+    // signals, so deleting it cannot pull it from under itself.
+    delete m_animation;
+    m_animation = nullptr;
 }
 
 void KeyboardLift::beganEditing(QWidget *field)
@@ -80,8 +88,7 @@ void KeyboardLift::beganEditing(QWidget *field)
 
 void KeyboardLift::endedEditing()
 {
-    if (m_animation)
-        m_animation->stop();
+    dropAnimation();
     m_lift = 0;
     m_moved->move(m_restFrame().toRect().topLeft());
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QRect>
 #include <QRectF>
 
@@ -55,6 +54,8 @@ protected:
 private:
     void beganEditing(QWidget *field);
     void endedEditing();
+    // Stops and deletes the lift's animation at once.
+    void dropAnimation();
 
     QWidget *m_area;
     QWidget *m_moved;
@@ -64,5 +65,7 @@ private:
     int m_lift = 0;
     bool m_observing = false;
     QMetaObject::Connection m_keyboardConnection;
-    QPointer<QPropertyAnimation> m_animation;
+    // The lift's animation, from its start until the lift ends or another replaces it (a finished
+    // one stays until then): owned here, never left for a later deletion.
+    QPropertyAnimation *m_animation = nullptr;
 };

@@ -361,7 +361,9 @@ private Q_SLOTS:
         f.tapRow(f.row(QStringLiteral("选项2")));
         f.list->show();
 
-        UiTest::tapAt(f.list, point);
+        // The list's own test of where a press lies, given the press itself: on the panel's edge
+        // a finger would land on a row, which a tap of its own chooses.
+        QTest::mouseClick(f.list, Qt::LeftButton, Qt::NoModifier, point);
         QCOMPARE(f.list->isHidden(), closes);
         QCOMPARE(f.recorder.returns, closes ? 1 : 0);
         QCOMPARE(f.recorder.chosen.size(), 1);

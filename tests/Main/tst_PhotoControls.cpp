@@ -540,6 +540,21 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         for (PhotoSlot *slot : owner->section->photoViews().first()->slotButtons())
             QCOMPARE(slot->image().isNull(), !slot->isFilled());
+        // Each photograph in its type's strip, in order, showing its own picture.
+        const QList<PhotoView *> strips = owner->section->photoViews();
+        QCOMPARE(strips.size(), 2);
+        QCOMPARE(slotTitles(strips.at(0)).mid(0, 4), (QStringList {"a.jpg", "b.jpg", "c.jpg", ""}));
+        QCOMPARE(slotTitles(strips.at(1)).mid(0, 2), (QStringList {"d.jpg", ""}));
+        for (int k = 0; k < names.size(); ++k) {
+            PhotoSlot *slot = strips.at(k < 3 ? 0 : 1)->slotButtons().at(k < 3 ? k : 0);
+            QVERIFY(slot->isFilled());
+            QTRY_VERIFY(!slot->image().isNull());
+            // Above the darker band across the middle of the picture.
+            const QColor shown = slot->image().pixelColor(slot->image().width() / 2, slot->image().height() / 6);
+            QVERIFY2(qAbs(shown.red() - colors.at(k).red()) < 24 && qAbs(shown.green() - colors.at(k).green()) < 24
+                         && qAbs(shown.blue() - colors.at(k).blue()) < 24,
+                     qPrintable(names.at(k) + QStringLiteral(" shows ") + shown.name()));
+        }
         UiTest::grab(Window::instance(), QStringLiteral("photo-section.png"));
     }
 };

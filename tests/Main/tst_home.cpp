@@ -487,6 +487,16 @@ private Q_SLOTS:
         QCOMPARE(m_backend->requestsFor("image/showImg/dmname/zhangwei").size(), 1);
     }
 
+    // Opens the drawer by its bar button, as a user does before tapping an entry in it.
+    bool openDrawer()
+    {
+        if (m_home->mainView()->x() != HomeViewController::DrawerWidth || m_home->isDrawerMoving())
+            UiTest::tap(UiTest::find<QPushButton>(m_navi, "leftViewBtn"));
+        return QTest::qWaitFor([this] {
+            return m_home->mainView()->x() == HomeViewController::DrawerWidth && !m_home->isDrawerMoving();
+        });
+    }
+
     void drawerWithoutPicture()
     {
         m_backend->removePictureText(QStringLiteral("zhangwei"));
@@ -495,6 +505,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_home->leftview()->imgBtn()->placeholderText(), QStringLiteral("二维码\n暂不可用"));
         QVERIFY(m_home->image().isNull());
         // Opened before any picture: the picture screen fetches it itself.
+        QVERIFY(openDrawer());
         UiTest::tap(m_home->leftview()->imgBtn());
         auto *shown = qobject_cast<showImageViewController *>(m_navi->topViewController());
         QVERIFY(shown);
@@ -512,24 +523,29 @@ private Q_SLOTS:
         Storyboard::clearForTesting();
         Storyboard::registerScene("Edition", "EditionVC", [] { return new EditionViewController; });
         Storyboard::registerScene("Me", "MeVC", [] { return new MeViewController; });
+        QVERIFY(openDrawer());
         UiTest::tap(drawer->meBtn());
         QCOMPARE(m_navi->viewControllers().size(), 1);
         QVERIFY(m_log.join('\n').contains(QStringLiteral("storyboard Me has no scene changePwdVC")));
         Storyboard::registerScene("Me", "changePwdVC", [] { return new SceneStub; });
+        QVERIFY(openDrawer());
         UiTest::tap(drawer->meBtn());
         QCOMPARE(m_navi->topViewController()->sceneIdentifier(), QStringLiteral("changePwdVC"));
         m_navi->popToRootViewController(false);
 
         Storyboard::registerScene("Login", "gestureVerify", [] { return new GestureStub; });
+        QVERIFY(openDrawer());
         UiTest::tap(drawer->changGesturePwdBtn());
         QCOMPARE(m_navi->topViewController()->sceneIdentifier(), QStringLiteral("gestureVerify"));
         QCOMPARE(m_navi->topViewController()->property("type").toInt(), 3);
         m_navi->popToRootViewController(false);
 
+        QVERIFY(openDrawer());
         UiTest::tap(drawer->editionBtn());
         QVERIFY(qobject_cast<EditionViewController *>(m_navi->topViewController()));
         m_navi->popToRootViewController(false);
 
+        QVERIFY(openDrawer());
         UiTest::tap(drawer->meInfoBtn());
         QVERIFY(qobject_cast<MeViewController *>(m_navi->topViewController()));
     }

@@ -250,6 +250,25 @@ private Q_SLOTS:
     }
 
     // Two photographs never share a name, so the second never overwrites the first.
+    // On the system's own clock, as in the app: the photograph is named after the second it was
+    // taken in, the hour on the 12-hour clock ("yyyyMMddhhmmss", no morning or afternoon mark).
+    void namedOnTheRealClock()
+    {
+        PhotoOwnerScreen *screen = showOwner();
+        screen->photos->setClock({});
+        const QDateTime before = QDateTime::currentDateTime();
+        const QString name = takeFromLibrary(screen, picture(QSize(400, 300), Qt::darkCyan));
+        const QDateTime after = QDateTime::currentDateTime();
+        QStringList possible;
+        for (QDateTime t = before.addSecs(-1); t <= after.addSecs(1); t = t.addSecs(1)) {
+            const int hour = t.time().hour() % 12 == 0 ? 12 : t.time().hour() % 12;
+            possible << t.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'))
+                    + t.toString(QStringLiteral("mmss")) + QStringLiteral(".jpg");
+        }
+        QVERIFY2(possible.contains(name), qPrintable(name + QStringLiteral(" is none of ") + possible.join(' ')));
+        QVERIFY(QFile::exists(documentPath(name)));
+    }
+
     void uniqueNames_data()
     {
         QTest::addColumn<QList<QDateTime>>("times");

@@ -80,6 +80,38 @@ private Q_SLOTS:
         QCOMPARE(keyboardLift->liftedFrame(), QRectF(0, 0, 768, 1024));
     }
 
+    // A taller keyboard while the screen rises replaces the animation; typing ending, while the
+    // screen still rises or after it has risen, takes the animation away there and then, not
+    // later when the event loop gets round to it.
+    void noAnimationLeft_data()
+    {
+        QTest::addColumn<bool>("risen");
+        QTest::newRow("ended while rising") << false;
+        QTest::newRow("ended after rising") << true;
+    }
+
+    void noAnimationLeft()
+    {
+        QFETCH(bool, risen);
+        Fixture f(900);
+        auto *keyboardLift = new KeyboardLift(f.screen);
+        keyboardLift->watch(f.field);
+        QVERIFY(UiTest::startTyping(f.field));
+        keyboardLift->keyboardDidShow(300);
+        keyboardLift->keyboardDidShow(400);
+        QCOMPARE(f.screen->findChildren<QPropertyAnimation *>(QStringLiteral("ResizeForKeyboard")).size(), 1);
+        if (risen)
+            QTRY_COMPARE(f.screen->pos(), QPoint(0, -276));
+        QCOMPARE(f.screen->findChildren<QPropertyAnimation *>(QStringLiteral("ResizeForKeyboard")).size(), 1);
+
+        f.field->clearFocus();
+        QVERIFY(!f.screen->findChild<QPropertyAnimation *>(QStringLiteral("ResizeForKeyboard")));
+        QCOMPARE(f.screen->pos(), QPoint(0, 0));
+        // Nothing left to move it afterwards either.
+        UiTest::waitForTimersDue(KeyboardLift::DurationMs);
+        QCOMPARE(f.screen->pos(), QPoint(0, 0));
+    }
+
     // A field that is not watched, or a screen that does not follow the keyboard (it is not
     // showing), moves nothing.
     void nothingMovesWhenNotFollowed_data()

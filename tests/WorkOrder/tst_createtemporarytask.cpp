@@ -332,6 +332,32 @@ private Q_SLOTS:
         QVERIFY(!m_backend->waitForRequest("taskManage/getOccasionalTaskType", 200));
     }
 
+    // Types are told apart by their names only: of two types that share a name, the later one's
+    // ids go out, whichever row was chosen.
+    void businessTypesOfOneName()
+    {
+        scriptFirstAnswers();
+        (*m_backend)->script("taskManage/getOccasionalTaskType",
+                             typesAnswer({QJsonObject {{"typeName", "巡检"}, {"id", "21"}, {"branchTaskTypeId", "1121"}},
+                                          QJsonObject {{"typeName", "维修"}, {"id", "22"}, {"branchTaskTypeId", "1122"}},
+                                          QJsonObject {{"typeName", "巡检"}, {"id", "23"}, {"branchTaskTypeId", "1123"}}}));
+        CreateTemporaryTaskViewController *screen = open();
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->isLoaded());
+        TemporaryTaskForm *form = screen->form();
+        DIYSelectView *list = openList(screen, form->businessTypeSelectField(), "businessTypeSelectView");
+        QVERIFY(list);
+        QCOMPARE(list->dataArr(), QStringList({"巡检", "维修", "巡检"}));
+        for (int row : {0, 2}) {
+            if (row > 0)
+                list = openList(screen, form->businessTypeSelectField(), "businessTypeSelectView");
+            QVERIFY(TemporaryTaskDemo::chooseRow(list, row));
+            const QVariantMap body = screen->getAllInfo(false);
+            QCOMPARE(body.value("typeName").toString(), QStringLiteral("巡检"));
+            QCOMPARE(body.value("branchTypeId").toString(), QStringLiteral("1123"));
+        }
+    }
+
     // A status-1 answer with an empty list leaves that part of the form empty, says the answer's
     // text, and its choice list opens empty.
     void emptyLists_data()

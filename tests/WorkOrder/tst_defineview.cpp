@@ -52,6 +52,8 @@ struct Form
     {
         UiTest::tap(control<DIYSelectField>(tag));
         DIYSelectView *shown = list(tag);
+        // The field's own list shows (the tap below refuses one covered by another list).
+        QVERIFY(shown && shown->isVisible());
         QListView *table = shown->tableView();
         UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(row, 0)).center());
     }
@@ -154,6 +156,14 @@ void TestDefineView::answers_data()
         << QStringList({"choose 52001 2"})
         << json(
                R"([{"customId": 7, "keyName": "网络", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "b"}])");
+    QTest::newRow("select: the second of two chosen from its own list")
+        << json(R"([{"type": "select", "element": {"id": 7, "lable": "网络",
+                    "item": [{"key": "a", "value": "有线"}, {"key": "b", "value": "无线"}]}},
+                    {"type": "select", "element": {"id": 8, "lable": "线路",
+                    "item": [{"key": "p", "value": "电信"}, {"key": "q", "value": "联通"}, {"key": "r", "value": "移动"}]}}])")
+        << QStringList({"choose 52002 2", "choose 52001 1"})
+        << json(R"([{"customId": 7, "keyName": "网络", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "b"},
+                    {"customId": 8, "keyName": "线路", "taskId": "30001", "taskNo": "GD2025030001", "keyValue": "r"}])");
     QTest::newRow("select without items: an empty keyValue")
         << json(R"([{"type": "select", "element": {"id": 7, "lable": "网络"}},
                     {"type": "select", "element": {"id": 8, "lable": "线路", "item": []}}])")

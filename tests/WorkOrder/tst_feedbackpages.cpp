@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -64,6 +65,8 @@ class TestFeedBackPages : public QObject
 private Q_SLOTS:
     void satisfaction_data();
     void satisfaction();
+    void checkBoxWords_data();
+    void checkBoxWords();
     void advice();
     void adviceLayout_data();
     void adviceLayout();
@@ -123,6 +126,53 @@ void TestFeedBackPages::satisfaction()
     for (int n = 1; n <= 4; ++n)
         QCOMPARE(buttons[n - 1]->imageName(),
                  n == ticked ? QString("checkbox_selected.png") : QString("checkbox_unselected.png"));
+}
+
+// Each check box of the satisfaction and sign-for pages shows its words beside the box: drawn,
+// whole (not cut short), and beside the box rather than over it.
+void TestFeedBackPages::checkBoxWords_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("satisfaction") << "satisfaction" << QStringList {"非常满意", "满意", "一般", "不满意"};
+    QTest::newRow("sign-for") << "sign-for" << QStringList {"Quorin标牌", "Quorin挂牌", "签购单", "pos机具", "密码键盘"};
+}
+
+void TestFeedBackPages::checkBoxWords()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, words);
+    std::unique_ptr<QWidget> shownPage;
+    QList<CheckBoxButton *> boxes;
+    if (page == "satisfaction") {
+        auto *satisfactionPage = SatisfactionBackView::satisfactionBackView();
+        boxes = {satisfactionPage->btn1(), satisfactionPage->btn2(), satisfactionPage->btn3(), satisfactionPage->btn4()};
+        shownPage = shown(satisfactionPage);
+    } else {
+        auto *signinPage = SigninBackView::signinBackView();
+        for (int n = 1; n <= 5; ++n)
+            boxes << signinPage->btn(n);
+        shownPage = shown(signinPage);
+    }
+    QCOMPARE(boxes.size(), words.size());
+    for (int i = 0; i < boxes.size(); ++i) {
+        CheckBoxButton *box = boxes.at(i);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->text(), words.at(i));
+        // Painted where the words go, and with room for all of them.
+        const QRect wordsArea = box->rect().adjusted(CheckBoxButton::BoxSize + CheckBoxButton::TitleGap, 0, 0, 0);
+        QVERIFY2(box->fontMetrics().horizontalAdvance(words.at(i)) <= wordsArea.width(), qPrintable(words.at(i)));
+        QImage drawn(box->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        box->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        int inked = 0;
+        for (int y = wordsArea.top(); y <= wordsArea.bottom(); ++y)
+            for (int x = wordsArea.left(); x <= wordsArea.right(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) > 0 && qGray(drawn.pixel(x, y)) < 128)
+                    ++inked;
+        // A character of this font inks well over 20 pixels.
+        QVERIFY2(inked >= 20 * words.at(i).size() / 2, qPrintable(QStringLiteral("%1: %2 pixels drawn").arg(words.at(i)).arg(inked)));
+    }
 }
 
 void TestFeedBackPages::advice()

@@ -165,11 +165,26 @@ private Q_SLOTS:
         QVERIFY(m_screen->backScrollView()->widget()->height() >= historyView->geometry().bottom());
 
         QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
-        UiTest::grab(Window::instance(), "mytaskdetail-top.png");
-        m_screen->backScrollView()->ensureWidgetVisible(m_screen->valueView(7), 0, 0);
-        UiTest::grab(Window::instance(), "mytaskdetail-calls.png");
         QScrollBar *scroll = m_screen->backScrollView()->verticalScrollBar();
+        QWidget *viewport = m_screen->backScrollView()->viewport();
+        const auto showsWhole = [viewport](QWidget *w) {
+            return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+        };
+        QVERIFY(showsWhole(m_screen->valueView(0)));
+        QCOMPARE(UiTest::tappable(m_screen->valueView(0), m_screen->valueView(0)->rect().center()), QString());
+        UiTest::grab(Window::instance(), "mytaskdetail-top.png");
+        // A text view is brought in by its cursor: its first line shows.
+        m_screen->backScrollView()->ensureWidgetVisible(m_screen->valueView(7), 0, 0);
+        QVERIFY(scroll->value() > 0);
+        QCOMPARE(UiTest::tappable(m_screen->valueView(7), QPoint(m_screen->valueView(7)->width() / 2, 10)), QString());
+        UiTest::grab(Window::instance(), "mytaskdetail-calls.png");
+        QVERIFY(scroll->maximum() > 0);
         scroll->setValue(scroll->maximum());
+        // At the bottom the whole history shows, its long reason reachable.
+        QVERIFY(showsWhole(historyView));
+        auto *longReason = historyView->findChild<QPlainTextEdit *>("reasonTextView");
+        QCOMPARE(UiTest::tappable(longReason, longReason->rect().center()), QString());
+        QVERIFY(longReason->toPlainText().size() > 20);
         UiTest::grab(Window::instance(), "mytaskdetail-history.png");
     }
 
@@ -398,7 +413,9 @@ private Q_SLOTS:
         QPushButton *perform = button(m_screen, buttonName);
         QVERIFY(perform && perform->isVisible());
         QVERIFY(!perform->isEnabled());
-        UiTest::tap(perform);
+        // The loading overlay takes a finger while the detail is out; pressed all the same, the
+        // button does nothing.
+        QTest::mouseClick(perform, Qt::LeftButton);
         QVERIFY(AlertView::openAlerts().isEmpty());
         QCOMPARE(m_navi->topViewController(), m_screen.data());
 

@@ -29,6 +29,7 @@ struct Child
     qint64 killAfterMs = -1; // from "took"; -1: left to finish
     QElapsedTimer since;
     bool done = false;
+    bool killed = false; // killed while it ran, after it had taken the photographs
 };
 
 } // namespace
@@ -70,8 +71,10 @@ class TestSubmitKill : public QObject
             }
         }
         if (child.since.isValid() && child.killAfterMs >= 0 && child.since.elapsed() >= child.killAfterMs
-            && child.process->state() != QProcess::NotRunning)
+            && child.process->state() != QProcess::NotRunning) {
             child.process->kill();
+            child.killed = true;
+        }
     }
 
     QSet<QString> registered() const
@@ -114,7 +117,7 @@ private Q_SLOTS:
                 return whole.process->state() == QProcess::NotRunning;
             },
             20000));
-        QVERIFY2(whole.done, whole.process->readAllStandardError().constData());
+        QVERIFY2(whole.done, qPrintable(QStringLiteral("exit %1: ").arg(whole.process->exitCode()) + QString::fromUtf8(whole.process->readAllStandardError())));
         const qint64 span = qMax<qint64>(50, whole.since.elapsed());
         QVERIFY(!QFile::exists(whole.home + "/Documents/" + whole.took.value(0)));
 
@@ -146,8 +149,11 @@ private Q_SLOTS:
         int registeredAndGone = 0;
         int registeredAndKept = 0;
         int beforePhotos = 0;
+        int killedWithPhotos = 0;
         for (Child &child : children) {
             step(child);
+            if (child.killed && !child.took.isEmpty() && !child.done)
+                ++killedWithPhotos;
             if (child.took.isEmpty()) {
                 ++beforePhotos;
                 continue;
@@ -171,15 +177,22 @@ private Q_SLOTS:
         qInfo().noquote() << QStringLiteral(
                                  "%1 kills over %2 ms of submission: %3 before the photographs, photographs "
                                  "%4 kept unregistered, %5 registered and deleted, %6 registered and not yet "
-                                 "deleted; %7 lost")
+                                 "deleted; %7 lost; %8 killed with the photographs taken, before the end")
                                  .arg(Trials)
                                  .arg(span)
                                  .arg(beforePhotos)
                                  .arg(keptUnregistered)
                                  .arg(registeredAndGone)
                                  .arg(registeredAndKept)
-                                 .arg(lost);
+                                 .arg(lost)
+                                 .arg(killedWithPhotos);
         QCOMPARE(lost, 0);
+        // Nothing lost means something only where the kills came while the photographs were there
+        // to lose: most kill times fall inside the submission, so a fair share must have.
+        QVERIFY2(killedWithPhotos >= Trials / 3,
+                 qPrintable(QStringLiteral("only %1 of %2 kills came after the photographs were taken")
+                                .arg(killedWithPhotos)
+                                .arg(Trials)));
     }
 };
 

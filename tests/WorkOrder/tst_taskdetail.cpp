@@ -152,7 +152,10 @@ private Q_SLOTS:
         (*m_backend)->script(ReceiveAction, refused);
         UiTest::tap(m_screen->getTaskBtn());
         QVERIFY(UiTest::waitForHudText("正在重新获取列表", 2000, m_screen));
-        UiTest::tap(m_screen->getTaskBtn());
+        // Tapped again while it is out: the overlay takes the finger, and the button itself would
+        // not send it twice either.
+        QVERIFY(UiTest::tappable(m_screen->getTaskBtn(), m_screen->getTaskBtn()->rect().center()).contains("ProgressHud"));
+        QTest::mouseClick(m_screen->getTaskBtn(), Qt::LeftButton);
         const auto request = m_backend->waitForRequest(ReceiveAction);
         QVERIFY(request);
         QCOMPARE(request->queryValue("taskIds"), QStringLiteral("30023"));

@@ -2,6 +2,7 @@
 // back end: the colleague lookup and its answers, the forward's reason, the order handed on, a
 // refused forward, one hand-over at a time, the return, closing a box, and the expired sign-in
 // from each request.
+#include "LayoutCheck.h"
 #include "Log.h"
 #include "StoredKeys.h"
 #include "TestMain.h"
@@ -148,6 +149,35 @@ private Q_SLOTS:
                                 "&branchUserId=BJ0231&taskIds=30003&returnInfo=&orgCode=1100&orgUserId=&"));
         QTRY_COMPARE(m_navi->viewControllers().size(), 1);
         QCOMPARE((*m_backend)->kept("taskReturn").size(), 1);
+    }
+
+    // The hand-over buttons lie on the screen, side by side, and the return's box holds its
+    // "提交" inside it: what the user must reach is neither pushed off nor covered.
+    void layout()
+    {
+        (*m_backend)->script(DetailAction, detailAnswer({{"taskId", "30001"}}));
+        openLoaded(row("30001", "1"));
+        QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
+        const QRect window = Window::instance()->rect();
+        for (const char *name : {"executeBtn", "transpondBtn", "backBtn"}) {
+            QPushButton *b = button(m_screen, name);
+            QVERIFY2(b && b->isVisible(), name);
+            const QRect frame(b->mapTo(Window::instance(), QPoint(0, 0)), b->size());
+            QVERIFY2(window.contains(frame), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(name).arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+            QCOMPARE(UiTest::tappable(b, b->rect().center()), QString());
+        }
+        for (const QString &problem : LayoutCheck::problems(m_screen))
+            QVERIFY2(!problem.contains("Btn"), qPrintable(problem));
+
+        UiTest::tap(button(m_screen, "backBtn"));
+        QWidget *box = m_screen->box();
+        QVERIFY(box);
+        QPushButton *submit = UiTest::find<QPushButton>(box, "submitButton");
+        QVERIFY(submit);
+        QCOMPARE(submit->text(), QStringLiteral("提交"));
+        QVERIFY(box->rect().contains(QRect(submit->mapTo(box, QPoint(0, 0)), submit->size())));
+        QCOMPARE(LayoutCheck::problems(box), QStringList());
+        QCOMPARE(UiTest::tappable(submit, submit->rect().center()), QString());
     }
 
     // A touch on the dimmed layer closes the box; a tap inside it does not.

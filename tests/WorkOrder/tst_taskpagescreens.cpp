@@ -1,13 +1,17 @@
 // Every page of the perform screen pictured with demo data, at the perform screen's page size and
 // resized: no control outside its page or area, none over another, no caption cut short. And the
 // check itself finds those faults.
+#include "EmptyTaskPage.h"
 #include "LayoutCheck.h"
+#include "TaskPage.h"
 #include "TaskPageDemo.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 
 class TestTaskPageScreens : public QObject
@@ -37,6 +41,50 @@ private Q_SLOTS:
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         QCOMPARE(page->geometry(), frame);
+        // Laid out from its own size: made at the other size and then given this frame while
+        // showing (as a turned tablet does), every widget of it lies where it lies on the page
+        // made at this size.
+        const QRect other = frame.width() == 768 ? QRect(0, 56, 1024, 563) : QRect(0, 56, 768, 819);
+        auto *turned = qobject_cast<TaskPage *>(TaskPageDemo::make(name, &screen, other));
+        QVERIFY(turned);
+        turned->show();
+        turned->setFrame(frame);
+        QCOMPARE(turned->geometry(), frame);
+        // Scroll areas place their bars once the posted layout requests have run, on both pages.
+        UiTest::settle();
+        const auto frames = [](QWidget *of) {
+            QStringList out;
+            for (QWidget *w : of->findChildren<QWidget *>()) {
+                if (!w->isVisibleTo(of) || qobject_cast<QScrollBar *>(w))
+                    continue;
+                const QRect r(w->mapTo(of, QPoint(0, 0)), w->size());
+                out << QStringLiteral("%1 %2 at %3,%4 %5x%6")
+                           .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height());
+            }
+            out.sort();
+            return out;
+        };
+        QCOMPARE(frames(turned), frames(page));
+        delete turned;
+
+        // A step with nothing to fill in says so.
+        if (auto *empty = qobject_cast<EmptyTaskPage *>(page)) {
+            QLabel *note = empty->noteLabel();
+            QVERIFY(note && note->isVisible());
+            QCOMPARE(note->text(), QStringLiteral("本环节无需填写内容"));
+            QVERIFY(page->rect().contains(QRect(note->mapTo(page, QPoint(0, 0)), note->size())));
+            const QImage drawn = page->grab(QRect(note->mapTo(page, QPoint(0, 0)), note->size())).toImage();
+            int inked = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (qGray(drawn.pixel(x, y)) < 200)
+                        ++inked;
+            QVERIFY2(inked > 100, qPrintable(QString::number(inked)));
+        }
 
         const QStringList problems = LayoutCheck::problems(page);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

@@ -260,6 +260,8 @@ private Q_SLOTS:
         select(m_screen, 1);
         QTRY_COMPARE(requestsFor(action), 2);
         QTRY_VERIFY(!UiTest::hudShowing());
+        // Its answer in, not only its request out.
+        QTRY_COMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), 0);
         select(m_screen, 0);
         select(m_screen, 1);
         // Whether a request went out is decided on the selection itself.

@@ -295,7 +295,12 @@ private Q_SLOTS:
         slow.delayMs = 200;
         (*m_backend)->script(DetailAction, slow);
         tapDo(row);
-        tapDo(row);
+        // Tapped again while the detail is out: the overlay takes the finger, and the row's button
+        // would not ask twice either.
+        QVERIFY(UiTest::tappable(m_screen->tableView()->viewport(), m_screen->doBtnRect(row).center())
+                    .contains("ProgressHud"));
+        QTest::mouseClick(m_screen->tableView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          m_screen->doBtnRect(row).center());
         const auto request = m_backend->waitForRequest(DetailAction);
         QVERIFY(request);
         QCOMPARE(request->query, QStringLiteral("userId=10231&taskId=1%1&orgCode=1100&").arg(row + 1));

@@ -4,6 +4,9 @@
 // last successful search, the date pickers, the group list, the keyboard while another screen
 // covers the box, and the expired sign-in on each request.
 #include "DatePicker.h"
+#include "DIYMessageGetBox.h"
+#include "DIYSelectField.h"
+#include "DIYSelectView.h"
 #include "DIYTextField.h"
 #include "LayoutCheck.h"
 #include "LogWatch.h"
@@ -359,7 +362,12 @@ private Q_SLOTS:
 
         tapOperate(2);
         QVERIFY(UiTest::waitForHudText("正在重新获取列表", 2000, m_screen));
-        tapOperate(2);
+        // Tapped again while it is out: the overlay takes the finger, and the row's button itself
+        // would not send it twice either.
+        QVERIFY(UiTest::tappable(m_screen->tableView()->viewport(), m_screen->operateBtnRect(2).center())
+                    .contains("ProgressHud"));
+        QTest::mouseClick(m_screen->tableView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          m_screen->operateBtnRect(2).center());
         const auto request = m_backend->waitForRequest(ReceiveAction);
         QVERIFY(request);
         QCOMPARE(request->query,
@@ -388,6 +396,9 @@ private Q_SLOTS:
         m_screen->msgBox()->BoxShow();
         QVERIFY(TaskSearchDriver::choose(m_screen, m_screen->taskStatusSelectField(), "已办"));
         UiTest::type(m_screen->taskIdTextField(), "GD2025030099");
+        // The box covers the rows: closed by its bar button, it keeps what was typed.
+        UiTest::tap(UiTest::find<QPushButton>(m_navi, "rightTopSearchBtn"));
+        QVERIFY(m_screen->msgBox()->isHidden());
         const int row = int(ids(m_screen->taskListArr()).indexOf("30013"));
         m_screen->tableView()->scrollTo(m_screen->tableView()->model()->index(row, 0));
         tapOperate(row);
@@ -459,8 +470,20 @@ private Q_SLOTS:
         (*m_backend)->scriptSequence(ListAction, {slow, listAnswer({row("31", "3")})});
         TaskSearchDriver::search(m_screen);
         QVERIFY(m_backend->waitForRequest(ListAction));
-        QVERIFY(TaskSearchDriver::choose(m_screen, m_screen->taskStatusSelectField(), "已办"));
-        TaskSearchDriver::search(m_screen);
+        // The overlay of the search that is out takes a finger's taps: the second search is given
+        // to the widgets themselves, to see the answers arrive in the wrong order.
+        QVERIFY(UiTest::tappable(m_screen->taskStatusSelectField(), m_screen->taskStatusSelectField()->rect().center())
+                    .contains("ProgressHud"));
+        QTest::mouseClick(m_screen->taskStatusSelectField(), Qt::LeftButton);
+        {
+            QListView *table = m_screen->taskStatusSelectView()->tableView();
+            const QModelIndexList done = table->model()->match(table->model()->index(0, 0), Qt::DisplayRole, "已办");
+            QCOMPARE(done.size(), 1);
+            table->scrollTo(done.first());
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(done.first()).center());
+        }
+        QCOMPARE(m_screen->taskStatusSelectField()->title(), QStringLiteral("已办"));
+        QTest::mouseClick(m_screen->msgBox()->button(), Qt::LeftButton);
         QVERIFY(m_backend->waitForRequest(ListAction));
         QTRY_COMPARE(ids(m_screen->taskListArr()), QStringList({"31"}));
         QTRY_VERIFY(!log.lines().filter(QRegularExpression("^answer 200 .*\"id\":\"11\"")).isEmpty());

@@ -3,6 +3,8 @@
 // photographs and the signature, and the whole way against the sandbox (TLS upload, registration,
 // files gone, the order done), with a refused registration resumed without a second record.
 #include "AdviceBackView.h"
+#include "DefineView.h"
+#include "FaultFeedBackView.h"
 #include "FeedBackInfoView.h"
 #include "PhotoSlot.h"
 #include "PhotoView.h"
@@ -46,6 +48,16 @@ QJsonObject location(const QString &latitude, const QString &longitude)
 {
     return {{"latitude", latitude}, {"longitude", longitude}};
 }
+
+// The records as they must go over the wire, written out (the feedback id and the signature's
+// name as "<id>" and "<sign>"): a page's getter that reads the wrong field cannot agree with them.
+const char NeverOpenedBody[] = R"({"advicefeedbackinfo":{"branchTaskId":"BT30001","feedBackDate":"2025-03-06","merchantSuggest":"","orgId":"1100","taskFeedBackId":"<id>","taskId":"30001","taskNo":"GD2025030001","userId":"10231"},"locationInfo":{"latitude":"39.90872","longitude":"116.39750"}})";
+const char SignatureOnlyBody[] = R"({"advicefeedbackinfo":{"branchTaskId":"BT30001","feedBackDate":"2025-03-06","merchantSignPic":"<sign>","merchantSuggest":"","orgId":"1100","taskFeedBackId":"<id>","taskId":"30001","taskNo":"GD2025030001","userId":"10231"},"locationInfo":{"latitude":"","longitude":""},"taskpicfeedbackinfos":[]})";
+const char ThreeTerminalsBody[] = R"({"devicefeedbackinfos":[{"branchTaskTypeID":"B3","deviceModel":"联迪 E350","deviceType":"POS终端","remark":"收银台1号","serialNo":"SN3000100","states":"0","terminalId":"T300010","terminalNo":"13300010","useingState":"1"},{"branchTaskTypeID":"B3","deviceModel":"实达 SP-20","deviceType":"密码键盘","remark":"收银台1号","serialNo":"PK3000100","states":"0","terminalId":"T300010","terminalNo":"13300010","useingState":"1"},{"branchTaskTypeID":"B3","deviceModel":"实达 SP-20","deviceType":"密码键盘","remark":"收银台2号","serialNo":"SN3000101","states":"0","terminalId":"T300011","terminalNo":"13300011","useingState":"1"},{"branchTaskTypeID":"B3","deviceModel":"实达 SP-20","deviceType":"密码键盘","remark":"收银台2号","serialNo":"PK3000101","states":"0","terminalId":"T300011","terminalNo":"13300011","useingState":"1"}],"locationInfo":{"latitude":"39.90872","longitude":"116.39750"},"taskfeedbackinfo":{"backcauses":"","branchManagerId":"M101","branchTaskId":"BT30001","completeDate":"2025-03-06 14:30:05","constructStatus":"1","customerId":"C80001","feedbackType":"0","latitude":"39.90872","longitude":"116.39750","managerName":"刘晓东","merchantNo":"811005800001","orgId":"1100","oriLatitude":"39.90872","oriLongitude":"116.39750","remark":"","reqNo":"REQ910001","startDate":"2025-03-04 12:13:00","taskDesc":"","taskFeedBackId":"<id>","taskId":"30001","taskNo":"GD2025030001","userId":"10231"},"terminalfeedbackinfos":[{"merchantNo":"811005800001","remark":"收银台1号","states":"1","terminalId":"T300010","terminalNo":"13300010"},{"merchantNo":"811005800001","remark":"收银台2号","states":"1","terminalId":"T300011","terminalNo":"13300011"},{"merchantNo":"811005800001","remark":"后厨","states":"1","terminalId":"T300012","terminalNo":"13300012"}]})";
+const char SignForBody[] = R"({"locationInfo":{"latitude":"","longitude":""},"signforfeedbackinfo":{"branchTaskId":"BT30001","feedBackDate":"2025-03-06","objectInfo":"","orgId":"1100","taskFeedBackId":"<id>","taskId":"30001","taskNo":"GD2025030001","terminalnNum":"1","userId":"10231"},"taskSatisfiedfeedbackinfo":{"branchTaskId":"BT30001","feedBackDate":"2025-03-06","merchantEvaluation":"","merchantRecommend":"","merchantSignPic":"","orgId":"1100","taskFeedBackId":"<id>","taskId":"30001","taskNo":"GD2025030001","userId":"10231"}})";
+const char SatisfactionBody[] = R"({"locationInfo":{"latitude":"","longitude":""},"taskSatisfiedfeedbackinfo":{"branchTaskId":"BT30001","feedBackDate":"2025-03-06","merchantEvaluation":"","merchantRecommend":"","merchantSignPic":"","orgId":"1100","taskFeedBackId":"<id>","taskId":"30001","taskNo":"GD2025030001","userId":"10231"}})";
+const char CallBackBody[] = R"({"defineInfo":[{"customId":9301,"keyName":"新终端序列号","keyValue":"","taskId":"30001","taskNo":"GD2025030001"},{"customId":9302,"keyName":"旧终端去向","keyValue":"1","taskId":"30001","taskNo":"GD2025030001"},{"customId":9303,"keyName":"参数是否下载成功","keyValue":"1","taskId":"30001","taskNo":"GD2025030001"},{"customId":9304,"keyName":"已测试的交易","keyValue":"1","taskId":"30001","taskNo":"GD2025030001"},{"customId":9305,"keyName":"以下由工程师填写","taskId":"30001","taskNo":"GD2025030001"},{"customId":9306,"keyName":"其他说明","keyValue":"","taskId":"30001","taskNo":"GD2025030001"}],"feedbackInfo":{"callbackName":"周建国","callbackPhone":"13811012345","callbackSex":"女"},"locationInfo":{"latitude":"39.90872","longitude":"116.39750"}})";
+const char FaultBody[] = R"({"deviceFaultinfo":{"faultReason":"刷卡无反应","faultType":"硬件故障","isHandle":"是","remark":"","terminalNo":"13300011"},"locationInfo":{"latitude":"39.90872","longitude":"116.39750"}})";
 
 QStringList filesIn(const QString &dir)
 {
@@ -150,13 +162,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("prepare"); // what the user does before submitting
         QTest::addColumn<bool>("atScene");
         QTest::addColumn<bool>("fix");
+        QTest::addColumn<QByteArray>("body"); // the record, written out
 
-        QTest::newRow("photo page never opened") << QList<int> {8, 2} << "" << true << true;
-        QTest::newRow("signature only") << QList<int> {2, 8} << "open photos, sign" << false << false;
-        QTest::newRow("three terminals, on site") << QList<int> {3} << "three terminals" << true << true;
-        QTest::newRow("否 with a fix") << QList<int> {5, 7} << "" << false << true;
-        QTest::newRow("是 without a fix") << QList<int> {5} << "" << true << false;
-        QTest::newRow("call-back, name typed") << QList<int> {15, 16} << "call-back name" << true << true;
+        QTest::newRow("photo page never opened") << QList<int> {8, 2} << "" << true << true
+                                   << QByteArray(NeverOpenedBody);
+        QTest::newRow("signature only") << QList<int> {2, 8} << "open photos, sign" << false << false
+                                   << QByteArray(SignatureOnlyBody);
+        QTest::newRow("three terminals, on site") << QList<int> {3} << "three terminals" << true << true
+                                   << QByteArray(ThreeTerminalsBody);
+        QTest::newRow("否 with a fix") << QList<int> {5, 7} << "" << false << true
+                                   << QByteArray(SignForBody);
+        QTest::newRow("是 without a fix") << QList<int> {5} << "" << true << false
+                                   << QByteArray(SatisfactionBody);
+        QTest::newRow("call-back, name typed") << QList<int> {15, 16} << "call-back name" << true << true
+                                   << QByteArray(CallBackBody);
+        QTest::newRow("fault, terminal typed") << QList<int> {13} << "fault terminal" << true << true
+                                   << QByteArray(FaultBody);
     }
 
     void record()
@@ -165,6 +186,7 @@ private Q_SLOTS:
         QFETCH(QString, prepare);
         QFETCH(bool, atScene);
         QFETCH(bool, fix);
+        QFETCH(QByteArray, body);
         replayPositions(fix);
         QJsonObject task = demoTask("30001");
         if (prepare == "three terminals") {
@@ -196,7 +218,20 @@ private Q_SLOTS:
             QVERIFY(AlertView::openAlerts().isEmpty());
             UiTest::type(callBack->callBackPhoneTextField(), "13811012345");
             expected.insert("feedbackInfo", QJsonObject::fromVariantMap(callBack->getFeedBackInfo()));
-            expected.insert("defineInfo", QJsonArray());
+            // The form asked for when its page was selected has come before a finger can reach
+            // the submit button again (its overlay covers the screen until then).
+            auto *define = qobject_cast<DefineView *>(m_screen->pageForCode(16));
+            QVERIFY(define);
+            QTRY_VERIFY(!define->submitInfoList().isEmpty());
+            expected.insert("defineInfo", QJsonArray::fromVariantList(define->submitInfoList()));
+        }
+        if (prepare == "fault terminal") {
+            auto *fault = qobject_cast<FaultFeedBackView *>(m_screen->pageForCode(13));
+            QVERIFY(fault);
+            select(m_screen, 0);
+            // The lists asked for when the page is selected give the first reason and type.
+            QTRY_VERIFY(fault->getFaultFeedBackInfo().contains("faultReason"));
+            UiTest::type(fault->terminalNoTextField(), "13300011");
         }
         for (QWidget *page : m_screen->allView()) {
             if (auto *advice = qobject_cast<AdviceBackView *>(page)) {
@@ -234,6 +269,8 @@ private Q_SLOTS:
             } else if (auto *signFor = qobject_cast<SigninBackView *>(page)) {
                 expected.insert("signforfeedbackinfo",
                                 merged(QJsonObject::fromVariantMap(signFor->getSigninBackInfo()), base(task)));
+            } else if (auto *fault = qobject_cast<FaultFeedBackView *>(page)) {
+                expected.insert("deviceFaultinfo", QJsonObject::fromVariantMap(fault->getFaultFeedBackInfo()));
             }
         }
         expected.insert("locationInfo", location(latitude, longitude));
@@ -242,6 +279,7 @@ private Q_SLOTS:
         const auto request = m_backend->waitForRequest(SubmitAction);
         QVERIFY(request);
         QCOMPARE(sentRecord(request), QJsonValue(expected));
+        QCOMPARE(sentRecord(request), QJsonValue(QJsonDocument::fromJson(body).object()));
         QCOMPARE(request->query, QStringLiteral("userId=10231&orgCode=1100"));
         // Refused: the screen stays as it was, ready to submit again.
         QVERIFY(UiTest::waitForHudText("不在受理时间"));
@@ -376,7 +414,10 @@ private Q_SLOTS:
         // Again: straight to the network, no second record, the files again under the same uuid.
         (*m_backend)->clearScript("personel/getupdatePicInfo");
         UiTest::tap(m_screen->submitBtn());
-        UiTest::tap(m_screen->submitBtn());
+        // Tapped again: the sheet now covers the button, and the button would not open a second
+        // sheet either.
+        QVERIFY(UiTest::tappable(m_screen->submitBtn(), m_screen->submitBtn()->rect().center()).contains("actionSheet"));
+        QTest::mouseClick(m_screen->submitBtn(), Qt::LeftButton);
         QVERIFY(AlertView::openAlerts().isEmpty());
         QVERIFY(PhotoTest::tapSheetButton("外网"));
         QTRY_COMPARE_WITH_TIMEOUT(m_navi->topViewController(), list.data(), 10000);

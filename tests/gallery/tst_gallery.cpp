@@ -1,9 +1,13 @@
-// The screen gallery stays working: one screen pictured as a whole, finished window.
+// The screen gallery stays working: the sign-in and screens of each part of the app pictured as
+// whole, finished windows.
 #include "Gallery.h"
 #include "TestMain.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QSet>
+
+#include <algorithm>
 
 class TestGallery : public QObject
 {
@@ -23,6 +27,36 @@ private Q_SLOTS:
                 colours.insert(picture.pixel(x, y));
         QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
         QVERIFY(!QFile::exists(out.filePath(QStringLiteral("README.md"))));
+    }
+
+    // Screens of each part of the app, each reached the way a user reaches it: every one is
+    // pictured, whole and drawn.
+    void picturesScreensOfEachPart()
+    {
+        const QStringList names {QStringLiteral("home-drawer"),         QStringLiteral("my-work-orders"),
+                                 QStringLiteral("my-work-order-detail"), QStringLiteral("task-search"),
+                                 QStringLiteral("task-perform-submit"),  QStringLiteral("temporary-task-form"),
+                                 QStringLiteral("work-order-map"),       QStringLiteral("photo-section")};
+        for (const QString &name : names)
+            QVERIFY2(std::any_of(Gallery::screens().begin(), Gallery::screens().end(),
+                                 [&name](const Gallery::Screen &screen) { return screen.name == name; }),
+                     qPrintable(name));
+        QTemporaryDir out;
+        QCOMPARE(Gallery::run(names, out.path()), 0);
+        QSet<qint64> sizes;
+        for (const QString &name : names) {
+            const QImage picture(out.filePath(name + QStringLiteral(".png")));
+            QVERIFY2(!picture.isNull(), qPrintable(name));
+            QCOMPARE(picture.size(), QSize(768, 1024));
+            QSet<QRgb> colours;
+            for (int y = 0; y < picture.height(); y += 4)
+                for (int x = 0; x < picture.width(); x += 4)
+                    colours.insert(picture.pixel(x, y));
+            QVERIFY2(colours.size() > 20, qPrintable(name + QStringLiteral(": ") + QString::number(colours.size())));
+            sizes << QFileInfo(out.filePath(name + QStringLiteral(".png"))).size();
+        }
+        // Each its own screen, not one picture again and again.
+        QCOMPARE(sizes.size(), names.size());
     }
 
     void unknownScreenIsRefused()

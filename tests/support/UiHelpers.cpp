@@ -9,24 +9,124 @@
 #include "UserDefaults.h"
 #include "Window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 namespace UiTest {
 
+namespace {
+
+QString describeWidget(const QWidget *w)
+{
+    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (auto *button = qobject_cast<const QAbstractButton *>(w); button && !button->text().isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(button->text().left(20));
+    return name;
+}
+
+// The widget a finger at pos (in widget) lands on: what the window holds at that point.
+QWidget *widgetUnder(QWidget *widget, QPoint pos)
+{
+    QWidget *window = widget->window();
+    const QPoint inWindow = widget->mapTo(window, pos);
+    if (!window->rect().contains(inWindow))
+        return nullptr;
+    QWidget *found = window->childAt(inWindow);
+    return found ? found : window;
+}
+
+} // namespace
+
+QString tappable(QWidget *widget, QPoint pos)
+{
+    if (!widget)
+        return QStringLiteral("there is no widget to tap");
+    QWidget *window = widget->window();
+    if (widget != window && !widget->isVisibleTo(window))
+        return QStringLiteral("%1 is hidden").arg(describeWidget(widget));
+    if (!widget->rect().contains(pos))
+        return QStringLiteral("the point (%1, %2) lies outside %3 (%4 x %5)")
+            .arg(pos.x())
+            .arg(pos.y())
+            .arg(describeWidget(widget))
+            .arg(widget->width())
+            .arg(widget->height());
+    const QPoint inWindow = widget->mapTo(window, pos);
+    QWidget *found = widgetUnder(widget, pos);
+    if (!found)
+        return QStringLiteral("%1 at (%2, %3) of its window lies outside the window (%4 x %5)")
+            .arg(describeWidget(widget))
+            .arg(inWindow.x())
+            .arg(inWindow.y())
+            .arg(window->width())
+            .arg(window->height());
+    if (found != widget && !widget->isAncestorOf(found)) {
+        // A parent found there means that the widget is clipped by it at that point.
+        const QString what = found->isAncestorOf(widget) ? QStringLiteral("clipped there by %1")
+                                                         : QStringLiteral("covered there by %1");
+        return QStringLiteral("%1 is not under the point (%2, %3) of its window: %4")
+            .arg(describeWidget(widget))
+            .arg(inWindow.x())
+            .arg(inWindow.y())
+            .arg(what.arg(describeWidget(found)));
+    }
+    return {};
+}
+
 void tap(QWidget *widget)
 {
+    if (!widget) {
+        QTest::qFail("tap: there is no widget to tap", __FILE__, __LINE__);
+        return;
+    }
     tapAt(widget, widget->rect().center());
 }
 
+namespace {
+
+// A finger scrolls a page up or down to bring what it wants to tap into view. Only up and down:
+// a page that cannot be dragged sideways keeps what lies beyond its right edge out of reach.
+void scrollIntoView(QWidget *widget, QPoint pos)
+{
+    for (QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(w);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
+            continue;
+        const QPoint inContent = widget->mapTo(area->widget(), pos);
+        const int top = area->verticalScrollBar()->value();
+        const int height = area->viewport()->height();
+        if (inContent.y() < top || inContent.y() >= top + height)
+            area->verticalScrollBar()->setValue(inContent.y() - height / 2);
+    }
+}
+
+} // namespace
+
 void tapAt(QWidget *widget, QPoint pos)
 {
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+    QString why = tappable(widget, pos);
+    if (!why.isEmpty() && widget) {
+        scrollIntoView(widget, pos);
+        // What moves away by itself (an overlay that fades, a panel that slides in) is waited
+        // out as a user would; what stays in the way fails the tap.
+        (void)QTest::qWaitFor([&] { return (why = tappable(widget, pos)).isEmpty(); }, 5000);
+    }
+    if (!why.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("tap: ") + why), __FILE__, __LINE__);
+        return;
+    }
+    // The press and release go where a finger's would: to the innermost widget at the point, and
+    // from there up to the widget if that one does not take them.
+    QWidget *target = widgetUnder(widget, pos);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(widget->window(), widget->mapTo(widget->window(), pos)));
 }
 
 bool startTyping(QWidget *field)

@@ -27,9 +27,15 @@ T *find(QWidget *root, const QString &name)
     return root->findChild<T *>(name);
 }
 
-// A tap: press and release at the widget's centre (or at pos, in the widget).
+// A tap: press and release at the widget's centre (or at pos, in the widget), as a finger would
+// give it: at that point of the window, to whatever lies there. A widget that is hidden, outside
+// its window, clipped by a parent or covered by another at that point is not tapped: the test
+// fails with the reason (see tappable).
 void tap(QWidget *widget);
 void tapAt(QWidget *widget, QPoint pos);
+// Why a tap at pos (in widget) would not reach widget, or an empty string when it would: the
+// widget found at that point of its window must be widget itself or one of its children.
+QString tappable(QWidget *widget, QPoint pos);
 
 // Begins typing in field as a tap on it would: its window active, the field focused. False when
 // the window never became active or the field did not take the focus.

@@ -127,11 +127,10 @@ void TemporaryTaskForm::showBusinessTypes(const QVariantList &typeList)
         const QVariantMap type = value.toMap();
         const QString name = AnswerEnvelope::textOf(type.value(QStringLiteral("typeName")));
         m_businessTypeArr << name;
-        // The first of two types of one name is the one its row shows.
-        if (!m_branchTaskTypeDic.contains(name)) {
-            m_branchTaskTypeDic.insert(name, type.value(QStringLiteral("branchTaskTypeId")));
-            m_taskTypeIdDic.insert(name, type.value(QStringLiteral("id")));
-        }
+        // The ids are looked up by the shown name: of two types of one name, the later one's ids
+        // are sent, whichever of the two rows was chosen, as the back end's own clients do.
+        m_branchTaskTypeDic.insert(name, type.value(QStringLiteral("branchTaskTypeId")));
+        m_taskTypeIdDic.insert(name, type.value(QStringLiteral("id")));
     }
     m_businessType->setTitle(m_businessTypeArr.value(0));
     if (::DIYSelectView *list = m_lists.value(BusinessTypeTag + ListOffset))
