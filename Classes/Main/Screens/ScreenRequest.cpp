@@ -1,9 +1,5 @@
 #include "ScreenRequest.h"
 
-#include "Config.h"
-#include "ExitToLogin.h"
-#include "Log.h"
-#include "NetworkAgent.h"
 #include "ProgressHud.h"
 #include "ViewController.h"
 
@@ -17,64 +13,77 @@ void showOverlayText(ProgressHud *hud, const QString &text, double delaySeconds)
     hud->hide(true, delaySeconds);
 }
 
-void sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest request)
+namespace {
+
+// What the overlay does with an outcome the screen left to it.
+void showOutcome(const ScreenRequest &req, ProgressHud *overlay, const RemoteCall::Result &result)
 {
+    switch (result.outcome) {
+    case RemoteCall::Succeeded:
+        if (req.onSuccess)
+            req.onSuccess(result.answer);
+        else if (overlay)
+            overlay->hide(true);
+        return;
+    case RemoteCall::Refused:
+        if (req.onRefused)
+            req.onRefused(result.answer);
+        else
+            showOverlayText(overlay, result.answer.failureText(req.failureText, req.statusInfoKey), req.hideDelay);
+        return;
+    case RemoteCall::Expired:
+        // The session has put up the sign-in; some screens still say why.
+        if (req.showsExpiredText)
+            showOverlayText(overlay, result.statusInfo(), req.hideDelay);
+        else if (overlay)
+            overlay->hide(true);
+        return;
+    case RemoteCall::Failed:
+        if (req.onFailure)
+            req.onFailure(result.responseString);
+        else
+            showOverlayText(overlay, req.failureText, req.failureDelay.value_or(req.hideDelay));
+        return;
+    }
+}
+
+} // namespace
+
+bool sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest request)
+{
+    if (request.oneAtATime && !request.oneAtATime->tryStart())
+        return false;
     if (hud && !request.overlayText.isEmpty()) {
         hud->setMode(ProgressHud::Mode::Indeterminate);
         hud->setLabelText(request.overlayText);
         hud->show(true);
     }
     const ViewController::KeepAlive hold = screen ? screen->keepAlive() : ViewController::KeepAlive();
-    const QPointer<ViewController> guard(screen);
     const QPointer<ProgressHud> overlay(hud);
+    if (!request.handlesExpired)
+        request.whenExpired = RemoteCall::WhenExpired::Refused;
+    if (!request.onRefused)
+        request.onRefused = request.onOtherStatus;
     auto shared = std::make_shared<ScreenRequest>(std::move(request));
-
-    auto success = [shared, guard, overlay, hold](BaseRequest *r) {
-        const ScreenRequest &req = *shared;
-        if (!req.successLogPrefix.isEmpty())
-            Log::system(req.successLogPrefix + r->responseString());
-        if (!guard)
-            return;
-        if (req.onFinished)
-            req.onFinished();
-        const AnswerEnvelope envelope = AnswerEnvelope::decode(r->responseString());
-        if (envelope.succeeded()) {
-            if (req.onSuccess)
-                req.onSuccess(envelope);
-            else if (overlay)
-                overlay->hide(true);
-            return;
-        }
-        if (envelope.expired() && req.handlesExpired) {
-            if (overlay)
-                overlay->hide(true);
-            exitToLogin(guard);
-            return;
-        }
-        if (req.onOtherStatus)
-            req.onOtherStatus(envelope);
-        else
-            // Not an envelope at all (an error page): the overlay shows no text for its delay.
-            showOverlayText(overlay, envelope.statusInfo(req.statusInfoKey), req.hideDelay);
+    RemoteCall::Handler handler = [shared, overlay, hold](const RemoteCall::Result &result) {
+        if (shared->onFinished)
+            shared->onFinished();
+        showOutcome(*shared, overlay, result);
     };
-    auto failure = [shared, guard, overlay, hold](BaseRequest *r) {
-        const ScreenRequest &req = *shared;
-        if (!req.failureLogPrefix.isEmpty())
-            Log::system(req.failureLogPrefix + r->responseString());
-        if (!guard)
-            return;
-        if (req.onFinished)
-            req.onFinished();
-        if (req.onFailure)
-            req.onFailure(r->responseString());
-        else
-            showOverlayText(overlay, req.failureText, req.hideDelay);
-    };
-    NetworkAgent::sharedNetworkAgent()->send(
-        {.baseUrl = Config::instance().baseUrl(),
-         .requestUrl = shared->path,
-         .requestParam = shared->body,
-         .requestMethod = shared->method,
-         .priority = shared->background ? RequestPriority::Background : RequestPriority::User},
-        success, failure);
+    if (shared->latest)
+        handler = shared->latest->take(std::move(handler));
+    if (shared->oneAtATime)
+        handler = shared->oneAtATime->finishing(std::move(handler));
+    RemoteCall::send(screen,
+                     {.path = shared->path,
+                      .method = shared->method,
+                      .body = shared->body,
+                      .background = shared->background,
+                      .statusInfoKey = shared->statusInfoKey,
+                      .listWithoutStatus = shared->listWithoutStatus,
+                      .whenExpired = shared->whenExpired,
+                      .successLogPrefix = shared->successLogPrefix,
+                      .failureLogPrefix = shared->failureLogPrefix},
+                     std::move(handler));
+    return true;
 }
