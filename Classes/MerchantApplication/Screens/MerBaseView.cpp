@@ -279,6 +279,7 @@ void MerBaseView::buildPages()
         case Kind::Date: {
             auto *field = new DIYSelectField(content);
             field->setTag(row.tag);
+            field->titleLabel()->setFont(pixelFont(16));
             field->setImage(Image::named(row.kind == Kind::Region ? QStringLiteral("down_dark0") : QStringLiteral("date")));
             field->setDelegate(this);
             if (row.kind == Kind::Region)
