@@ -4,6 +4,7 @@
 // was typed, and the date fields.
 #include "DIYTextField.h"
 #include "FakeGeocoder.h"
+#include "LogWatch.h"
 #include "MerBaseView.h"
 #include "ProgressHud.h"
 #include "ScriptedPositionSource.h"
@@ -149,6 +150,7 @@ private Q_SLOTS:
         QFETCH(QString, road);
         QFETCH(QString, door);
 
+        LogWatch log;
         MerBaseView *view = open(true, fix ? Zhengzhou : QGeoCoordinate());
         QVERIFY(view);
         DIYTextField *roadField = view->textField("roadField");
@@ -168,6 +170,9 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(m_geocoder->requests.first(), Zhengzhou);
+        // The fix is logged, its position masked.
+        QCOMPARE(log.count(QStringLiteral("纬度")), 1);
+        QCOMPARE(log.count(QStringLiteral("34.76")) + log.count(QStringLiteral("113.68")), 0);
         // One position per section.
         QVERIFY(!m_source->isStarted());
 
@@ -320,6 +325,26 @@ private Q_SLOTS:
         UiTest::tap(field);
         QTRY_VERIFY(view->parentWidget()->findChild<::DIYSelectView *>()
                     && view->parentWidget()->findChild<::DIYSelectView *>()->isVisible());
+    }
+
+    // A list that fails after the overlay has gone (a choice of the user's) raises it again with
+    // its text; the choice and the levels above stay.
+    void failureAfterTheOverlayWent()
+    {
+        MerBaseView *view = open(false);
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitFor([&] { return !m_backend->server().requestsFor(CountyAction).isEmpty(); }, 5000));
+        QTRY_VERIFY(!view->waitHud()->isShowing());
+        m_backend->server().script(CityAction, SandboxServer::errorPage(500));
+        UiTest::tap(view->provinceField());
+        QTRY_VERIFY(view->selectView(RegionCascade::Province) && view->selectView(RegionCascade::Province)->isVisible());
+        QVERIFY(TemporaryTaskDemo::chooseRow(view->selectView(RegionCascade::Province), 2));
+        QTRY_VERIFY(view->waitHud()->isShowing());
+        QCOMPARE(view->waitHud()->labelText(), QStringLiteral("请求出错"));
+        QCOMPARE(view->provinceId(), QStringLiteral("410000"));
+        QCOMPARE(view->provinceField()->title(), QStringLiteral("河南省"));
+        QTRY_VERIFY(!view->waitHud()->isShowing());
+        QCOMPARE(m_delegate.toBefore, 0);
     }
 
     void dates_data()
