@@ -189,6 +189,15 @@ protected:
     }
 };
 
+// The grey of the form screens behind a host's page or section.
+void formBackground(QWidget *host)
+{
+    host->setAutoFillBackground(true);
+    QPalette p = host->palette();
+    p.setColor(QPalette::Window, QColor(249, 249, 249));
+    host->setPalette(p);
+}
+
 // A page of the perform screen as that screen will show it: the step's segment at the top, the
 // page in the page area below, filled with the demo work order.
 class TaskPageHost : public ViewController
@@ -206,10 +215,7 @@ public:
 protected:
     void viewDidLoad() override
     {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, QColor(249, 249, 249));
-        setPalette(p);
+        formBackground(this);
         auto *steps = new SegmentedControl({TaskPageDemo::stepName(m_pageName)}, this);
         steps->setGeometry(5, 10, 140, 35);
         steps->setSelectedSegmentIndex(0);
@@ -246,10 +252,7 @@ public:
 protected:
     void viewDidLoad() override
     {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, QColor(249, 249, 249));
-        setPalette(p);
+        formBackground(this);
         auto *sections = new SegmentedControl({QStringLiteral("基本信息"), QStringLiteral("申请信息"), QStringLiteral("影像资料")}, this);
         sections->setGeometry(5, 5, 420, 35);
         sections->setSelectedSegmentIndex(0);

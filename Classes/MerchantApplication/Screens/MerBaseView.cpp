@@ -148,13 +148,7 @@ constexpr int FieldRightMargin = 36;
 constexpr int BottomMargin = 44;
 constexpr int DotsHeight = 28;
 
-QFont pixelFont(int pixels, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
+using Theme::systemFont;
 
 } // namespace
 
@@ -237,11 +231,11 @@ void MerBaseView::buildPages()
 
         auto *heading = new QLabel(QString::fromUtf8(PageTitles[page]), content);
         heading->setObjectName(QStringLiteral("pageHeading"));
-        heading->setFont(pixelFont(20, true));
+        heading->setFont(systemFont(20, true));
         heading->setGeometry(LabelX, HeadingTop, 300, HeadingHeight);
         auto *hint = new QLabel(QStringLiteral("第 %1 页，共 %2 页 · 左右滑动翻页").arg(page + 1).arg(PageCount), content);
         hint->setObjectName(QStringLiteral("pageHint"));
-        hint->setFont(pixelFont(14));
+        hint->setFont(systemFont(14));
         hint->setStyleSheet(QStringLiteral("color: rgb(140, 140, 140);"));
         hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -260,7 +254,7 @@ void MerBaseView::buildPages()
         label->setObjectName(QLatin1String(row.name) + QStringLiteral("Label"));
         label->setTextFormat(Qt::RichText);
         label->setText(row.required ? QStringLiteral("<span style='color:#d0021b'>*</span> ") + labelText : labelText);
-        label->setFont(pixelFont(16));
+        label->setFont(systemFont(16));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(LabelX, top, LabelWidth, FieldHeight);
 
@@ -268,7 +262,7 @@ void MerBaseView::buildPages()
         switch (row.kind) {
         case Kind::Text: {
             auto *field = new DIYTextField(content);
-            field->setFont(pixelFont(16));
+            field->setFont(systemFont(16));
             field->setPlaceholderText(QString::fromUtf8(row.placeholder));
             field->setProperty("returnKeyNext", nextFields().contains(QLatin1String(row.name)));
             m_inputControls.append(field);
@@ -279,7 +273,7 @@ void MerBaseView::buildPages()
         case Kind::Date: {
             auto *field = new DIYSelectField(content);
             field->setTag(row.tag);
-            field->titleLabel()->setFont(pixelFont(16));
+            field->titleLabel()->setFont(systemFont(16));
             field->setImage(Image::named(row.kind == Kind::Region ? QStringLiteral("down_dark0") : QStringLiteral("date")));
             field->setDelegate(this);
             if (row.kind == Kind::Region)
@@ -291,7 +285,7 @@ void MerBaseView::buildPages()
         }
         case Kind::Remark: {
             m_remarkText = new QPlainTextEdit(content);
-            m_remarkText->setFont(pixelFont(16));
+            m_remarkText->setFont(systemFont(16));
             m_remarkText->setPlaceholderText(QStringLiteral("其他需要说明的情况"));
             m_remarkText->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid rgb(%1, %2, %3); }")
                                             .arg(Theme::BorderGrey.red())
