@@ -188,10 +188,9 @@ MerBaseView::MerBaseView(QWidget *parent) : QWidget(parent), m_region(new Region
 
 MerBaseView::~MerBaseView()
 {
-    // The pop-ups and the picker live on the form's view; they point back here.
+    // The pop-ups and the picker live on the form's view and point back here: they go with it.
     for (const QPointer<::DIYSelectView> &view : m_selectViews)
-        if (view)
-            view->setDelegate(nullptr);
+        delete view.data();
     delete m_datePicker;
     delete m_background;
 }
