@@ -19,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -345,6 +347,31 @@ private Q_SLOTS:
         QCOMPARE(view->provinceField()->title(), QStringLiteral("河南省"));
         QTRY_VERIFY(!view->waitHud()->isShowing());
         QCOMPARE(m_delegate.toBefore, 0);
+    }
+
+    // The pages lie side by side; a page taller than the section scrolls vertically, a shorter
+    // one does not, and the pager itself only moves sideways. The dots move between pages.
+    void pages()
+    {
+        MerBaseView *view = open(false);
+        QVERIFY(view);
+        view->setGeometry(0, 51, 768, 500);
+        QTRY_COMPARE(view->pageScroller(0)->geometry(), QRect(0, 0, 768, 500));
+        QCOMPARE(view->pageScroller(3)->geometry(), QRect(3 * 768, 0, 768, 500));
+        QVERIFY(view->pageScroller(0)->verticalScrollBar()->maximum() > 0); // the merchant page is taller
+        QCOMPARE(view->pageScroller(2)->verticalScrollBar()->maximum(), 0); // three account fields fit
+        QCOMPARE(view->scrollView()->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(view->pageContent(2)->height(), 500);
+
+        QCOMPARE(view->currentPage(), 0);
+        auto *dots = view->findChild<QWidget *>("pageDots");
+        QVERIFY(dots);
+        // At the far side of the third dot's stretch (24 points each, four centred), next to the fourth's.
+        UiTest::tapAt(dots, QPoint(dots->width() / 2 + 23, dots->height() / 2));
+        QCOMPARE(view->currentPage(), 2);
+        QCOMPARE(view->scrollView()->horizontalScrollBar()->value(), 2 * 768);
+        QVERIFY(view->textField("fBankCountField")->visibleRegion().isEmpty() == false);
+        QVERIFY(view->textField("merNameField")->visibleRegion().isEmpty());
     }
 
     void dates_data()

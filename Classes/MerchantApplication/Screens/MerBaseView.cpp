@@ -56,9 +56,11 @@ protected:
     }
     void mousePressEvent(QMouseEvent *event) override
     {
-        for (int page = 0; page < MerBaseView::PageCount; ++page)
-            if (dotRect(page).adjusted(-Pitch / 2 + Dot / 2, -10, Pitch / 2 - Dot / 2, 10).contains(event->position().toPoint()))
-                m_tapped(page);
+        // Each dot owns its stretch of the strip.
+        const int left = (width() - MerBaseView::PageCount * Pitch) / 2;
+        const int x = int(event->position().x()) - left;
+        if (x >= 0 && x < MerBaseView::PageCount * Pitch)
+            m_tapped(x / Pitch);
     }
 
 private:
