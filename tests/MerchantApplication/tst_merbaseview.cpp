@@ -351,6 +351,29 @@ private Q_SLOTS:
 
     // The pages lie side by side; a page taller than the section scrolls vertically, a shorter
     // one does not, and the pager itself only moves sideways. The dots move between pages.
+    // Every value reaches its own field and comes back; through the stored record it keeps its
+    // MerInfo name.
+    void valuesRoundTrip()
+    {
+        MerBaseValues values;
+        int i = 0;
+        for (const MerBaseValues::Field &field : MerBaseValues::fields())
+            values.*field.member = QStringLiteral("值%1").arg(++i);
+        QCOMPARE(i, 28); // 25 fields and 3 codes
+
+        const MerInfo stored = MerInfo::collected(values.toControlTexts(), {}, QStringLiteral("R1"), QDateTime::currentDateTime());
+        QCOMPARE(MerBaseValues::fromMerInfo(stored), values);
+
+        MerBaseView *view = open(false);
+        QVERIFY(view);
+        view->setValues(values);
+        QCOMPARE(view->values(), values);
+        QCOMPARE(view->textField("fCallPhoneField")->text(), values.fCellPhone);
+        QCOMPARE(view->cOrgNumDuedateField()->title(), values.cOrgNumDuedate);
+        QCOMPARE(view->areaField()->title(), values.fDistrictName);
+        QCOMPARE(view->inputControls().size(), 19);
+    }
+
     void pages()
     {
         MerBaseView *view = open(false);
