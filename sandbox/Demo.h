@@ -12,6 +12,8 @@ class SandboxServer;
 // gains screens adds its function here and its actions in a Demo<Subsystem>.cpp of its own.
 void registerMainDemo(SandboxServer &server); // sign-in, attendance, home, uploads (DemoMain.cpp)
 void registerWorkOrderDemo(SandboxServer &server); // lists, detail, hand-overs (DemoWorkOrder.cpp)
+// The province, city and county lists and the reverse geocoding of the demo positions (DemoRegion.cpp).
+void registerRegionDemo(SandboxServer &server);
 // The temporary work order: merchants, business and document types, the work order
 // (DemoTemporaryTask.cpp); registered by registerWorkOrderDemo. An accepted temporary work order
 // becomes a work order through add(task): the work orders give it its "id", "taskId", "taskNo"

@@ -384,6 +384,7 @@ void SandboxServer::loadDemoData()
     m_demoLoaded = true;
     registerMainDemo(*this);
     registerWorkOrderDemo(*this);
+    registerRegionDemo(*this);
 
     m_demoState.addSection(
         QStringLiteral("sessions"),
@@ -670,6 +671,9 @@ QJsonObject SandboxServer::appConfig(const QString &certDir) const
     if (m_backend) {
         config.insert(QStringLiteral("mapTileUrl"), MapTiles::urlTemplate(m_hosts.value(int(Service::Backend)), port()));
         config.insert(QStringLiteral("mapApiKey"), MapTiles::apiKey());
+        // The demo's reverse geocoding ("geocode/reverse", DemoRegion.cpp).
+        config.insert(QStringLiteral("geocodeUrl"),
+                      QStringLiteral("http://%1:%2/geocode/").arg(m_hosts.value(int(Service::Backend))).arg(port()));
     }
     if (!certDir.isEmpty()) {
         const QDir dir(certDir);
