@@ -21,7 +21,6 @@
 namespace {
 
 using ScreenAnswers::AnswerDelay;
-using ScreenAnswers::FailureDelay;
 constexpr int TableWidth = 800;
 
 } // namespace

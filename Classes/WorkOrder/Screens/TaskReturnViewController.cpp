@@ -28,7 +28,6 @@
 namespace {
 
 using ScreenAnswers::AnswerDelay;
-using ScreenAnswers::FailureDelay;
 constexpr int DoBtnTagBase = 100;
 
 const QString SelectAllTitle = QStringLiteral("全选");
