@@ -387,6 +387,7 @@ void SandboxServer::loadDemoData()
     registerMerchantDemo(*this);
     registerScheduleDemo(*this);
     registerTMSDemo(*this);
+    registerRegionDemo(*this);
 
     m_demoState.addSection(
         QStringLiteral("sessions"),
@@ -483,6 +484,10 @@ void SandboxServer::handle(Service service, const QHttpServerRequest &request, c
     Q_EMIT requestReceived(recorded);
 
     const ScriptedAnswer answer = answerFor(recorded);
+    if (answer.dropConnection) {
+        responder.socket()->abort();
+        return;
+    }
     if (answer.delayMs <= 0 && !answer.neverAnswer) {
         deliver(responder, answer);
         return;
@@ -669,6 +674,9 @@ QJsonObject SandboxServer::appConfig(const QString &certDir) const
     if (m_backend) {
         config.insert(QStringLiteral("mapTileUrl"), MapTiles::urlTemplate(m_hosts.value(int(Service::Backend)), port()));
         config.insert(QStringLiteral("mapApiKey"), MapTiles::apiKey());
+        // The demo's reverse geocoding ("geocode/reverse", DemoRegion.cpp).
+        config.insert(QStringLiteral("geocodeUrl"),
+                      QStringLiteral("http://%1:%2/geocode/").arg(m_hosts.value(int(Service::Backend))).arg(port()));
     }
     if (!certDir.isEmpty()) {
         const QDir dir(certDir);

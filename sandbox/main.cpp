@@ -201,6 +201,7 @@ int main(int argc, char **argv)
     say(QStringLiteral("back end        %1").arg(server.baseUrl()));
     say(QStringLiteral("picture service %1").arg(server.pictureUrl()));
     say(QStringLiteral("map tiles       %1").arg(server.appConfig().value(QStringLiteral("mapTileUrl")).toString()));
+    say(QStringLiteral("geocoding       %1").arg(server.appConfig().value(QStringLiteral("geocodeUrl")).toString()));
     say(QStringLiteral("upload server   %1").arg(server.uploadUrl()));
     say(QStringLiteral("upload over TLS %1")
             .arg(certDir.isEmpty() ? QStringLiteral("off (no --certs)") : server.uploadTlsUrl()));

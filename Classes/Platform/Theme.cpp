@@ -30,4 +30,12 @@ void paintDimmedBackdrop(QPainter &painter, const QRect &area)
     painter.restore();
 }
 
+QFont systemFont(int pixelSize, bool bold)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
 } // namespace Theme

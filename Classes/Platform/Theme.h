@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 
 class QPainter;
@@ -17,6 +18,9 @@ inline const QColor PanelGrey{239, 239, 239};
 inline const QColor BorderGrey{170, 170, 170};
 // Screen and page backgrounds.
 inline const QColor ScreenBackground{249, 249, 249};
+
+// The system font at a size in points (device-independent pixels), bold or not.
+QFont systemFont(int pixelSize, bool bold = false);
 
 // A half-point border round the widget: one device pixel on a 2x tablet screen; on a 1x screen a
 // whole pixel, since half of one only smears into a faint grey.

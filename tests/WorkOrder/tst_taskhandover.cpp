@@ -211,6 +211,7 @@ private Q_SLOTS:
         QTest::newRow("status 0 refuses")
             << QByteArray(R"({"status":0,"jsonData":)" + list + R"(,"statusInfo":"无权限"})") << QStringList()
             << "无权限";
+        // Without a status nothing says that the text is about a failure.
         QTest::newRow("no status, no list")
             << QByteArray(R"({"statusInfo":"查询成功"})") << QStringList() << "请求出错";
     }

@@ -29,6 +29,7 @@
 #include "TMSUpdateViewController.h"
 #include "MoreAppViewController.h"
 #include "TouchScrollArea.h"
+#include "MerBaseView.h"
 #include "MerPhotoView.h"
 #include "MerchantApplicationScenes.h"
 #include "MessageCodeViewController.h"
@@ -201,6 +202,15 @@ protected:
     }
 };
 
+// The grey of the form screens behind a host's page or section.
+void formBackground(QWidget *host)
+{
+    host->setAutoFillBackground(true);
+    QPalette p = host->palette();
+    p.setColor(QPalette::Window, QColor(249, 249, 249));
+    host->setPalette(p);
+}
+
 // A page of the perform screen as that screen will show it: the step's segment at the top, the
 // page in the page area below, filled with the demo work order.
 class TaskPageHost : public ViewController
@@ -218,10 +228,7 @@ public:
 protected:
     void viewDidLoad() override
     {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, QColor(249, 249, 249));
-        setPalette(p);
+        formBackground(this);
         auto *steps = new SegmentedControl({TaskPageDemo::stepName(m_pageName)}, this);
         steps->setGeometry(5, 10, 140, 35);
         steps->setSelectedSegmentIndex(0);
@@ -241,6 +248,63 @@ protected:
 private:
     QString m_pageName;
     QWidget *m_page = nullptr;
+};
+
+// The collection form's base-information section as the form will hold it: the form's section
+// bar above, its button below, the section in position mode at the demo position (the sandbox's
+// geocoder answers for it) with a merchant's name typed in.
+class MerBaseHost : public ViewController
+{
+    Q_OBJECT
+
+public:
+    MerBaseHost() { setTitle(QStringLiteral("商户信息采集")); }
+
+    MerBaseView *section() const { return m_section; }
+
+protected:
+    void viewDidLoad() override
+    {
+        formBackground(this);
+        auto *sections = new SegmentedControl({QStringLiteral("基本信息"), QStringLiteral("申请信息"), QStringLiteral("影像资料")}, this);
+        sections->setGeometry(5, 5, 420, 35);
+        sections->setSelectedSegmentIndex(0);
+        m_next = new QPushButton(QStringLiteral("下一步"), this);
+        m_next->setStyleSheet(QStringLiteral("QPushButton { background: rgb(82, 123, 201); color: white; border: none;"
+                                             " border-radius: 6px; font-size: 18px; }"));
+
+        m_section = MerBaseView::merBaseView(this);
+        auto *source = new ScriptedPositionSource;
+        source->moveTo(QGeoCoordinate(39.90872, 116.39750));
+        m_section->setLocationManager(new LocationManager(source, nullptr));
+        MerBaseValues values;
+        values.cRegisterExpiration = values.cTaxCerDuedate = values.cOrgNumDuedate = QStringLiteral("2049/12/31");
+        values.cCustomerMasterName = QStringLiteral("张伟");
+        m_section->setValues(values);
+        m_section->textField(QStringLiteral("merNameField"))->setText(QStringLiteral("北京华联便利店有限公司"));
+        m_section->textField(QStringLiteral("merIntroField"))->setText(QStringLiteral("华联便利"));
+        m_section->setIsLocation(true);
+        m_section->show();
+        layoutParts();
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        ViewController::resizeEvent(event);
+        layoutParts();
+    }
+
+private:
+    void layoutParts()
+    {
+        if (!m_section)
+            return;
+        m_section->setGeometry(MerBaseView::frameIn(size()));
+        m_next->setGeometry(20, height() - 65, width() - 40, 50);
+    }
+
+    MerBaseView *m_section = nullptr;
+    QPushButton *m_next = nullptr;
 };
 
 // A merchant's signature on the pad, drawn with the mouse through the turned screen: a few
@@ -705,6 +769,21 @@ TaskMapViewController *taskMap(Context &context)
 
 // The perform screen of a demo work order, handed its detail record as the detail hands it, with
 // its template in and the loading text gone.
+// The base-information section once the position's address has filled the region, road and number.
+MerBaseHost *merBase(Context &context)
+{
+    auto *host = new MerBaseHost;
+    if (!context.pushOnHome(host))
+        return nullptr;
+    const bool filled = Context::waitFor([host] {
+        MerBaseView *section = host->section();
+        return section && section->areaId() == QLatin1String("110101")
+            && section->textField(QStringLiteral("roadField"))->text() == QStringLiteral("东长安街")
+            && !section->waitHud()->isShowing() && !section->region()->isLoading(RegionCascade::County);
+    });
+    return filled ? host : (context.fail(QStringLiteral("the address did not fill the section")), nullptr);
+}
+
 TaskPerformController *performScreen(Context &context, const QString &taskId)
 {
     QVariantMap task;
@@ -1134,6 +1213,40 @@ const QList<Screen> &screens()
                  return false;
              UiTest::tap(detail->commerceBtn());
              return detail->termianltable()->isVisible() || c.fail(QStringLiteral("the task list did not unfold"));
+         }},
+        {QStringLiteral("merchant-application-base"),
+         QStringLiteral("A new merchant application's base information, first page: the region, road and number from the "
+                        "position's address."),
+         [](Context &c) { return merBase(c) != nullptr; }},
+        {QStringLiteral("merchant-application-base-provinces"),
+         QStringLiteral("The base information's province list open."),
+         [](Context &c) {
+             MerBaseHost *host = merBase(c);
+             if (!host)
+                 return false;
+             UiTest::tap(host->section()->provinceField());
+             DIYSelectView *list = host->section()->selectView(RegionCascade::Province);
+             return (list && list->isVisible()) || c.fail(QStringLiteral("no province list"));
+         }},
+        {QStringLiteral("merchant-application-base-certificates"),
+         QStringLiteral("The base information's last page: licences with their expiry dates and the account manager."),
+         [](Context &c) {
+             MerBaseHost *host = merBase(c);
+             if (!host)
+                 return false;
+             host->section()->showPage(3);
+             return true;
+         }},
+        {QStringLiteral("merchant-application-base-date"),
+         QStringLiteral("An expiry date being chosen: the picker starts at today."),
+         [](Context &c) {
+             MerBaseHost *host = merBase(c);
+             if (!host)
+                 return false;
+             host->section()->showPage(3);
+             UiTest::tap(host->section()->cTaxCerDuedateField());
+             return (host->section()->datePicker() && host->section()->datePicker()->isVisible())
+                 || c.fail(QStringLiteral("no date picker"));
          }},
     };
     return table;

@@ -37,13 +37,7 @@ const QString Xiamen = QStringLiteral("厦门");
 const QString Changsha = QStringLiteral("长沙");
 const QString Chongqing = QStringLiteral("重庆");
 
-QFont systemFont(int pixelSize, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
+using Theme::systemFont;
 
 } // namespace
 

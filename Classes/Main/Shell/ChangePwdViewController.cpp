@@ -155,10 +155,9 @@ void ChangePwdViewController::changePwd()
                                                       "&originalpassword=%@&password=%@&orgCode=%@"),
                                        {userId, orgId, userName, m_oldPwdTextField->text(), newPwd, orgId});
     request.overlayText = QStringLiteral("正在更改密码");
-    request.hideDelay = ScreenAnswers::AnswerDelay;
     request.successLogPrefix = QStringLiteral("yes");
     // The expired sign-in here also shows the back end's text.
-    ScreenAnswers::showRefusals(request, this, m_hud);
+    ScreenAnswers::showRefusals(request);
     request.onSuccess = [this, newPwd](const AnswerEnvelope &answer) {
         changed(answer.statusInfo(), newPwd);
     };

@@ -281,7 +281,7 @@ void ScheduleInfoViewController::getScheduleInfo()
     request.successLogPrefix = QStringLiteral("YES");
     // A -1 in an answer shows its alert like any other status; only a failed request's -1 ends
     // the sign-in (below).
-    request.handlesExpired = false;
+    request.whenExpired = RemoteCall::WhenExpired::Refused;
     request.onSuccess = [this](const AnswerEnvelope &answer) { progressReceived(answer); };
     request.onOtherStatus = [this](const AnswerEnvelope &answer) {
         // This action spells its text "statusinfo"; an answer without it has nothing to say.

@@ -187,7 +187,7 @@ void ScheduleViewController::ClickBtnEvent()
     request.successLogPrefix = QStringLiteral("YES");
     // A -1 in an answer is told like any other refusal; only a failed request's -1 ends the
     // sign-in (below).
-    request.handlesExpired = false;
+    request.whenExpired = RemoteCall::WhenExpired::Refused;
     request.onSuccess = [this, serial](const AnswerEnvelope &answer) {
         if (serial != m_searchSerial)
             return;

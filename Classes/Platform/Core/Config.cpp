@@ -62,6 +62,8 @@ void Config::load()
     m_nmeaFile = QStringLiteral(FIELDPAD_BUILD_NMEA_FILE);
     m_mapTileUrl = QStringLiteral(FIELDPAD_BUILD_MAP_TILE_URL);
     m_mapApiKey = QStringLiteral(FIELDPAD_BUILD_MAP_API_KEY);
+    m_geocodeUrl = QStringLiteral(FIELDPAD_BUILD_GEOCODE_URL);
+    m_geocodeApiKey = QStringLiteral(FIELDPAD_BUILD_GEOCODE_API_KEY);
     m_problem.clear();
 
     const QString path = Paths::home() + QStringLiteral("/config.json");
@@ -92,4 +94,6 @@ void Config::load()
     m_nmeaFile = fileValue(obj, "nmeaFile", m_nmeaFile, base);
     m_mapTileUrl = textValue(obj, "mapTileUrl", m_mapTileUrl);
     m_mapApiKey = textValue(obj, "mapApiKey", m_mapApiKey);
+    m_geocodeUrl = textValue(obj, "geocodeUrl", m_geocodeUrl);
+    m_geocodeApiKey = textValue(obj, "geocodeApiKey", m_geocodeApiKey);
 }

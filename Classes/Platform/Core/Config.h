@@ -24,6 +24,9 @@ public:
     // wants the key), and that key.
     QString mapTileUrl() const { return m_mapTileUrl; }
     QString mapApiKey() const { return m_mapApiKey; }
+    // Reverse geocoding: the service's address (its "reverse" lies below it) and its key.
+    QString geocodeUrl() const { return m_geocodeUrl; }
+    QString geocodeApiKey() const { return m_geocodeApiKey; }
 
     // Why the override file was not used, when it exists but cannot be read; empty otherwise.
     QString problem() const { return m_problem; }
@@ -42,5 +45,7 @@ private:
     QString m_nmeaFile;
     QString m_mapTileUrl;
     QString m_mapApiKey;
+    QString m_geocodeUrl;
+    QString m_geocodeApiKey;
     QString m_problem;
 };

@@ -240,19 +240,14 @@ void CreateTemporaryTaskViewController::getBusinessTypes(bool first)
         else
             showOverlayText(m_waitHud, answer.statusInfo(), LoadDelay);
     };
-    request.onOtherStatus = [this, first](const AnswerEnvelope &answer) {
-        const QString text = answer.failureText(QStringLiteral("请求出错"));
+    const auto refused = [this, first](const QString &text) {
         if (first)
             firstAnswerIn(text, true);
         else
             showOverlayText(m_waitHud, text, LoadDelay);
     };
-    request.onFailure = [this, first](const QString &) {
-        if (first)
-            firstAnswerIn(QStringLiteral("请求出错"), true);
-        else
-            showOverlayText(m_waitHud, QStringLiteral("请求出错"), LoadDelay);
-    };
+    request.onRefused = [refused](const AnswerEnvelope &answer) { refused(answer.failureText(AnswerEnvelope::requestFailedText())); };
+    request.onFailure = [refused](const QString &) { refused(AnswerEnvelope::requestFailedText()); };
     sendScreenRequest(this, m_waitHud, request);
 }
 
@@ -265,20 +260,17 @@ void CreateTemporaryTaskViewController::lookUpMerchant(const QString &number, bo
     request.onSuccess = [this, number, entered](const AnswerEnvelope &answer) {
         merchantFound(answer, number, entered);
     };
-    request.onOtherStatus = [this, entered](const AnswerEnvelope &answer) {
-        // The form keeps the merchant it had.
-        const QString text = answer.failureText(QStringLiteral("请求出错"));
+    // The form keeps the merchant it had.
+    const auto refused = [this, entered](const QString &text, double delay) {
         if (entered)
-            showOverlayText(m_waitHud, text, LoadDelay);
+            showOverlayText(m_waitHud, text, delay);
         else
             firstAnswerIn(text, true);
     };
-    request.onFailure = [this, entered](const QString &) {
-        if (entered)
-            showOverlayText(m_waitHud, QStringLiteral("请求出错"), LookupFailureDelay);
-        else
-            firstAnswerIn(QStringLiteral("请求出错"), true);
+    request.onRefused = [refused](const AnswerEnvelope &answer) {
+        refused(answer.failureText(AnswerEnvelope::requestFailedText()), LoadDelay);
     };
+    request.onFailure = [refused](const QString &) { refused(AnswerEnvelope::requestFailedText(), LookupFailureDelay); };
     sendScreenRequest(this, m_waitHud, request);
 }
 

@@ -3,7 +3,6 @@
 #include "AlertView.h"
 #include "DIYTextField.h"
 #include "DetailCard.h"
-#include "ExitToLogin.h"
 #include "HandOver.h"
 #include "Image.h"
 #include "KeyboardLift.h"
@@ -257,27 +256,18 @@ void MyTaskDetailViewController::getTaskDetail()
     request.path = TaskActions::detail(TaskInfo::text(m_taskInfoDic, QStringLiteral("userId")), recordId(m_taskInfoDic),
                                        TaskActions::Own::signedIn());
     request.overlayText = QStringLiteral("加载中");
-    request.statusInfoKey = QStringLiteral("statusinfo");
     request.successLogPrefix = QStringLiteral("YES");
-    request.handlesExpired = false;
+    ScreenAnswers::showRefusals(request, QStringLiteral("statusinfo"));
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         const QJsonArray records = answer.list();
         const QString text = answer.statusInfo(QStringLiteral("statusinfo"));
         if (records.isEmpty() || !records.first().isObject()) {
             // Nothing to show: say so, and leave the screen as it is.
-            showOverlayText(m_waitHud, text.isEmpty() ? QStringLiteral("请求出错") : text, AnswerDelay);
+            showOverlayText(m_waitHud, text.isEmpty() ? AnswerEnvelope::requestFailedText() : text, AnswerDelay);
             return;
         }
         fillFields(records.first().toObject().toVariantMap());
         showOverlayText(m_waitHud, text, AnswerDelay);
-    };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), AnswerDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -312,6 +302,8 @@ void MyTaskDetailViewController::getMyTask(int state)
     request.path = TaskActions::myTaskList(TaskActions::Own::signedIn(), TaskInfo::TaskStateCode(state));
     request.overlayText = QStringLiteral("正在获取工单当前状态");
     request.successLogPrefix = QStringLiteral("Yes");
+    request.listWithoutStatus = QStringLiteral("taskList");
+    request.failureDelay = FailureDelay;
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         const QJsonArray rows = answer.list(QStringLiteral("taskList"));
         if (!rows.isEmpty()) {
@@ -329,13 +321,9 @@ void MyTaskDetailViewController::getMyTask(int state)
         }
         showOverlayText(m_waitHud, QStringLiteral("查询状态成功"), AnswerDelay);
     };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+    request.onRefused = [this](const AnswerEnvelope &answer) {
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
-    };
-    ScreenAnswers::acceptListWithoutStatus(request, QStringLiteral("taskList"));
     sendScreenRequest(this, m_waitHud, request);
 }
 
@@ -402,7 +390,9 @@ void MyTaskDetailViewController::search()
     request.path = TaskActions::colleagues(TaskActions::Own::signedIn(), text);
     request.overlayText = QStringLiteral("正在查询");
     request.successLogPrefix = QStringLiteral("YES");
-    request.handlesExpired = false;
+    // The colleague lookup answers without a "status".
+    request.listWithoutStatus = QStringLiteral("jsonData");
+    ScreenAnswers::showRefusals(request);
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         m_transpondNameArr = answer.list().toVariantList();
         if (m_transpondNameTabel) {
@@ -415,15 +405,6 @@ void MyTaskDetailViewController::search()
         }
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
-    };
-    ScreenAnswers::acceptListWithoutStatus(request, QStringLiteral("jsonData"));
     sendScreenRequest(this, m_waitHud, request);
 }
 
@@ -450,7 +431,7 @@ void MyTaskDetailViewController::transpondCommit()
 {
     if (m_waitHud)
         m_waitHud->raise();
-    if (m_handOverPending || !m_reasonTextView || m_selectRow < 0 || m_selectRow >= m_transpondNameArr.size())
+    if (m_handOver.isBusy() || !m_reasonTextView || m_selectRow < 0 || m_selectRow >= m_transpondNameArr.size())
         return;
     const QString reason = m_reasonTextView->toPlainText();
     if (reason.trimmed().isEmpty()) {
@@ -472,7 +453,7 @@ void MyTaskDetailViewController::backCommit()
 {
     if (m_waitHud)
         m_waitHud->raise();
-    if (m_handOverPending || !m_reasonTextView)
+    if (m_handOver.isBusy() || !m_reasonTextView)
         return;
     // A return may go without a reason.
     sendHandOver(
@@ -482,14 +463,15 @@ void MyTaskDetailViewController::backCommit()
 
 void MyTaskDetailViewController::sendHandOver(const QString &path, const QString &overlayText)
 {
-    m_handOverPending = true;
     ScreenRequest request;
     request.path = path;
     request.overlayText = overlayText;
-    request.handlesExpired = false;
+    request.oneAtATime = &m_handOver;
+    ScreenAnswers::showRefusals(request);
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         // The work order is no longer this user's to act on: back to the list, which asks again.
-        // The flag stays up, so nothing more is sent from here.
+        // Nothing more is sent from here.
+        m_handOver.close();
         if (m_waitHud) {
             m_waitHud->setMode(ProgressHud::Mode::Text);
             m_waitHud->setLabelText(answer.statusInfo());
@@ -497,16 +479,6 @@ void MyTaskDetailViewController::sendHandOver(const QString &path, const QString
             m_waitHud->hide(true, AnswerDelay);
         }
         popAfter(this, m_popDelayMs);
-    };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        m_handOverPending = false;
-        if (answer.expired())
-            ::exitToLogin(this);
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        m_handOverPending = false;
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }

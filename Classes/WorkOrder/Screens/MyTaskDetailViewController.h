@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RemoteCall.h"
 #include "ViewController.h"
 
 #include <QList>
@@ -107,7 +108,7 @@ private:
     int m_selectRow = -1;
     bool m_isNeedGetState = false;
     // A forward or return is out: a second one is not sent until its answer is in.
-    bool m_handOverPending = false;
+    OneAtATime m_handOver;
     int m_popDelayMs = 500;
     // Execute, forward and return, or continue, sit in a row under the fields.
     bool m_hasButtonRow = false;

@@ -1,7 +1,6 @@
 #include "MyTaskViewController.h"
 
 #include "BarButton.h"
-#include "ExitToLogin.h"
 #include "MyTaskDetailViewController.h"
 #include "MyTaskTableViewCell.h"
 #include "ProgressHud.h"
@@ -22,7 +21,6 @@
 namespace {
 
 using ScreenAnswers::AnswerDelay;
-using ScreenAnswers::FailureDelay;
 constexpr int TableWidth = 800;
 
 } // namespace
@@ -143,34 +141,21 @@ void MyTaskViewController::controlPressed(QObject *sender)
 
 void MyTaskViewController::getMyTask(int state)
 {
-    const quint64 serial = ++m_querySerial;
     ScreenRequest request;
     request.path = TaskActions::myTaskList(TaskActions::Own::signedIn(), TaskInfo::TaskStateCode(state));
     request.overlayText = QStringLiteral("正在查询");
     request.successLogPrefix = QStringLiteral("Yes");
-    // The expired sign-in also shows the back end's text.
-    request.handlesExpired = false;
-    request.onSuccess = [this, serial](const AnswerEnvelope &answer) {
-        if (serial != m_querySerial)
-            return;
+    request.listWithoutStatus = QStringLiteral("taskList");
+    request.latest = &m_query;
+    ScreenAnswers::showRefusals(request);
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
         taskListReceived(answer);
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
-    request.onOtherStatus = [this, serial](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        else if (serial != m_querySerial)
-            return;
-        else
-            showRows({});
+    request.onRefused = [this](const AnswerEnvelope &answer) {
+        showRows({});
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
-    request.onFailure = [this, serial](const QString &) {
-        if (serial != m_querySerial)
-            return;
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
-    };
-    ScreenAnswers::acceptListWithoutStatus(request, QStringLiteral("taskList"));
     sendScreenRequest(this, m_waitHud, request);
 }
 

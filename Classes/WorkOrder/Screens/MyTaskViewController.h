@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RemoteCall.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -76,5 +77,6 @@ private:
     QVariantMap m_selectTaskDic;
     // Only the answer to the latest query is shown: an older one that arrives late must not put
     // the rows of another state under the segment now selected.
-    quint64 m_querySerial = 0;
+    // The segments ask in turn: only the last one asked fills the table.
+    LatestAnswer m_query;
 };

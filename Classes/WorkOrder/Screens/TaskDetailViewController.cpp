@@ -111,7 +111,7 @@ void TaskDetailViewController::getTaskInfo()
     // Asked as the signed-in user, whoever holds the work order.
     request.path = TaskActions::detail(own.userId, TaskInfo::text(m_taskInfoDic, QStringLiteral("id")), own);
     request.successLogPrefix = QStringLiteral("yes");
-    ScreenAnswers::showRefusals(request, this, m_waitHud, QStringLiteral("statusinfo"));
+    ScreenAnswers::showRefusals(request, QStringLiteral("statusinfo"));
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         const QVariantMap record = answer.firstRecord();
         if (record.isEmpty()) {
@@ -129,25 +129,23 @@ void TaskDetailViewController::getTaskInfo()
 
 void TaskDetailViewController::getTaskBtnTapped(QObject *)
 {
-    if (m_receivePending || !m_isTaskAccessable)
+    if (!m_isTaskAccessable)
         return;
-    m_receivePending = true;
     ScreenRequest request;
     request.path = TaskActions::receive(TaskActions::Own::signedIn(), m_taskInfoDic);
     request.overlayText = QStringLiteral("工单领取中");
-    ScreenAnswers::showRefusals(request, this, m_waitHud);
     // Another try is possible after any answer but a success.
-    request.onFinished = [this] {
-        m_receivePending = false;
-    };
+    request.oneAtATime = &m_receive;
+    ScreenAnswers::showRefusals(request);
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         // Taken over: back to the search, which asks its list again. Nothing more is sent from
         // here meanwhile.
-        m_receivePending = true;
+        m_receive.close();
         showOverlayText(m_waitHud, answer.statusInfo(), ScreenAnswers::AnswerDelay);
         popAfter(this, m_popDelayMs);
     };
-    sendScreenRequest(this, m_waitHud, request);
+    if (!sendScreenRequest(this, m_waitHud, request))
+        return;
     if (m_waitHud)
         m_waitHud->setLabelText(QStringLiteral("正在重新获取列表"));
 }

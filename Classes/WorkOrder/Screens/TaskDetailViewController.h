@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RemoteCall.h"
 #include "ViewController.h"
 
 #include <QList>
@@ -60,7 +61,7 @@ private:
     bool m_isTaskAccessable = false;
     QVariantMap m_taskDetailDict;
     // A receive is out (or has succeeded): another tap sends nothing.
-    bool m_receivePending = false;
+    OneAtATime m_receive;
     int m_popDelayMs = 500;
 
     QPointer<ProgressHud> m_waitHud;

@@ -277,7 +277,7 @@ void TaskPerformController::getTaskTemplet()
         else
             showOverlayText(m_waitHud, answer.statusInfo(QStringLiteral("statusinfo")), AnswerDelay);
     };
-    request.onOtherStatus = [this](const AnswerEnvelope &) {
+    request.onRefused = [this](const AnswerEnvelope &) {
         if (m_waitHud)
             m_waitHud->hide(true);
         auto *alert = new AlertView(QStringLiteral("模板尚未配置"), QString(), QString(), {QStringLiteral("确定")});
@@ -286,7 +286,7 @@ void TaskPerformController::getTaskTemplet()
         alert->show();
     };
     request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+        showOverlayText(m_waitHud, AnswerEnvelope::requestFailedText(), AnswerDelay);
         popAfter(this, int(AnswerDelay * 1000));
     };
     sendScreenRequest(this, m_waitHud, request);
@@ -479,7 +479,7 @@ void TaskPerformController::getTaskDocument()
         if (!answer.value(QStringLiteral("documentList")).isArray()) {
             // No template in it: nothing to build, asked again when the page is selected again.
             m_photoFlag = false;
-            showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+            showOverlayText(m_waitHud, AnswerEnvelope::requestFailedText(), AnswerDelay);
             return;
         }
         m_photoPage->setDocumentTypeList(answer.list(QStringLiteral("documentList")).toVariantList());
@@ -492,14 +492,14 @@ void TaskPerformController::getTaskDocument()
     };
     // The back end may have the template configured by the time the page is selected again:
     // after a refusal or an unreadable answer, as after a failure, it is asked again then.
-    request.onOtherStatus = [this](const AnswerEnvelope &) {
+    request.onRefused = [this](const AnswerEnvelope &) {
         m_photoFlag = false;
         auto *alert = new AlertView(QStringLiteral("拍照模板尚未配置"), QString(), QString(), {QStringLiteral("确定")});
         alert->show();
     };
     request.onFailure = [this](const QString &) {
         m_photoFlag = false;
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+        showOverlayText(m_waitHud, AnswerEnvelope::requestFailedText(), AnswerDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -520,7 +520,7 @@ void TaskPerformController::getDefineDocument()
         }
         if (!answer.value(QStringLiteral("jsonData")).isArray()) {
             m_defineFlag = false;
-            showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+            showOverlayText(m_waitHud, AnswerEnvelope::requestFailedText(), AnswerDelay);
             return;
         }
         m_definePage->setSubViewInfoList(answer.list().toVariantList());
@@ -539,13 +539,13 @@ void TaskPerformController::getDefineDocument()
     };
     // A refusal shows its reason instead of leaving the loading text up; the form is asked
     // again when its page is selected again.
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+    request.onRefused = [this](const AnswerEnvelope &answer) {
         m_defineFlag = false;
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
     request.onFailure = [this](const QString &) {
         m_defineFlag = false;
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+        showOverlayText(m_waitHud, AnswerEnvelope::requestFailedText(), AnswerDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -560,10 +560,7 @@ void TaskPerformController::getFaultInfo()
                                names(answer.list(QStringLiteral("faultTypes"))));
     };
     // The lists stay as they were.
-    request.onOtherStatus = [](const AnswerEnvelope &) {
-    };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+    request.onRefused = [](const AnswerEnvelope &) {
     };
     sendScreenRequest(this, m_waitHud, request);
 }

@@ -3,7 +3,6 @@
 #include "AlertView.h"
 #include "AnswerEnvelope.h"
 #include "BarButton.h"
-#include "ExitToLogin.h"
 #include "HandOver.h"
 #include "Log.h"
 #include "MyTaskDetailViewController.h"
@@ -29,7 +28,6 @@
 namespace {
 
 using ScreenAnswers::AnswerDelay;
-using ScreenAnswers::FailureDelay;
 constexpr int DoBtnTagBase = 100;
 
 const QString SelectAllTitle = QStringLiteral("全选");
@@ -109,33 +107,22 @@ void TaskReturnViewController::viewWillAppear(bool animated)
 
 void TaskReturnViewController::getReturnList(Listing listing)
 {
-    const quint64 serial = ++m_listSerial;
     ScreenRequest request;
     request.path = TaskActions::returnedList(TaskActions::Own::signedIn());
     if (listing == Listing::Announced)
         request.overlayText = QStringLiteral("正在加载");
     request.successLogPrefix = QStringLiteral("yes");
-    request.handlesExpired = false;
-    request.onSuccess = [this, serial, listing](const AnswerEnvelope &answer) {
-        if (serial != m_listSerial)
-            return;
+    request.latest = &m_listQuery;
+    ScreenAnswers::showRefusals(request);
+    request.onSuccess = [this, listing](const AnswerEnvelope &answer) {
         m_model->setTaskList(TaskScreens::listRows(answer));
         // No row is checked any more, so the next press checks them all.
         setSelectAll(false);
         if (listing == Listing::Announced)
             showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
-    request.onOtherStatus = [this, serial](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        else if (serial != m_listSerial)
-            return;
+    request.onRefused = [this](const AnswerEnvelope &answer) {
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onFailure = [this, serial](const QString &) {
-        if (serial != m_listSerial)
-            return;
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -192,7 +179,7 @@ void TaskReturnViewController::sendDelete(const QStringList &ids)
     request.path = TaskActions::deleteTasks(TaskActions::Own::signedIn(), ids);
     request.overlayText = QStringLiteral("正在删除");
     request.successLogPrefix = QStringLiteral("yes");
-    ScreenAnswers::showRefusals(request, this, m_waitHud);
+    ScreenAnswers::showRefusals(request);
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         // The delete's text is the one to read: the list comes again under it without a word.
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
@@ -251,19 +238,16 @@ void TaskReturnViewController::doTask(int tag)
 
 void TaskReturnViewController::getTaskDetail(int row)
 {
-    if (m_detailPending || row < 0 || row >= m_model->rowCount())
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    m_detailPending = true;
     const QVariantMap tapped = m_model->row(row);
     const TaskActions::Own own = TaskActions::Own::signedIn();
     ScreenRequest request;
     request.path = TaskActions::detail(own.userId, TaskInfo::text(tapped, QStringLiteral("id")), own);
     request.overlayText = QStringLiteral("加载中");
     request.successLogPrefix = QStringLiteral("YES");
-    ScreenAnswers::showRefusals(request, this, m_waitHud, QStringLiteral("statusinfo"));
-    request.onFinished = [this] {
-        m_detailPending = false;
-    };
+    request.oneAtATime = &m_detail;
+    ScreenAnswers::showRefusals(request, QStringLiteral("statusinfo"));
     request.onSuccess = [this, tapped](const AnswerEnvelope &answer) {
         const QVariantMap record = answer.firstRecord();
         if (record.isEmpty()) {

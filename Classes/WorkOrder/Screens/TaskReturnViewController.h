@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RemoteCall.h"
 #include "ViewController.h"
 
 #include <QList>
@@ -80,7 +81,7 @@ private:
     QVariantMap m_taskDetailDict;
     QVariantMap m_selectTaskDic;
     // Only the answer to the latest list query is shown.
-    quint64 m_listSerial = 0;
+    LatestAnswer m_listQuery;
     // A detail for the perform screen is being fetched: another tap opens nothing more.
-    bool m_detailPending = false;
+    OneAtATime m_detail;
 };

@@ -4,7 +4,6 @@
 #include "BarButton.h"
 #include "DIYTextField.h"
 #include "DatePicker.h"
-#include "ExitToLogin.h"
 #include "Image.h"
 #include "MyTaskTableViewCell.h"
 #include "ProgressHud.h"
@@ -227,7 +226,7 @@ void TaskSearchViewController::getGroupList()
         groupListReceived(answer);
     };
     // Without a group list the group field stays untitled and the search asks every group.
-    request.onOtherStatus = [](const AnswerEnvelope &) {
+    request.onRefused = [](const AnswerEnvelope &) {
     };
     request.onFailure = [](const QString &) {
     };
@@ -407,35 +406,22 @@ void TaskSearchViewController::ClickBtnEvent()
         return;
     }
 
-    const quint64 serial = ++m_listSerial;
     ScreenRequest request;
     request.path = TaskActions::searchList(TaskActions::Own::signedIn(), search);
     request.overlayText = QStringLiteral("正在查询");
-    // The expired sign-in also shows the back end's text.
-    request.handlesExpired = false;
-    request.onSuccess = [this, serial, path = request.path](const AnswerEnvelope &answer) {
-        if (serial != m_listSerial)
-            return;
+    request.latest = &m_listQuery;
+    ScreenAnswers::showRefusals(request);
+    request.onSuccess = [this, path = request.path](const AnswerEnvelope &answer) {
         taskListReceived(answer);
         m_searchInfoUrl = path;
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-        m_msgBox->BoxHidden();
     };
-    request.onOtherStatus = [this, serial](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        else if (serial != m_listSerial)
-            return;
+    request.onRefused = [this](const AnswerEnvelope &answer) {
         // Refused: the rows and the last search stay; the box keeps what was typed.
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-        m_msgBox->BoxHidden();
     };
-    request.onFailure = [this, serial](const QString &) {
-        if (serial != m_listSerial)
-            return;
-        // The box stays open to try again.
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
-    };
+    // Whatever the back end said, the box closes; a failure leaves it open to try again.
+    request.onAnswered = [this] { m_msgBox->BoxHidden(); };
     sendScreenRequest(this, m_waitHud, request);
 }
 
@@ -450,26 +436,18 @@ void TaskSearchViewController::reflashList(const QString &overlayText, Refresh r
     // Nothing found yet: there is no search to repeat.
     if (m_searchInfoUrl.isEmpty())
         return;
-    const quint64 serial = ++m_listSerial;
     ScreenRequest request;
     request.path = m_searchInfoUrl;
     request.overlayText = overlayText;
-    request.onSuccess = [this, serial, refresh](const AnswerEnvelope &answer) {
-        if (serial != m_listSerial)
-            return;
+    request.latest = &m_listQuery;
+    request.failureDelay = FailureDelay;
+    request.onSuccess = [this, refresh](const AnswerEnvelope &answer) {
         taskListReceived(answer);
         if (refresh == Refresh::Announced)
             showOverlayText(m_waitHud, QStringLiteral("列表刷新成功"), AnswerDelay);
     };
-    request.onOtherStatus = [this, serial](const AnswerEnvelope &) {
-        if (serial != m_listSerial)
-            return;
+    request.onRefused = [this](const AnswerEnvelope &) {
         showOverlayText(m_waitHud, QStringLiteral("列表刷新失败"), AnswerDelay);
-    };
-    request.onFailure = [this, serial](const QString &) {
-        if (serial != m_listSerial)
-            return;
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), FailureDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -501,24 +479,22 @@ void TaskSearchViewController::rowTapped(int row, const QPoint &inRow)
 void TaskSearchViewController::getTask(int tag)
 {
     const QVariantMap row = rowAt(tag - 1);
-    if (row.isEmpty() || !TaskTableViewCell::isReceivable(row, m_myUserId) || m_receivePending)
+    if (row.isEmpty() || !TaskTableViewCell::isReceivable(row, m_myUserId))
         return;
-    m_receivePending = true;
     ScreenRequest request;
     request.path = TaskActions::receive(TaskActions::Own::signedIn(), row);
     request.overlayText = QStringLiteral("工单领取中");
     request.successLogPrefix = QStringLiteral("yes");
-    ScreenAnswers::showRefusals(request, this, m_waitHud);
-    request.onFinished = [this] {
-        m_receivePending = false;
-    };
+    request.oneAtATime = &m_receive;
+    ScreenAnswers::showRefusals(request);
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
         // The receive's own text is what the user waits for: the rows change under it without
         // a word, unless the refresh goes wrong.
         reflashList(QString(), Refresh::Quiet);
     };
-    sendScreenRequest(this, m_waitHud, request);
+    if (!sendScreenRequest(this, m_waitHud, request))
+        return;
     if (m_waitHud)
         m_waitHud->setLabelText(QStringLiteral("正在重新获取列表"));
 }

@@ -4,6 +4,7 @@
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
 #include "DatePicker.h"
+#include "RemoteCall.h"
 #include "TaskSearchFilter.h"
 #include "ViewController.h"
 
@@ -156,7 +157,7 @@ private:
     // Only the answer to the latest list query (search or refresh) is shown: an older one that
     // arrives late must not put the rows of other filters on screen, nor become the search a
     // refresh repeats.
-    quint64 m_listSerial = 0;
+    LatestAnswer m_listQuery;
     // A receive is out: another tap on "领取" sends nothing until its answer is in.
-    bool m_receivePending = false;
+    OneAtATime m_receive;
 };

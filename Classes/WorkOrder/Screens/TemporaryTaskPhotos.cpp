@@ -1,7 +1,6 @@
 #include "TemporaryTaskPhotos.h"
 
 #include "AnswerEnvelope.h"
-#include "ExitToLogin.h"
 #include "MerPhotoView.h"
 #include "PhotoView.h"
 #include "ProgressHud.h"
@@ -41,7 +40,7 @@ TemporaryTaskPhotos::TemporaryTaskPhotos(ViewController *screen, ProgressHud *hu
                                          " color: rgb(120, 120, 120); font-size: 17px; }"));
     m_note->hide();
     connect(m_note, &QPushButton::clicked, this, [this] {
-        if (!m_typesLoaded && !m_typesAsked)
+        if (!m_typesLoaded && !m_typesQuery.isBusy())
             getPhotoTemplate();
     });
 }
@@ -71,19 +70,8 @@ void TemporaryTaskPhotos::showNote(const QString &text, bool retry)
     m_note->raise();
 }
 
-bool TemporaryTaskPhotos::expiredIn(const QString &responseString)
-{
-    if (!AnswerEnvelope::decode(responseString).expired())
-        return false;
-    if (m_hud)
-        m_hud->hide(true);
-    exitToLogin(m_screen);
-    return true;
-}
-
 void TemporaryTaskPhotos::getPhotoTemplate()
 {
-    m_typesAsked = true;
     showNote(QString(), false);
     ScreenRequest request;
     const std::pair<QString, QString> type = m_businessType ? m_businessType() : std::pair<QString, QString>();
@@ -91,7 +79,9 @@ void TemporaryTaskPhotos::getPhotoTemplate()
     request.overlayText = QStringLiteral("正在加载中");
     request.hideDelay = FailureDelay;
     request.successLogPrefix = QStringLiteral("YES");
-    request.onFinished = [this] { m_typesAsked = false; };
+    request.oneAtATime = &m_typesQuery;
+    // An error answer that still says -1 ends the sign-in.
+    request.expiredInFailure = true;
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         m_typesLoaded = true;
         const QVariantList types = answer.list().toVariantList();
@@ -103,14 +93,12 @@ void TemporaryTaskPhotos::getPhotoTemplate()
         if (m_hud)
             m_hud->hide(true);
     };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        showOverlayText(m_hud, answer.failureText(QStringLiteral("请求出错")), FailureDelay);
+    request.onRefused = [this](const AnswerEnvelope &answer) {
+        showOverlayText(m_hud, answer.failureText(AnswerEnvelope::requestFailedText()), FailureDelay);
         showNote(LoadFailedNote, true);
     };
-    request.onFailure = [this](const QString &responseString) {
-        if (expiredIn(responseString))
-            return;
-        showOverlayText(m_hud, QStringLiteral("请求出错"), FailureDelay);
+    request.onFailure = [this](const QString &) {
+        showOverlayText(m_hud, AnswerEnvelope::requestFailedText(), FailureDelay);
         showNote(LoadFailedNote, true);
     };
     sendScreenRequest(m_screen, m_hud, request);
@@ -118,20 +106,21 @@ void TemporaryTaskPhotos::getPhotoTemplate()
 
 void TemporaryTaskPhotos::getInfoType()
 {
-    // Only the answer to the latest tap counts: an earlier one arriving late is stale.
-    const int asked = ++m_infoTypeAsked;
     ScreenRequest request;
     request.path = TemporaryTaskActions::documentHostType(UserRecord::stored());
     request.successLogPrefix = QStringLiteral("YES");
-    request.onSuccess = [this, asked](const AnswerEnvelope &answer) {
-        if (asked != m_infoTypeAsked)
-            return;
+    // Only the answer to the latest tap counts: an earlier one arriving late is stale.
+    request.latest = &m_infoTypeQuery;
+    request.hideDelay = FailureDelay;
+    // An error answer that still says -1 ends the sign-in.
+    request.expiredInFailure = true;
+    request.onFinished = [this] { m_infoTypeAnswered = true; };
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
         // An empty "questionlist" names no info type: it goes as empty texts.
         const QVariantMap first = answer.firstRecord(QStringLiteral("questionlist"));
         m_infoType = AnswerEnvelope::textOf(first.value(QStringLiteral("value")));
         m_infoTypeName = AnswerEnvelope::textOf(first.value(QStringLiteral("name")));
         m_infoTypeKnown = true;
-        m_infoTypeAnswered = true;
         // The photograph of this tap may have come before its info type.
         for (QVariant &value : m_taskPicList) {
             QVariantMap entry = value.toMap();
@@ -140,18 +129,6 @@ void TemporaryTaskPhotos::getInfoType()
                 value = entry;
             }
         }
-    };
-    request.onOtherStatus = [this, asked](const AnswerEnvelope &answer) {
-        if (asked == m_infoTypeAsked)
-            m_infoTypeAnswered = true;
-        showOverlayText(m_hud, answer.failureText(QStringLiteral("请求出错")), FailureDelay);
-    };
-    request.onFailure = [this, asked](const QString &responseString) {
-        if (asked == m_infoTypeAsked)
-            m_infoTypeAnswered = true;
-        if (expiredIn(responseString))
-            return;
-        showOverlayText(m_hud, QStringLiteral("请求出错"), FailureDelay);
     };
     m_infoTypeAnswered = false;
     sendScreenRequest(m_screen, m_hud, request);

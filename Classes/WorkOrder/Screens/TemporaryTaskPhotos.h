@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PhotoOwner.h"
+#include "RemoteCall.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,8 +24,8 @@ class ViewController;
 //
 // The document types are asked for once, on the page's first visit; the info type at every tap on
 // an empty slot (the back end may change it between photographs), and an entry carries the info
-// type of the tap that made it. A failure of either leaves the screen as it is: "请求出错" in the
-// overlay, and the user asks again by tapping (the note on the page for the document types, the
+// type of the tap that made it. A failure of either leaves the screen as it is: the failure text in
+// the overlay, and the user asks again by tapping (the note on the page for the document types, the
 // next empty slot for the info type). Status -1 in an answer, or in the text of a failed request,
 // runs the expired sign-in action.
 //
@@ -79,8 +80,6 @@ private:
     void getPhotoTemplate();
     void getInfoType();
     void showNote(const QString &text, bool retry);
-    // The expired sign-in when a failed request's text says so; true then.
-    bool expiredIn(const QString &responseString);
     // The info type last answered, into a photograph entry.
     void stampInfoType(QVariantMap &entry) const;
 
@@ -91,10 +90,10 @@ private:
     QPushButton *m_note;
     BusinessType m_businessType;
     bool m_typesLoaded = false;
-    bool m_typesAsked = false;
+    OneAtATime m_typesQuery;
     bool m_infoTypeKnown = false;
-    // Info-type requests sent so far, and whether the latest has been answered.
-    int m_infoTypeAsked = 0;
+    // Asked at every tap; whether the latest has been answered.
+    LatestAnswer m_infoTypeQuery;
     bool m_infoTypeAnswered = false;
     QString m_infoType;
     QString m_infoTypeName;

@@ -1,0 +1,492 @@
+#include "MerBaseView.h"
+
+#include "DIYTextField.h"
+#include "DatePicker.h"
+#include "EndEditing.h"
+#include "Geocoder.h"
+#include "Image.h"
+#include "LocationManager.h"
+#include "OverlayBackdrop.h"
+#include "ProgressHud.h"
+#include "Theme.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+
+// The dots under the pages: where the user is, and (a tap on a dot) a way there without a swipe.
+class MerBasePageDots : public QWidget
+{
+public:
+    MerBasePageDots(QWidget *parent, std::function<void(int)> tapped) : QWidget(parent), m_tapped(std::move(tapped))
+    {
+        setObjectName(QStringLiteral("pageDots"));
+    }
+    void setCurrent(int page)
+    {
+        if (page != m_current) {
+            m_current = page;
+            update();
+        }
+    }
+    int current() const { return m_current; }
+    QRect dotRect(int page) const
+    {
+        const int left = (width() - MerBaseView::PageCount * Pitch) / 2;
+        return QRect(left + page * Pitch + (Pitch - Dot) / 2, (height() - Dot) / 2, Dot, Dot);
+    }
+
+    static constexpr int Pitch = 24;
+    static constexpr int Dot = 9;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        for (int page = 0; page < MerBaseView::PageCount; ++page) {
+            painter.setBrush(page == m_current ? Theme::ActionBlue : QColor(200, 200, 200));
+            painter.drawEllipse(dotRect(page));
+        }
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // Each dot owns its stretch of the strip.
+        const int left = (width() - MerBaseView::PageCount * Pitch) / 2;
+        const int x = int(event->position().x()) - left;
+        if (x >= 0 && x < MerBaseView::PageCount * Pitch)
+            m_tapped(x / Pitch);
+    }
+
+private:
+    std::function<void(int)> m_tapped;
+    int m_current = 0;
+};
+
+namespace {
+
+const QString DateFormat = QStringLiteral("yyyy/MM/dd");
+
+enum class Kind { Text, Region, Date, Remark };
+
+struct Row
+{
+    int page;
+    const char *name; // the control's objectName
+    const char *label;
+    Kind kind;
+    bool required;
+    QString MerBaseValues::*member;
+    const char *placeholder;
+    int tag = 0;
+};
+
+// The section's 25 fields, page by page, with the value each one shows.
+const QList<Row> &rows()
+{
+    static const QList<Row> rows {
+        {0, "merNameField", "商户名称", Kind::Text, true, &MerBaseValues::merName, "营业执照上的商户名称"},
+        {0, "merIntroField", "商户简称", Kind::Text, false, &MerBaseValues::merIntro, "签购单上显示的名称"},
+        {0, "provinceField", "所在省份", Kind::Region, true, &MerBaseValues::fProvinceName, "", MerBaseView::ProvinceTag},
+        {0, "cityField", "所在城市", Kind::Region, true, &MerBaseValues::fCityName, "", MerBaseView::CityTag},
+        {0, "areaField", "所在区县", Kind::Region, true, &MerBaseValues::fDistrictName, "", MerBaseView::AreaTag},
+        {0, "roadField", "街道", Kind::Text, true, &MerBaseValues::fAddress, "街道或道路名称"},
+        {0, "doorNumField", "门牌号", Kind::Text, true, &MerBaseValues::fDoorNum, "最多12个字"},
+        {0, "fAddressOtherField", "详细地址", Kind::Text, false, &MerBaseValues::fAddressOther, "楼栋、楼层、房间号等"},
+        {0, "remarkText", "备注", Kind::Remark, false, &MerBaseValues::remark, ""},
+        {1, "peopleField", "联系人", Kind::Text, true, &MerBaseValues::people, "联系人姓名"},
+        {1, "peoplePhoneField", "联系电话", Kind::Text, true, &MerBaseValues::peoplePhone, "固定电话或手机"},
+        {1, "peoplePhoneNumField", "联系人手机", Kind::Text, false, &MerBaseValues::peoplePhoneNum, "11位手机号"},
+        {1, "fPersonField", "财务联系人", Kind::Text, false, &MerBaseValues::fPerson, "财务联系人姓名"},
+        {1, "fPhoneField", "财务联系电话", Kind::Text, false, &MerBaseValues::fPhone, "固定电话"},
+        {1, "fCallPhoneField", "财务联系人手机", Kind::Text, false, &MerBaseValues::fCellPhone, "11位手机号"},
+        {2, "fBankCountField", "结算账号", Kind::Text, false, &MerBaseValues::fBankCount, "银行账号"},
+        {2, "fBankNumField", "开户银行", Kind::Text, false, &MerBaseValues::fBankNum, "开户行全称"},
+        {2, "fBankNameField", "账户名称", Kind::Text, false, &MerBaseValues::fBankName, "账户户名"},
+        {3, "cLicenseNumField", "营业执照号", Kind::Text, false, &MerBaseValues::cLicenseNum, "营业执照注册号"},
+        {3, "cRegisterExpirationField", "营业执照有效期", Kind::Date, false, &MerBaseValues::cRegisterExpiration, "",
+         MerBaseView::RegisterExpirationTag},
+        {3, "cTaxCerNumField", "税务登记证号", Kind::Text, false, &MerBaseValues::cTaxCerNum, "税务登记证号码"},
+        {3, "cTaxCerDuedateField", "税务登记有效期", Kind::Date, false, &MerBaseValues::cTaxCerDuedate, "",
+         MerBaseView::TaxCerDuedateTag},
+        {3, "cOrgNumField", "组织机构代码", Kind::Text, false, &MerBaseValues::cOrgNum, "组织机构代码证号码"},
+        {3, "cOrgNumDuedateField", "组织机构代码有效期", Kind::Date, false, &MerBaseValues::cOrgNumDuedate, "",
+         MerBaseView::OrgNumDuedateTag},
+        {3, "cCustomerMasterNameField", "客户经理", Kind::Text, false, &MerBaseValues::cCustomerMasterName, ""},
+    };
+    return rows;
+}
+
+// The fields whose Return moves on to the next field (the form follows this property).
+const QStringList &nextFields()
+{
+    static const QStringList names {
+        QStringLiteral("merNameField"),    QStringLiteral("merIntroField"),   QStringLiteral("doorNumField"),
+        QStringLiteral("fAddressOtherField"), QStringLiteral("peopleField"),  QStringLiteral("fPersonField"),
+        QStringLiteral("fBankCountField"), QStringLiteral("fBankNumField"),   QStringLiteral("fBankNameField"),
+        QStringLiteral("cLicenseNumField"), QStringLiteral("cTaxCerNumField"), QStringLiteral("cOrgNumField"),
+    };
+    return names;
+}
+
+const char *const PageTitles[MerBaseView::PageCount] = {"商户及地址", "联系人", "结算账户", "证照信息"};
+
+// Page geometry: a heading, then one row per field, the label right-aligned before its field.
+constexpr int HeadingTop = 18;
+constexpr int HeadingHeight = 30;
+constexpr int FirstRowTop = 68;
+constexpr int RowPitch = 58;
+constexpr int FieldHeight = 40;
+constexpr int RemarkHeight = 120;
+constexpr int LabelX = 20;
+constexpr int LabelWidth = 160;
+constexpr int FieldX = 196;
+constexpr int FieldRightMargin = 36;
+constexpr int BottomMargin = 44;
+constexpr int DotsHeight = 28;
+
+using Theme::systemFont;
+
+} // namespace
+
+MerBaseView *MerBaseView::merBaseView(QWidget *parent)
+{
+    auto *view = new MerBaseView(parent);
+    view->hide();
+    return view;
+}
+
+QRect MerBaseView::frameIn(const QSize &formSize)
+{
+    return QRect(0, 51, formSize.width(), std::max(0, formSize.height() - 131));
+}
+
+MerBaseView::MerBaseView(QWidget *parent) : QWidget(parent), m_region(new RegionCascade(this))
+{
+    setObjectName(QStringLiteral("MerBaseView"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::ScreenBackground);
+    setPalette(palette);
+    if (parent)
+        setGeometry(frameIn(parent->size()));
+
+    buildPages();
+    layoutPages();
+    bindRegion();
+
+    // The section's one overlay: up from the start, while the first lists (and, for a new
+    // application, the position) are looked up.
+    m_waitHud = new ProgressHud(this);
+    m_waitHud->setObjectName(QStringLiteral("waitHud"));
+    m_waitHud->setLabelText(QStringLiteral("正在查询位置信息"));
+    m_waitHud->show(false);
+}
+
+MerBaseView::~MerBaseView()
+{
+    // The pop-ups and the picker live on the form's view and point back here: they go with it.
+    for (const QPointer<::DIYSelectView> &view : m_selectViews)
+        delete view.data();
+    delete m_datePicker;
+    delete m_background;
+}
+
+void MerBaseView::buildPages()
+{
+    m_scrollView = new QScrollArea(this);
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setWidgetResizable(false);
+    m_contentView = new QWidget;
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+    m_scrollView->setWidget(m_contentView);
+    QScroller::grabGesture(m_scrollView->viewport(), QScroller::TouchGesture);
+    connect(m_scrollView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        m_pageDots->setCurrent(currentPage());
+    });
+
+    static const char *const scrollerNames[PageCount] = {"shScrollView", "lxrScrollView", "cwScrollView", "zjScrollView"};
+    static const char *const contentNames[PageCount] = {"shScrollViewContent", "lxrScrollViewContent",
+                                                        "cwScrollViewContent", "zjScrollViewContent"};
+    for (int page = 0; page < PageCount; ++page) {
+        auto *scroller = new QScrollArea(m_contentView);
+        scroller->setObjectName(QLatin1String(scrollerNames[page]));
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller->setWidgetResizable(false);
+        QScroller::grabGesture(scroller->viewport(), QScroller::TouchGesture);
+        auto *content = new QWidget;
+        content->setObjectName(QLatin1String(contentNames[page]));
+        content->setAutoFillBackground(true);
+        content->setPalette(palette());
+        // A tap beside the fields closes the keyboard.
+        EndEditing::onBackgroundTap(content);
+
+        auto *heading = new QLabel(QString::fromUtf8(PageTitles[page]), content);
+        heading->setObjectName(QStringLiteral("pageHeading"));
+        heading->setFont(systemFont(20, true));
+        heading->setGeometry(LabelX, HeadingTop, 300, HeadingHeight);
+        auto *hint = new QLabel(QStringLiteral("第 %1 页，共 %2 页 · 左右滑动翻页").arg(page + 1).arg(PageCount), content);
+        hint->setObjectName(QStringLiteral("pageHint"));
+        hint->setFont(systemFont(14));
+        hint->setStyleSheet(QStringLiteral("color: rgb(140, 140, 140);"));
+        hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+        m_pageScrollers.append(scroller);
+        m_pageContents.append(content);
+        m_pageHeights.append(0);
+    }
+
+    int dateIndex = 0;
+    QList<int> rowsOnPage(PageCount, 0);
+    for (const Row &row : rows()) {
+        QWidget *content = m_pageContents.at(row.page);
+        const int top = FirstRowTop + rowsOnPage[row.page]++ * RowPitch;
+        const QString labelText = QString::fromUtf8(row.label);
+        auto *label = new QLabel(content);
+        label->setObjectName(QLatin1String(row.name) + QStringLiteral("Label"));
+        label->setTextFormat(Qt::RichText);
+        label->setText(row.required ? QStringLiteral("<span style='color:#d0021b'>*</span> ") + labelText : labelText);
+        label->setFont(systemFont(16));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setGeometry(LabelX, top, LabelWidth, FieldHeight);
+
+        QWidget *control = nullptr;
+        switch (row.kind) {
+        case Kind::Text: {
+            auto *field = new DIYTextField(content);
+            field->setFont(systemFont(16));
+            field->setPlaceholderText(QString::fromUtf8(row.placeholder));
+            field->setProperty("returnKeyNext", nextFields().contains(QLatin1String(row.name)));
+            m_inputControls.append(field);
+            control = field;
+            break;
+        }
+        case Kind::Region:
+        case Kind::Date: {
+            auto *field = new DIYSelectField(content);
+            field->setTag(row.tag);
+            field->titleLabel()->setFont(systemFont(16));
+            field->setImage(Image::named(row.kind == Kind::Region ? QStringLiteral("down_dark0") : QStringLiteral("date")));
+            field->setDelegate(this);
+            if (row.kind == Kind::Region)
+                m_regionFields[row.tag / 100 - 1] = field;
+            else
+                m_dateFields[dateIndex++] = field;
+            control = field;
+            break;
+        }
+        case Kind::Remark: {
+            m_remarkText = new QPlainTextEdit(content);
+            m_remarkText->setFont(systemFont(16));
+            m_remarkText->setPlaceholderText(QStringLiteral("其他需要说明的情况"));
+            m_remarkText->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid rgb(%1, %2, %3); }")
+                                            .arg(Theme::BorderGrey.red())
+                                            .arg(Theme::BorderGrey.green())
+                                            .arg(Theme::BorderGrey.blue()));
+            m_inputControls.append(m_remarkText);
+            control = m_remarkText;
+            break;
+        }
+        }
+        control->setObjectName(QLatin1String(row.name));
+        control->setProperty("rowTop", top);
+        const int bottom = top + (row.kind == Kind::Remark ? RemarkHeight : FieldHeight);
+        m_pageHeights[row.page] = std::max(m_pageHeights[row.page], bottom + BottomMargin);
+    }
+
+    for (int page = 0; page < PageCount; ++page)
+        m_pageScrollers.at(page)->setWidget(m_pageContents.at(page));
+
+    m_pageDots = new MerBasePageDots(this, [this](int page) { showPage(page); });
+}
+
+void MerBaseView::layoutPages()
+{
+    const int w = width();
+    const int h = height();
+    m_scrollView->setGeometry(0, 0, w, h);
+    m_contentView->resize(PageCount * w, h);
+    // The pager snaps from page to page and never moves vertically.
+    if (QScroller *scroller = QScroller::scroller(m_scrollView->viewport())) {
+        QList<qreal> snaps;
+        for (int page = 0; page < PageCount; ++page)
+            snaps.append(page * w);
+        scroller->setSnapPositionsX(snaps);
+    }
+    const int fieldWidth = std::max(120, w - FieldX - FieldRightMargin);
+    for (int page = 0; page < PageCount; ++page) {
+        QScrollArea *scroller = m_pageScrollers.at(page);
+        scroller->setGeometry(page * w, 0, w, h);
+        QWidget *content = m_pageContents.at(page);
+        // A page taller than the section scrolls; a shorter one fills it and does not.
+        content->resize(w, std::max(h, m_pageHeights.at(page)));
+        for (QWidget *child : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->objectName() == QLatin1String("pageHint")) {
+                child->setGeometry(FieldX, HeadingTop, fieldWidth, HeadingHeight);
+                continue;
+            }
+            const QVariant top = child->property("rowTop");
+            if (!top.isValid())
+                continue;
+            const QRect frame(FieldX, top.toInt(), fieldWidth, child == m_remarkText ? RemarkHeight : FieldHeight);
+            if (auto *select = qobject_cast<DIYSelectField *>(child))
+                select->setFrame(frame);
+            else
+                child->setGeometry(frame);
+        }
+    }
+    m_pageDots->setGeometry(0, h - DotsHeight, w, DotsHeight);
+    m_pageDots->raise();
+    if (m_waitHud)
+        m_waitHud->raise();
+}
+
+void MerBaseView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int page = m_pageDots ? m_pageDots->current() : 0;
+    layoutPages();
+    showPage(page);
+}
+
+int MerBaseView::currentPage() const
+{
+    const int w = std::max(1, width());
+    return std::clamp((m_scrollView->horizontalScrollBar()->value() + w / 2) / w, 0, PageCount - 1);
+}
+
+void MerBaseView::showPage(int page)
+{
+    page = std::clamp(page, 0, PageCount - 1);
+    m_scrollView->horizontalScrollBar()->setValue(page * width());
+    m_pageDots->setCurrent(page);
+}
+
+DIYTextField *MerBaseView::textField(const QString &objectName) const
+{
+    for (QWidget *control : m_inputControls)
+        if (control->objectName() == objectName)
+            return qobject_cast<DIYTextField *>(control);
+    return nullptr;
+}
+
+MerBaseValues MerBaseView::values() const
+{
+    MerBaseValues values;
+    for (const Row &row : rows()) {
+        QString &value = values.*row.member;
+        switch (row.kind) {
+        case Kind::Text:
+            value = textField(QLatin1String(row.name))->text();
+            break;
+        case Kind::Region:
+        case Kind::Date:
+            value = findChild<DIYSelectField *>(QLatin1String(row.name))->title();
+            break;
+        case Kind::Remark:
+            value = m_remarkText->toPlainText();
+            break;
+        }
+    }
+    values.fProvinceID = provinceId();
+    values.fCityID = cityId();
+    values.fDistrictID = areaId();
+    return values;
+}
+
+void MerBaseView::setValues(const MerBaseValues &values)
+{
+    for (const Row &row : rows()) {
+        const QString &value = values.*row.member;
+        switch (row.kind) {
+        case Kind::Text:
+            textField(QLatin1String(row.name))->setText(value);
+            break;
+        case Kind::Date:
+            findChild<DIYSelectField *>(QLatin1String(row.name))->setTitle(value);
+            break;
+        case Kind::Remark:
+            m_remarkText->setPlainText(value);
+            break;
+        case Kind::Region:
+            break;
+        }
+    }
+    // The codes of the lower levels first: the province code may load the lists, which go on
+    // with the codes held.
+    m_region->setChoice(RegionCascade::County, {values.fDistrictName, values.fDistrictID});
+    m_region->setChoice(RegionCascade::City, {values.fCityName, values.fCityID});
+    m_region->setChoice(RegionCascade::Province, {values.fProvinceName, provinceId()});
+    setProvinceId(values.fProvinceID);
+}
+
+void MerBaseView::selectedDIYSelectField(DIYSelectField *field)
+{
+    switch (field->tag()) {
+    case ProvinceTag:
+        return openRegionList(RegionCascade::Province);
+    case CityTag:
+        return openRegionList(RegionCascade::City);
+    case AreaTag:
+        return openRegionList(RegionCascade::County);
+    default:
+        return openDatePicker(field);
+    }
+}
+
+void MerBaseView::openDatePicker(DIYSelectField *field)
+{
+    QWidget *host = parentWidget() ? parentWidget() : this;
+    delete m_datePicker;
+    delete m_background;
+    QColor dim = Theme::BorderGrey;
+    dim.setAlphaF(0.5);
+    auto *background = new OverlayBackdrop(host, dim, {}, [this] { dateDidSelected(); });
+    background->setObjectName(QStringLiteral("background"));
+    background->show();
+    background->raise();
+    m_background = background;
+
+    // A new picker each time, at today's date: the field's date is not handed to it.
+    auto *picker = new DatePicker(host);
+    picker->setObjectName(QStringLiteral("datePicker"));
+    picker->setTag(field->tag() + 1);
+    picker->setBackgroundColor(Qt::white);
+    picker->setBorder(Theme::BorderGrey, 0.5);
+    picker->move(host->rect().center() - picker->rect().center());
+    picker->show();
+    picker->raise();
+    m_datePicker = picker;
+}
+
+void MerBaseView::dateDidSelected()
+{
+    if (m_datePicker) {
+        const int tag = m_datePicker->tag() - 1;
+        for (DIYSelectField *field : m_dateFields)
+            if (field->tag() == tag)
+                field->setTitle(m_datePicker->date().date().toString(DateFormat));
+        m_datePicker->hide();
+        m_datePicker->deleteLater();
+        m_datePicker = nullptr;
+    }
+    if (m_background) {
+        m_background->hide();
+        m_background->deleteLater();
+        m_background = nullptr;
+    }
+}
+
+void MerBaseView::backgroudTap()
+{
+    EndEditing::endEditing(this);
+}

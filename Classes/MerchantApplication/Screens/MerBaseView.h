@@ -1,0 +1,171 @@
+#pragma once
+
+#include "DIYSelectField.h"
+#include "DIYSelectView.h"
+#include "DatePicker.h"
+#include "Geocoder.h"
+#include "LocationManager.h"
+#include "MerBaseValues.h"
+#include "RegionCascade.h"
+
+#include <QGeoPositionInfo>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class DIYTextField;
+class MerBasePageDots;
+class ProgressHud;
+class QPlainTextEdit;
+class QScrollArea;
+
+// How the base-information section reaches the collection form.
+class MerBaseViewDelegate
+{
+public:
+    virtual ~MerBaseViewDelegate() = default;
+    // A region list was answered with an expired sign-in; the app has already put up the
+    // sign-in, the form only lets go of what it holds.
+    virtual void exitToLogin() = 0;
+    // The section cannot go on. The region lists never ask for it (a failed list stays in the
+    // form, to be asked for again), so the form's own leaving is all it has to do.
+    virtual void exitToBefore() = 0;
+};
+
+// The base-information section of the merchant-application form: four pages side by side in a
+// sideways pager (merchant and address, contacts, account, certificates), each scrolling
+// vertically when taller than the section. The region fields bind to a RegionCascade; in position
+// mode (a new application) the section takes one position fix, asks the geocoder for the address
+// there, preselects the province, city and county of that address and fills the road and house
+// number while the road is empty. In refill mode (a stored application) the held codes drive the
+// lists and no field changes.
+//
+// The section checks no value and keeps no record: the form reads values() and writes setValues().
+class MerBaseView : public QWidget, public DIYSelectFieldDelegate, public DIYSelectViewDelegate
+{
+    Q_OBJECT
+
+public:
+    enum Tag {
+        ProvinceTag = 100,
+        CityTag = 200,
+        AreaTag = 300,
+        RegisterExpirationTag = 500,
+        TaxCerDuedateTag = 600,
+        OrgNumDuedateTag = 700,
+    };
+    static constexpr int PageCount = 4;
+
+    // Made on the form's view (parent), hidden, laid out for its size; its pop-ups, pickers and
+    // dimming go on that view too.
+    static MerBaseView *merBaseView(QWidget *parent);
+    explicit MerBaseView(QWidget *parent);
+    ~MerBaseView() override;
+
+    // The section's frame in a form view of that size: 51 points below its top (under the form's
+    // sections bar) and 80 above its bottom (the form's button).
+    static QRect frameIn(const QSize &formSize);
+
+    // Position mode (true) or refill mode; fixes the mode and starts the first load. A position
+    // source and a geocoder handed in before (tests, demos) are used instead of the configured.
+    bool isLocation() const { return m_isLocation; }
+    void setIsLocation(bool isLocation);
+    void setLocationManager(LocationManager *manager);
+    void setGeocoder(Geocoder *geocoder);
+
+    // The codes of the chosen province, city and county. A province code that is not empty
+    // loads the provinces again (for a stored application: the lists follow its codes).
+    QString provinceId() const;
+    void setProvinceId(const QString &code);
+    QString cityId() const;
+    void setCityId(const QString &code);
+    QString areaId() const;
+    void setAreaId(const QString &code);
+
+    MerBaseValues values() const;
+    // Writes every field; the region names and codes become the held choices (setProvinceId and
+    // the others), so a stored application's province code loads its lists.
+    void setValues(const MerBaseValues &values);
+
+    MerBaseViewDelegate *delegate() const { return m_delegate; }
+    void setDelegate(MerBaseViewDelegate *delegate) { m_delegate = delegate; }
+
+    RegionCascade *region() const { return m_region; }
+    ProgressHud *waitHud() const { return m_waitHud; }
+    DatePicker *datePicker() const { return m_datePicker; }
+    QScrollArea *scrollView() const { return m_scrollView; }
+    QScrollArea *pageScroller(int page) const { return m_pageScrollers.at(page); }
+    QWidget *pageContent(int page) const { return m_pageContents.at(page); }
+    int currentPage() const;
+    void showPage(int page);
+
+    DIYSelectField *provinceField() const { return m_regionFields[RegionCascade::Province]; }
+    DIYSelectField *cityField() const { return m_regionFields[RegionCascade::City]; }
+    DIYSelectField *areaField() const { return m_regionFields[RegionCascade::County]; }
+    DIYSelectField *cRegisterExpirationField() const { return m_dateFields[0]; }
+    DIYSelectField *cTaxCerDuedateField() const { return m_dateFields[1]; }
+    DIYSelectField *cOrgNumDuedateField() const { return m_dateFields[2]; }
+    DIYTextField *textField(const QString &objectName) const;
+    QPlainTextEdit *remarkText() const { return m_remarkText; }
+    // The controls the user types into, in page order (the form becomes their text delegate).
+    QList<QWidget *> inputControls() const { return m_inputControls; }
+    // The region pop-up of a level, once opened.
+    ::DIYSelectView *selectView(RegionCascade::Level level) const { return m_selectViews[level]; }
+
+    // The names of the address at the position; empty until the geocoder has answered.
+    QString gpsProvince() const { return m_gpsProvince; }
+    QString gpsCity() const { return m_gpsCity; }
+    QString gpsArea() const { return m_gpsArea; }
+
+    void selectedDIYSelectField(DIYSelectField *field) override;
+    void DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath) override;
+    void OnlyReturn() override;
+
+public Q_SLOTS:
+    // Takes the open picker's date into its field and closes the picker.
+    void dateDidSelected();
+    // Ends editing in the section, so that the keyboard closes.
+    void backgroudTap();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildPages();
+    void layoutPages();
+    void openRegionList(RegionCascade::Level level);
+    void openDatePicker(DIYSelectField *field);
+    void bindRegion();
+    void didUpdateToLocation(const QGeoPositionInfo &location);
+    void didReverseGeocode(const GeocodedAddress &address);
+    DIYSelectField *regionField(RegionCascade::Level level) const { return m_regionFields[level]; }
+    RegionCascade::Plan planForMode() const;
+
+    MerBaseViewDelegate *m_delegate = nullptr;
+    bool m_isLocation = false;
+    bool m_started = false;
+    RegionCascade *m_region;
+    ProgressHud *m_waitHud = nullptr;
+    QPointer<LocationManager> m_locationManager;
+    QPointer<Geocoder> m_search;
+    QString m_gpsProvince;
+    QString m_gpsCity;
+    QString m_gpsArea;
+
+    QScrollArea *m_scrollView = nullptr;
+    QWidget *m_contentView = nullptr;
+    QList<QScrollArea *> m_pageScrollers;
+    QList<QWidget *> m_pageContents;
+    QList<int> m_pageHeights;
+    MerBasePageDots *m_pageDots = nullptr;
+    std::array<DIYSelectField *, RegionCascade::LevelCount> m_regionFields {};
+    std::array<QPointer<::DIYSelectView>, RegionCascade::LevelCount> m_selectViews;
+    std::array<DIYSelectField *, 3> m_dateFields {};
+    QPlainTextEdit *m_remarkText = nullptr;
+    QList<QWidget *> m_inputControls;
+    QPointer<DatePicker> m_datePicker;
+    QPointer<QWidget> m_background;
+};

@@ -1,0 +1,218 @@
+// The region fields of the base-information section and the position that preselects them.
+
+#include "MerBaseView.h"
+
+#include "DIYTextField.h"
+#include "Geocoder.h"
+#include "Image.h"
+#include "LocationManager.h"
+#include "Log.h"
+#include "ProgressHud.h"
+#include "ScreenRequest.h"
+
+namespace {
+
+// How long a text of the lists stays in the overlay.
+constexpr double TextSeconds = 0.5;
+
+} // namespace
+
+void MerBaseView::setLocationManager(LocationManager *manager)
+{
+    if (m_locationManager)
+        m_locationManager->deleteLater();
+    m_locationManager = manager;
+    if (manager)
+        manager->setParent(this);
+}
+
+void MerBaseView::setGeocoder(Geocoder *geocoder)
+{
+    if (m_search)
+        m_search->deleteLater();
+    m_search = geocoder;
+    if (geocoder) {
+        geocoder->setParent(this);
+        connect(geocoder, &Geocoder::didReverseGeocode, this, &MerBaseView::didReverseGeocode);
+        // Without an address the lists keep what they have: nothing to tell the user.
+        connect(geocoder, &Geocoder::didFailWithError, this,
+                [](const QString &error) { qCInfo(lcApp).noquote() << "no address at the position:" << error; });
+    }
+}
+
+void MerBaseView::setIsLocation(bool isLocation)
+{
+    if (m_started) {
+        Log::misuse(QStringLiteral("MerBaseView: the mode is fixed once"));
+        return;
+    }
+    m_started = true;
+    m_isLocation = isLocation;
+    if (isLocation) {
+        if (!m_search)
+            setGeocoder(Geocoder::create(this));
+        if (!m_locationManager)
+            setLocationManager(new LocationManager(this));
+        m_locationManager->requestWhenInUseAuthorization();
+        m_locationManager->setDesiredAccuracy(LocationManager::AccuracyBest);
+        m_locationManager->setDistanceFilter(50);
+        connect(m_locationManager, &LocationManager::didUpdateToLocation, this,
+                [this](const QGeoPositionInfo &location) { didUpdateToLocation(location); });
+        // A refused or missing position leaves the first entries chosen; nobody is told.
+        connect(m_locationManager, &LocationManager::didFailWithError, this,
+                [](const QString &error) { qCInfo(lcApp).noquote() << "no position for the address:" << error; });
+        m_locationManager->startUpdatingLocation();
+    }
+    m_region->loadProvinces(planForMode());
+}
+
+RegionCascade::Plan MerBaseView::planForMode() const
+{
+    using Preselect = RegionCascade::Preselect;
+    if (m_isLocation)
+        return {Preselect::byName(m_gpsProvince), Preselect::byName(m_gpsCity), Preselect::byName(m_gpsArea)};
+    return {Preselect::keep(), Preselect::keep(), Preselect::keep()};
+}
+
+QString MerBaseView::provinceId() const
+{
+    return m_region->choice(RegionCascade::Province).code;
+}
+
+void MerBaseView::setProvinceId(const QString &code)
+{
+    m_region->setChoice(RegionCascade::Province, {provinceField()->title(), code});
+    if (!code.isEmpty())
+        m_region->loadProvinces(planForMode());
+}
+
+QString MerBaseView::cityId() const
+{
+    return m_region->choice(RegionCascade::City).code;
+}
+
+void MerBaseView::setCityId(const QString &code)
+{
+    m_region->setChoice(RegionCascade::City, {cityField()->title(), code});
+}
+
+QString MerBaseView::areaId() const
+{
+    return m_region->choice(RegionCascade::County).code;
+}
+
+void MerBaseView::setAreaId(const QString &code)
+{
+    m_region->setChoice(RegionCascade::County, {areaField()->title(), code});
+}
+
+void MerBaseView::bindRegion()
+{
+    connect(m_region, &RegionCascade::choiceChanged, this, [this](RegionCascade::Level level) {
+        regionField(level)->setTitle(m_region->choice(level).name);
+    });
+    connect(m_region, &RegionCascade::listChanged, this, [this](RegionCascade::Level level) {
+        if (::DIYSelectView *list = m_selectViews[level])
+            list->ReloadWithDate(m_region->names(level));
+    });
+    connect(m_region, &RegionCascade::loadFinished, this, [this](RegionCascade::Level, bool last, const QString &text) {
+        if (!text.isEmpty())
+            m_waitHud->setLabelText(text);
+        if (last)
+            m_waitHud->hide(true, TextSeconds);
+    });
+    connect(m_region, &RegionCascade::loadFailed, this, [this](RegionCascade::Level level, const QString &text) {
+        // The form and what was typed stay; the field asks again when tapped.
+        regionField(level)->setImage(Image::named(QStringLiteral("down_dark0")));
+        showOverlayText(m_waitHud, text, TextSeconds);
+    });
+    connect(m_region, &RegionCascade::expired, this, [this] {
+        m_waitHud->hide(false);
+        if (m_delegate)
+            m_delegate->exitToLogin();
+    });
+}
+
+void MerBaseView::openRegionList(RegionCascade::Level level)
+{
+    // A list that failed is asked for again rather than shown empty.
+    if (m_region->hasFailed(level)) {
+        m_waitHud->setMode(ProgressHud::Mode::Indeterminate);
+        m_waitHud->setLabelText(QStringLiteral("正在查询"));
+        m_waitHud->show(true);
+        m_region->retry(level);
+        return;
+    }
+    QWidget *host = parentWidget() ? parentWidget() : this;
+    ::DIYSelectView *list = m_selectViews[level];
+    if (list) {
+        list->show();
+        list->raise();
+    } else {
+        list = new ::DIYSelectView(m_region->names(level), host->size(), host);
+        list->setObjectName(QStringLiteral("selectView%1").arg(int(level)));
+        list->setTag((level + 1) * 100 + 1);
+        list->setDelegate(this);
+        list->raise();
+        m_selectViews[level] = list;
+    }
+    const qsizetype chosen = m_region->names(level).indexOf(m_region->choice(level).name);
+    if (chosen >= 0)
+        list->setSelectedRow(int(chosen));
+    regionField(level)->setImage(Image::named(QStringLiteral("down_dark1")));
+}
+
+void MerBaseView::DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath)
+{
+    RegionCascade::Level level;
+    switch (selectView->tag()) {
+    case ProvinceTag + 1:
+        level = RegionCascade::Province;
+        break;
+    case CityTag + 1:
+        level = RegionCascade::City;
+        break;
+    case AreaTag + 1:
+        level = RegionCascade::County;
+        break;
+    default:
+        return;
+    }
+    // A list emptied since it was shown offers nothing to take.
+    m_region->choose(level, indexPath.row);
+    regionField(level)->setImage(Image::named(QStringLiteral("down_dark0")));
+}
+
+void MerBaseView::OnlyReturn()
+{
+    for (DIYSelectField *field : m_regionFields)
+        field->setImage(Image::named(QStringLiteral("down_dark0")));
+}
+
+void MerBaseView::didUpdateToLocation(const QGeoPositionInfo &location)
+{
+    // One position per section.
+    m_locationManager->disconnect(this);
+    m_locationManager->stopUpdatingLocation();
+    const QGeoCoordinate coordinate = location.coordinate();
+    Log::system(QStringLiteral("纬度") + QString::asprintf("%.5f", coordinate.latitude()));
+    Log::system(QStringLiteral("经度") + QString::asprintf("%.5f", coordinate.longitude()));
+    if (m_search)
+        m_search->reverseGeocodeLocation(coordinate);
+}
+
+void MerBaseView::didReverseGeocode(const GeocodedAddress &address)
+{
+    if (address.isEmpty())
+        return;
+    m_gpsProvince = address.province;
+    m_gpsCity = address.city;
+    m_gpsArea = address.district;
+    DIYTextField *road = textField(QStringLiteral("roadField"));
+    if (road->text().isEmpty()) {
+        road->setText(address.road);
+        textField(QStringLiteral("doorNumField"))->setText(address.houseNumber);
+    }
+    // The user's own choice of a region stays; the position only preselects.
+    m_region->preselectByName(m_gpsProvince, m_gpsCity, m_gpsArea);
+}
