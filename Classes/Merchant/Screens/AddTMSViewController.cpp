@@ -162,7 +162,7 @@ void AddTMSViewController::submitBtn()
     ScreenRequest request;
     request.path = TMSActions::save(UserRecord::stored(), tms);
     request.successLogPrefix = QStringLiteral("YES");
-    ScreenAnswers::showRefusals(request, this, m_waitHud);
+    ScreenAnswers::showRefusals(request);
     request.onFinished = [this] {
         m_submitting = false;
     };

@@ -108,7 +108,7 @@ void MerchantDetailViewController::getMerchantDetailInfo()
     request.path = MerchantActions::branches(UserRecord::stored(), m_merchantId);
     request.successLogPrefix = QStringLiteral("yes");
     request.hideDelay = ScreenAnswers::FailureDelay;
-    ScreenAnswers::showRefusals(request, this, m_waitHud);
+    ScreenAnswers::showRefusals(request);
     // Status 3 and any status this screen has no answer for show the back end's text and let go
     // of the overlay: a card left under "正在加载中" for good looks as if it still loads.
     request.onSuccess = [this](const AnswerEnvelope &answer) {

@@ -153,7 +153,7 @@ void MerchantViewController::ClickBtnEvent()
     request.overlayText = QStringLiteral("正在查询中");
     request.hideDelay = ScreenAnswers::FailureDelay;
     request.successLogPrefix = QStringLiteral("YES");
-    ScreenAnswers::showRefusals(request, this, m_searchHub);
+    ScreenAnswers::showRefusals(request);
     request.onOtherStatus = [this, serial](const AnswerEnvelope &answer) {
         if (answer.expired())
             ::exitToLogin(this);

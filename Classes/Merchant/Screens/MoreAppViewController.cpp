@@ -75,7 +75,7 @@ void MoreAppViewController::getAppMsg()
     request.path = MerchantActions::applications(UserRecord::stored(), m_orgCode, m_merchantId);
     request.overlayText = QStringLiteral("正在加载中");
     request.hideDelay = ScreenAnswers::FailureDelay;
-    ScreenAnswers::showRefusals(request, this, m_waitHud);
+    ScreenAnswers::showRefusals(request);
     request.onOtherStatus = [this](const AnswerEnvelope &answer) {
         if (answer.expired())
             ::exitToLogin(this);

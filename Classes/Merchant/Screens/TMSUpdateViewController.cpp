@@ -283,7 +283,7 @@ void TMSUpdateViewController::getTMS()
     request.path = TMSActions::list(UserRecord::stored(), filter);
     request.overlayText = QStringLiteral("正在查询");
     request.successLogPrefix = QStringLiteral("YES");
-    ScreenAnswers::showRefusals(request, this, m_waitHud);
+    ScreenAnswers::showRefusals(request);
     request.onSuccess = [this, serial](const AnswerEnvelope &answer) {
         if (serial == m_listSerial) {
             // An answer without "tmsList" empties the list: no request matches.
@@ -312,7 +312,7 @@ void TMSUpdateViewController::retransmission(int row)
     request.path = TMSActions::retransmit(UserRecord::stored(), TMSRequestInfo::text(tms, "id"));
     request.overlayText = QStringLiteral("正在重传");
     request.successLogPrefix = QStringLiteral("YES");
-    ScreenAnswers::showRefusals(request, this, m_waitHud);
+    ScreenAnswers::showRefusals(request);
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
         // The list again with the box's filters: the request shows as sent.
