@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PhotoOwner.h"
+#include "PhotoSet.h"
 
 #include <QObject>
 #include <QPointer>
@@ -59,8 +60,9 @@ public:
     bool hasDocumentTypes() const { return m_typesLoaded; }
     bool hasInfoType() const { return m_infoTypeKnown; }
 
-    QStringList picArr() const { return m_picArr; }
-    QVariantList taskPicList() const { return m_taskPicList; }
+    QStringList picArr() const { return m_set.fileNames(); }
+    QVariantList taskPicList() const { return m_set.entries(); }
+    const PhotoSet &photoSet() const { return m_set; }
     QVariantMap documentType() const { return m_documentType; }
     QString infoType() const { return m_infoType; }
     QString infoTypeName() const { return m_infoTypeName; }
@@ -81,8 +83,8 @@ private:
     void showNote(const QString &text, bool retry);
     // The expired sign-in when a failed request's text says so; true then.
     bool expiredIn(const QString &responseString);
-    // The info type last answered, into a photograph entry.
-    void stampInfoType(QVariantMap &entry) const;
+    // The info type last answered, as a photograph entry carries it.
+    QVariantMap infoTypeFields() const;
 
     QPointer<ViewController> m_screen;
     QPointer<ProgressHud> m_hud;
@@ -99,6 +101,5 @@ private:
     QString m_infoType;
     QString m_infoTypeName;
     QVariantMap m_documentType;
-    QStringList m_picArr;
-    QVariantList m_taskPicList;
+    PhotoSet m_set;
 };
