@@ -262,16 +262,18 @@ private Q_SLOTS:
             QCOMPARE(upload.queryValue("uuid"), QStringLiteral("REC-1"));
             QCOMPARE(upload.service, SandboxServer::Service::Upload);
         }
-        if (after == Stage::Uploaded) {
-            // The registration can go again without a second upload.
-            QCOMPARE(journal()->read().uploadReturnInfo.size(), m_names.size());
+        if (after != Stage::None) {
+            // The user's next start: no text, every file uploaded again, registered, deleted.
+            QCOMPARE(journal()->read().uploadReturnInfo.size(), after == Stage::Uploaded ? m_names.size() : 0);
+            m_backend->server().clearScript(UploadAction);
             m_backend->server().clearScript(RegistrationAction);
             auto again = std::make_shared<Seen>();
             SubmissionJob::start(order(m_names), this, recordInto(again));
             QVERIFY(waitFor(again));
             QCOMPARE(again->result->outcome, Outcome::Done);
+            QVERIFY(!again->result->textPosted);
             QCOMPARE(QList<int>({sent(TextAction), sent(UploadAction), sent(RegistrationAction)}),
-                     QList<int>({requests.at(0), 1, 2}));
+                     QList<int>({requests.at(0), requests.at(1) + 1, requests.at(2) + 1}));
             QCOMPARE(filesLeft(), QStringList());
             QCOMPARE(journal()->read().stage, Stage::None);
         }

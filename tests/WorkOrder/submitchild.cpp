@@ -69,12 +69,16 @@ int performScreen(std::shared_ptr<PhotoTest::ScriptedCamera> camera, const QVari
         // Registered files go as the screen opens; an accepted text's photographs are sent on
         // "提交" without the text.
         if (screen->submissionAccepted()) {
-            if (!submitAs(screen, true))
+            // Straight to the network: the on-site answer went with the record.
+            select(screen, screen->segmentedControl()->numberOfSegments() - 1);
+            UiTest::tap(screen->submitBtn());
+            if (!QTest::qWaitFor([] { return PhotoTest::openSheet() != nullptr; }, 2000)
+                || !PhotoTest::tapSheetButton(QStringLiteral("内网")))
                 return 10;
             if (!QTest::qWaitFor([&] { return navi && navi->topViewController() != screen.data(); }, 10000))
                 return 11;
         }
-        if (!QTest::qWaitFor([] { return settled(QStringLiteral("task")); }, 10000))
+        if (!QTest::qWaitFor([] { return settled(TaskPerformController::JournalKind); }, 10000))
             return 12;
         say(QStringLiteral("resumed"));
         return 0;
@@ -126,7 +130,8 @@ int temporaryOrder(std::shared_ptr<PhotoTest::ScriptedCamera> camera, int trial,
     }
     if (!QTest::qWaitFor([&] { return screen->isLoaded(); }, 5000))
         return 3;
-    const QDateTime taken = takenOn(trial);
+    // Days of their own: the perform screen's trial registers its names with the same back end.
+    const QDateTime taken = takenOn(trial).addYears(5);
     screen->photos()->owner()->setClock([taken] { return taken; });
     // The trial finds its work order at the back end by its remark.
     screen->form()->taskRemarkTextView()->setPlainText(QStringLiteral("trial %1").arg(trial));

@@ -272,7 +272,6 @@ private Q_SLOTS:
 
     void performScreenKilled()
     {
-        QSKIP("the perform screen keeps no submission journal yet");
         qint64 span = 0;
         QList<Child> children = trial("task", &span);
         QVERIFY(!children.isEmpty());

@@ -11,6 +11,7 @@
 #include "SatisfactionBackView.h"
 #include "SigninBackView.h"
 #include "StoredKeys.h"
+#include "SubmissionJournal.h"
 #include "TaskFeedBackView.h"
 #include "TaskFeedbackIds.h"
 #include "TaskPage.h"
@@ -123,6 +124,7 @@ private Q_SLOTS:
         QVERIFY(m_backend);
         m_backend->loadDemoData();
         QDir(Paths::documents()).removeRecursively();
+        QDir(FileSubmissionJournal::folder()).removeRecursively();
         QVERIFY(QDir().mkpath(Paths::documents()));
         UserDefaults &defaults = UserDefaults::standard();
         QVariantMap user = defaults.objectForKey(StoredKey::userInfo).toMap();

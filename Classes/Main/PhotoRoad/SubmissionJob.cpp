@@ -103,10 +103,13 @@ void SubmissionJob::run(bool resuming)
         // takes the network the user has just chosen.
         if (!resuming) {
             m_record.uploadType = m_order.uploadType;
+            // The user's new submission uploads every file again (a new batch, as the upload
+            // server expects of a second attempt); only a restart registers a stored upload.
+            m_record.stage = RecordStage::Accepted;
+            m_record.uploadReturnInfo.clear();
             // A caller that uploads each attempt under a record id of its own (the temporary
             // work order) gives a new one; the registration of stored files keeps theirs.
-            if (m_record.stage == RecordStage::Accepted && !m_order.recordId.isEmpty()
-                && m_order.recordId != m_record.recordId) {
+            if (!m_order.recordId.isEmpty() && m_order.recordId != m_record.recordId) {
                 m_record.recordId = m_order.recordId;
                 keep(RecordStage::Accepted);
             }

@@ -19,8 +19,9 @@ class BaseRequest;
 // files deleted. Each step is written to the submission's journal before the next begins, so that
 // whatever ends the app (a kill, a flat battery) a later start knows what the back end has:
 //
-// - a text the back end accepted is never posted again: the next start goes on with the upload
-//   (or the registration, when the upload server had stored the files);
+// - a text the back end accepted is never posted again: the user's next start goes on with the
+//   upload, and a restart with the upload (or the registration, when the upload server had stored
+//   the files);
 // - files whose registration was confirmed are deleted, also when the app died before it could;
 // - a text that was on its way when the app died is in doubt: resume() sends nothing and keeps
 //   the files; only the user's own new submission (start()) posts it again.
@@ -111,8 +112,8 @@ public:
     };
 
     // The user's submission: the text unless the journal says the back end has it, then the rest.
-    // Once the text is accepted the journal's files are used (they are what it names), with the
-    // order's network and, for an upload still to be made, the order's record id when it has one.
+    // Once the text is accepted the journal's files are uploaded again (they are what it names),
+    // on the order's network and under the order's record id when it has one.
     static SubmissionJob *start(const Order &order, QObject *context, Callbacks callbacks);
     // What a restart does without the user: the files of a confirmed registration deleted, an
     // accepted text's upload or registration sent again on the network chosen then. A text in

@@ -4,11 +4,11 @@
 #include "DefineView.h"
 #include "FaultFeedBackView.h"
 #include "FeedBackInfoView.h"
+#include "PhotoSet.h"
 #include "SatisfactionBackView.h"
 #include "SigninBackView.h"
 #include "TaskAction.h"
 #include "TaskFeedBackView.h"
-#include "TaskPicList.h"
 
 namespace TaskSubmitInfo {
 
@@ -73,7 +73,7 @@ QVariantMap getAllInfo(const Input &input)
         switch (step.code) {
         case TaskAction::Photograph:
             if (input.photoTemplateLoaded)
-                record.insert(QStringLiteral("taskpicfeedbackinfos"), TaskPicList::sendable(input.taskPicList));
+                record.insert(QStringLiteral("taskpicfeedbackinfos"), PhotoSet::sendable(input.taskPicList));
             break;
         case TaskAction::Construction:
             if (auto *construction = qobject_cast<TaskFeedBackView *>(page))
