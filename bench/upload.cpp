@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -49,6 +51,23 @@ double peakResidentMb()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return -1;
+}
+
+// CPU time (all threads) and context switches of this process so far.
+struct Usage
+{
+    double cpuMs = 0;
+    double switches = 0;
+};
+
+Usage usage()
+{
+    rusage self {};
+    getrusage(RUSAGE_SELF, &self);
+    const auto ms = [](const timeval &t) {
+        return t.tv_sec * 1000.0 + t.tv_usec / 1000.0;
+    };
+    return {ms(self.ru_utime) + ms(self.ru_stime), double(self.ru_nvcsw + self.ru_nivcsw)};
 }
 
 double median(std::vector<double> values)
@@ -85,14 +104,19 @@ int serve(const QString &certDir)
 }
 
 // --client <host> <file>...: one upload through the engine, with the configuration of
-// $FIELDPAD_HOME. Prints "<ms> <peak MB>".
+// $FIELDPAD_HOME. Prints "<ms> <peak MB> <CPU ms> <context switches>", the last two for the
+// upload alone.
 int client(const QString &host, const QStringList &files)
 {
     // What a running app has done long before its first upload, as curl has before its clock
-    // starts: reading the configuration and loading the TLS library. Reading the certificate,
-    // connecting and the handshake stay inside the measured time.
+    // starts: reading the configuration and loading the TLS library and libcurl (the engine opens
+    // it on its first upload; here it then finds it loaded). Reading the certificate, connecting
+    // and the handshake stay inside the measured time.
     Config::instance();
     QSslSocket::supportsSsl();
+    QLibrary curl(QStringLiteral("curl"), 4);
+    curl.load();
+    const Usage before = usage();
     QElapsedTimer clock;
     clock.start();
     bool ok = false;
@@ -110,11 +134,13 @@ int client(const QString &host, const QStringList &files)
         });
     QCoreApplication::exec();
     const double ms = clock.nsecsElapsed() / 1e6;
+    const Usage after = usage();
     if (!ok || !answer.startsWith(QLatin1String("{success:true,"))) {
         std::fprintf(stderr, "engine upload failed: %s\n", qPrintable(answer.left(200)));
         return 1;
     }
-    std::printf("%.1f %.1f\n", ms, peakResidentMb());
+    std::printf("%.1f %.1f %.1f %.0f\n", ms, peakResidentMb(), after.cpuMs - before.cpuMs,
+                after.switches - before.switches);
     return 0;
 }
 
@@ -122,6 +148,8 @@ struct Run
 {
     double ms = -1;
     double peakMb = -1;
+    double cpuMs = -1;
+    double switches = -1;
 };
 
 Run runClient(const QString &host, const QStringList &files, const QString &home)
@@ -140,6 +168,8 @@ Run runClient(const QString &host, const QStringList &files, const QString &home
     const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
     run.ms = fields.value(0).toDouble();
     run.peakMb = fields.value(1).toDouble();
+    run.cpuMs = fields.value(2).toDouble();
+    run.switches = fields.value(3).toDouble();
     return run;
 }
 
@@ -237,7 +267,7 @@ int drive(int rounds)
         stopServer();
         return 1;
     }
-    std::vector<double> engineMs, curlMs, enginePeak;
+    std::vector<double> engineMs, curlMs, enginePeak, engineCpu, engineSwitches;
     std::printf("%d photographs of %d MB over TLS with a client certificate\n", kPhotos, kPhotoBytes / (1024 * 1024));
     for (int i = 0; i < rounds; ++i) {
         // Interleaved, so that a busy moment of the machine hits both alike.
@@ -247,9 +277,12 @@ int drive(int rounds)
             stopServer();
             return 1;
         }
-        std::printf("  run %d: engine %7.1f ms, curl %7.1f ms\n", i + 1, run.ms, c);
+        std::printf("  run %d: engine %7.1f ms (CPU %5.1f ms, %4.0f context switches), curl %7.1f ms\n", i + 1, run.ms,
+                    run.cpuMs, run.switches, c);
         engineMs.push_back(run.ms);
         enginePeak.push_back(run.peakMb);
+        engineCpu.push_back(run.cpuMs);
+        engineSwitches.push_back(run.switches);
         curlMs.push_back(c);
     }
 
@@ -272,7 +305,9 @@ int drive(int rounds)
     std::printf("median of %d runs\n", rounds);
     std::printf("  curl               %8.1f ms\n", mc);
     std::printf("  upload engine      %8.1f ms\n", me);
-    std::printf("  ratio              %8.2f  (target: at most 1.30)\n", me / mc);
+    std::printf("  ratio              %8.2f  (target: at most 1.20)\n", me / mc);
+    std::printf("  engine's CPU       %8.1f ms, %.0f context switches per upload\n", median(engineCpu),
+                median(engineSwitches));
     std::printf("peak resident memory of the engine's process, by batch size\n");
     for (const auto &[count, peak] : peaks)
         std::printf("  %2d photographs    %8.1f MB\n", count, peak);

@@ -211,7 +211,20 @@ void MapTileLoader::fetch(const TileId &tile)
     QNetworkRequest request(tileUrl(tile));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Fieldpad map"));
+    // Tile services do move tiles about (to a CDN, a new path), but never to a weaker scheme, and a
+    // stronger one is a different service: a redirect is followed only within the scheme asked.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
+    const QString scheme = request.url().scheme();
+    connect(reply, &QNetworkReply::redirected, this, [this, reply, scheme](const QUrl &to) {
+        if (to.scheme().compare(scheme, Qt::CaseInsensitive) == 0) {
+            Q_EMIT reply->redirectAllowed();
+            return;
+        }
+        qCInfo(lcNet).noquote() << "map tile redirect to" << to.scheme() << "refused:"
+                                << withoutKey(reply->url().toString(), m_apiKey);
+        reply->abort();
+    });
     ++m_fetchCount;
     m_inFlight.insert(reply, tile);
     connect(reply, &QNetworkReply::finished, this, [this, reply, tile] { fetched(reply, tile); });

@@ -10,14 +10,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -71,6 +79,71 @@ QByteArray photoBytes(int size, quint32 seed)
         bytes.replace(size / 2, tricky.size(), tricky);
     return bytes;
 }
+
+// An upload server on a thread of its own, for one request: it reads the whole body, says so,
+// and answers with an empty batch. The sandbox's servers run on the GUI thread, which the test
+// that uses this one keeps busy.
+class BodyCounter
+{
+public:
+    BodyCounter()
+    {
+        std::promise<quint16> listening;
+        std::future<quint16> port = listening.get_future();
+        m_thread.reset(QThread::create([this, &listening] { serve(listening); }));
+        m_thread->start();
+        m_port = port.get();
+    }
+    ~BodyCounter() { m_thread->wait(); }
+
+    quint16 port() const { return m_port; }
+    bool bodyReceived() const { return m_bodyReceived; }
+    qint64 bodyBytes() const { return m_bodyBytes; }
+
+private:
+    void serve(std::promise<quint16> &listening)
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        listening.set_value(server.serverPort());
+        if (!server.waitForNewConnection(30000))
+            return;
+        std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+        QByteArray head;
+        qint64 length = -1;
+        qint64 body = 0;
+        while ((length < 0 || body < length) && socket->waitForReadyRead(30000)) {
+            const QByteArray data = socket->readAll();
+            if (length >= 0) {
+                body += data.size();
+                continue;
+            }
+            head += data;
+            const qsizetype end = head.indexOf("\r\n\r\n");
+            if (end < 0)
+                continue;
+            const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\r\ncontent-length: *(\\d+)"),
+                                                                     QRegularExpression::CaseInsensitiveOption)
+                                                      .match(QString::fromLatin1(head.left(end)));
+            length = match.hasMatch() ? match.captured(1).toLongLong() : 0;
+            body = head.size() - end - 4;
+        }
+        m_bodyBytes = body;
+        m_bodyReceived = length >= 0 && body == length;
+        const QByteArray answer("{success:true,data:[]}");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
+                      + QByteArray::number(answer.size()) + "\r\n\r\n" + answer);
+        socket->waitForBytesWritten(30000);
+        socket->disconnectFromHost();
+        if (socket->state() != QAbstractSocket::UnconnectedState)
+            socket->waitForDisconnected(30000);
+    }
+
+    std::unique_ptr<QThread> m_thread;
+    quint16 m_port = 0;
+    std::atomic<bool> m_bodyReceived {false};
+    std::atomic<qint64> m_bodyBytes {0};
+};
 
 bool runOpenssl(const QStringList &arguments, const QString &dir)
 {
@@ -177,9 +250,10 @@ private Q_SLOTS:
         QTest::newRow("no client certificate") << QString() << QString() << QString() << false << QString();
         QTest::newRow("wrong PKCS#12 password")
             << TestBackend::clientCertificate() << QStringLiteral("Sandbox") << QString() << false << QString();
-        // The client breaks the handshake off when it sees the server's certificate.
+        // The client breaks the handshake off when it sees the server's certificate, telling the
+        // server why.
         QTest::newRow("server certificate not from the configured CA")
-            << TestBackend::clientCertificate() << password << impostor << false << QStringLiteral("closed");
+            << TestBackend::clientCertificate() << password << impostor << false << QStringLiteral("unknown ca");
         QTest::newRow("configured CA file missing") << TestBackend::clientCertificate() << password
                                                     << QStringLiteral("/nonexistent/ca.pem") << false << QString();
     }
@@ -283,10 +357,12 @@ private Q_SLOTS:
         QCOMPARE(request->method, QByteArray("POST"));
         QCOMPARE(request->target, QLatin1Char('/') + kPath);
         const QByteArray contentType = request->header("Content-Type");
-        QVERIFY2(QRegularExpression(QStringLiteral("^multipart/form-data; charset=utf-8; boundary=[A-Za-z0-9]+$"))
-                     .match(QString::fromLatin1(contentType))
-                     .hasMatch(),
-                 contentType.constData());
+        // A boundary that stands unquoted: letters, digits, "-" and "_", at most 70 of them.
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^multipart/form-data; charset=utf-8; boundary=[A-Za-z0-9_-]{1,70}$"))
+                .match(QString::fromLatin1(contentType))
+                .hasMatch(),
+            contentType.constData());
         QCOMPARE(request->header("Content-Length").toLongLong(), request->body.size());
         // The upload server's own answer, for the caller to log and read.
         QVERIFY(c.outcome->response.startsWith(
@@ -450,6 +526,47 @@ private Q_SLOTS:
         QCOMPARE(c.outcome->status, 0);
     }
 
+    // Batches under way at the same time, plain and over TLS, each end with its own answer, once.
+    void uploadsAtOnceAnsweredEach()
+    {
+        QList<Callbacks> calls;
+        QList<QByteArray> sent;
+        for (int i = 0; i < 4; ++i) {
+            sent << photoBytes(400000 + i, 10 + i);
+            const QString file = photo(QStringLiteral("batch%1.jpg").arg(i), sent.last());
+            const QVariantMap param {{QStringLiteral("batch"), i}};
+            Callbacks c = callbacks();
+            if (i % 2)
+                tlsEngine().SSLUploadImageWithPathUrl(kPath, Config::instance().clientCertFile(),
+                                                      Config::instance().clientCertPassword(), {file}, 0, param,
+                                                      c.success, c.failure);
+            else
+                plainEngine().UploadImageWithPathUrl(kPath, {file}, 0, param, c.success, c.failure);
+            calls << c;
+        }
+        for (const Callbacks &c : std::as_const(calls))
+            QVERIFY(waitFor(c.outcome));
+        QTest::qWait(50); // a second callback would come now
+        for (const Callbacks &c : std::as_const(calls)) {
+            QCOMPARE(c.outcome->calls(), 1);
+            QCOMPARE(c.outcome->successes, 1);
+            QVERIFY(c.outcome->onGuiThread);
+        }
+        // Each batch arrived whole, its field beside its own photograph.
+        const QList<SandboxServer::Upload> uploads = m_backend->server().uploads();
+        QCOMPARE(uploads.size(), 8);
+        QSet<int> batches;
+        for (int k = 0; k + 1 < uploads.size(); k += 2) {
+            QCOMPARE(uploads.at(k).fieldName, QStringLiteral("batch"));
+            const int i = uploads.at(k).data.toInt();
+            batches.insert(i);
+            QCOMPARE(uploads.at(k + 1).fileName, QStringLiteral("batch%1.jpg").arg(i));
+            QCOMPARE(uploads.at(k + 1).tls, i % 2 == 1);
+            QCOMPARE(uploads.at(k + 1).data, sent.at(i));
+        }
+        QCOMPARE(batches.size(), 4);
+    }
+
     void callFromAnotherThreadAnswersOnGuiThread()
     {
         const QString file = photo(QStringLiteral("a.jpg"), "A");
@@ -462,6 +579,28 @@ private Q_SLOTS:
         QVERIFY(waitFor(c.outcome));
         QCOMPARE(c.outcome->successes, 1);
         QVERIFY(c.outcome->onGuiThread);
+    }
+
+    // The files travel while the GUI thread is busy with something else: the upload does not
+    // wait for the GUI thread's turns to hand over its body piece by piece (a few thousand such
+    // hand-offs made a batch take twice as long as it needs on a loaded machine).
+    void uploadStreamsWhileGuiThreadIsBusy()
+    {
+        const QString file = photo(QStringLiteral("big.jpg"), photoBytes(8 * 1024 * 1024, 6));
+        BodyCounter server;
+        Callbacks c = callbacks();
+        Engine(QStringLiteral("127.0.0.1:%1").arg(server.port()))
+            .UploadImageWithPathUrl(kPath, {file}, 0, {}, c.success, c.failure);
+        // Busy: no event is handled until the server has the whole body, or gives up waiting.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!server.bodyReceived() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QVERIFY2(server.bodyReceived(), qPrintable(QStringLiteral("%1 bytes arrived").arg(server.bodyBytes())));
+        QCOMPARE(c.outcome->calls(), 0); // the answer waits for the GUI thread
+        QVERIFY(waitFor(c.outcome));
+        QCOMPARE(c.outcome->successes, 1);
+        QVERIFY(c.outcome->onGuiThread);
+        QCOMPARE(c.outcome->response, QStringLiteral("{success:true,data:[]}"));
     }
 
     void requests_data()

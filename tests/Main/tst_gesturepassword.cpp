@@ -13,6 +13,7 @@
 #include "NavigationController.h"
 #include "NetworkAgent.h"
 #include "QueryString.h"
+#include "ShownText.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
@@ -445,6 +446,10 @@ private Q_SLOTS:
         QTest::newRow("unreadable status")
             << SandboxServer::json(QByteArray(R"({"status":true,"statusInfo":"登录成功","jsonData":[{"userId":"10231"}]})"))
             << QStringLiteral("请求出错");
+        // A refusal of megabytes is cut as every shown text is, not laid out whole.
+        const QString huge = QStringLiteral("密码错误").repeated(1 << 18);
+        QTest::newRow("huge refusal") << SandboxServer::json(SandboxServer::envelope(0, huge))
+                                      << ShownText::shortened(huge);
     }
 
     void refusedSignInSaysWhyAndStays()

@@ -1,18 +1,21 @@
 // The request road against a real HTTP server on 127.0.0.1: which answers count as received, the
-// exact URLs that go out, the POST road's indifference to HTTP status, time-outs, the GET limit,
+// exact URLs that go out, redirects, cut answers, time-outs, the GET limit, what reaches the log,
 // and how screens read the answer envelope.
 #include "AnswerEnvelope.h"
+#include "LogWatch.h"
 #include "NetworkAgent.h"
 #include "QueryString.h"
 #include "SandboxServer.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 
+#include <QEventLoop>
 #include <QHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 
@@ -114,6 +117,25 @@ private:
     // Last, so that its sockets go first, while what they report to is still there.
     QTcpServer m_server;
 };
+
+// Runs the event loop, as the app does, until done() holds or timeoutMs have passed. QTRY's own
+// waiting sleeps between turns, which hides the timing in which the network stack sends a request
+// again by itself.
+bool runUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    if (!done())
+        loop.exec();
+    return done();
+}
 
 // The rows of a test that runs on the POST and the GET road.
 void bothRoads()
@@ -218,23 +240,43 @@ private Q_SLOTS:
         QCOMPARE(m_server.requests().first().target, target);
     }
 
-    void postCountsAnyHttpAnswer()
+    // A POST answer counts only with a 2xx status: an error page, or a server error whose body
+    // reads like an accepted record, is a failure. The body goes over the wire as JSON either way.
+    void postCountsOnly2xx_data()
     {
-        m_server.script(QStringLiteral("taskManage/saveOrUpdateTaskInfo"), SandboxServer::errorPage(500));
-        const QVariantMap body{{"taskId", "18"}, {"feedback", QVariantMap{{"remark", "已完成"}}}};
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("200 envelope") << 200 << OkEnvelope << true;
+        QTest::newRow("201 envelope") << 201 << OkEnvelope << true;
+        QTest::newRow("200 error page") << 200 << QByteArray("<html>出错</html>") << true;
+        QTest::newRow("500 saying status 1") << 500 << OkEnvelope << false;
+        QTest::newRow("404 saying status 1") << 404 << OkEnvelope << false;
+        QTest::newRow("500 error page") << 500 << QByteArray("<html>Internal Server Error</html>") << false;
+    }
+
+    void postCountsOnly2xx()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, success);
+        SandboxServer::ScriptedAnswer answer;
+        answer.status = status;
+        answer.contentType = body.startsWith('<') ? "text/html" : "application/json";
+        answer.body = body;
+        m_server.script(QStringLiteral("taskManage/saveOrUpdateTaskInfo"), answer);
+        const QVariantMap record{{"taskId", "18"}, {"feedback", QVariantMap{{"remark", "已完成"}}}};
         auto outcome = send(m_server.baseUrl(), QStringLiteral("taskManage/saveOrUpdateTaskInfo?userId=7&orgCode=01"),
-                            BaseRequestMethodPost, body);
+                            BaseRequestMethodPost, record);
         QTRY_VERIFY(outcome->done);
-        QVERIFY(outcome->success);
-        QVERIFY(outcome->response.contains(QLatin1String("<html")));
-        // A screen then finds no envelope: status 0.
-        QCOMPARE(AnswerEnvelope::decode(outcome->response).status(), 0);
+        QCOMPARE(outcome->success, success);
+        QCOMPARE(outcome->response, QString::fromUtf8(body));
 
         const auto sent = m_server.requests().first();
         QCOMPARE(sent.method, QByteArray("POST"));
         QCOMPARE(sent.target, QStringLiteral("/padServer/taskManage/saveOrUpdateTaskInfo?userId=7&orgCode=01"));
         QCOMPARE(sent.header("Content-Type"), QByteArray("application/json"));
-        QCOMPARE(QJsonDocument::fromJson(sent.body).toVariant().toMap(), body);
+        QCOMPARE(QJsonDocument::fromJson(sent.body).toVariant().toMap(), record);
     }
 
     void postArrayBody()
@@ -481,6 +523,175 @@ private Q_SLOTS:
         QCOMPARE(sent.queryValue(QStringLiteral("workPwd")), password);
         QCOMPARE(sent.queryValue(QStringLiteral("userName")), QStringLiteral("张三"));
         QCOMPARE(sent.queryValue(QStringLiteral("orgId")), QStringLiteral("01"));
+    }
+
+    // The back end never redirects: a redirect is refused on both roads, and where it points never
+    // hears of the request (followed, a POST arrives there as a GET without its record, or another
+    // action's status 1 is taken for this one's).
+    void redirectsAreRefused_data()
+    {
+        QTest::addColumn<qint64>("method");
+        QTest::addColumn<QByteArray>("status");
+        for (const char *status : {"301 Moved Permanently", "302 Found", "307 Temporary Redirect"}) {
+            QTest::addRow("POST %s", status) << qint64(BaseRequestMethodPost) << QByteArray(status);
+            QTest::addRow("GET %s", status) << qint64(BaseRequestMethodGet) << QByteArray(status);
+        }
+    }
+
+    void redirectsAreRefused()
+    {
+        QFETCH(qint64, method);
+        QFETCH(QByteArray, status);
+        RawServer server([status](QTcpSocket *socket, int index) {
+            if (index == 0)
+                socket->write("HTTP/1.1 " + status + "\r\nLocation: /padServer/personel/getupdatePicInfo?moved=1\r\n"
+                              "Content-Length: 0\r\n\r\n");
+            else
+                RawServer::answer(socket, OkEnvelope);
+        });
+        QVERIFY(server.listen());
+        auto outcome = send(server.baseUrl(), QStringLiteral("taskManage/saveOrUpdateTaskInfo?userId=7"), method,
+                            QVariantMap {{"taskId", "18"}});
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
+        QVERIFY(!outcome->success);
+        // A redirect followed goes out before the answer is handed over.
+        QCOMPARE(server.methods().size(), 1);
+    }
+
+    // A connection that closes in the middle of an answer, once the client is reading its body:
+    // the request fails, however complete what did arrive reads, and the network stack never
+    // sends it a second time (a second log-out, a second record).
+    void cutAnswerIsNeverSentAgain_data()
+    {
+        QTest::addColumn<qint64>("method");
+        QTest::addColumn<int>("arrived"); // bytes of the body sent before the close
+        const std::pair<const char *, qint64> roads[] = {{"GET", BaseRequestMethodGet}, {"POST", BaseRequestMethodPost}};
+        for (const auto &[name, method] : roads) {
+            QTest::addRow("%s cut inside the JSON", name) << method << 10;
+            QTest::addRow("%s cut after the JSON", name) << method << int(OkEnvelope.size());
+        }
+    }
+
+    void cutAnswerIsNeverSentAgain()
+    {
+        QFETCH(qint64, method);
+        QFETCH(int, arrived);
+        RawServer server([arrived](QTcpSocket *socket, int) {
+            RawServer::answer(socket, OkEnvelope.left(arrived), OkEnvelope.size() + 20);
+            socket->flush();
+            QTimer::singleShot(50, socket, [socket] { socket->disconnectFromHost(); });
+        });
+        QVERIFY(server.listen());
+        // The stack's own second copy goes out in some runs only: a few in a row.
+        constexpr int Rounds = 5;
+        for (int i = 0; i < Rounds; ++i) {
+            auto outcome = send(server.baseUrl(), QStringLiteral("pad/isLogout?userId=7"), method);
+            QVERIFY(runUntil([&] { return outcome->done; }, 5000));
+            QVERIFY2(!outcome->success, qPrintable(QStringLiteral("round %1: %2").arg(i).arg(outcome->response)));
+        }
+        // A copy sent again follows its failure at once; this wait only proves that none comes.
+        runUntil([] { return false; }, 300);
+        QCOMPARE(server.methods().size(), Rounds);
+    }
+
+    // The full log keeps nobody's name, phone number or place, in what goes out and in what comes
+    // back, on both roads and at any depth of the answer; ids and states stay readable.
+    void personalDataIsMaskedInTheLog()
+    {
+        const QByteArray answer
+            = R"({"status":1,"jsonData":[{"taskId":"18","contactPerson":"张三丰","contactTel":"13811012345",)"
+              R"("colleagues":[{"userId":"7","userName":"李四光"}],)"
+              R"("history":[{"userSendName":"王五福","userRecvName":"赵六顺","remark":"已转发"}],)"
+              R"("contact person":{"given":"钱七宝"}}]})";
+        m_server.script(QStringLiteral("taskManage/getTaskInfo"), SandboxServer::json(answer));
+        m_server.script(QStringLiteral("taskManage/saveOrUpdateTaskInfo"), SandboxServer::json(answer));
+        LogWatch log;
+        auto get = send(m_server.baseUrl(),
+                        QueryString::format(QStringLiteral("taskManage/getTaskInfo?taskId=%@&merchantName=%@"),
+                                            {QStringLiteral("18"), QStringLiteral("孙八记")}),
+                        BaseRequestMethodGet);
+        auto post = send(m_server.baseUrl(), QStringLiteral("taskManage/saveOrUpdateTaskInfo?userId=7"),
+                         BaseRequestMethodPost,
+                         QVariantList {QVariantMap {{"taskId", "18"}, {"record", QVariantMap {{"callbackName", "周九如"}}}}});
+        QTRY_VERIFY(get->done && post->done);
+        QVERIFY(get->success && post->success);
+        const QString all = log.lines().join(QLatin1Char('\n'));
+        for (const QString &personal : {QStringLiteral("张三丰"), QStringLiteral("李四光"), QStringLiteral("王五福"),
+                                        QStringLiteral("赵六顺"), QStringLiteral("钱七宝"), QStringLiteral("孙八记"),
+                                        QueryString::escape(QStringLiteral("孙八记")), QStringLiteral("周九如"),
+                                        QStringLiteral("13811012345")})
+            QVERIFY2(!all.contains(personal), qPrintable(personal + QStringLiteral(" in\n") + all));
+        QCOMPARE(log.count(QStringLiteral("answer 200")), 2);
+        QCOMPARE(log.count(QStringLiteral("\"remark\":\"已转发\"")), 2);
+        QVERIFY(log.count(QStringLiteral("taskId=18")) >= 1);
+    }
+
+    // A value read as text: fractions as the back end sent them, whole numbers without ".0" or an
+    // exponent, texts as they are, nothing for what is no single value.
+    void valuesReadAsText_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fraction") << QByteArray("1.5") << "1.5";
+        QTest::newRow("latitude") << QByteArray("39.98345") << "39.98345";
+        QTest::newRow("longitude, negative") << QByteArray("-116.397128") << "-116.397128";
+        QTest::newRow("whole number") << QByteArray("30001") << "30001";
+        QTest::newRow("whole number written as a fraction") << QByteArray("30001.0") << "30001";
+        QTest::newRow("exponent") << QByteArray("3e6") << "3000000";
+        QTest::newRow("large id") << QByteArray("201405200930151") << "201405200930151";
+        QTest::newRow("text") << QByteArray(R"("07.50")") << "07.50";
+        QTest::newRow("null") << QByteArray("null") << "";
+        QTest::newRow("list") << QByteArray("[1]") << "";
+    }
+
+    void valuesReadAsText()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+        const AnswerEnvelope answer = AnswerEnvelope::decode(
+            QString::fromUtf8(R"({"status":1,"value":)" + json + R"(,"statusInfo":)" + json + "}"));
+        QCOMPARE(AnswerEnvelope::textOf(answer.value(QStringLiteral("value")).toVariant()), text);
+        // The status text of an answer is read the same way.
+        QCOMPARE(answer.statusInfo(), text);
+    }
+
+    // The query builder warns of a pattern and values that do not match, and of nothing else:
+    // ordinary requests leave the log without warnings.
+    void queryWarnsOnlyOfAMismatch_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("slots filled") << "pad/isLogin?userName=%@&workPwd=%@" << QStringList {"a", "b"} << false;
+        QTest::newRow("no slots") << "personel/getOrgInfo" << QStringList() << false;
+        QTest::newRow("a value too many") << "pad/isLogout?userId=%@" << QStringList {"7", "8"} << true;
+        QTest::newRow("a slot left") << "pad/isLogin?userName=%@&workPwd=%@" << QStringList {"a"} << true;
+    }
+
+    void queryWarnsOnlyOfAMismatch()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, values);
+        QFETCH(bool, warned);
+        int warnings = 0;
+        Log::setSink([&warnings](QtMsgType type, const QString &, const QString &) {
+            if (type >= QtWarningMsg)
+                ++warnings;
+        });
+        QueryString::format(pattern, values);
+        Log::setSink({});
+        QCOMPARE(warnings > 0, warned);
+    }
+
+    void requestsLogNoWarning()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        m_server.script(QStringLiteral("pad/isLogout"), SandboxServer::json(OkEnvelope));
+        auto get = send(m_server.baseUrl(), QueryString::format(QStringLiteral("pad/isLogout?userId=%@"), {QStringLiteral("7")}),
+                        BaseRequestMethodGet, QVariantMap {{"x", "1"}});
+        auto post = send(m_server.baseUrl(), QStringLiteral("pad/isLogout?userId=7"), BaseRequestMethodPost);
+        QTRY_VERIFY(get->done && post->done);
+        QVERIFY(get->success && post->success);
     }
 };
 

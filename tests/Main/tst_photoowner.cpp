@@ -217,6 +217,9 @@ private Q_SLOTS:
         QCOMPARE(PN::imageFrom(payload.value(PN::Photo)).size(), image.size());
         QCOMPARE(StoreTest::entries(Paths::documents()), QStringList {name});
         QVERIFY(StoreTest::fileBytes(documentPath(name)) == jpeg(image));
+        QCOMPARE(QFile::permissions(documentPath(name))
+                     & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
         QCOMPARE(screen->calls, (QStringList {"will:7", "took:" + name}));
         QCOMPARE(screen->picArr, QStringList {name});
         QCOMPARE(screen->recordNames(), QStringList {name});

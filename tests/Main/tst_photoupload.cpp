@@ -317,12 +317,12 @@ private Q_SLOTS:
         QTest::newRow("task")
             << PhotoUploadJob::Caller::task() << photoAndSignature
             << "<merTas><type>task</type><pic_url>20240520093001.jpg;upload/1100/7/20240520093001.jpg,35120</pic_url>"
-               "<sign_url>signature20240520093010.jpg;http://10.1.2.3:8080/fs/downloadProcess.action?filePath="
+               "<sign_url>signature20240520093010.jpg;http://10.1.2.3:8080/fs//downloadProcess.action?filePath="
                "upload/1100/7/signature20240520093010.jpg</sign_url></merTas>";
         QTest::newRow("taskTemp")
             << PhotoUploadJob::Caller::temporaryTask() << photoAndSignature
             << "<merTas><type>taskTemp</type><pic_url>20240520093001.jpg;upload/1100/7/20240520093001.jpg,35120"
-               "</pic_url><sign_url>signature20240520093010.jpg;http://10.1.2.3:8080/fs/downloadProcess.action?"
+               "</pic_url><sign_url>signature20240520093010.jpg;http://10.1.2.3:8080/fs//downloadProcess.action?"
                "filePath=upload/1100/7/signature20240520093010.jpg</sign_url></merTas>";
         QTest::newRow("merChant: a signature name is a picture")
             << PhotoUploadJob::Caller::merchantApplication() << photoAndSignature
@@ -335,17 +335,19 @@ private Q_SLOTS:
                "</merTas>";
         QTest::newRow("merChant, nothing uploaded") << PhotoUploadJob::Caller::merchantApplication() << QVariantList()
                                                     << "<merTas><type>merChant</type></merTas>";
-        QVariantList numericSize = entries({{"signature1.jpg", "p/sign&x=1.jpg", ""}});
+        QVariantList numericSize = entries({{"signature1.jpg", "p/sign&x=1 %41.jpg", ""}});
         QVariantMap entry = numericSize.first().toMap();
         entry.insert(QStringLiteral("FileSize"), 4096.0); // as a JSON number decodes
         numericSize = {entry,
                        QVariantMap {{QStringLiteral("UploadFileName"), QStringLiteral("a.jpg")},
                                     {QStringLiteral("FilePath"), QStringLiteral("p/a.jpg")},
                                     {QStringLiteral("FileSize"), 35120.0}}};
-        QTest::newRow("numeric sizes, a path with & in a signature address")
+        // Nothing inside the text is escaped, the address's own "/" stays: the whole text is
+        // escaped once on its way (registrationPath), and the back end reads back this text.
+        QTest::newRow("numeric sizes, a path with & and % in a signature address")
             << PhotoUploadJob::Caller::task() << numericSize
-            << "<merTas><type>task</type><sign_url>signature1.jpg;http://10.1.2.3:8080/fs/downloadProcess.action?"
-               "filePath=p/sign%26x%3D1.jpg</sign_url><pic_url>a.jpg;p/a.jpg,35120</pic_url></merTas>";
+            << "<merTas><type>task</type><sign_url>signature1.jpg;http://10.1.2.3:8080/fs//downloadProcess.action?"
+               "filePath=p/sign&x=1 %41.jpg</sign_url><pic_url>a.jpg;p/a.jpg,35120</pic_url></merTas>";
     }
 
     void merTasText()
@@ -358,6 +360,10 @@ private Q_SLOTS:
         QCOMPARE(PUP::merTasText(caller.recordType, uploaded, caller.signatureItems,
                                  QStringLiteral("http://10.1.2.3:8080/fs/")),
                  text);
+        // Escaped once, as one value: the back end reads back exactly this text.
+        const QStringList items = PUP::registrationPath(text, userInfo()).section(QLatin1Char('?'), 1).split(QLatin1Char('&'));
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(QUrl::fromPercentEncoding(items.at(0).mid(8).toUtf8()), text);
     }
 
     void registrationEscaping_data()

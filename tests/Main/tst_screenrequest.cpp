@@ -8,6 +8,7 @@
 #endif
 
 #include "AppDelegate.h"
+#include "LogWatch.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
 #include "Session.h"
@@ -184,6 +185,95 @@ private Q_SLOTS:
         // Left while its answer is out: it goes only once the answer has reached it.
         QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 3000);
         QCOMPARE(successesWhenGone, 1);
+    }
+
+    // Answers that get the user nowhere say "请求出错", never the server's success text nor an
+    // empty box: an envelope without a status (missing, null, not a number), whatever its text
+    // says, and what is no envelope at all (a list, an empty or garbled text, nesting too deep to
+    // read). Both roads, through the road's own branches and through a screen's handlers that show
+    // the answer's text as the work-order screens do.
+    void answersWithoutAnOutcomeSayRequestFailed_data()
+    {
+        QTest::addColumn<qint64>("method");
+        QTest::addColumn<bool>("screenHandlers");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        const QByteArray deep = QByteArray(10000, '[') + QByteArray(10000, ']');
+        const QList<std::pair<const char *, QByteArray>> bodies = {
+            {"status missing", R"({"statusInfo":"提交成功"})"},
+            {"status null", R"({"status":null,"statusInfo":"退回成功"})"},
+            {"status not a number", R"({"status":"ok","statusInfo":"转发成功"})"},
+            {"status 0 without a text", R"({"status":0})"},
+            {"a list", R"([{"status":1,"statusInfo":"提交成功"}])"},
+            {"empty", ""},
+            {"not JSON", "提交成功"},
+            {"10,000 deep", deep},
+        };
+        const std::pair<const char *, qint64> roads[] = {{"POST", BaseRequestMethodPost}, {"GET", BaseRequestMethodGet}};
+        for (const auto &[road, method] : roads) {
+            for (const bool handlers : {false, true}) {
+                for (const auto &[name, body] : bodies)
+                    QTest::addRow("%s, %s, %s", road, handlers ? "screen's handlers" : "road's branches", name)
+                        << method << handlers << body << QStringLiteral("请求出错");
+                // A refusal the server stated keeps its own text.
+                QTest::addRow("%s, %s, refusal", road, handlers ? "screen's handlers" : "road's branches")
+                    << method << handlers << QByteArray(R"({"status":"0","statusInfo":"工单已被领取"})")
+                    << QStringLiteral("工单已被领取");
+            }
+        }
+    }
+
+    void answersWithoutAnOutcomeSayRequestFailed()
+    {
+        QFETCH(qint64, method);
+        QFETCH(bool, screenHandlers);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        m_backend->script("taskManage/saveOrUpdateTaskInfo", SandboxServer::json(body));
+        ScreenRequest request;
+        request.path = QStringLiteral("taskManage/saveOrUpdateTaskInfo?userId=7&orgCode=01");
+        request.method = method;
+        request.overlayText = QStringLiteral("正在上传");
+        auto succeeded = std::make_shared<bool>(false);
+        request.onSuccess = [succeeded](const AnswerEnvelope &) { *succeeded = true; };
+        ProgressHud *hud = m_screen->m_hud;
+        if (screenHandlers) {
+            request.onOtherStatus = [hud](const AnswerEnvelope &answer) { showOverlayText(hud, answer.statusInfo(), 0.5); };
+            request.onFailure = [hud](const QString &) { showOverlayText(hud, QStringLiteral("请求出错"), 0.5); };
+        }
+        sendScreenRequest(m_screen, hud, request);
+        QVERIFY2(UiTest::waitForHudText(shown, 3000, m_screen), qPrintable(UiTest::visibleHudText(m_screen)));
+        QVERIFY(!*succeeded);
+    }
+
+    // The screens' own log lines of an answer ("YES...", "NO...") keep names masked like the
+    // road's, on success and on failure.
+    void answerLogLinesAreMasked_data()
+    {
+        QTest::addColumn<int>("httpStatus");
+        QTest::newRow("success") << 200;
+        QTest::newRow("failure") << 500;
+    }
+
+    void answerLogLinesAreMasked()
+    {
+        QFETCH(int, httpStatus);
+        m_backend->script("taskManage/getTaskInfo",
+                          SandboxServer::json(QByteArray(R"({"status":1,"jsonData":[{"taskId":"18","contactPerson":"张三丰",)"
+                                                         R"("history":[{"userSendName":"王五福"}]}]})"),
+                                              httpStatus));
+        LogWatch log;
+        ScreenRequest request;
+        request.path = QStringLiteral("taskManage/getTaskInfo?taskId=18");
+        request.successLogPrefix = QStringLiteral("YES");
+        auto done = std::make_shared<bool>(false);
+        request.onFinished = [done] { *done = true; };
+        sendScreenRequest(m_screen, m_screen->m_hud, request);
+        QTRY_VERIFY(*done);
+        const QString prefix = httpStatus == 200 ? QStringLiteral("YES{") : QStringLiteral("NO{");
+        QCOMPARE(log.count(prefix), 1);
+        const QString all = log.lines().join(QLatin1Char('\n'));
+        QVERIFY2(!all.contains(QStringLiteral("张三丰")) && !all.contains(QStringLiteral("王五福")), qPrintable(all));
     }
 };
 

@@ -65,6 +65,49 @@ QList<MaskingRow> maskingRows()
     };
 }
 
+// Requests and answers as the full log may keep them (Log::maskPersonal).
+QList<MaskingRow> personalRows()
+{
+    return {
+        {"names in a record",
+         R"({"taskId":"18","contactPerson":"张三","merchantName":"便利店","taskTypeName":"装机"})",
+         R"({"taskId":"18","contactPerson":"***","merchantName":"***","taskTypeName":"装机"})"},
+        {"names in lists of records",
+         R"({"status":1,"jsonData":[{"userId":"7","userName":"李四"},{"userId":"8","userName":"王五"}]})",
+         R"({"status":1,"jsonData":[{"userId":"7","userName":"***"},{"userId":"8","userName":"***"}]})"},
+        {"forward history, nested",
+         R"({"record":{"history":[{"userSendName":"赵六","userRecvName":"钱七","remark":"请处理"}]}})",
+         R"({"record":{"history":[{"userSendName":"***","userRecvName":"***","remark":"请处理"}]}})"},
+        {"a record or list under a personal key goes whole",
+         R"({"contactPerson":{"name":"孙八","tel":"138"},"callbackName":["周九","吴十"],"taskId":"1"})",
+         R"({"contactPerson":"***","callbackName":"***","taskId":"1"})"},
+        {"keys with a blank or another spelling",
+         R"({"contact person": "郑一", "user_name":"冯二", "CONTACTTEL" : 13811012345, "sumberadress":"西路"})",
+         R"({"contact person": "***", "user_name":"***", "CONTACTTEL" : "***", "sumberadress":"***"})"},
+        {"escaped quotes stay inside the value",
+         R"({"userName":"a\"b\",\"taskId\":\"9","taskId":"18"})", R"({"userName":"***","taskId":"18"})"},
+        {"positions and phones",
+         R"({"gpsLatitude":39.98345,"gpsLongitude":116.3,"mobtel":"010-1","callerId":"139","taskState":"1"})",
+         R"({"gpsLatitude":"***","gpsLongitude":"***","mobtel":"***","callerId":"***","taskState":"1"})"},
+        {"query",
+         "padServer/taskManage/getTaskList?userId=7&merchantName=%E4%BE%BF&user%20name=x&taskState=1",
+         "padServer/taskManage/getTaskList?userId=7&merchantName=***&user%20name=***&taskState=1"},
+        {"a cut answer", R"(YES{"userName":"陈三","jsonData":[{"contactPerson":"林)",
+         R"(YES{"userName":"***","jsonData":[{"contactPerson":"***")"},
+        {"nothing personal", R"([{"status":1,"typeList":[{"typeName":"巡检","id":3}],"orgName":"北京分公司"}])",
+         R"([{"status":1,"typeList":[{"typeName":"巡检","id":3}],"orgName":"北京分公司"}])"},
+    };
+}
+
+// The rows of a masking test: a text and what the log keeps of it.
+void addRows(const QList<MaskingRow> &rows)
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    for (const MaskingRow &row : rows)
+        QTest::newRow(row.name) << row.text << row.expected;
+}
+
 } // namespace
 
 class TestLogPaths : public QObject
@@ -72,13 +115,7 @@ class TestLogPaths : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void masksPasswordValues_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-        for (const MaskingRow &row : maskingRows())
-            QTest::newRow(row.name) << row.text << row.expected;
-    }
+    void masksPasswordValues_data() { addRows(maskingRows()); }
 
     void masksPasswordValues()
     {
@@ -195,6 +232,17 @@ private Q_SLOTS:
         QVERIFY(!Config::instance().problem().isEmpty());
         QFile::remove(path);
         Config::reload();
+    }
+
+    // Requests and answers as the full log keeps them: whoever they name, however deep, and
+    // however the key is spelt, is masked; ids, states and the shape stay readable.
+    void masksPersonalValues_data() { addRows(personalRows()); }
+
+    void masksPersonalValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(Log::maskPersonal(text), expected);
     }
 };
 

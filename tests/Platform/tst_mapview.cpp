@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QWheelEvent>
 
 namespace {
@@ -459,6 +461,51 @@ private Q_SLOTS:
         QVERIFY2(std::abs(map->zoomLevel() - 15) < 0.01, qPrintable(QString::number(map->zoomLevel())));
         const QPointF now = map->convertCoordinate(place);
         QVERIFY2(QLineF(now, at).length() < 1.5, qPrintable(QStringLiteral("%1,%2").arg(now.x()).arg(now.y())));
+    }
+
+    // A tile service may move its tiles: a redirect is followed within the scheme asked and no
+    // further (not to https, which is another service, nor from https to plain http), and where a
+    // refused one points is never contacted.
+    void tileRedirectsStayWithinTheScheme_data()
+    {
+        QTest::addColumn<bool>("sameScheme");
+        QTest::newRow("to the same scheme") << true;
+        QTest::newRow("to another scheme") << false;
+    }
+
+    void tileRedirectsStayWithinTheScheme()
+    {
+        QFETCH(bool, sameScheme);
+        const MapTileLoader::TileId tile {15, 26978, 12416};
+        QTcpServer elsewhere;
+        QVERIFY(elsewhere.listen(QHostAddress::LocalHost));
+        const MapTileLoader real(Config::instance().mapTileUrl(), Config::instance().mapApiKey());
+        const QByteArray target = sameScheme
+            ? real.tileUrl(tile).toEncoded()
+            : QStringLiteral("https://127.0.0.1:%1/15/26978/12416.png").arg(elsewhere.serverPort()).toUtf8();
+        // Answers every request with a redirect to the target.
+        QTcpServer mover;
+        QVERIFY(mover.listen(QHostAddress::LocalHost));
+        connect(&mover, &QTcpServer::newConnection, &mover, [&mover, target] {
+            while (QTcpSocket *socket = mover.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, target] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 302 Found\r\nLocation: " + target
+                                  + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        MapTileLoader loader(QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(mover.serverPort()), QString());
+        QSignalSpy ready(&loader, &MapTileLoader::tileReady);
+        QSignalSpy failed(&loader, &MapTileLoader::tileFailed);
+        loader.want({tile});
+        QTRY_COMPARE(ready.size() + failed.size(), 1);
+        QCOMPARE(ready.size(), sameScheme ? 1 : 0);
+        QCOMPARE(tileRequests().size(), sameScheme ? 1 : 0);
+        QVERIFY(!elsewhere.waitForNewConnection(0));
     }
 };
 

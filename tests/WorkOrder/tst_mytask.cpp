@@ -197,8 +197,9 @@ private Q_SLOTS:
         QTest::newRow("no status, with its list")
             << QByteArray(R"({"statusInfo":"查询成功","taskList":[{"id":"14","taskState":"1"}]})") << QStringList {"14"}
             << "查询成功" << false;
+        // Without a status its text tells nothing (it may well say "查询成功").
         QTest::newRow("no status, no list: refused")
-            << QByteArray(R"({"statusInfo":"服务异常"})") << QStringList() << "服务异常" << false;
+            << QByteArray(R"({"statusInfo":"查询成功"})") << QStringList() << "请求出错" << false;
         QTest::newRow("expired: sign in again, the rows stay")
             << QByteArray(R"({"status":-1,"statusInfo":"登录已失效"})") << QStringList {"11", "12"} << "登录已失效"
             << true;

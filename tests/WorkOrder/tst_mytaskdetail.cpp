@@ -11,6 +11,7 @@
 #include "WorkOrderTests.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -364,6 +365,95 @@ private Q_SLOTS:
             QCOMPARE(AlertView::openAlerts().first()->title(), said);
             QVERIFY(AlertView::openAlerts().first()->message().contains("13811012345"));
         }
+    }
+
+    // "执行" and "继续执行" act on the detail record: until it has come they cannot be tapped,
+    // and an answer without a record leaves them so. The perform screen never opens empty.
+    void performWaitsForTheDetail_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("buttonName");
+        QTest::addColumn<bool>("withRecord");
+        QTest::newRow("to do") << "1" << "executeBtn" << true;
+        QTest::newRow("in progress") << "2" << "continueBtn" << true;
+        QTest::newRow("returned") << "7" << "continueBtn" << true;
+        QTest::newRow("to do, no record") << "1" << "executeBtn" << false;
+        QTest::newRow("in progress, no record") << "2" << "continueBtn" << false;
+    }
+
+    void performWaitsForTheDetail()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, buttonName);
+        QFETCH(bool, withRecord);
+        SandboxServer::ScriptedAnswer slow = withRecord
+            ? detailAnswer({{"taskId", "30001"}, {"taskTypeId", "3"}})
+            : SandboxServer::json(QJsonObject {{"status", 1}, {"statusinfo", "查询成功"}, {"jsonData", QJsonArray()}});
+        slow.delayMs = 400;
+        (*m_backend)->script(DetailAction, slow);
+        (*m_backend)
+            ->script("taskManage/getTaskTemplet",
+                     SandboxServer::json(QJsonObject {{"status", 1}, {"taskList", QJsonArray()}}));
+        open(row("30001", state));
+        QPushButton *perform = button(m_screen, buttonName);
+        QVERIFY(perform && perform->isVisible());
+        QVERIFY(!perform->isEnabled());
+        UiTest::tap(perform);
+        QVERIFY(AlertView::openAlerts().isEmpty());
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+
+        QVERIFY(m_backend->waitForRequest(DetailAction));
+        QTRY_VERIFY(UiTest::visibleHudText(m_screen) == QStringLiteral("查询成功"));
+        QCOMPARE(perform->isEnabled(), withRecord);
+        if (!withRecord) {
+            UiTest::tap(perform);
+            QVERIFY(AlertView::openAlerts().isEmpty());
+            QCOMPARE(m_navi->topViewController(), m_screen.data());
+            QVERIFY((*m_backend)->requestsFor("taskManage/getTaskTemplet").isEmpty());
+            return;
+        }
+        if (state == "1") {
+            UiTest::tap(perform);
+            QCOMPARE(AlertView::openAlerts().size(), 1);
+            UiTest::tap(UiTest::find<QPushButton>(AlertView::openAlerts().first(), "alertButton0"));
+        } else {
+            UiTest::tap(perform);
+        }
+        TaskPerformController *screen = nullptr;
+        QTRY_VERIFY((screen = qobject_cast<TaskPerformController *>(m_navi->topViewController())));
+        QCOMPARE(screen->taskDetailDic().value("taskId").toString(), QStringLiteral("30001"));
+        const auto templet = m_backend->waitForRequest("taskManage/getTaskTemplet");
+        QVERIFY(templet);
+        QCOMPARE(templet->queryValue("taskTypeId"), QStringLiteral("3"));
+    }
+
+    // The fields' labels and value boxes take their look from palette and font, not from a style
+    // sheet each (Qt keeps a cache entry for every widget that had one, long after it is gone):
+    // dark grey labels of 17 pixels; white boxes in a light grey line with grey text.
+    void fieldsLookWithoutStyleSheets()
+    {
+        (*m_backend)->script(DetailAction, detailAnswer({{"taskId", "30001"}, {"merchantName", "鲜丰水果"}}));
+        openLoaded(row("30001", "3"));
+        auto *label = UiTest::find<QLabel>(m_screen, "label1");
+        auto *value = UiTest::find<QPlainTextEdit>(m_screen, "valueView101");
+        QVERIFY(label && value);
+        QCOMPARE(value->toPlainText(), QStringLiteral("鲜丰水果"));
+        for (QWidget *field : m_screen->findChildren<QWidget *>(QRegularExpression("^(label|valueView)\\d+$")))
+            QVERIFY2(field->styleSheet().isEmpty(), qPrintable(field->objectName()));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(60, 60, 60));
+        QCOMPARE(label->font().pixelSize(), 17);
+        QCOMPARE(value->font().pixelSize(), 17);
+
+        const QImage shot = value->grab().toImage();
+        const QRect box = shot.rect();
+        QCOMPARE(QColor(shot.pixel(box.center().x(), 0)), QColor(200, 200, 200));
+        QCOMPARE(QColor(shot.pixel(0, box.center().y())), QColor(200, 200, 200));
+        QCOMPARE(QColor(shot.pixel(box.right() - 3, box.bottom() - 3)), QColor(Qt::white));
+        int darkest = 255;
+        for (int y = 1; y < box.height() - 1; ++y)
+            for (int x = 1; x < box.width() - 1; ++x)
+                darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+        QVERIFY2(darkest >= 110 && darkest <= 130, qPrintable(QString::number(darkest)));
     }
 };
 

@@ -182,7 +182,7 @@ private Q_SLOTS:
             << QByteArray(R"({"status":0,"jsonData":)" + list + R"(,"statusInfo":"无权限"})") << QStringList()
             << "无权限";
         QTest::newRow("no status, no list")
-            << QByteArray(R"({"statusInfo":"服务异常"})") << QStringList() << "服务异常";
+            << QByteArray(R"({"statusInfo":"查询成功"})") << QStringList() << "请求出错";
     }
 
     void colleagueAnswers()

@@ -286,8 +286,8 @@ private Q_SLOTS:
         QCOMPARE(construction->describeTextField()->text(), QStringLiteral("旧机已拆回"));
     }
 
-    // Refusals: the photograph template's opens an alert and is not asked again; the form's shows
-    // the back end's reason, and the loading text does not stay up.
+    // Refusals: the photograph template's opens an alert; the form's shows the back end's reason,
+    // and the loading text does not stay up. Each is asked again when its page is selected again.
     void refusedLoads()
     {
         (*m_backend)
@@ -305,9 +305,8 @@ private Q_SLOTS:
         QVERIFY(UiTest::waitForHudText("该工单类型尚未配置表单"));
         QTRY_VERIFY(!UiTest::hudShowing());
         select(m_screen, 0);
-        QCOMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), 0);
-        QCOMPARE(requestsFor(DocumentAction), 1);
-        QVERIFY(AlertView::openAlerts().isEmpty());
+        QTRY_COMPARE(requestsFor(DocumentAction), 2);
+        QTRY_COMPARE(AlertView::openAlerts().size(), 1);
     }
 
     // The first fix is kept as "%.5f" texts and the updates stop; without a fix they stop when the
@@ -367,6 +366,63 @@ private Q_SLOTS:
         for (const QString &name : others)
             QVERIFY2(QFile::exists(Paths::documentFile(name)), qPrintable(name));
         ImagePicker::setSource(nullptr);
+    }
+
+    // A refused or unreadable answer to the photograph template or the form leaves its page
+    // empty for now, not for good: selecting the page again asks again, and a good answer then
+    // builds it.
+    void loadsAskAgainAfterBadAnswers_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<QJsonObject>("good");
+        const QByteArray refused = R"({"status":0,"statusInfo":"尚未配置","statusinfo":"尚未配置"})";
+        QTest::newRow("photograph template refused") << 2 << DocumentAction << refused << documents();
+        QTest::newRow("photograph template without its list")
+            << 2 << DocumentAction << QByteArray(R"({"status":1,"documentList":"x"})") << documents();
+        QTest::newRow("photograph template not JSON") << 2 << DocumentAction << QByteArray("<html>") << documents();
+        QTest::newRow("form refused") << 16 << DefineAction << refused << elements();
+        QTest::newRow("form without its list")
+            << 16 << DefineAction << QByteArray(R"({"status":1,"jsonData":{}})") << elements();
+        QTest::newRow("form not JSON") << 16 << DefineAction << QByteArray("[") << elements();
+    }
+
+    void loadsAskAgainAfterBadAnswers()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, action);
+        QFETCH(QByteArray, bad);
+        QFETCH(QJsonObject, good);
+        (*m_backend)->script(action, SandboxServer::json(bad));
+        openOn(steps({3, code}));
+        QTRY_VERIFY(!UiTest::hudShowing());
+        select(m_screen, 1);
+        QTRY_COMPARE(requestsFor(action), 1);
+        // The answer taken (the photograph template's request shows no overlay of its own).
+        QTRY_COMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), 0);
+        for (AlertView *alert : AlertView::openAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        QTRY_VERIFY(!UiTest::hudShowing());
+
+        (*m_backend)->script(action, SandboxServer::json(good));
+        select(m_screen, 0);
+        select(m_screen, 1);
+        QTRY_COMPARE(requestsFor(action), 2);
+        QWidget *page = m_screen->allView().at(1);
+        if (auto *photo = qobject_cast<PhotographView *>(page)) {
+            QTRY_COMPARE(photo->photoViews().size(), 2);
+        } else {
+            auto *define = qobject_cast<DefineView *>(page);
+            QVERIFY(define);
+            QTRY_VERIFY(define->viewWithTag(DefineView::FirstTag + 1));
+        }
+        // Built: not asked again.
+        QTRY_VERIFY(!UiTest::hudShowing());
+        select(m_screen, 0);
+        select(m_screen, 1);
+        QCOMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), 0);
+        QCOMPARE(requestsFor(action), 2);
     }
 };
 

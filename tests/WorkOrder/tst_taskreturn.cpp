@@ -3,6 +3,7 @@
 // and what follows, a row opening its detail, the execute button fetching the detail for the
 // perform screen (handed over, or nothing where the perform screen is not there), and the
 // expired sign-in on each request.
+#include "AlertView.h"
 #include "LogWatch.h"
 #include "MyTaskDetailViewController.h"
 #include "TaskInfo.h"
@@ -88,6 +89,21 @@ class TestTaskReturn : public QObject
     }
     QPushButton *bar(const QString &name) { return UiTest::find<QPushButton>(m_navi->navigationBar(), name); }
 
+    // "删除" with rows checked asks first; answered with "确定" (index 1) or "取消" (index 0).
+    bool tapDelete(int answer = 1)
+    {
+        UiTest::tap(bar("deleteBtn"));
+        if (AlertView::openAlerts().size() != 1)
+            return false;
+        AlertView *alert = AlertView::openAlerts().first();
+        if (alert->message() != TaskReturnViewController::deleteQuestion()
+            || alert->buttonTitleAtIndex(0) != QStringLiteral("取消")
+            || alert->buttonTitleAtIndex(1) != QStringLiteral("确定"))
+            return false;
+        UiTest::tap(UiTest::find<QPushButton>(alert, QStringLiteral("alertButton%1").arg(answer)));
+        return QTest::qWaitFor([] { return AlertView::openAlerts().isEmpty(); }, 3000);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -97,6 +113,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        for (AlertView *alert : AlertView::openAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
         Window::destroyInstance();
         m_backend.reset();
     }
@@ -160,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(m_screen->selectArr(), QList<int>({1, 0, 1}));
         (*m_backend)->script(DeleteAction, statusAnswer(1, "删除成功"));
         (*m_backend)->script(ListAction, listAnswer({returnedRow("12", "8")}));
-        UiTest::tap(bar("deleteBtn"));
+        QVERIFY(tapDelete());
         const auto request = m_backend->waitForRequest(DeleteAction);
         QVERIFY(request);
         QCOMPARE(request->query, QStringLiteral("userId=10231&orgCode=1100&taskId=11,13&"));
@@ -200,7 +218,10 @@ private Q_SLOTS:
         if (checkFirst)
             tapBox(0);
         (*m_backend)->script(DeleteAction, body.isEmpty() ? SandboxServer::errorPage(500) : SandboxServer::json(body));
-        UiTest::tap(bar("deleteBtn"));
+        if (checkFirst)
+            QVERIFY(tapDelete());
+        else
+            UiTest::tap(bar("deleteBtn"));
         const auto request = m_backend->waitForRequest(DeleteAction);
         QVERIFY(request);
         QVERIFY(request->hasQueryKey("taskId"));
@@ -338,8 +359,10 @@ private Q_SLOTS:
         } else {
             openWithRows();
             (*m_backend)->script(action, SandboxServer::json(signedOut));
-            if (action == DeleteAction)
-                UiTest::tap(bar("deleteBtn"));
+            if (action == DeleteAction) {
+                tapBox(0);
+                QVERIFY(tapDelete());
+            }
             else
                 tapDo(0);
         }
@@ -355,9 +378,34 @@ private Q_SLOTS:
         QTRY_COMPARE(ids(m_screen->taskListArr()), QStringList({"30011", "30012"}));
         QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
         UiTest::tap(bar("selectAllBtn"));
-        UiTest::tap(bar("deleteBtn"));
+        QVERIFY(tapDelete());
         QTRY_VERIFY(m_screen->taskListArr().isEmpty());
         QCOMPARE((*m_backend)->kept("taskDelete").value(0).value("taskId").toString(), QStringLiteral("30011,30012"));
+    }
+
+    // Checked rows are deleted only after "确定": "取消" sends nothing and keeps the checks. After
+    // a delete its own text is what shows, while the list comes again under it.
+    void deleteAsksFirst()
+    {
+        openWithRows();
+        QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
+        tapBox(1);
+        (*m_backend)->script(DeleteAction, statusAnswer(1, "删除成功"));
+        (*m_backend)->script(ListAction, listAnswer({returnedRow("11", "7"), returnedRow("13", "7")}));
+        m_backend->clearRequests();
+        QVERIFY(tapDelete(0));
+        QVERIFY(!m_backend->waitForRequest(DeleteAction, 300));
+        QCOMPARE(m_screen->selectArr(), QList<int>({0, 1, 0}));
+
+        QVERIFY(tapDelete(1));
+        const auto request = m_backend->waitForRequest(DeleteAction);
+        QVERIFY(request);
+        QCOMPARE(request->queryValue("taskId"), QStringLiteral("12"));
+        QVERIFY(UiTest::waitForHudText("删除成功", 3000, m_screen));
+        QVERIFY(m_backend->waitForRequest(ListAction));
+        QTRY_COMPARE(ids(m_screen->taskListArr()), QStringList({"11", "13"}));
+        const QString shown = UiTest::visibleHudText(m_screen);
+        QVERIFY2(shown.isNull() || shown == QStringLiteral("删除成功"), qPrintable(shown));
     }
 };
 

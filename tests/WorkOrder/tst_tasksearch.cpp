@@ -5,6 +5,7 @@
 // covers the box, and the expired sign-in on each request.
 #include "DatePicker.h"
 #include "DIYTextField.h"
+#include "LayoutCheck.h"
 #include "LogWatch.h"
 #include "TaskDetailViewController.h"
 #include "TaskSearchDriver.h"
@@ -14,6 +15,7 @@
 #include "WorkOrderTests.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QListView>
 
 using namespace WorkOrderTests;
@@ -395,9 +397,12 @@ private Q_SLOTS:
         const auto refreshed = m_backend->waitForRequest(ListAction);
         QVERIFY(refreshed);
         QCOMPARE(refreshed->query, searched->query);
-        QVERIFY(UiTest::waitForHudText("列表刷新成功", 5000, m_screen));
+        // The receive's own text stays while the rows change under it without a word.
+        QVERIFY(UiTest::waitForHudText("领取成功", 5000, m_screen));
         // Now the user's own: no longer among the others' work orders.
-        QVERIFY(!ids(m_screen->taskListArr()).contains("30013"));
+        QTRY_VERIFY(!ids(m_screen->taskListArr()).contains("30013"));
+        const QString shown = UiTest::visibleHudText(m_screen);
+        QVERIFY2(shown.isNull() || shown == QStringLiteral("领取成功"), qPrintable(shown));
         QCOMPARE((*m_backend)->kept("taskReceive").size(), 1);
     }
 
@@ -608,6 +613,45 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(signInShown());
         QCOMPARE(ids(m_screen->taskListArr()), QStringList({"13"}));
+    }
+
+    // The result table fits the screen's width at either size: every column title and every
+    // row's "领取" lie inside the screen, nothing reaches beyond its area, and a tap on the
+    // button (not only a sideways wheel) receives.
+    void tableFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("tablet in portrait") << QSize(768, 1024);
+        QTest::newRow("narrower window") << QSize(640, 900);
+    }
+
+    void tableFitsTheScreen()
+    {
+        QFETCH(QSize, window);
+        openWithGroups();
+        Window::instance()->resize(window);
+        QTRY_COMPARE(Window::instance()->size(), window);
+        searchAnswered({heldRow("11", "10388", "1"), heldRow("12", "10231", "2")});
+        QListView *table = m_screen->tableView();
+        QTRY_COMPARE(m_screen->width(), window.width());
+        const QRect screen = m_screen->rect();
+        const QStringList problems = LayoutCheck::problems(m_screen);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        for (QLabel *title : table->findChildren<QLabel *>()) {
+            const QRect onScreen(title->mapTo(m_screen, QPoint()), title->size());
+            QVERIFY2(screen.contains(onScreen), qPrintable(title->text()));
+        }
+        for (int row = 0; row < 2; ++row) {
+            const QRect button = m_screen->operateBtnRect(row);
+            QVERIFY(table->viewport()->rect().contains(button));
+            const QRect onScreen(table->viewport()->mapTo(m_screen, button.topLeft()), button.size());
+            QVERIFY(screen.contains(onScreen));
+        }
+        (*m_backend)->script(ReceiveAction, SandboxServer::json(QByteArray(R"({"status":1,"statusInfo":"领取成功"})")));
+        tapOperate(0);
+        const auto request = m_backend->waitForRequest(ReceiveAction);
+        QVERIFY(request);
+        QCOMPARE(request->queryValue("taskIds"), QStringLiteral("11"));
     }
 };
 

@@ -101,9 +101,10 @@ private Q_SLOTS:
         QVERIFY(search->msgBox()->isHidden());
 
         UiTest::tapAt(search->tableView()->viewport(), search->operateBtnRect(1).center());
+        // The receive's own text; the list comes again under it without a word.
+        QVERIFY(UiTest::waitForHudText("领取成功", 3000, search));
         QTRY_COMPARE(search->taskListArr().value(1).toMap().value("userId").toString(), QStringLiteral("10231"));
         QCOMPARE(ids(search->taskListArr()), QStringList({"30032", "30033"}));
-        QVERIFY(UiTest::waitForHudText("列表刷新成功", 3000, search));
 
         m_navi->popViewController(false);
         QTRY_COMPARE(m_home->myTaskBtn()->BadgeNum(), 7);

@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include "Config.h"
+#include "CurlUpload.h"
 #include "Log.h"
 #include "NetworkAgent.h"
 #include "QueryString.h"
@@ -9,12 +10,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QLibrary>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRandomGenerator>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
@@ -41,28 +40,23 @@ void onGuiThread(std::function<void()> work)
     QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
 }
 
-// Letters and digits only, so that it stands unquoted in the Content-Type header; random, so
-// that no photograph holds it by accident.
-QByteArray multipartBoundary()
-{
-    QByteArray boundary("FieldpadBoundary");
-    for (int i = 0; i < 2; ++i)
-        boundary += QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
-    return boundary;
-}
-
 bool isSuccessStatus(int status)
 {
     return status >= 200 && status <= 299;
 }
 
+} // namespace
+
 // The TLS side of a request to the upload server: our identity from the PKCS#12 file, and the
 // CA that the server's certificate has to come from.
 struct ClientTls
 {
-    QSslConfiguration configuration;
+    QSslConfiguration configuration; // for QtNetwork
+    CurlUpload::Tls pem; // the same for libcurl
     QString problem;
 };
+
+namespace {
 
 ClientTls clientTls(const QString &certificate, const QString &password)
 {
@@ -115,8 +109,13 @@ ClientTls clientTls(const QString &certificate, const QString &password)
         }
         // Only this CA: the system's list would let any publicly certified server pass.
         configuration.setCaCertificates(authorities);
+        for (const QSslCertificate &authority : std::as_const(authorities))
+            result.pem.authorities += authority.toPem();
     }
     result.configuration = configuration;
+    for (const QSslCertificate &certificate : configuration.localCertificateChain())
+        result.pem.certificateChain += certificate.toPem();
+    result.pem.privateKey = key.toPem();
     return result;
 }
 
@@ -136,7 +135,7 @@ ClientTls cachedClientTls(const QString &certificate, const QString &password)
         qint64 caSize = -1;
         bool operator==(const Key &) const = default;
     };
-    static std::optional<std::pair<Key, QSslConfiguration>> last;
+    static std::optional<std::pair<Key, ClientTls>> last;
 
     const QString caFile = Config::instance().uploadCaFile();
     const QFileInfo certificateInfo(certificate);
@@ -149,10 +148,10 @@ ClientTls cachedClientTls(const QString &certificate, const QString &password)
                    caFile.isEmpty() ? QDateTime() : caInfo.lastModified(),
                    caFile.isEmpty() || !caInfo.exists() ? -1 : caInfo.size()};
     if (last && last->first == key && !certificate.isEmpty())
-        return ClientTls {last->second, {}};
+        return last->second;
     ClientTls setup = clientTls(certificate, password);
     if (setup.problem.isEmpty())
-        last.emplace(key, setup.configuration);
+        last.emplace(key, setup);
     else
         last.reset();
     return setup;
@@ -162,11 +161,18 @@ ClientTls cachedClientTls(const QString &certificate, const QString &password)
 
 // ---- EngineOperation ---------------------------------------------------------------------------
 
-EngineOperation::EngineOperation(const QUrl &url) : m_url(url), m_manager(new QNetworkAccessManager(this))
+EngineOperation::EngineOperation(const QUrl &url) : m_url(url)
 {
 }
 
 EngineOperation::~EngineOperation() = default;
+
+QNetworkAccessManager *EngineOperation::manager()
+{
+    if (!m_manager)
+        m_manager = new QNetworkAccessManager(this);
+    return m_manager;
+}
 
 void EngineOperation::send(QNetworkReply *reply)
 {
@@ -207,6 +213,23 @@ void EngineOperation::finishReply()
         else
             m_errorString = QStringLiteral("HTTP status %1").arg(m_httpStatus);
     }
+    complete(success);
+}
+
+void EngineOperation::finishTransfer(const CurlAnswer &answer)
+{
+    if (m_finished)
+        return;
+    m_httpStatus = answer.httpStatus;
+    m_responseData = answer.body;
+    m_responseString = NetworkAgent::decodeAnswer(m_responseData, answer.contentType);
+    const bool success = answer.transportError.isEmpty() && isSuccessStatus(m_httpStatus);
+    if (answer.timedOut)
+        m_errorString = QStringLiteral("gave up after %1 ms without progress").arg(s_transferTimeoutMs);
+    else if (!answer.transportError.isEmpty())
+        m_errorString = answer.transportError;
+    else if (!success)
+        m_errorString = QStringLiteral("HTTP status %1").arg(m_httpStatus);
     complete(success);
 }
 
@@ -374,36 +397,38 @@ void Engine::UploadImageWithPathUrl(const QString &path, const QStringList &imag
 
 namespace {
 
-// The request for the URL, or why it cannot be sent.
-QString prepare(const QUrl &url, bool tls, const QString &certificate, const QString &password,
-                QNetworkRequest *request)
+// Why a request to url cannot be sent; empty when it can.
+QString check(const QUrl &url, bool tls, const QString &certificate, const QString &password, ClientTls *setup)
 {
     if (!url.isValid() || url.host().isEmpty())
         return QStringLiteral("not a valid upload address: %1").arg(url.toString());
-    *request = QNetworkRequest(url);
-    request->setTransferTimeout(s_transferTimeoutMs);
+    if (tls)
+        *setup = cachedClientTls(certificate, password);
+    return setup->problem;
+}
+
+QNetworkRequest networkRequest(const QUrl &url, bool tls, const ClientTls &setup)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(s_transferTimeoutMs);
     // A redirect is an answer we did not ask for: the caller sees it fail instead of having its
     // photographs posted somewhere else.
-    request->setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (tls) {
-        const ClientTls setup = cachedClientTls(certificate, password);
-        if (!setup.problem.isEmpty())
-            return setup.problem;
-        request->setSslConfiguration(setup.configuration);
-    }
-    return {};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (tls)
+        request.setSslConfiguration(setup.configuration);
+    return request;
 }
 
 } // namespace
 
 EngineOperation *Engine::begin(const QString &address, bool tls, const QString &certificate,
                                const QString &certificatePassword, CompletionBlock success, CompletionBlock failure,
-                               QNetworkRequest *request)
+                               ClientTls *setup)
 {
     auto *operation = new EngineOperation(QUrl(address));
     operation->m_success = std::move(success);
     operation->m_failure = std::move(failure);
-    const QString problem = prepare(operation->url(), tls, certificate, certificatePassword, request);
+    const QString problem = check(operation->url(), tls, certificate, certificatePassword, setup);
     if (!problem.isEmpty()) {
         operation->failBeforeSending(problem);
         return nullptr;
@@ -422,17 +447,18 @@ void Engine::request(Transport transport, const QString &path, const QString &ce
     const bool tls = transport == Transport::Tls;
     const QString address = urlFor(tls, path);
     onGuiThread([=, success = std::move(success), failure = std::move(failure)] {
-        QNetworkRequest request;
-        EngineOperation *operation = begin(address, tls, certificate, certificatePassword, success, failure, &request);
+        ClientTls setup;
+        EngineOperation *operation = begin(address, tls, certificate, certificatePassword, success, failure, &setup);
         if (!operation)
             return;
+        QNetworkRequest request = networkRequest(operation->url(), tls, setup);
         qCInfo(lcNet).noquote() << (method == 0 ? "GET" : "POST") << address;
         if (method == 0) {
-            operation->send(operation->m_manager->get(request));
+            operation->send(operation->manager()->get(request));
         } else {
             request.setHeader(QNetworkRequest::ContentTypeHeader,
                               QByteArrayLiteral("application/x-www-form-urlencoded"));
-            operation->send(operation->m_manager->post(request, QueryString::fromParameters(param).toUtf8()));
+            operation->send(operation->manager()->post(request, QueryString::fromParameters(param).toUtf8()));
         }
     });
 }
@@ -444,49 +470,40 @@ void Engine::upload(Transport transport, const QString &path, const QString &cer
     const bool tls = transport == Transport::Tls;
     const QString address = urlFor(tls, path);
     onGuiThread([=, success = std::move(success), failure = std::move(failure)] {
-        QNetworkRequest request;
-        EngineOperation *operation = begin(address, tls, certificate, certificatePassword, success, failure, &request);
+        ClientTls setup;
+        EngineOperation *operation = begin(address, tls, certificate, certificatePassword, success, failure, &setup);
         if (!operation)
             return;
 
-        auto multiPart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-        const QByteArray boundary = multipartBoundary();
-        multiPart->setBoundary(boundary);
-        for (auto it = param.cbegin(); it != param.cend(); ++it) {
-            QHttpPart part;
-            part.setRawHeader("Content-Disposition", "form-data; name=\"" + quotedParameterValue(it.key()) + '"');
-            part.setBody(it.value().toString().toUtf8());
-            multiPart->append(part);
-        }
+        CurlUpload upload;
+        for (auto it = param.cbegin(); it != param.cend(); ++it)
+            upload.fields.append({quotedParameterValue(it.key()), it.value().toString().toUtf8()});
         for (qsizetype i = 0; i < imageArray.size(); ++i) {
             const QString &file = imageArray.at(i);
             const QFileInfo info(file);
-            // Opened now, streamed later: the bytes are read from disk while they are sent.
-            auto *device = new QFile(file, multiPart.get());
-            if (!info.isFile() || !device->open(QIODevice::ReadOnly)) {
+            // Read while they are sent; a file that cannot be read now is not worth connecting for.
+            QFile device(file);
+            if (!info.isFile() || !device.open(QIODevice::ReadOnly)) {
                 operation->failBeforeSending(
                     QStringLiteral("cannot read %1: %2")
                         .arg(file,
-                             info.exists() ? (info.isFile() ? device->errorString() : QStringLiteral("not a file"))
+                             info.exists() ? (info.isFile() ? device.errorString() : QStringLiteral("not a file"))
                                            : QStringLiteral("no such file")));
                 return;
             }
-            QHttpPart part;
-            part.setRawHeader("Content-Disposition",
-                              "form-data; name=\"image" + QByteArray::number(i) + "\"; filename=\""
-                                  + quotedParameterValue(info.fileName()) + '"');
-            part.setRawHeader("Content-Type", "application/octet-stream");
-            part.setRawHeader("Content-Transfer-Encoding", "binary");
-            part.setBodyDevice(device);
-            multiPart->append(part);
+            upload.files.append(
+                {"image" + QByteArray::number(i), quotedParameterValue(info.fileName()), QFile::encodeName(file)});
         }
-
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArray("multipart/form-data; charset=utf-8; boundary=" + boundary));
+        if (tls)
+            upload.tls = setup.pem;
+        // The target as QtNetwork sends it for the engine's other requests ("//" made one "/").
+        upload.url
+            = operation->url().toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment | QUrl::NormalizePathSegments);
+        upload.contentType = "multipart/form-data; charset=utf-8";
+        upload.timeoutMs = s_transferTimeoutMs;
         qCInfo(lcNet).noquote() << "POST" << address << imageArray.size() << "files";
-        QNetworkReply *reply = operation->m_manager->post(request, multiPart.get());
-        multiPart.release()->setParent(reply);
-        operation->send(reply);
+        CurlUpload::start(std::move(upload), operation,
+                          [operation](const CurlAnswer &answer) { operation->finishTransfer(answer); });
     });
 }
 
@@ -506,7 +523,7 @@ QPointer<EngineOperation> Engine::downloadFileWithpathURL(const QString &url, co
         QNetworkRequest request(target);
         request.setTransferTimeout(s_transferTimeoutMs);
         qCInfo(lcNet).noquote() << "GET" << target.toString() << "into" << filePath;
-        operation->send(operation->m_manager->get(request));
+        operation->send(operation->manager()->get(request));
         operation->startDownload(filePath);
     });
     return result;

@@ -13,6 +13,8 @@
 
 class QFile;
 class QNetworkAccessManager;
+struct ClientTls;
+struct CurlAnswer;
 class QNetworkReply;
 class QNetworkRequest;
 
@@ -47,8 +49,12 @@ private:
     explicit EngineOperation(const QUrl &url);
     ~EngineOperation() override;
 
+    // Made on first use: an upload goes through libcurl and needs none.
+    QNetworkAccessManager *manager();
     void send(QNetworkReply *reply);
     void finishReply();
+    // The answer of an upload sent by libcurl.
+    void finishTransfer(const CurlAnswer &answer);
     // Ends the operation with a failure that happened before anything was sent. The callback
     // runs on a later turn of the event loop, as it would for a sent request.
     void failBeforeSending(const QString &reason);
@@ -77,7 +83,8 @@ private:
 //
 // Every request runs independently of the back-end request layer and of this object: an Engine
 // may go away while its uploads are under way. Callbacks always run on the GUI thread, exactly
-// once per queued request, and never before the call that queued it has returned.
+// once per queued request, and never before the call that queued it has returned. Uploads travel
+// through libcurl on a worker thread (CurlUpload.h), requests and downloads through QtNetwork.
 //
 // Over TLS the server must prove itself with a certificate from the CA named by the configuration
 // ("uploadCaFile"; the system's CAs when none is named): the photographs are merchants' identity
@@ -147,11 +154,11 @@ private:
     void upload(Transport transport, const QString &path, const QString &certificate,
                 const QString &certificatePassword, const QStringList &imageArray, const QVariantMap &param,
                 CompletionBlock success, CompletionBlock failure);
-    // A new operation for address with its request prepared, or null when it cannot be sent (the
-    // operation then fails on its own).
+    // A new operation for address, or null when it cannot be sent (the operation then fails on
+    // its own). Over TLS, *setup is then what it presents and whom it trusts.
     static EngineOperation *begin(const QString &address, bool tls, const QString &certificate,
                                   const QString &certificatePassword, CompletionBlock success, CompletionBlock failure,
-                                  QNetworkRequest *request);
+                                  ClientTls *setup);
 
     QString m_hostName;
 };

@@ -1,5 +1,6 @@
 #include "PhotoUploadProtocol.h"
 
+#include "Formats.h"
 #include "QueryString.h"
 #include "UserRecord.h"
 
@@ -8,7 +9,6 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QUuid>
 
 namespace PhotoUploadProtocol {
 
@@ -120,7 +120,7 @@ QString batchId(const QDateTime &time)
 
 QString newRecordId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return Formats::newUuid();
 }
 
 QString uploadPath(const QVariantMap &userInfo, const QString &batchId, const QString &recordId)
@@ -197,17 +197,16 @@ UploadReply readUploadReply(const QString &text)
 QString merTasText(const QString &recordType, const QVariantList &uploadReturnInfo, bool signatureItems,
                    const QString &interServerUrl)
 {
-    QString downloadBase = interServerUrl;
-    while (downloadBase.endsWith(QLatin1Char('/')))
-        downloadBase.chop(1);
     QString text = QStringLiteral("<merTas><type>") + recordType + QStringLiteral("</type>");
     for (const QVariant &item : uploadReturnInfo) {
         const QVariantMap entry = item.toMap();
         const QString name = entry.value(kUploadFileName).toString();
         const QString path = entry.value(kFilePath).toString();
         if (signatureItems && name.contains(QLatin1String("signature"))) {
+            // The address as it stands, path unescaped: the whole text is escaped once, as the
+            // registration's query value, and the back end keeps what it reads back.
             text += QStringLiteral("<sign_url>%1;%2/downloadProcess.action?filePath=%3</sign_url>")
-                        .arg(name, downloadBase, QueryString::escape(path));
+                        .arg(name, interServerUrl, path);
         } else {
             text += QStringLiteral("<pic_url>%1;%2,%3</pic_url>").arg(name, path, entry.value(kFileSize).toString());
         }

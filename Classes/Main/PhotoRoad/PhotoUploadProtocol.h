@@ -62,8 +62,9 @@ QString quoteBareKeys(const QString &text);
 // The registration text of the uploaded files, in the order of the reply:
 // "<merTas><type>task</type><pic_url>name;path,size</pic_url>...</merTas>". With signature items,
 // an entry whose name contains "signature" is a "<sign_url>name;<intranet address>/
-// downloadProcess.action?filePath=<path></sign_url>" instead, whatever network carried it; the
-// path in that address is escaped as a query component of it.
+// downloadProcess.action?filePath=<path></sign_url>" instead, whatever network carried it. No
+// value inside is escaped (the address keeps a trailing "/" of its own): registrationPath escapes
+// the whole text once.
 QString merTasText(const QString &recordType, const QVariantList &uploadReturnInfo, bool signatureItems,
                    const QString &interServerUrl);
 

@@ -37,7 +37,8 @@ bool writeJpeg(const QString &path, const QImage &image, QString *errorText)
         *errorText = QStringLiteral("cannot replace the link %1").arg(path);
         return false;
     }
-    return AtomicFile::write(path, bytes, errorText);
+    // Photographs of merchants' documents: readable by the user only.
+    return AtomicFile::write(path, bytes, errorText, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // The plain name of a slot's title inside Documents; empty when no usable name remains.

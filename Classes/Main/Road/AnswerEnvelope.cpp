@@ -5,9 +5,10 @@
 
 #include <cmath>
 
-AnswerEnvelope AnswerEnvelope::decode(const QString &responseString)
+AnswerEnvelope AnswerEnvelope::decode(const QString &responseString, const QString &unstatedText)
 {
     AnswerEnvelope envelope;
+    envelope.m_unstatedText = unstatedText;
     const QJsonDocument doc = QJsonDocument::fromJson(responseString.toUtf8());
     if (!doc.isObject())
         return envelope;
@@ -39,17 +40,34 @@ std::optional<int> AnswerEnvelope::readStatus(const QJsonValue &value)
 
 QString AnswerEnvelope::failureText(const QString &fallback, const QString &key) const
 {
-    const QString text = statusInfo(key);
+    const QString text = serverText(key);
     return m_hasStatus && !succeeded() && !text.isEmpty() ? text : fallback;
 }
 
 QString AnswerEnvelope::statusInfo(const QString &key) const
 {
+    if (!m_hasStatus)
+        return m_unstatedText;
+    const QString text = serverText(key);
+    // A refusal without a word would be an empty box.
+    return text.isEmpty() && !succeeded() ? m_unstatedText : text;
+}
+
+AnswerEnvelope AnswerEnvelope::acceptedWithoutStatus() const
+{
+    AnswerEnvelope accepted = *this;
+    accepted.m_hasStatus = true;
+    accepted.m_status = StatusSuccess;
+    return accepted;
+}
+
+QString AnswerEnvelope::serverText(const QString &key) const
+{
     const QJsonValue v = m_object.value(key);
     if (v.isString())
         return v.toString();
     if (v.isDouble())
-        return QString::number(v.toDouble());
+        return textOf(v.toDouble());
     return {};
 }
 

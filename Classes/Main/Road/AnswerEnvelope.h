@@ -16,8 +16,11 @@ class AnswerEnvelope
 public:
     static constexpr int StatusSuccess = 1;
     static constexpr int StatusExpired = -1;
+    // What the user reads when a request got nowhere and the server said nothing usable.
+    static QString requestFailedText() { return QStringLiteral("请求出错"); }
 
-    static AnswerEnvelope decode(const QString &responseString);
+    // unstatedText: what statusInfo() shows for an answer that states no status.
+    static AnswerEnvelope decode(const QString &responseString, const QString &unstatedText = requestFailedText());
 
     bool isObject() const { return m_isObject; }
     const QJsonObject &object() const { return m_object; }
@@ -27,9 +30,14 @@ public:
     bool succeeded() const { return m_status == StatusSuccess; }
     bool expired() const { return m_status == StatusExpired; }
 
-    // The text to show. Most actions spell the key "statusInfo"; a few "statusinfo". Null when the
-    // answer carries none.
+    // The text to show. Most actions spell the key "statusInfo"; a few "statusinfo". An answer
+    // without a readable status (missing, null, not a number) has no outcome to tell: its text may
+    // say "提交成功" of a submission that was not taken, so it shows the failure text given to
+    // decode instead, and so does a refusal that carries no text. A success may have none (null).
     QString statusInfo(const QString &key = QStringLiteral("statusInfo")) const;
+    // The same answer, taken as a success by a screen whose action answers a list without a
+    // status: its own text is what happened.
+    AnswerEnvelope acceptedWithoutStatus() const;
     // What to show when the answer gets the user nowhere: the server's text for a failure it
     // stated (a status other than 1), otherwise fallback. The text of a status-1 answer, or of
     // one without a readable status, may well say "登录成功" while nothing succeeded.
@@ -53,7 +61,10 @@ public:
     static QVariantMap replacingNulls(const QVariantMap &record);
 
 private:
+    QString serverText(const QString &key) const;
+
     bool m_isObject = false;
+    QString m_unstatedText;
     QJsonObject m_object;
     int m_status = 0;
     bool m_hasStatus = false;

@@ -17,10 +17,11 @@
 
 namespace {
 
-// A POST body that the network stack can read once and never rewind. The stack sends a request
-// again on its own when a connection closes before the answer; for a POST that could be a second
-// record at the back end, so it must report the failure instead, and it does when it cannot
-// rewind the body (ContentReSendError).
+// A request body that the network stack can read once and never rewind. The stack sends a request
+// again on its own when a connection closes before the answer, or in the middle of it; every
+// action of the back end does something (a POST records, a GET signs out, receives or forwards a
+// work order), so a second copy must never go out. The stack reports the failure instead when it
+// cannot rewind the body (ContentReSendError). A GET carries an empty one for that alone.
 class OneShotBody : public QIODevice
 {
 public:
@@ -90,6 +91,43 @@ QByteArray bodyOf(QNetworkReply *reply)
     return reply->isOpen() ? reply->readAll() : QByteArray();
 }
 
+// Whether the body is all the answer announced. A connection closed in the middle of an answer
+// does not always reach the reply as an error: the stack may end the reply there as if the close
+// marked its end, and a cut body can still parse. An answer the stack decompressed is measured by
+// the stack alone (its announced length is of the compressed bytes).
+bool bodyIsWhole(QNetworkReply *reply, const QByteArray &body)
+{
+    if (!reply->rawHeader(QByteArrayLiteral("Content-Encoding")).isEmpty())
+        return true;
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    return !announced.isValid() || announced.toLongLong() == body.size();
+}
+
+// Every request of the road: the back end never redirects, so a redirect is a stranger's answer
+// (a portal, a moved host). Followed, it would turn a POST into a GET without its body, or hand
+// the answer of another action to the caller; it fails instead, as a status other than 2xx.
+// And no request rides on a kept-alive connection, which the server may close just as the
+// request goes out: each has a fresh one of its own, closed after the answer.
+void setRoadHeaders(QNetworkRequest &http, int timeoutMs)
+{
+    http.setTransferTimeout(timeoutMs);
+    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    http.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+    // The body is read once, unbuffered, so the stack cannot send the request a second time.
+    http.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+}
+
+bool isSuccessStatus(const QVariant &status)
+{
+    return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
+}
+
+// Answers name people (contacts, colleagues, who forwarded what to whom): the log keeps them masked.
+void logAnswer(const BaseRequest *request)
+{
+    qCDebug(lcNet).noquote() << "answer" << request->httpStatus() << Log::maskPersonal(request->responseString());
+}
+
 bool isJsonContainer(const QByteArray &body)
 {
     QJsonParseError error;
@@ -157,18 +195,13 @@ void NetworkAgent::addPostRequest(BaseRequest *request)
     const QString url = request->baseUrl() + request->requestUrl();
     const QByteArray body = QJsonDocument::fromVariant(request->requestParam()).toJson(QJsonDocument::Compact);
     // What the user typed about other people (names, phone numbers, positions) stays out of the log.
-    Log::system(Log::maskPersonal(QString::fromUtf8(body)));
-    qCInfo(lcNet).noquote() << "POST" << url;
+    Log::systemMasked(QString(), QString::fromUtf8(body));
+    qCInfo(lcNet).noquote() << "POST" << Log::maskPersonal(url);
 
     QNetworkRequest http{QUrl(url)};
     http.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    http.setTransferTimeout(m_postTimeoutMs);
-    // A POST never rides on a kept-alive connection, which the server may close just as the
-    // request goes out: each has a fresh one of its own, closed after the answer. And the stack
-    // cannot send it a second time: the body is read once, unbuffered.
-    http.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+    setRoadHeaders(http, m_postTimeoutMs);
     http.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    http.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     auto *upload = new OneShotBody(body, this);
     QNetworkReply *reply = m_posts->post(http, upload);
     upload->setParent(reply);
@@ -181,14 +214,21 @@ void NetworkAgent::finishPost(BaseRequest *request, QNetworkReply *reply)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray body = bodyOf(reply);
     request->m_responseString = decodeBody(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-    if (!status.isValid() || connectionFailed(reply->error())) {
+    request->m_httpStatus = status.toInt();
+    if (!status.isValid() || connectionFailed(reply->error()) || !bodyIsWhole(reply, body)) {
         // No answer, or not all of it: refused, unreachable, timed out or cut short.
         Log::system(QStringLiteral("Httperror:%1%2").arg(reply->errorString()).arg(int(reply->error())));
         complete(request, false);
         return;
     }
-    request->m_httpStatus = status.toInt();
-    qCDebug(lcNet).noquote() << "answer" << status.toInt() << request->responseString();
+    logAnswer(request);
+    // An error page, a redirect or a refusal of the server itself says nothing about the record,
+    // whatever its body reads like.
+    if (!isSuccessStatus(status)) {
+        qCInfo(lcNet).noquote() << "answer not accepted: HTTP" << status.toInt();
+        complete(request, false);
+        return;
+    }
     complete(request, true);
 }
 
@@ -209,7 +249,8 @@ void NetworkAgent::addGetRequest(BaseRequest *request)
         delete request;
         return;
     }
-    Log::system(request->baseUrl() + request->requestUrl());
+    // Queries carry names too (who signs in, the merchant searched for).
+    Log::systemMasked(QString(), request->baseUrl() + request->requestUrl());
     if (request->priority() == RequestPriority::Background)
         m_backgroundQueue.enqueue(request);
     else
@@ -253,9 +294,12 @@ void NetworkAgent::sendGet(BaseRequest *request)
         return;
     }
     QNetworkRequest http(url);
-    http.setTransferTimeout(m_getTimeoutMs);
+    setRoadHeaders(http, m_getTimeoutMs);
     http.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json, text/html"));
-    QNetworkReply *reply = m_http->get(http);
+    http.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+    auto *noBody = new OneShotBody(QByteArray(), this);
+    QNetworkReply *reply = m_http->sendCustomRequest(http, QByteArrayLiteral("GET"), noBody);
+    noBody->setParent(reply);
     connect(reply, &QNetworkReply::finished, this, [this, request, reply] { finishGet(request, reply); });
 }
 
@@ -271,9 +315,9 @@ void NetworkAgent::finishGet(BaseRequest *request, QNetworkReply *reply)
     request->m_responseString = decodeBody(body, contentType);
 
     const QByteArray mime = mimeType(contentType);
-    // The reply's own error as well: a body cut short can still parse.
-    const bool received = reply->error() == QNetworkReply::NoError && statusAttribute.isValid() && status >= 200
-        && status <= 299 && (mime == "application/json" || mime == "text/html")
+    // The reply's own error and the length as well: a body cut short can still parse.
+    const bool received = reply->error() == QNetworkReply::NoError && bodyIsWhole(reply, body)
+        && isSuccessStatus(statusAttribute) && (mime == "application/json" || mime == "text/html")
         && isJsonContainer(request->responseString().toUtf8());
     if (!received) {
         if (!statusAttribute.isValid() || connectionFailed(reply->error()))
@@ -281,7 +325,7 @@ void NetworkAgent::finishGet(BaseRequest *request, QNetworkReply *reply)
         else
             qCInfo(lcNet).noquote() << "answer not accepted: HTTP" << status << contentType;
     }
-    qCDebug(lcNet).noquote() << "answer" << status << request->responseString();
+    logAnswer(request);
     // The next queued GET leaves before this callback runs, as it would from the client's queue.
     startNextGet();
     complete(request, received);

@@ -11,14 +11,14 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // The one sender of back-end requests. GET answers count only when they are 2xx JSON (with the
-// content type "application/json" or "text/html") and arrived whole; POST answers count whatever
-// their HTTP status, and only a missing or cut answer fails. The agent never reads an answer:
-// screens decode the envelope.
+// content type "application/json" or "text/html") and arrived whole; POST answers count when they
+// are 2xx and arrived whole, whatever their body. A redirect is never followed: it fails like any
+// other status. The agent never reads an answer: screens decode the envelope.
 //
 // At most four GETs are out at a time; the rest wait, the user's ahead of background refreshes,
 // and background refreshes never take the last slot, so a slow back end cannot keep a request
-// of the user waiting behind them. A POST is sent once: never again by the network stack, even
-// when the connection closes before the answer.
+// of the user waiting behind them. Every request is sent once: never again by the network stack,
+// even when the connection closes before the answer or in the middle of it.
 class NetworkAgent : public QObject
 {
     Q_OBJECT

@@ -29,15 +29,30 @@ void sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
     const QPointer<ProgressHud> overlay(hud);
     auto shared = std::make_shared<ScreenRequest>(std::move(request));
 
-    auto success = [shared, guard, overlay, hold](BaseRequest *r) {
+    // The failure branch: no answer, or one that is no envelope at all.
+    auto failed = [shared, overlay](const QString &responseString) {
+        const ScreenRequest &req = *shared;
+        if (req.onFailure)
+            req.onFailure(responseString);
+        else
+            showOverlayText(overlay, req.failureText, req.hideDelay);
+    };
+    auto success = [shared, guard, overlay, hold, failed](BaseRequest *r) {
         const ScreenRequest &req = *shared;
         if (!req.successLogPrefix.isEmpty())
-            Log::system(req.successLogPrefix + r->responseString());
+            Log::systemMasked(req.successLogPrefix, r->responseString());
         if (!guard)
             return;
         if (req.onFinished)
             req.onFinished();
-        const AnswerEnvelope envelope = AnswerEnvelope::decode(r->responseString());
+        const AnswerEnvelope envelope = AnswerEnvelope::decode(r->responseString(), req.failureText);
+        if (!envelope.isObject()) {
+            // A list, an empty or garbled text, or nesting too deep to read: the request got
+            // nowhere, and the user is told so rather than shown an empty box.
+            qCInfo(lcNet).noquote() << "answer is not a JSON object:" << req.path.section(QLatin1Char('?'), 0, 0);
+            failed(r->responseString());
+            return;
+        }
         if (envelope.succeeded()) {
             if (req.onSuccess)
                 req.onSuccess(envelope);
@@ -54,21 +69,19 @@ void sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
         if (req.onOtherStatus)
             req.onOtherStatus(envelope);
         else
-            // Not an envelope at all (an error page): the overlay shows no text for its delay.
-            showOverlayText(overlay, envelope.statusInfo(req.statusInfoKey), req.hideDelay);
+            // The server's text for a refusal it stated; without a status, its text (which may
+            // well be a success text) is no outcome.
+            showOverlayText(overlay, envelope.failureText(req.failureText, req.statusInfoKey), req.hideDelay);
     };
-    auto failure = [shared, guard, overlay, hold](BaseRequest *r) {
+    auto failure = [shared, guard, hold, failed](BaseRequest *r) {
         const ScreenRequest &req = *shared;
         if (!req.failureLogPrefix.isEmpty())
-            Log::system(req.failureLogPrefix + r->responseString());
+            Log::systemMasked(req.failureLogPrefix, r->responseString());
         if (!guard)
             return;
         if (req.onFinished)
             req.onFinished();
-        if (req.onFailure)
-            req.onFailure(r->responseString());
-        else
-            showOverlayText(overlay, req.failureText, req.hideDelay);
+        failed(r->responseString());
     };
     NetworkAgent::sharedNetworkAgent()->send(
         {.baseUrl = Config::instance().baseUrl(),

@@ -14,8 +14,9 @@ class ViewController;
 
 // The road every screen's request travels: the overlay text naming the action, the request
 // through NetworkAgent, the envelope decoded, and the shared branches: status 1 to the screen,
-// -1 to the expired sign-in action, any other status shown as "statusInfo", a failure shown as
-// "请求出错"; the overlay hides after the screen's delay. The screen stays alive until the answer
+// -1 to the expired sign-in action, any other status shown as "statusInfo" (an answer without a
+// status as "请求出错", whatever its text says), a failure shown as "请求出错"; an answer that is
+// not a JSON object is a failure too. The overlay hides after the screen's delay. The screen stays alive until the answer
 // has been handled, even when it has been left in the meantime.
 struct ScreenRequest
 {
@@ -34,7 +35,8 @@ struct ScreenRequest
     // How long an outcome text stays before the overlay hides, in seconds.
     double hideDelay = 0.5;
     QString statusInfoKey = QStringLiteral("statusInfo");
-    QString failureText = QStringLiteral("请求出错");
+    // Also what AnswerEnvelope::statusInfo() reads for an answer without a status.
+    QString failureText = AnswerEnvelope::requestFailedText();
     // -1 leads to the expired sign-in action; a few screens have no such branch.
     bool handlesExpired = true;
     // Log prefixes of the answer text ("YES%@"-style); empty: not logged beyond the agent's own.
@@ -48,7 +50,7 @@ struct ScreenRequest
     std::function<void(const AnswerEnvelope &)> onSuccess;
     // Any other status except -1; when unset the overlay shows the status text.
     std::function<void(const AnswerEnvelope &)> onOtherStatus;
-    // The failure callback ran; when unset the overlay shows failureText.
+    // No answer, or one that is not a JSON object; when unset the overlay shows failureText.
     std::function<void(const QString &responseString)> onFailure;
 };
 

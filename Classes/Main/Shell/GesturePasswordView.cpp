@@ -1,6 +1,7 @@
 #include "GesturePasswordView.h"
 
 #include "GesturePasswordButton.h"
+#include "ShownText.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -44,6 +45,7 @@ GesturePasswordView::GesturePasswordView(const QRect &frame, QWidget *parent) : 
     m_state = new QLabel(this);
     m_state->setObjectName(QStringLiteral("state"));
     m_state->setAlignment(Qt::AlignCenter);
+    m_state->setTextFormat(Qt::PlainText);
     QFont stateFont = m_state->font();
     stateFont.setPixelSize(14);
     m_state->setFont(stateFont);
@@ -100,7 +102,8 @@ void GesturePasswordView::setStateText(const QString &text, const QColor &colour
     QPalette p = m_state->palette();
     p.setColor(QPalette::WindowText, colour);
     m_state->setPalette(p);
-    m_state->setText(text);
+    // The line may carry the back end's refusal, which can be any length.
+    m_state->setText(ShownText::shortened(text));
 }
 
 void GesturePasswordView::forget()

@@ -11,7 +11,7 @@
 
 namespace AtomicFile {
 
-bool write(const QString &path, const QByteArray &data, QString *errorText)
+bool write(const QString &path, const QByteArray &data, QString *errorText, QFileDevice::Permissions newFilePermissions)
 {
     auto fail = [&](const QString &reason) {
         if (errorText)
@@ -23,6 +23,11 @@ bool write(const QString &path, const QByteArray &data, QString *errorText)
     // final flush inside commit() comes up short, and would put a truncated file in place.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
+    if (newFilePermissions && !QFileInfo::exists(path) && !file.setPermissions(newFilePermissions)) {
+        file.cancelWriting();
+        file.commit();
+        return fail(QStringLiteral("cannot set its permissions"));
+    }
     // A full disk (or a file size limit) can show up as a short write with no error set.
     if (file.write(data) != data.size()) {
         const QString reason = file.errorString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 // Whole-file writes that never leave a cut-off file: the bytes go to a temporary file that
@@ -8,8 +9,11 @@
 // file as it was.
 namespace AtomicFile {
 
-// False (with the reason in errorText) when the file could not be written completely.
-bool write(const QString &path, const QByteArray &data, QString *errorText = nullptr);
+// False (with the reason in errorText) when the file could not be written completely. A file that
+// does not exist yet is created with newFilePermissions when given (before any byte is in it),
+// else as the umask says; an existing file keeps its own.
+bool write(const QString &path, const QByteArray &data, QString *errorText = nullptr,
+           QFileDevice::Permissions newFilePermissions = {});
 
 // Renames a file that could not be read or parsed to "<name>.corrupt-<yyyyMMddHHmmss>" (with
 // "-2", "-3" ... appended when that name is taken) so that it can be looked at later instead of

@@ -1,6 +1,7 @@
 #include "Log.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -111,24 +112,147 @@ QString maskSecrets(const QString &text)
     return out;
 }
 
-QString maskPersonal(const QString &json)
+namespace {
+
+// Whether a key names a person, a way to reach one, or a place. Keys are compared by their letters
+// and digits alone ("contact person", "contact_person" and "contactPerson" alike). The names of
+// kinds of things, of the organisation's own units and of files stay readable.
+bool isPersonalKey(const QString &key)
 {
-    static const QRegularExpression pair(
-        QStringLiteral("(?i)\"([A-Za-z0-9_]*(?:name|phone|mobile|contact|person|address|latitude|longitude)"
-                       "[A-Za-z0-9_]*)\"(\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)"));
+    QString letters;
+    letters.reserve(key.size());
+    for (const QChar c : key)
+        if (c.isLetterOrNumber())
+            letters += c.toLower();
+    static const QLatin1StringView things[] = {
+        QLatin1StringView("type"),   QLatin1StringView("org"),    QLatin1StringView("group"),
+        QLatin1StringView("device"), QLatin1StringView("action"), QLatin1StringView("file"),
+    };
+    for (QLatin1StringView thing : things)
+        if (letters.contains(thing))
+            return false;
+    static const QLatin1StringView words[] = {
+        QLatin1StringView("name"),     QLatin1StringView("phone"),    QLatin1StringView("mobile"),
+        QLatin1StringView("contact"),  QLatin1StringView("person"),   QLatin1StringView("address"),
+        QLatin1StringView("adress"),   QLatin1StringView("latitude"), QLatin1StringView("longitude"),
+        QLatin1StringView("email"),    QLatin1StringView("callerid"),
+    };
+    for (QLatin1StringView word : words)
+        if (letters.contains(word))
+            return true;
+    return letters.startsWith(QLatin1String("tel")) || letters.endsWith(QLatin1String("tel"));
+}
+
+// The end of the JSON string that opens at `from` (one past its closing quote; the text's end
+// when it is cut).
+qsizetype stringEnd(const QString &text, qsizetype from)
+{
+    qsizetype i = from + 1;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\'))
+            i += 2;
+        else if (c == QLatin1Char('"'))
+            return i + 1;
+        else
+            ++i;
+    }
+    return text.size();
+}
+
+// The end of the JSON value that begins at `from`: a string, a whole object or list with all it
+// holds, or a bare number, true, false or null.
+qsizetype valueEnd(const QString &text, qsizetype from)
+{
+    if (from >= text.size())
+        return from;
+    const QChar first = text.at(from);
+    if (first == QLatin1Char('"'))
+        return stringEnd(text, from);
+    if (first == QLatin1Char('{') || first == QLatin1Char('[')) {
+        int depth = 0;
+        qsizetype i = from;
+        while (i < text.size()) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('"')) {
+                i = stringEnd(text, i);
+                continue;
+            }
+            if (c == QLatin1Char('{') || c == QLatin1Char('['))
+                ++depth;
+            else if ((c == QLatin1Char('}') || c == QLatin1Char(']')) && --depth == 0)
+                return i + 1;
+            ++i;
+        }
+        return text.size();
+    }
+    qsizetype i = from;
+    while (i < text.size() && !QStringView(u",}] \t\r\n").contains(text.at(i)))
+        ++i;
+    return i;
+}
+
+qsizetype skipSpace(const QString &text, qsizetype i)
+{
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return i;
+}
+
+// "key": value pairs anywhere in the text, at any depth: a personal key's whole value (a text, a
+// number, or a record or list with everything in it) becomes "***".
+QString maskJsonPairs(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) != QLatin1Char('"')) {
+            out += text.at(i++);
+            continue;
+        }
+        const qsizetype end = stringEnd(text, i);
+        out += QStringView(text).mid(i, end - i);
+        const qsizetype colon = skipSpace(text, end);
+        if (colon < text.size() && text.at(colon) == QLatin1Char(':')
+            && isPersonalKey(text.mid(i + 1, qMax<qsizetype>(0, end - i - 2)))) {
+            const qsizetype value = skipSpace(text, colon + 1);
+            out += QStringView(text).mid(end, value - end);
+            if (value < text.size())
+                out += QStringLiteral("\"***\"");
+            i = valueEnd(text, value);
+            continue;
+        }
+        i = end;
+    }
+    return out;
+}
+
+// key=value pairs of a query or form: a personal key's value becomes ***.
+QString maskQueryPairs(const QString &text)
+{
+    static const QRegularExpression pair(QStringLiteral("(?<=[?&])([^=&#?\\s\"]+)=([^&#\\s\"]*)"));
     QString out;
     qsizetype done = 0;
-    auto it = pair.globalMatch(json);
+    auto it = pair.globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        if (m.captured(1).contains(QLatin1String("type"), Qt::CaseInsensitive))
+        const QString key = QUrl::fromPercentEncoding(m.captured(1).toUtf8());
+        if (!isPersonalKey(key) || m.capturedLength(2) == 0)
             continue;
-        out += QStringView(json).mid(done, m.capturedStart(3) - done);
-        out += QStringLiteral("\"***\"");
-        done = m.capturedEnd(3);
+        out += QStringView(text).mid(done, m.capturedStart(2) - done);
+        out += QStringLiteral("***");
+        done = m.capturedEnd(2);
     }
-    out += QStringView(json).mid(done);
+    out += QStringView(text).mid(done);
     return out;
+}
+
+} // namespace
+
+QString maskPersonal(const QString &text)
+{
+    return maskQueryPairs(maskJsonPairs(text));
 }
 
 QString maskedKey(const QString &key)
@@ -170,6 +294,11 @@ MisuseHandler setMisuseHandler(MisuseHandler handler)
 void system(const QString &message)
 {
     qCInfo(lcApp).noquote() << message;
+}
+
+void systemMasked(const QString &prefix, const QString &text)
+{
+    qCInfo(lcApp).noquote() << prefix + maskPersonal(text);
 }
 
 } // namespace Log

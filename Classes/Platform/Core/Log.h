@@ -19,11 +19,14 @@ namespace Log {
 // strings (key=value) and in JSON ("key": "value") alike.
 QString maskSecrets(const QString &text);
 
-// A JSON text as the log may keep it when it carries what people typed about other people: the
-// values of keys naming a person, a phone number, an address or a position ("callbackName",
-// "contactMobile", "latitude", ...; a key with "type" in it names a kind of thing and stays) become
-// "***". Everything else (ids, states, the shape) stays readable.
-QString maskPersonal(const QString &json);
+// A request or an answer as the log may keep it when it carries what people are called, how to
+// reach them and where they are: the values of keys naming a person, a phone number, an address
+// or a position ("contactPerson", "userName", "callbackName", "contactMobile", "latitude", ...;
+// compared by their letters alone, so "contact person" is one too; the names of kinds of things,
+// organisations, groups, devices, actions and files stay) become "***", in JSON at any depth (a record or a list under such a key
+// goes whole) and in query strings (key=value). Everything else (ids, states, the shape) stays
+// readable, and so does a text that is neither.
+QString maskPersonal(const QString &text);
 
 // A service key as it may be logged: its first four characters, "(none)" when there is none.
 QString maskedKey(const QString &key);
@@ -47,5 +50,8 @@ MisuseHandler setMisuseHandler(MisuseHandler handler);
 // Writes one line to the log in the app's own words (the formats such as "NO%@" that screens use),
 // as information of fieldpad.app: in the verbose log only.
 void system(const QString &message);
+// The same for a request or an answer: prefix, then text with its personal values masked
+// (maskPersonal), which is read only when the verbose log is on.
+void systemMasked(const QString &prefix, const QString &text);
 
 } // namespace Log

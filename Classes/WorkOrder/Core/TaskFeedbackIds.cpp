@@ -1,11 +1,11 @@
 #include "TaskFeedbackIds.h"
 
 #include "AtomicFile.h"
+#include "Formats.h"
 #include "Log.h"
 #include "Paths.h"
 #include "PropertyList.h"
 
-#include <QUuid>
 #include <QVariantMap>
 
 namespace TaskFeedbackIds {
@@ -48,7 +48,7 @@ Result feedbackId(const QString &taskId)
         result.id = stored;
         return result;
     }
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString id = Formats::newUuid();
     ids.insert(taskId, id);
     QString error;
     if (!PropertyList::write(path, ids, &error)) {

@@ -57,7 +57,7 @@ DeviceTableView::DeviceTableView(QWidget *parent)
     for (const auto &column : columns) {
         QLabel *title = TaskScreens::plainLabel(QString::fromUtf16(column.title), m_header);
         title->setAlignment(Qt::AlignCenter);
-        title->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80); font-size: 15px;"));
+        TaskScreens::setTextLook(title, QColor(80, 80, 80), 15);
         title->setGeometry(column.x, 0, column.width, HeaderHeight);
     }
     setViewportMargins(0, HeaderHeight, 0, 0);

@@ -1,5 +1,7 @@
 #include "EmptyTaskPage.h"
 
+#include "TaskScreens.h"
+
 #include <QLabel>
 
 EmptyTaskPage::EmptyTaskPage(QWidget *parent)
@@ -7,7 +9,7 @@ EmptyTaskPage::EmptyTaskPage(QWidget *parent)
 {
     m_noteLabel->setObjectName(QStringLiteral("noteLabel"));
     m_noteLabel->setAlignment(Qt::AlignCenter);
-    m_noteLabel->setStyleSheet(QStringLiteral("color: rgb(128, 128, 128); font-size: 17px;"));
+    TaskScreens::setTextLook(m_noteLabel, QColor(128, 128, 128), 17);
     layoutPage();
 }
 

@@ -139,8 +139,8 @@ void MyTaskDetailViewController::bulidView()
             icon.addPixmap(Image::named(QStringLiteral("call_phone_normal")), QIcon::Normal, QIcon::Off);
             icon.addPixmap(Image::named(QStringLiteral("call_phone_selected")), QIcon::Active, QIcon::On);
             button->setIcon(icon);
-            button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
-                                                 "QPushButton:pressed { padding-top: 2px; }"));
+            // The icon alone: the pressed icon is the feedback.
+            button->setFlat(true);
             connect(button, &QPushButton::pressed, button,
                     [button] { button->setIcon(QIcon(Image::named(QStringLiteral("call_phone_selected")))); });
             connect(button, &QPushButton::released, button, [button, icon] { button->setIcon(icon); });
@@ -154,6 +154,8 @@ void MyTaskDetailViewController::bulidView()
     m_continueBtn = TaskScreens::actionButton(QStringLiteral("继续执行"), this);
     m_continueBtn->setObjectName(QStringLiteral("continueBtn"));
     connect(m_continueBtn, &QPushButton::clicked, this, [this] { continueBtnTapped(m_continueBtn); });
+    // The perform screen works on the detail record: until it is here there is nothing to perform.
+    m_continueBtn->setEnabled(false);
 
     // What the work order's state allows, as the opener handed it over.
     switch (TaskInfo::TaskStateCode(TaskInfo::state(m_taskInfoDic))) {
@@ -162,6 +164,7 @@ void MyTaskDetailViewController::bulidView()
         m_continueBtn->hide();
         m_executeBtn = TaskScreens::actionButton(QStringLiteral("执行"), this);
         m_executeBtn->setObjectName(QStringLiteral("executeBtn"));
+        m_executeBtn->setEnabled(false);
         connect(m_executeBtn, &QPushButton::clicked, this, &MyTaskDetailViewController::execute);
         m_transpondBtn = TaskScreens::actionButton(QStringLiteral("转发"), this);
         m_transpondBtn->setObjectName(QStringLiteral("transpondBtn"));
@@ -283,6 +286,9 @@ void MyTaskDetailViewController::fillFields(const QVariantMap &record)
     const QList<TaskInfo::DetailField> &fields = TaskInfo::detailFields();
     for (int i = 0; i < fields.size(); ++i)
         m_valueViews.at(i)->setPlainText(TaskInfo::text(record, QLatin1String(fields.at(i).key)));
+    m_continueBtn->setEnabled(true);
+    if (m_executeBtn)
+        m_executeBtn->setEnabled(true);
 }
 
 void MyTaskDetailViewController::showHistory()

@@ -2,6 +2,7 @@
 
 #include "CheckBoxButton.h"
 #include "DIYTextField.h"
+#include "TaskScreens.h"
 #include "Theme.h"
 
 #include <QLabel>
@@ -20,13 +21,9 @@ constexpr int Gap = 8;
 
 QPushButton *stepButton(const QString &title, QWidget *parent, const char *name)
 {
-    auto *button = new QPushButton(title, parent);
+    QPushButton *button = TaskScreens::paintedButton(
+        title, {Qt::white, Theme::PanelGrey, Theme::ActionBlue, Theme::BorderGrey, 24}, parent);
     button->setObjectName(QString::fromLatin1(name));
-    TaskPages::setUpTouchButton(button);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2;"
-                                         " font-size: 24px; }"
-                                         "QPushButton:pressed { background: %3; }")
-                              .arg(Theme::ActionBlue.name(), Theme::BorderGrey.name(), Theme::PanelGrey.name()));
     return button;
 }
 

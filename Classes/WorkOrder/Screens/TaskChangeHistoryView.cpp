@@ -15,7 +15,7 @@ QLabel *cellLabel(const QString &text, const QRect &frame, QWidget *parent)
     QLabel *label = TaskScreens::plainLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("font-size: 13px; color: rgb(80, 80, 80);"));
+    TaskScreens::setTextLook(label, QColor(80, 80, 80), 13);
     label->setGeometry(frame);
     return label;
 }
@@ -63,8 +63,9 @@ TaskChangeHistoryView::TaskChangeHistoryView(const QVariantList &entries, double
             box->setReadOnly(true);
             box->setPlainText(reason);
             box->setFrameShape(QFrame::NoFrame);
-            box->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; font-size: 13px;"
-                                              " color: rgb(80, 80, 80); }"));
+            TaskScreens::setTextLook(box, QColor(80, 80, 80), 13);
+            // On the table's own background.
+            box->viewport()->setAutoFillBackground(false);
             box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             box->setGeometry(reasonCell.adjusted(0, 4, -6, -4));
         }

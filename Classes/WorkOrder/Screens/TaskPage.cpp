@@ -124,8 +124,7 @@ QPlainTextEdit *textView(QWidget *parent)
     auto *view = new QPlainTextEdit(parent);
     // Lines wrap at the view's width: there is nothing to scroll to sideways.
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; font-size: 15px; }")
-                            .arg(Theme::BorderGrey.name()));
+    TaskScreens::setBoxLook(view, Theme::BorderGrey, view->palette().color(QPalette::Text), 15);
     return view;
 }
 

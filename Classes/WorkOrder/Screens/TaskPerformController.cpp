@@ -201,7 +201,6 @@ void TaskPerformController::viewDidLoad()
     backButton->setToolTip(QStringLiteral("返回"));
     backButton->setIcon(QIcon(Image::named(QStringLiteral("backBg.png"))));
     backButton->setIconSize(QSize(56, 22));
-    backButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     connect(backButton, &QPushButton::clicked, this, [this, backButton] { reback(backButton); });
     setLeftBarButtons({backButton});
 }
@@ -474,6 +473,12 @@ void TaskPerformController::getTaskDocument()
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         if (!m_photoPage)
             return;
+        if (!answer.value(QStringLiteral("documentList")).isArray()) {
+            // No template in it: nothing to build, asked again when the page is selected again.
+            m_photoFlag = false;
+            showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+            return;
+        }
         m_photoPage->setDocumentTypeList(answer.list(QStringLiteral("documentList")).toVariantList());
         m_photoPage->buildView();
         m_photoTemplateLoaded = true;
@@ -482,12 +487,14 @@ void TaskPerformController::getTaskDocument()
         if (isAppeared())
             m_photos->startObserving();
     };
-    request.onOtherStatus = [](const AnswerEnvelope &) {
+    // The back end may have the template configured by the time the page is selected again:
+    // after a refusal or an unreadable answer, as after a failure, it is asked again then.
+    request.onOtherStatus = [this](const AnswerEnvelope &) {
+        m_photoFlag = false;
         auto *alert = new AlertView(QStringLiteral("拍照模板尚未配置"), QString(), QString(), {QStringLiteral("确定")});
         alert->show();
     };
     request.onFailure = [this](const QString &) {
-        // Asked again when the page is selected again.
         m_photoFlag = false;
         showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
     };
@@ -508,6 +515,11 @@ void TaskPerformController::getDefineDocument()
                 m_waitHud->hide(true);
             return;
         }
+        if (!answer.value(QStringLiteral("jsonData")).isArray()) {
+            m_defineFlag = false;
+            showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
+            return;
+        }
         m_definePage->setSubViewInfoList(answer.list().toVariantList());
         m_definePage->setTaskId(text("taskId"));
         m_definePage->setTaskNo(text("taskNo"));
@@ -525,8 +537,10 @@ void TaskPerformController::getDefineDocument()
         if (m_waitHud)
             m_waitHud->hide(true, DefineBuiltDelay);
     };
-    // A refusal shows its reason instead of leaving the loading text up.
+    // A refusal shows its reason instead of leaving the loading text up; the form is asked
+    // again when its page is selected again.
     request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+        m_defineFlag = false;
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
     request.onFailure = [this](const QString &) {

@@ -39,8 +39,8 @@ struct Input;
 // names for its type. One segment per step at the top, one page per step below it (paired by the
 // step's code, never by position: a code without a page of its own gets an empty page), "下一步"
 // to the next step and "提交" on the last. The photograph template, the server-defined form and
-// the fault lists are asked for when their page is first shown (the fault lists every time); a
-// failure keeps the screen and what was typed. The first position fix is kept for the
+// the fault lists are asked for when their page is shown, until an answer has built the page
+// (the fault lists every time); a failure keeps the screen and what was typed. The first position fix is kept for the
 // submission. The back button deletes the photographs taken here.
 //
 // "提交" asks whether the user is on site ("是否在现场") and which network carries the photographs

@@ -1,5 +1,6 @@
 #include "TaskReturnViewController.h"
 
+#include "AlertView.h"
 #include "AnswerEnvelope.h"
 #include "BarButton.h"
 #include "ExitToLogin.h"
@@ -103,21 +104,23 @@ void TaskReturnViewController::viewWillAppear(bool animated)
     getReturnList();
 }
 
-void TaskReturnViewController::getReturnList()
+void TaskReturnViewController::getReturnList(Listing listing)
 {
     const quint64 serial = ++m_listSerial;
     ScreenRequest request;
     request.path = TaskActions::returnedList(TaskActions::Own::signedIn());
-    request.overlayText = QStringLiteral("正在加载");
+    if (listing == Listing::Announced)
+        request.overlayText = QStringLiteral("正在加载");
     request.successLogPrefix = QStringLiteral("yes");
     request.handlesExpired = false;
-    request.onSuccess = [this, serial](const AnswerEnvelope &answer) {
+    request.onSuccess = [this, serial, listing](const AnswerEnvelope &answer) {
         if (serial != m_listSerial)
             return;
         m_model->setTaskList(TaskScreens::listRows(answer));
         // No row is checked any more, so the next press checks them all.
         setSelectAll(false);
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
+        if (listing == Listing::Announced)
+            showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
     request.onOtherStatus = [this, serial](const AnswerEnvelope &answer) {
         if (answer.expired())
@@ -162,6 +165,23 @@ void TaskReturnViewController::deleteReturnTask(QObject *)
     for (int row = 0; row < flags.size(); ++row)
         if (flags.at(row) == 1)
             ids << TaskInfo::text(m_model->row(row), QStringLiteral("id"));
+    // With nothing checked the back end deletes nothing and says so: no need to ask.
+    if (ids.isEmpty()) {
+        sendDelete(ids);
+        return;
+    }
+    // The back end cannot bring a deleted work order back: ask first.
+    auto *alert = new AlertView(QStringLiteral("提示"), deleteQuestion(), QStringLiteral("取消"),
+                                {QStringLiteral("确定")});
+    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, ids](int index) {
+        if (index == 1)
+            sendDelete(ids);
+    });
+    alert->show();
+}
+
+void TaskReturnViewController::sendDelete(const QStringList &ids)
+{
     Log::system(ids.join(QLatin1Char(',')));
 
     ScreenRequest request;
@@ -171,8 +191,9 @@ void TaskReturnViewController::deleteReturnTask(QObject *)
     request.successLogPrefix = QStringLiteral("yes");
     TaskScreens::showRefusals(request, this, m_waitHud);
     request.onSuccess = [this](const AnswerEnvelope &answer) {
+        // The delete's text is the one to read: the list comes again under it without a word.
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-        getReturnList();
+        getReturnList(Listing::Quiet);
     };
     sendScreenRequest(this, m_waitHud, request);
 }

@@ -3,6 +3,7 @@
 #include "ViewController.h"
 
 #include <QList>
+#include <QStringList>
 #include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
@@ -40,8 +41,14 @@ public:
     QRect selectBtnRect(int row) const;
     QRect doBtnRect(int row) const;
 
+    // What deleting checked rows asks first.
+    static QString deleteQuestion() { return QStringLiteral("确定删除选中的工单？"); }
+
+    // A quiet listing shows neither its overlay nor its answer's text (unless it goes wrong).
+    enum class Listing { Announced, Quiet };
+
 public Q_SLOTS:
-    void getReturnList();
+    void getReturnList(Listing listing = Listing::Announced);
     void selectAll(QObject *sender = nullptr);
     void deleteReturnTask(QObject *sender = nullptr);
     // A check box; its tag is the row.
@@ -61,6 +68,7 @@ private:
     void openDetail(int row);
     void openPerform(const QVariantMap &detail, const QVariantMap &row);
     void setSelectAll(bool selectAll);
+    void sendDelete(const QStringList &ids);
 
     QPointer<ProgressHud> m_waitHud;
     QScrollArea *m_backScrollView = nullptr;

@@ -9,6 +9,7 @@
 #include "Theme.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -35,10 +36,36 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+void setTextLook(QWidget *widget, const QColor &color, int pixelSize)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    widget->setPalette(p);
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    widget->setFont(font);
+}
+
+void setBoxLook(QFrame *box, const QColor &borderColor, const QColor &textColor, int pixelSize)
+{
+    setTextLook(box, textColor, pixelSize);
+    // A plain frame is drawn in the window-text colour; the text takes the text colour.
+    box->setFrameShape(QFrame::Box);
+    box->setFrameShadow(QFrame::Plain);
+    box->setLineWidth(1);
+    QPalette p = box->palette();
+    p.setColor(QPalette::WindowText, borderColor);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Window, Qt::white);
+    box->setPalette(p);
+}
+
+// The detail screens make some thirty of these at every opening.
 QLabel *detailLabel(const QString &text, QWidget *parent)
 {
     QLabel *label = plainLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-size: 17px; color: rgb(60, 60, 60);"));
+    setTextLook(label, DetailLabelColor, DetailPixelSize);
     return label;
 }
 
@@ -49,22 +76,56 @@ QPlainTextEdit *detailValueView(const QString &name, QWidget *parent)
     value->setReadOnly(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value->setFocusPolicy(Qt::NoFocus);
-    value->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid rgb(200, 200, 200);"
-                                        " color: rgb(120, 120, 120); font-size: 17px; }"));
+    setBoxLook(value, DetailBorderColor, DetailValueColor, DetailPixelSize);
     value->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return value;
 }
 
-QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize)
+namespace {
+
+class PaintedButton : public QPushButton
 {
-    auto *button = new QPushButton(title, parent);
+public:
+    PaintedButton(const QString &title, const ButtonLook &look, QWidget *parent)
+        : QPushButton(title, parent), m_look(look)
+    {
+        QFont f = font();
+        f.setPixelSize(look.pixelSize);
+        setFont(f);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), !isEnabled() ? DisabledFill : isDown() ? m_look.pressedFill : m_look.fill);
+        if (m_look.borderColor.isValid()) {
+            painter.setPen(m_look.borderColor);
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+        painter.setPen(m_look.textColor);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    static inline const QColor DisabledFill {170, 170, 170};
+    ButtonLook m_look;
+};
+
+} // namespace
+
+QPushButton *paintedButton(const QString &title, const ButtonLook &look, QWidget *parent)
+{
+    auto *button = new PaintedButton(title, look, parent);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; font-size: %2px; }"
-                                         "QPushButton:pressed { background: #4063a8; }")
-                              .arg(Theme::ActionBlue.name())
-                              .arg(pixelSize));
     return button;
+}
+
+QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize)
+{
+    return paintedButton(title, {Theme::ActionBlue, QColor(0x40, 0x63, 0xa8), Qt::white, QColor(), pixelSize}, parent);
 }
 
 QScrollArea *touchScrollArea(QWidget *parent, const QString &name)
@@ -138,7 +199,7 @@ void acceptListWithoutStatus(ScreenRequest &request, const QString &listKey)
         = [success = request.onSuccess, other = request.onOtherStatus, listKey](const AnswerEnvelope &answer) {
               if (answer.isObject() && !answer.object().contains(QStringLiteral("status"))
                   && answer.value(listKey).isArray()) {
-                  success(answer);
+                  success(answer.acceptedWithoutStatus());
                   return;
               }
               other(answer);

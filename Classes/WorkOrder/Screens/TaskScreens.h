@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QVariantList>
 
@@ -11,7 +12,7 @@ class QGeoPositionInfo;
 class QObject;
 class ProgressHud;
 class ViewController;
-class QColor;
+class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -47,8 +48,20 @@ void fill(QWidget *widget, const QColor &color);
 // read as markup.
 QLabel *plainLabel(const QString &text, QWidget *parent);
 
+// The screens below are opened again and again through a working day: their widgets get their
+// look from palette and font, not from a style sheet each (Qt's style-sheet cache keeps an entry
+// for every widget that had one, long after the widget is gone).
+// Text in color at pixelSize (a label's, a text box's).
+void setTextLook(QWidget *widget, const QColor &color, int pixelSize);
+// A text box: white, in a plain line of borderColor, its text in textColor at pixelSize.
+void setBoxLook(QFrame *box, const QColor &borderColor, const QColor &textColor, int pixelSize);
+
 // The label of a detail screen's field, and the box that shows its value: read-only, wrapping,
 // in light grey on white within a thin border.
+inline const QColor DetailLabelColor {60, 60, 60};
+inline const QColor DetailValueColor {120, 120, 120};
+inline const QColor DetailBorderColor {200, 200, 200};
+constexpr int DetailPixelSize = 17;
 QLabel *detailLabel(const QString &text, QWidget *parent);
 QPlainTextEdit *detailValueView(const QString &name, QWidget *parent);
 
@@ -57,6 +70,18 @@ inline QString noDetailText()
 {
     return QStringLiteral("未获取到工单详情");
 }
+
+// A button painted in its own colours: fill (pressedFill while held), its title in textColor,
+// within a line of borderColor when that is valid; grey while it cannot act.
+struct ButtonLook
+{
+    QColor fill;
+    QColor pressedFill;
+    QColor textColor;
+    QColor borderColor;
+    int pixelSize = 17;
+};
+QPushButton *paintedButton(const QString &title, const ButtonLook &look, QWidget *parent);
 
 // A button that can act: a white title on the bar blue.
 QPushButton *actionButton(const QString &title, QWidget *parent, int pixelSize = 17);

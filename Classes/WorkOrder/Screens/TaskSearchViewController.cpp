@@ -127,7 +127,7 @@ void addCaption(QWidget *field, const QString &caption)
     auto *label = new QLabel(caption, field);
     label->setObjectName(QStringLiteral("caption"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150); font-size: 15px; background: transparent;"));
+    TaskScreens::setTextLook(label, QColor(150, 150, 150), 15);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     const int right = field->width() - DIYSelectField::ImageSize - DIYSelectField::ImageMargin - 10;
     label->setGeometry(right - 120, 0, 120, field->height());
@@ -194,7 +194,7 @@ void TaskSearchViewController::bulidView()
 {
     m_backScrollView = TaskScreens::touchScrollArea(this, QStringLiteral("backScrollView"));
     auto *content = new QWidget;
-    m_tableView = new TaskTableView({{QStringLiteral("工单编号"), 20, 100},
+    auto *table = new TaskTableView({{QStringLiteral("工单编号"), 20, 100},
                                      {QStringLiteral("工单类型"), 160, 100},
                                      {QStringLiteral("协议名称"), 295, 100},
                                      {QStringLiteral("状态"), 410, 90},
@@ -202,6 +202,10 @@ void TaskSearchViewController::bulidView()
                                      {QStringLiteral("客户经理"), 605, 100},
                                      {QStringLiteral("操作"), 720, 80}},
                                     content);
+    // Laid out for 800 points, fitted to the screen's width: a sideways drag would not reach
+    // a column beyond the edge.
+    table->setLayoutWidth(TaskTableViewCell::LayoutWidth);
+    m_tableView = table;
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_model = new MyTaskListModel(this);
     m_tableView->setModel(m_model);
@@ -222,7 +226,9 @@ void TaskSearchViewController::bulidView()
     m_taskIdTextField = new DIYTextField;
     m_taskIdTextField->setObjectName(QStringLiteral("taskIdTextField"));
     m_taskIdTextField->setPlaceholderText(QStringLiteral("工单编号"));
-    m_taskIdTextField->setStyleSheet(QStringLiteral("DIYTextField { background: white; }"));
+    QPalette white = m_taskIdTextField->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    m_taskIdTextField->setPalette(white);
 
     m_groupSelectField = selectField(GroupTag, QStringLiteral("groupSelectField"), QStringLiteral("down_dark0"), this);
     m_taskStatusSelectField
@@ -256,8 +262,8 @@ void TaskSearchViewController::layoutViews()
     m_backScrollView->setGeometry(rect());
     // As tall as the tablet's table, which ends 4 points above the bottom of the view.
     const int tableHeight = TaskScreens::layoutHeight(height()) - 68;
-    m_backScrollView->widget()->resize(TableWidth, tableHeight);
-    m_tableView->setGeometry(0, 0, TableWidth, tableHeight);
+    m_backScrollView->widget()->resize(width(), tableHeight);
+    m_tableView->setGeometry(0, 0, width(), tableHeight);
 }
 
 void TaskSearchViewController::resizeEvent(QResizeEvent *event)
@@ -523,7 +529,7 @@ void TaskSearchViewController::taskListReceived(const AnswerEnvelope &answer)
     m_model->setRows(TaskScreens::listRows(answer));
 }
 
-void TaskSearchViewController::reflashList(const QString &overlayText)
+void TaskSearchViewController::reflashList(const QString &overlayText, Refresh refresh)
 {
     // Nothing found yet: there is no search to repeat.
     if (m_searchInfoUrl.isEmpty())
@@ -532,11 +538,12 @@ void TaskSearchViewController::reflashList(const QString &overlayText)
     ScreenRequest request;
     request.path = m_searchInfoUrl;
     request.overlayText = overlayText;
-    request.onSuccess = [this, serial](const AnswerEnvelope &answer) {
+    request.onSuccess = [this, serial, refresh](const AnswerEnvelope &answer) {
         if (serial != m_listSerial)
             return;
         taskListReceived(answer);
-        showOverlayText(m_waitHud, QStringLiteral("列表刷新成功"), AnswerDelay);
+        if (refresh == Refresh::Announced)
+            showOverlayText(m_waitHud, QStringLiteral("列表刷新成功"), AnswerDelay);
     };
     request.onOtherStatus = [this, serial](const AnswerEnvelope &) {
         if (serial != m_listSerial)
@@ -555,7 +562,8 @@ QRect TaskSearchViewController::operateBtnRect(int row) const
 {
     if (!m_tableView || !m_model || row < 0 || row >= m_model->rowCount())
         return {};
-    return TaskTableViewCell::operateBtnFrame().translated(m_tableView->visualRect(m_model->index(row)).topLeft());
+    const QRect rowRect = m_tableView->visualRect(m_model->index(row));
+    return TaskTableViewCell::operateBtnFrame(rowRect.width()).translated(rowRect.topLeft());
 }
 
 void TaskSearchViewController::rowTapped(int row, const QPoint &inRow)
@@ -563,7 +571,8 @@ void TaskSearchViewController::rowTapped(int row, const QPoint &inRow)
     const QVariantMap tapped = rowAt(row);
     if (tapped.isEmpty())
         return;
-    if (TaskTableViewCell::operateBtnFrame().contains(inRow)) {
+    const int rowWidth = m_tableView->visualRect(m_model->index(row)).width();
+    if (TaskTableViewCell::operateBtnFrame(rowWidth).contains(inRow)) {
         // A grey button does nothing, and is no tap on the row either.
         if (TaskTableViewCell::isReceivable(tapped, m_myUserId))
             getTask(row + 1);
@@ -589,8 +598,9 @@ void TaskSearchViewController::getTask(int tag)
     };
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-        // The refresh's own texts follow this one.
-        reflashList(QString());
+        // The receive's own text is what the user waits for: the rows change under it without
+        // a word, unless the refresh goes wrong.
+        reflashList(QString(), Refresh::Quiet);
     };
     sendScreenRequest(this, m_waitHud, request);
     if (m_waitHud)

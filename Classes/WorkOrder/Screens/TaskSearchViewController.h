@@ -49,7 +49,6 @@ public:
         PerStatusListTag = 204,
     };
 
-    static constexpr int TableWidth = 800;
     static constexpr int SearchRows = 6;
 
     // The state choice in order, and the code a title sends as "taskStatus" ("4" for "全部").
@@ -123,7 +122,9 @@ private:
     ::DIYSelectView *openList(::DIYSelectView *list, const QStringList &names, int tag, const QString &name);
     void rowTapped(int row, const QPoint &inRow);
     // Asks the last successful search again; overlayText (may be empty) shows while it is out.
-    void reflashList(const QString &overlayText);
+    // A quiet refresh says nothing when it succeeds.
+    enum class Refresh { Announced, Quiet };
+    void reflashList(const QString &overlayText, Refresh refresh = Refresh::Announced);
     QVariantMap rowAt(int row) const;
 
     QPointer<ProgressHud> m_waitHud;

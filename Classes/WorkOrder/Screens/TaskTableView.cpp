@@ -6,7 +6,7 @@
 #include <QScroller>
 
 TaskTableView::TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent, int headerHeight)
-    : QListView(parent), m_header(new QWidget(this)), m_headerHeight(headerHeight)
+    : QListView(parent), m_header(new QWidget(this)), m_headerHeight(headerHeight), m_columns(columns)
 {
     setFrameShape(QFrame::NoFrame);
     setUniformItemSizes(true);
@@ -26,10 +26,26 @@ TaskTableView::TaskTableView(const QList<HeaderColumn> &columns, QWidget *parent
     for (const HeaderColumn &column : columns) {
         auto *title = new QLabel(column.title, m_header);
         title->setAlignment(Qt::AlignCenter);
-        title->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80); font-size: 15px;"));
-        title->setGeometry(column.x, 0, column.width, m_headerHeight);
+        TaskScreens::setTextLook(title, QColor(80, 80, 80), 15);
+        m_titles << title;
     }
+    placeTitles();
     setViewportMargins(0, m_headerHeight, 0, 0);
+}
+
+void TaskTableView::setLayoutWidth(int layoutWidth)
+{
+    m_layoutWidth = layoutWidth;
+    placeTitles();
+}
+
+void TaskTableView::placeTitles()
+{
+    const double scale = m_layoutWidth > 0 ? double(m_header->width()) / m_layoutWidth : 1.0;
+    for (int i = 0; i < m_titles.size(); ++i) {
+        const HeaderColumn &column = m_columns.at(i);
+        m_titles.at(i)->setGeometry(QRectF(column.x * scale, 0, column.width * scale, m_headerHeight).toRect());
+    }
 }
 
 void TaskTableView::resizeEvent(QResizeEvent *event)
@@ -37,4 +53,5 @@ void TaskTableView::resizeEvent(QResizeEvent *event)
     QListView::resizeEvent(event);
     const QRect area = contentsRect();
     m_header->setGeometry(area.left(), area.top(), area.width(), m_headerHeight);
+    placeTitles();
 }

@@ -13,16 +13,23 @@ constexpr TaskRowLook::Column Columns[TaskTableViewCell::LabelCount] = {
     {"statusInfo", 415, 85}, {"startDate", 505, 95},     {"managerName", 608, 75},
 };
 
+// A frame of the 800-point row, in a row rowWidth wide: across in proportion, down as it is.
+QRect fitted(int x, int y, int width, int height, int rowWidth)
+{
+    const double scale = double(rowWidth) / TaskTableViewCell::LayoutWidth;
+    return QRectF(x * scale, y, width * scale, height).toRect();
+}
+
 } // namespace
 
 TaskTableViewCell::TaskTableViewCell(QObject *parent) : QStyledItemDelegate(parent)
 {
 }
 
-QRect TaskTableViewCell::labelFrame(Label label)
+QRect TaskTableViewCell::labelFrame(Label label, int rowWidth)
 {
     const TaskRowLook::Column &column = Columns[label];
-    return QRect(column.x, 0, column.width, RowHeight);
+    return fitted(column.x, 0, column.width, RowHeight, rowWidth);
 }
 
 QString TaskTableViewCell::labelKey(Label label)
@@ -30,9 +37,9 @@ QString TaskTableViewCell::labelKey(Label label)
     return QLatin1String(Columns[label].key);
 }
 
-QRect TaskTableViewCell::operateBtnFrame()
+QRect TaskTableViewCell::operateBtnFrame(int rowWidth)
 {
-    return QRect(725, 9, 60, 40);
+    return fitted(725, 9, 60, 40, rowWidth);
 }
 
 bool TaskTableViewCell::isReceivable(const QVariantMap &row, const QString &myUserId)
@@ -50,14 +57,17 @@ void TaskTableViewCell::paint(QPainter *painter, const QStyleOptionViewItem &opt
         const QString text = TaskInfo::text(row, labelKey(Label(label)));
         // A long merchant name, or a date with its time, takes a second line rather than losing
         // its end.
-        TaskRowLook::drawLines(painter, labelFrame(Label(label)).translated(option.rect.topLeft()), text, 2);
+        TaskRowLook::drawLines(painter, labelFrame(Label(label), option.rect.width()).translated(option.rect.topLeft()),
+                               text, 2);
     }
-    TaskRowLook::drawButton(painter, operateBtnFrame().translated(option.rect.topLeft()), QStringLiteral("领取"),
+    TaskRowLook::drawButton(painter, operateBtnFrame(option.rect.width()).translated(option.rect.topLeft()),
+                            QStringLiteral("领取"),
                             isReceivable(row, m_myUserId) ? Theme::ActionBlue : TaskRowLook::IdleGrey);
     painter->restore();
 }
 
 QSize TaskTableViewCell::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return QSize(operateBtnFrame().right() + 15, RowHeight);
+    // As wide as the list: the frames follow the width the row gets.
+    return QSize(0, RowHeight);
 }

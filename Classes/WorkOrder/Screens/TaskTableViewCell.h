@@ -16,6 +16,9 @@ class TaskTableViewCell : public QStyledItemDelegate
 
 public:
     static constexpr int RowHeight = 58;
+    // The width the row's frames are given for; a row of another width (the table fits the
+    // screen) places them in proportion.
+    static constexpr int LayoutWidth = 800;
 
     // The six labels in column order.
     enum Label { TaskCode, TaskType, MerchantName, State, Time, Manager, LabelCount };
@@ -25,12 +28,12 @@ public:
     // The signed-in user's "userId", against which the receive rule is read.
     void setMyUserId(const QString &userId) { m_myUserId = userId; }
 
-    // Where a label sits in its row.
-    static QRect labelFrame(Label label);
+    // Where a label sits in a row rowWidth wide.
+    static QRect labelFrame(Label label, int rowWidth = LayoutWidth);
     // The key of the row a label shows.
     static QString labelKey(Label label);
-    // The "领取" button, in the row.
-    static QRect operateBtnFrame();
+    // The "领取" button, in a row rowWidth wide.
+    static QRect operateBtnFrame(int rowWidth = LayoutWidth);
 
     // A work order another member holds that is still to do: the signed-in user may take it over.
     // Both are compared as texts, whether the back end sent them as texts or numbers.

@@ -1,0 +1,735 @@
+#include "ApplicationStore.h"
+
+#include "AtomicFile.h"
+#include "Log.h"
+#include "Paths.h"
+#include "PropertyList.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QSet>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+const QString JournalKey = QStringLiteral("uploadJournal");
+const QString PendingKey = QStringLiteral("photosToDelete");
+const QString StatusKey = QStringLiteral("status");
+const QString IndexKey = QStringLiteral("treatyIndex");
+const QString IdKey = QStringLiteral("recordId");
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Which version of the file was read: every write replaces the file by a new one (a new inode),
+// and its times and size change with it.
+struct FileStamp
+{
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp stampOf(const QString &path)
+{
+    FileStamp stamp;
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = quint64(info.st_dev);
+    stamp.inode = quint64(info.st_ino);
+    stamp.size = qint64(info.st_size);
+#if defined(Q_OS_DARWIN)
+    stamp.modifiedNs = qint64(info.st_mtimespec.tv_sec) * 1000000000 + info.st_mtimespec.tv_nsec;
+    stamp.changedNs = qint64(info.st_ctimespec.tv_sec) * 1000000000 + info.st_ctimespec.tv_nsec;
+#else
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+#endif
+    return stamp;
+}
+
+// One application as stored, with its XML once it has been written or needs writing.
+struct Element
+{
+    QVariantMap map;
+    QByteArray xml; // empty until made
+};
+
+// The record id an element is found by; empty when it has no text one.
+QString idOf(const Element &element)
+{
+    const QVariant id = element.map.value(IdKey);
+    return id.typeId() == QMetaType::QString ? id.toString() : QString();
+}
+
+struct Snapshot
+{
+    FileStamp stamp;
+    QList<Element> elements;
+    QStringList pending; // photographs still to delete
+
+    qsizetype find(const QString &recordId) const
+    {
+        for (qsizetype i = 0; i < elements.size(); ++i)
+            if (idOf(elements.at(i)) == recordId)
+                return i;
+        return -1;
+    }
+
+    // Every photograph an application names.
+    QSet<QString> namedPhotos() const
+    {
+        QSet<QString> names;
+        for (const Element &element : elements)
+            for (const QString &name : TreatyInfo::fromDictionary(element.map).photoNames())
+                names.insert(name);
+        return names;
+    }
+};
+
+// What every store object of the process shares: the last version read or written, per path.
+QHash<QString, Snapshot> &snapshots()
+{
+    static QHash<QString, Snapshot> cache;
+    return cache;
+}
+
+// The paths whose left-over deletions this process has seen to.
+QSet<QString> &tidied()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+QSet<QString> &claimed()
+{
+    static QSet<QString> ids;
+    return ids;
+}
+
+QList<ApplicationStore *> &instances()
+{
+    static QList<ApplicationStore *> list;
+    return list;
+}
+
+// The XML of the whole array is the XML of its elements one after the other, so a change that
+// touches one application formats that one alone: formatting five hundred applications costs many
+// times the write itself.
+const QByteArray PlistOpen = QByteArrayLiteral("<plist version=\"1.0\">\n");
+const QByteArray PlistClose = QByteArrayLiteral("</plist>\n");
+
+QByteArray fragment(const QVariant &value, QString *error)
+{
+    const QByteArray xml = PropertyList::toXml(value, error);
+    const qsizetype start = xml.indexOf(PlistOpen);
+    if (xml.isEmpty() || start < 0 || !xml.endsWith(PlistClose)) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("unexpected XML from the property-list writer");
+        return {};
+    }
+    const qsizetype from = start + PlistOpen.size();
+    return xml.mid(from, xml.size() - PlistClose.size() - from);
+}
+
+QByteArray documentHead()
+{
+    // The declaration and document type exactly as the property-list writer puts them.
+    static const QByteArray head = []() -> QByteArray {
+        const QByteArray empty = PropertyList::toXml(QVariantList());
+        return empty.left(empty.indexOf(PlistOpen) + PlistOpen.size()) + QByteArrayLiteral("<array>\n");
+    }();
+    return head;
+}
+
+bool format(Snapshot &snapshot, QByteArray *out, QString *error)
+{
+    qsizetype size = 0;
+    for (Element &element : snapshot.elements) {
+        if (element.xml.isEmpty()) {
+            element.xml = fragment(element.map, error);
+            if (element.xml.isEmpty())
+                return false;
+        }
+        size += element.xml.size();
+    }
+    QByteArray pending;
+    if (!snapshot.pending.isEmpty()) {
+        pending = fragment(QVariantMap {{PendingKey, snapshot.pending}}, error);
+        if (pending.isEmpty())
+            return false;
+    }
+    const QByteArray head = documentHead();
+    const QByteArray tail = QByteArrayLiteral("</array>\n") + PlistClose;
+    out->clear();
+    out->reserve(head.size() + size + pending.size() + tail.size());
+    out->append(head);
+    for (const Element &element : std::as_const(snapshot.elements))
+        out->append(element.xml);
+    out->append(pending);
+    out->append(tail);
+    return true;
+}
+
+bool writeSnapshot(const QString &path, Snapshot &snapshot, QString *error)
+{
+    QByteArray bytes;
+    if (!format(snapshot, &bytes, error) || !AtomicFile::write(path, bytes, error, OwnerOnly))
+        return false;
+    snapshot.stamp = stampOf(path);
+    snapshots().insert(path, snapshot);
+    return true;
+}
+
+// A photograph's name as the store may delete it: a plain name inside Documents, never the store
+// itself, its kept-aside copies or another property list.
+bool deletable(const QString &name)
+{
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1Char('\\')) && !name.endsWith(QLatin1String(".plist"), Qt::CaseInsensitive)
+        && !name.startsWith(ApplicationStore::FileName, Qt::CaseInsensitive)
+        && !Paths::documentFile(name).isEmpty();
+}
+
+// Deletes the photographs waiting in snapshot.pending that no application names, and writes the
+// file again without the ones gone. What cannot be deleted waits for the next start.
+void deletePending(const QString &path, Snapshot &snapshot)
+{
+    const QSet<QString> named = snapshot.namedPhotos();
+    QStringList left;
+    for (const QString &name : std::as_const(snapshot.pending)) {
+        if (named.contains(name) || !deletable(name))
+            continue;
+        const QString file = Paths::documentFile(name);
+        if (QFileInfo::exists(file) && !QFile::remove(file)) {
+            qCWarning(lcStore).noquote() << "cannot delete the photograph" << file << "; tried again at the next start";
+            left << name;
+        }
+    }
+    if (left == snapshot.pending)
+        return;
+    snapshot.pending = left;
+    QString error;
+    if (!writeSnapshot(path, snapshot, &error))
+        qCWarning(lcStore).noquote() << ApplicationStore::FileName
+                                     << "still lists deleted photographs, cleared at the next start:" << error;
+}
+
+// The file as a property list, with its bytes.
+PropertyList::ReadResult readFile(const QString &path, QByteArray *data)
+{
+    PropertyList::ReadResult result;
+    result.status = PropertyList::Status::IoError;
+    QFile file(path);
+    if (QFileInfo(path).isDir()) {
+        result.errorText = QStringLiteral("%1 is a folder").arg(path);
+        return result;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.errorText = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    *data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.errorText = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    return PropertyList::fromData(*data);
+}
+
+// The XML of each element of the root array as it stands in data, so that a change after a start
+// need not format every application again. Only for XML of the plain kind the property-list
+// writer makes: no comments, no CDATA (where a tag could hide in text), every element a
+// dictionary, as many as the parse found. Anything else gives nothing, and the elements are
+// formatted afresh. Text never holds a bare "<" in such XML, so every "<" opens a tag.
+QList<QByteArray> elementSources(const QByteArray &data, qsizetype expected)
+{
+    if (!data.startsWith("<?xml") || data.contains("<!--") || data.contains("<![CDATA["))
+        return {};
+    QList<QByteArray> sources;
+    sources.reserve(expected);
+    int depth = 0;
+    qsizetype start = -1;
+    for (qsizetype open = data.indexOf('<'); open >= 0; open = data.indexOf('<', open + 1)) {
+        const qsizetype close = data.indexOf('>', open);
+        if (close < 0)
+            return {};
+        QByteArrayView tag(data.constData() + open + 1, close - open - 1);
+        if (tag.startsWith('?') || tag.startsWith('!'))
+            continue;
+        const bool closing = tag.startsWith('/');
+        const bool empty = tag.endsWith('/');
+        QByteArrayView name = tag.sliced(closing ? 1 : 0);
+        if (empty)
+            name.chop(1);
+        if (const qsizetype space = name.indexOf(' '); space >= 0)
+            name.truncate(space);
+        const bool container = name == "dict" || name == "array";
+        if (depth == 1 && !closing && name != "dict")
+            return {};
+        if (container && closing) {
+            if (--depth < 0)
+                return {};
+            if (depth == 1) {
+                sources << data.mid(start, close + 1 - start) + '\n';
+                start = -1;
+            }
+        } else if (container && empty) {
+            if (depth == 1)
+                sources << data.mid(open, close + 1 - open) + '\n';
+        } else if (container) {
+            if (depth == 1)
+                start = open;
+            ++depth;
+        }
+        open = close;
+    }
+    if (depth != 0 || sources.size() != expected)
+        return {};
+    return sources;
+}
+
+StoreResult failure(StoreError error, const QString &detail)
+{
+    StoreResult result;
+    result.error = error;
+    result.detail = detail;
+    return result;
+}
+
+void notify(const QStringList &recordIds)
+{
+    // A copy: a receiver may make or destroy a store object.
+    const QList<ApplicationStore *> stores = instances();
+    for (ApplicationStore *store : stores)
+        if (instances().contains(store))
+            Q_EMIT store->changed(recordIds);
+}
+
+// The current version of the file: what was last read or written when the file is still that one,
+// otherwise read afresh. The first read of a process deletes what an interrupted change left.
+StoreResult readSnapshot(const QString &path, Snapshot *out)
+{
+    const FileStamp stamp = stampOf(path);
+    const auto cached = snapshots().constFind(path);
+    if (cached != snapshots().cend() && cached->stamp == stamp) {
+        *out = *cached;
+        return {};
+    }
+    Snapshot snapshot;
+    snapshot.stamp = stamp;
+    // A missing file is an empty store.
+    if (stamp.exists) {
+        QByteArray data;
+        const PropertyList::ReadResult read = readFile(path, &data);
+        QString problem;
+        if (read.status == PropertyList::Status::IoError) {
+            qCWarning(lcStore).noquote() << ApplicationStore::FileName << "cannot be read and stays as it is:" << read.errorText;
+            return failure(StoreError::Unreadable, read.errorText);
+        }
+        if (read.status == PropertyList::Status::Corrupt)
+            problem = read.errorText;
+        else if (read.status == PropertyList::Status::Ok && read.value.typeId() != QMetaType::QVariantList)
+            problem = QStringLiteral("the root is no array");
+        if (read.ok() && problem.isEmpty()) {
+            const QVariantList items = read.value.toList();
+            const QList<QByteArray> sources = elementSources(data, items.size());
+            for (qsizetype i = 0; i < items.size() && problem.isEmpty(); ++i) {
+                if (items.at(i).typeId() != QMetaType::QVariantMap) {
+                    problem = QStringLiteral("element %1 is no dictionary").arg(i);
+                    break;
+                }
+                const QVariantMap map = items.at(i).toMap();
+                if (map.contains(PendingKey) && !map.contains(IdKey)) {
+                    for (const QVariant &name : map.value(PendingKey).toList())
+                        if (name.typeId() == QMetaType::QString && !snapshot.pending.contains(name.toString()))
+                            snapshot.pending << name.toString();
+                } else {
+                    snapshot.elements.append(Element {map, sources.value(i)});
+                }
+            }
+        }
+        if (!problem.isEmpty()) {
+            snapshots().remove(path);
+            QString error;
+            const QString aside = AtomicFile::keepAside(path, &error);
+            if (aside.isEmpty()) {
+                qCWarning(lcStore).noquote() << ApplicationStore::FileName << "is no store (" << problem
+                                             << ") and cannot be kept aside, so it stays:" << error;
+                return failure(StoreError::Unreadable, problem + QStringLiteral("; ") + error);
+            }
+            qCWarning(lcStore).noquote() << ApplicationStore::FileName << "is no store (" << problem << "), kept aside as" << aside;
+            StoreResult result = failure(StoreError::CorruptKeptAside, problem);
+            result.keptAsidePath = aside;
+            notify({});
+            return result;
+        }
+    }
+    snapshots().insert(path, snapshot);
+    if (!tidied().contains(path)) {
+        tidied().insert(path);
+        if (!snapshot.pending.isEmpty()) {
+            qCInfo(lcStore).noquote() << "deleting photographs an interrupted change left:"
+                                      << snapshot.pending.join(QStringLiteral(", "));
+            deletePending(path, snapshot);
+        }
+    }
+    *out = snapshot;
+    return {};
+}
+
+// Texts and whole numbers name an application; anything else names none.
+QString idText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    if (const std::optional<qint64> number = wholeNumber(value))
+        return QString::number(*number);
+    return {};
+}
+
+QVariantList listOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QJsonArray)
+        return value.toJsonArray().toVariantList();
+    if (value.typeId() == QMetaType::QJsonValue)
+        return value.toJsonValue().toArray().toVariantList();
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList)
+        return value.toList();
+    return {};
+}
+
+// The application as the file will hold it: in the types a read gives back.
+StoreResult storable(const TreatyInfo &application, QVariantMap *map)
+{
+    QString error;
+    const QVariant value = PropertyList::normalized(application.toDictionary(), &error);
+    if (!value.isValid())
+        return failure(StoreError::WriteFailed, QStringLiteral("the application cannot be stored: ") + error);
+    *map = value.toMap();
+    return {};
+}
+
+StoreResult missingPhotographs(const TreatyInfo &application)
+{
+    StoreResult result;
+    for (const QString &name : application.photoNames()) {
+        const QString file = Paths::documentFile(name);
+        if (file.isEmpty() || !QFileInfo(file).isFile())
+            result.missingPhotos << name;
+    }
+    if (!result.missingPhotos.isEmpty()) {
+        result.error = StoreError::PhotographMissing;
+        result.detail = QStringLiteral("no file for ") + result.missingPhotos.join(QStringLiteral(", "));
+    }
+    return result;
+}
+
+StoreResult busy(const QStringList &recordIds)
+{
+    StoreResult result;
+    for (const QString &id : recordIds)
+        if (claimed().contains(id))
+            result.recordIds << id;
+    if (!result.recordIds.isEmpty()) {
+        result.error = StoreError::RecordInUpload;
+        result.detail = QStringLiteral("in a running upload: ") + result.recordIds.join(QStringLiteral(", "));
+    }
+    return result;
+}
+
+void setElementStatus(Element &element, TreatyStatus status)
+{
+    element.map.insert(StatusKey, qlonglong(status));
+    UploadJournal journal = UploadJournal::fromDictionary(element.map.value(JournalKey));
+    if (status == TreatyStatus::PhotosNotUploaded || status == TreatyStatus::PhotosNotSynced)
+        journal.textAccepted = true;
+    else
+        journal = UploadJournal();
+    if (journal.isEmpty())
+        element.map.remove(JournalKey);
+    else
+        element.map.insert(JournalKey, PropertyList::normalized(journal.toDictionary()));
+    element.xml.clear();
+}
+
+// One change: applied to the current version of the file, which is then written whole. Photographs
+// the change puts in *doomed are deleted after the write, as deletePending() says.
+using Change = std::function<StoreResult(Snapshot &snapshot, QStringList *doomed)>;
+
+StoreResult modify(const Change &change)
+{
+    const QString path = ApplicationStore::filePath();
+    Snapshot snapshot;
+    if (StoreResult read = readSnapshot(path, &snapshot); !read.ok())
+        return read;
+    QStringList doomed;
+    StoreResult result = change(snapshot, &doomed);
+    if (!result.ok() || result.recordIds.isEmpty())
+        return result;
+    if (!doomed.isEmpty()) {
+        const QSet<QString> named = snapshot.namedPhotos();
+        for (const QString &name : std::as_const(doomed))
+            if (!named.contains(name) && deletable(name) && !snapshot.pending.contains(name))
+                snapshot.pending << name;
+    }
+    QString error;
+    if (!writeSnapshot(path, snapshot, &error)) {
+        qCWarning(lcStore).noquote() << ApplicationStore::FileName << "not written, the previous one stands:" << error;
+        return failure(StoreError::WriteFailed, error);
+    }
+    if (!snapshot.pending.isEmpty())
+        deletePending(path, snapshot);
+    notify(result.recordIds);
+    return result;
+}
+
+// Removes the applications with these ids; their photographs go too when deletePhotos.
+StoreResult removeApplications(const QStringList &recordIds, bool deletePhotos)
+{
+    return modify([&](Snapshot &snapshot, QStringList *doomed) {
+        StoreResult result;
+        for (qsizetype i = snapshot.elements.size() - 1; i >= 0; --i) {
+            if (!recordIds.contains(idOf(snapshot.elements.at(i))))
+                continue;
+            const TreatyInfo info = TreatyInfo::fromDictionary(snapshot.elements.at(i).map);
+            if (deletePhotos)
+                *doomed << info.photoNames();
+            if (!result.recordIds.contains(info.id()))
+                result.recordIds.prepend(info.id());
+            snapshot.elements.removeAt(i);
+        }
+        if (result.recordIds.isEmpty())
+            return failure(StoreError::NotFound, recordIds.join(QStringLiteral(", ")));
+        return result;
+    });
+}
+
+} // namespace
+
+UploadClaim::UploadClaim(const QStringList &recordIds)
+    : m_recordIds(recordIds)
+{
+    for (const QString &id : recordIds)
+        claimed().insert(id);
+}
+
+UploadClaim::~UploadClaim()
+{
+    for (const QString &id : std::as_const(m_recordIds))
+        claimed().remove(id);
+}
+
+QString ApplicationStore::filePath()
+{
+    return Paths::documentFile(FileName);
+}
+
+ApplicationStore::ApplicationStore(QObject *parent)
+    : QObject(parent)
+{
+    instances().append(this);
+}
+
+ApplicationStore::~ApplicationStore()
+{
+    instances().removeOne(this);
+}
+
+StoreContents ApplicationStore::load()
+{
+    StoreContents contents;
+    Snapshot snapshot;
+    contents.result = readSnapshot(filePath(), &snapshot);
+    if (!contents.result.ok())
+        return contents;
+    contents.applications.reserve(snapshot.elements.size());
+    for (const Element &element : std::as_const(snapshot.elements))
+        contents.applications.append(
+            {TreatyInfo::fromDictionary(element.map), UploadJournal::fromDictionary(element.map.value(JournalKey))});
+    return contents;
+}
+
+StoreResult ApplicationStore::append(const TreatyInfo &application)
+{
+    const QString id = application.id();
+    if (id.isEmpty())
+        return failure(StoreError::NoRecordId, QStringLiteral("append without a record id"));
+    if (StoreResult missing = missingPhotographs(application); !missing.ok())
+        return missing;
+    QVariantMap map;
+    if (StoreResult converted = storable(application, &map); !converted.ok())
+        return converted;
+    return modify([&](Snapshot &snapshot, QStringList *) {
+        if (snapshot.find(id) >= 0)
+            return failure(StoreError::AlreadyStored, id);
+        qint64 largest = 0;
+        for (const Element &element : std::as_const(snapshot.elements))
+            largest = qMax(largest, wholeNumber(element.map.value(IndexKey)).value_or(0));
+        StoreResult result;
+        result.treatyIndex = largest + 1;
+        result.recordIds << id;
+        map.insert(IndexKey, qlonglong(result.treatyIndex));
+        map.remove(JournalKey);
+        snapshot.elements.append(Element {map, {}});
+        return result;
+    });
+}
+
+StoreResult ApplicationStore::replace(const TreatyInfo &application)
+{
+    const QString id = application.id();
+    if (id.isEmpty())
+        return failure(StoreError::NoRecordId, QStringLiteral("replace without a record id"));
+    if (StoreResult inUpload = busy({id}); !inUpload.ok())
+        return inUpload;
+    if (StoreResult missing = missingPhotographs(application); !missing.ok())
+        return missing;
+    QVariantMap map;
+    if (StoreResult converted = storable(application, &map); !converted.ok())
+        return converted;
+    return modify([&](Snapshot &snapshot, QStringList *doomed) {
+        const qsizetype at = snapshot.find(id);
+        if (at < 0)
+            return failure(StoreError::NotFound, id);
+        const QVariantMap old = snapshot.elements.at(at).map;
+        const QStringList kept = application.photoNames();
+        for (const QString &name : TreatyInfo::fromDictionary(old).photoNames())
+            if (!kept.contains(name))
+                *doomed << name;
+        // The number stays whatever it was, even one that is not a whole number.
+        if (old.contains(IndexKey))
+            map.insert(IndexKey, old.value(IndexKey));
+        else
+            map.remove(IndexKey);
+        map.remove(JournalKey);
+        snapshot.elements[at] = Element {map, {}};
+        StoreResult result;
+        result.recordIds << id;
+        result.treatyIndex = wholeNumber(old.value(IndexKey)).value_or(0);
+        return result;
+    });
+}
+
+StoreResult ApplicationStore::setStatus(const QStringList &recordIds, TreatyStatus status)
+{
+    return modify([&](Snapshot &snapshot, QStringList *) {
+        StoreResult result;
+        for (Element &element : snapshot.elements) {
+            const QString id = idOf(element);
+            if (!id.isEmpty() && recordIds.contains(id)) {
+                setElementStatus(element, status);
+                if (!result.recordIds.contains(id))
+                    result.recordIds << id;
+            }
+        }
+        if (result.recordIds.isEmpty())
+            return failure(StoreError::NotFound, recordIds.join(QStringLiteral(", ")));
+        return result;
+    });
+}
+
+StoreResult ApplicationStore::setStatusForAnswer(const QVariant &merChantList, TreatyStatus status)
+{
+    QStringList ids;
+    for (const QVariant &entry : listOf(merChantList)) {
+        QVariantMap map;
+        if (!RecordFields::asMap(entry, &map))
+            continue;
+        const QString id = idText(map.value(QStringLiteral("id")));
+        if (!id.isEmpty() && !ids.contains(id))
+            ids << id;
+    }
+    if (ids.isEmpty())
+        return {};
+    StoreResult result = setStatus(ids, status);
+    // An answer naming nothing stored is no failure: it changes nothing.
+    if (result.error == StoreError::NotFound)
+        return {};
+    return result;
+}
+
+StoreResult ApplicationStore::recordPhotosUploaded(const QString &recordId, const QStringList &fileNames,
+                                                   const QVariantList &uploadReturnInfo)
+{
+    QString error;
+    const QVariant entries = PropertyList::normalized(uploadReturnInfo, &error);
+    if (!entries.isValid())
+        return failure(StoreError::WriteFailed, QStringLiteral("the upload's entries cannot be stored: ") + error);
+    return modify([&](Snapshot &snapshot, QStringList *) {
+        const qsizetype at = snapshot.find(recordId);
+        if (at < 0)
+            return failure(StoreError::NotFound, recordId);
+        Element &element = snapshot.elements[at];
+        UploadJournal journal = UploadJournal::fromDictionary(element.map.value(JournalKey));
+        for (const QString &name : fileNames)
+            if (!journal.uploadedPhotos.contains(name))
+                journal.uploadedPhotos << name;
+        journal.uploadReturnInfo << entries.toList();
+        element.map.insert(JournalKey, PropertyList::normalized(journal.toDictionary()));
+        element.xml.clear();
+        StoreResult result;
+        result.recordIds << recordId;
+        return result;
+    });
+}
+
+StoreResult ApplicationStore::removeByUser(const QStringList &recordIds)
+{
+    if (StoreResult inUpload = busy(recordIds); !inUpload.ok())
+        return inUpload;
+    return removeApplications(recordIds, false);
+}
+
+StoreResult ApplicationStore::removeRegistered(const QStringList &recordIds)
+{
+    return removeApplications(recordIds, true);
+}
+
+ApplicationStore::Claim ApplicationStore::claimForUpload(const QStringList &recordIds)
+{
+    Claim claim;
+    claim.result = busy(recordIds);
+    if (claim.result.ok())
+        claim.claim = std::make_shared<UploadClaim>(recordIds);
+    return claim;
+}
+
+bool ApplicationStore::inUpload(const QString &recordId)
+{
+    return claimed().contains(recordId);
+}
+
+QString storeErrorName(StoreError error)
+{
+    switch (error) {
+    case StoreError::None:
+        return QStringLiteral("none");
+    case StoreError::NotFound:
+        return QStringLiteral("not found");
+    case StoreError::NoRecordId:
+        return QStringLiteral("no record id");
+    case StoreError::AlreadyStored:
+        return QStringLiteral("already stored");
+    case StoreError::Unreadable:
+        return QStringLiteral("unreadable");
+    case StoreError::CorruptKeptAside:
+        return QStringLiteral("corrupt, kept aside");
+    case StoreError::WriteFailed:
+        return QStringLiteral("write failed");
+    case StoreError::PhotographMissing:
+        return QStringLiteral("photograph missing");
+    case StoreError::RecordInUpload:
+        return QStringLiteral("in a running upload");
+    }
+    return {};
+}

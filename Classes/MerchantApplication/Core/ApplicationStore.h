@@ -1,0 +1,153 @@
+#pragma once
+
+#include "TreatyInfo.h"
+#include "TreatyStatus.h"
+#include "UploadJournal.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+// Why a store operation did not do what it was asked. The screens turn these into the user's
+// texts; the store only says what happened (and logs the details).
+enum class StoreError {
+    None,
+    NotFound, // no stored application carries the id (none of the ids, for a group)
+    NoRecordId, // the application handed in has no text "recordId" to be found by
+    AlreadyStored, // append: an application with that id is stored already
+    Unreadable, // the file is there but cannot be read (permissions, a folder in its place); untouched
+    CorruptKeptAside, // the file was no store: kept aside as keptAsidePath, the store starts empty and
+                      // the change asked for was not made
+    WriteFailed, // the file could not be written (full disk, ...): the previous one stands
+    PhotographMissing, // photographs the application names are not in Documents (missingPhotos)
+    RecordInUpload, // the application is in a running upload: no edit and no deletion meanwhile
+};
+
+// What came of an operation. Ignoring it is a compiler warning: a failed save that nobody looks
+// at is data the user believes stored.
+struct [[nodiscard]] StoreResult
+{
+    StoreError error = StoreError::None;
+    QStringList recordIds; // the applications changed (for RecordInUpload: the busy ones)
+    qint64 treatyIndex = 0; // append: the number given to the new application
+    QStringList missingPhotos; // PhotographMissing: the names without a file
+    QString keptAsidePath; // CorruptKeptAside: where the old file went
+    QString detail; // for the log, never for the user
+
+    bool ok() const { return error == StoreError::None; }
+};
+
+struct StoredApplication
+{
+    TreatyInfo info;
+    UploadJournal journal;
+};
+
+struct [[nodiscard]] StoreContents
+{
+    StoreResult result;
+    QList<StoredApplication> applications; // in list order
+};
+
+// While it lives, its applications are in a running upload (see ApplicationStore::claimForUpload).
+class UploadClaim
+{
+public:
+    explicit UploadClaim(const QStringList &recordIds);
+    ~UploadClaim();
+    UploadClaim(const UploadClaim &) = delete;
+    UploadClaim &operator=(const UploadClaim &) = delete;
+
+    const QStringList &recordIds() const { return m_recordIds; }
+
+private:
+    QStringList m_recordIds;
+};
+
+// The local store of merchant applications, "TreatyInfo.plist" in Documents: an XML property list
+// whose root is an array of TreatyInfo dictionaries in list order. Nothing else reads or writes
+// that file or deletes an application's photographs.
+//
+// Every change reads the file afresh (a look at its identity when nothing else wrote it since),
+// changes only the applications it names, found by "recordId" and never by position, and writes
+// the whole file atomically, owner-only. Two screens, each with its own store object, therefore
+// never undo each other's changes with an old copy.
+//
+// Photographs belong to their application. A change that drops photographs (an edit without them,
+// a registration) writes the file first, with the names still to delete recorded in it, then
+// deletes the files and writes again without the names. A kill in between leaves the names in the
+// file, and the first use of the store after the next start deletes them. A file that a stored
+// application names is never deleted. The names wait in an element of their own at the end of the
+// array ({"photosToDelete": [...]}), which is no application and is never listed.
+//
+// A file that cannot be read as an array of dictionaries is never overwritten: it is kept aside
+// (AtomicFile::keepAside), the operation that found it says so once, and the store starts empty.
+//
+// GUI thread only. Every store object in the process shares what was last read, and each of them
+// emits changed() after any of them changed the file.
+class ApplicationStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString FileName = QStringLiteral("TreatyInfo.plist");
+    static QString filePath();
+
+    explicit ApplicationStore(QObject *parent = nullptr);
+    ~ApplicationStore() override;
+
+    // The stored applications; none when the file is missing.
+    StoreContents load();
+
+    // A new application, at the end of the list, numbered one more than the largest number
+    // stored (numbers of deleted applications are never given again while a larger one stands).
+    // Its status is the one it carries.
+    StoreResult append(const TreatyInfo &application);
+    // An edited application in place of the stored one with its id: it keeps its number and its
+    // place in the list, its journal starts afresh, and the photographs only the old one named
+    // are deleted.
+    StoreResult replace(const TreatyInfo &application);
+
+    // The status of the applications with these ids; ids that match nothing are passed over
+    // (NotFound when none matches). Statuses 3 and 4 mean the back end has the text: the journal
+    // says so in the same write. 0, 1 and 2 mean it has not: the journal is cleared.
+    StoreResult setStatus(const QStringList &recordIds, TreatyStatus status);
+    // The same for the applications named by the "id" of each entry of an answer's
+    // "merChantList". Entries without a match are ignored; no match at all changes and writes
+    // nothing (recordIds stays empty).
+    StoreResult setStatusForAnswer(const QVariant &merChantList, TreatyStatus status);
+    // Adds photographs the upload server confirmed for one application, with its entries for them.
+    StoreResult recordPhotosUploaded(const QString &recordId, const QStringList &fileNames,
+                                     const QVariantList &uploadReturnInfo);
+
+    // The user deletes applications: they go, their photographs stay in Documents.
+    StoreResult removeByUser(const QStringList &recordIds);
+    // The back end registered the applications' photographs: the applications go, and so do
+    // their photograph files.
+    StoreResult removeRegistered(const QStringList &recordIds);
+
+    // Marks applications as being uploaded for as long as the claim lives: meanwhile they can
+    // be neither edited nor deleted by the user (RecordInUpload), while the upload's own status
+    // changes and the removal after registration go through. No claim (RecordInUpload, with the
+    // busy ids) while another upload holds one of them.
+    struct [[nodiscard]] Claim
+    {
+        StoreResult result;
+        std::shared_ptr<UploadClaim> claim;
+    };
+    static Claim claimForUpload(const QStringList &recordIds);
+    static bool inUpload(const QString &recordId);
+
+Q_SIGNALS:
+    // After the file changed: the ids of the applications changed, added or removed; empty when
+    // the whole store changed (a kept-aside file).
+    void changed(const QStringList &recordIds);
+};
+
+// The text of a StoreError for the log.
+QString storeErrorName(StoreError error);

@@ -1,0 +1,124 @@
+#pragma once
+
+// Applications as the collection form saves them, and the fixed run of store changes that the kill
+// trial makes in a child process and replays in the test to know every state the file may be in.
+
+#include "ApplicationStore.h"
+#include "MerApply.h"
+#include "MerInfo.h"
+#include "MerPhoto.h"
+#include "Paths.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace StoreTrial {
+
+inline MerPhoto::Owner owner()
+{
+    return {QStringLiteral("1100"), QStringLiteral("10231"), QStringLiteral("https://upload.example/up")};
+}
+
+// Every field the form fills, with texts of the length people type; revision tells edits apart.
+inline TreatyInfo application(const QString &id, const QStringList &photos, int revision = 0,
+                              TreatyStatus status = TreatyStatus::Untreated)
+{
+    QVariantMap controls;
+    for (const QString &field : MerInfo::formFields())
+        controls.insert(field, QStringLiteral("%1 %2 第%3版").arg(field, id).arg(revision));
+    const QDateTime savedAt(QDate(2026, 12, 14), QTime(9, 0).addSecs(revision));
+    const MerInfo merInfo = MerInfo::collected(
+        controls, {QStringLiteral("10231"), QStringLiteral("BU-7"), QStringLiteral("G-3"), QStringLiteral("1100")}, id,
+        savedAt);
+    MerApply apply;
+    apply.name = QStringLiteral("标准收单");
+    apply.equipmentTypeId = QStringLiteral("2");
+    apply.MMCBig = QStringLiteral("5");
+    apply.MerCess = QStringLiteral("0.38%");
+    QVariantList photoList;
+    const QVariantMap type {{QStringLiteral("documentTypeId"), QStringLiteral("12")},
+                            {QStringLiteral("documentTypeName"), QStringLiteral("营业执照")},
+                            {QStringLiteral("branchDocumentTypeId"), QStringLiteral("3")}};
+    for (const QString &name : photos)
+        photoList << MerPhoto::taken(id, type, owner(), name).toDictionary();
+    const QVariantMap submitDict {{QStringLiteral("merInfo"), merInfo.toDictionary()},
+                                  {QStringLiteral("merApply"), apply.toDictionary()},
+                                  {QStringLiteral("merPhotoList"), photoList}};
+    return TreatyInfo::collected(id, submitDict, status, savedAt);
+}
+
+// A photograph file in Documents, as the camera would have left it.
+inline bool writePhoto(const QString &name)
+{
+    QFile file(Paths::documentFile(name));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(QByteArray("\xFF\xD8\xFF\xE0 photograph ") + name.toUtf8()) > 0;
+}
+
+struct Step
+{
+    QString what;
+    QStringList newPhotos; // written before the change
+    std::function<StoreResult(ApplicationStore &)> run;
+};
+
+inline QString seedId(int n)
+{
+    return QStringLiteral("A%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+inline QStringList seedPhotos(int n)
+{
+    return {seedId(n) + QStringLiteral("-0.jpg"), seedId(n) + QStringLiteral("-1.jpg"),
+            seedId(n) + QStringLiteral("-2.jpg")};
+}
+
+// Thirty applications saved, then rounds of what the screens do: an edit that drops a
+// photograph and takes a new one, a bulk upload's status and journal, a registration that deletes
+// photographs, a user's deletion that keeps them, and a new application.
+inline QList<Step> steps()
+{
+    constexpr int Seeded = 30;
+    constexpr int Rounds = 10;
+    QList<Step> list;
+    for (int n = 0; n < Seeded; ++n)
+        list << Step {QStringLiteral("append %1").arg(seedId(n)), seedPhotos(n),
+                      [n](ApplicationStore &store) { return store.append(application(seedId(n), seedPhotos(n))); }};
+    for (int r = 0; r < Rounds; ++r) {
+        const QString edited = seedId(3 * r);
+        const QString uploaded = seedId(3 * r + 1);
+        const QString dropped = seedId(3 * r + 2);
+        const QString retaken = edited + QStringLiteral("-new.jpg");
+        const QStringList editedPhotos {seedPhotos(3 * r).at(1), seedPhotos(3 * r).at(2), retaken};
+        const QString added = QStringLiteral("B%1").arg(r);
+        const QStringList addedPhotos {added + QStringLiteral("-0.jpg"), added + QStringLiteral("-1.jpg")};
+        list << Step {QStringLiteral("edit %1").arg(edited), {retaken}, [=](ApplicationStore &store) {
+                          return store.replace(application(edited, editedPhotos, r + 1));
+                      }};
+        list << Step {QStringLiteral("text accepted %1 %2").arg(uploaded, dropped), {}, [=](ApplicationStore &store) {
+                          return store.setStatus({uploaded, dropped}, TreatyStatus::PhotosNotUploaded);
+                      }};
+        list << Step {QStringLiteral("photographs uploaded %1").arg(uploaded), {}, [=](ApplicationStore &store) {
+                          QVariantList entries;
+                          for (const QString &name : seedPhotos(3 * r + 1))
+                              entries << QVariantMap {{QStringLiteral("UploadFileName"), name},
+                                                      {QStringLiteral("FilePath"), QString(QStringLiteral("/up/") + name)},
+                                                      {QStringLiteral("FileSize"), QStringLiteral("20")}};
+                          return store.recordPhotosUploaded(uploaded, seedPhotos(3 * r + 1), entries);
+                      }};
+        list << Step {QStringLiteral("registered %1").arg(uploaded), {},
+                      [=](ApplicationStore &store) { return store.removeRegistered({uploaded}); }};
+        list << Step {QStringLiteral("deleted by the user %1").arg(dropped), {},
+                      [=](ApplicationStore &store) { return store.removeByUser({dropped}); }};
+        list << Step {QStringLiteral("append %1").arg(added), addedPhotos,
+                      [=](ApplicationStore &store) { return store.append(application(added, addedPhotos)); }};
+    }
+    return list;
+}
+
+} // namespace StoreTrial

@@ -1,0 +1,520 @@
+// The local store of applications, on a real file in a throwaway Documents folder: numbering and
+// finding by id over runs of changes, answers matched by id, photographs that go with their
+// application, corrupt and unreadable files, failed writes, two store objects, the upload journal.
+#include "ApplicationStore.h"
+#include "PropertyList.h"
+#include "StoreTestSupport.h"
+#include "StoreTrial.h"
+#include "TestMain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+#include <sys/stat.h>
+
+using StoreTest::difference;
+using StoreTrial::application;
+
+namespace {
+
+// JSON written with single quotes, to keep the tables readable (and moc away from raw strings).
+QString json(const char *text)
+{
+    return QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"'));
+}
+
+QString storePath()
+{
+    return ApplicationStore::filePath();
+}
+
+QString documentsFile(const QString &name)
+{
+    return Paths::documents() + QLatin1Char('/') + name;
+}
+
+// "a1 c3": the stored applications in list order, each with its number.
+QString listing(ApplicationStore &store)
+{
+    const StoreContents contents = store.load();
+    if (!contents.result.ok())
+        return QStringLiteral("error: ") + storeErrorName(contents.result.error);
+    QStringList items;
+    for (const StoredApplication &stored : contents.applications)
+        items << stored.info.id() + QString::number(stored.info.index().value_or(-1));
+    return items.join(QLatin1Char(' '));
+}
+
+// The revision an application was saved with, from the text its merName carries.
+int revisionOf(const StoredApplication &stored)
+{
+    const QString name = stored.info.merName.toString();
+    return name.section(QStringLiteral("第"), 1).section(QStringLiteral("版"), 0, 0).toInt();
+}
+
+QVariantList rawElements()
+{
+    return PropertyList::read(storePath()).value.toList();
+}
+
+QVariantMap rawElement(const QString &id)
+{
+    for (const QVariant &element : rawElements())
+        if (element.toMap().value(QStringLiteral("recordId")) == id)
+            return element.toMap();
+    return {};
+}
+
+bool hasPendingElement()
+{
+    for (const QVariant &element : rawElements())
+        if (element.toMap().contains(QStringLiteral("photosToDelete")))
+            return true;
+    return false;
+}
+
+// Saves id with its photographs (written first, as the camera does).
+StoreResult save(ApplicationStore &store, const QString &id, const QStringList &photos, int revision = 0)
+{
+    for (const QString &name : photos)
+        if (!QFileInfo::exists(Paths::documentFile(name)))
+            StoreTrial::writePhoto(name);
+    return store.append(application(id, photos, revision));
+}
+
+} // namespace
+
+class TestApplicationStore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        Paths::setHomeForTesting(m_home->path());
+    }
+
+    void cleanup()
+    {
+        Paths::setHomeForTesting(QString());
+        m_home.reset();
+    }
+
+    // Operations, one word each: "+a" saves a new application a, "~a" edits it, "-a" the user
+    // deletes it, "*a" its registration removes it. Ids that name nothing must change nothing.
+    void operations_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("revisions");
+
+        QTest::newRow("first save is number 1") << "+a" << "a1" << "a0";
+        QTest::newRow("middle deleted, last edited, one added") << "+a +b +c -b ~c +d" << "a1 c3 d4" << "a0 c1 d0";
+        QTest::newRow("first deleted, then an edit changes that one only")
+            << "+a +b +c -a ~b" << "b2 c3" << "b1 c0";
+        QTest::newRow("registration keeps the others' numbers") << "+a +b +c +d *b *c" << "a1 d4" << "a0 d0";
+        QTest::newRow("a new one after deletions takes no number in use")
+            << "+a +b +c -a -b +d +e" << "c3 d4 e5" << "c0 d0 e0";
+        QTest::newRow("edits keep number and place") << "+a +b ~a ~a ~b" << "a1 b2" << "a2 b1";
+        QTest::newRow("ids that name nothing") << "+a +b ~x -x *x" << "a1 b2" << "a0 b0";
+    }
+
+    void operations()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, expected);
+        QFETCH(QString, revisions);
+
+        ApplicationStore store;
+        QHash<QString, int> revision;
+        for (const QString &word : script.split(QLatin1Char(' '))) {
+            const QChar op = word.at(0);
+            const QString id = word.mid(1);
+            const bool known = revision.contains(id);
+            const QByteArray before = StoreTest::fileBytes(storePath());
+            StoreResult result;
+            if (op == QLatin1Char('+')) {
+                revision.insert(id, 0);
+                result = store.append(application(id, {}));
+            } else if (op == QLatin1Char('~')) {
+                result = store.replace(application(id, {}, revision.value(id) + 1));
+                if (known)
+                    revision[id] += 1;
+            } else if (op == QLatin1Char('-')) {
+                result = store.removeByUser({id});
+                revision.remove(id);
+            } else {
+                result = store.removeRegistered({id});
+                revision.remove(id);
+            }
+            if (op == QLatin1Char('+') || known) {
+                QVERIFY2(result.ok(), qPrintable(word + QStringLiteral(": ") + storeErrorName(result.error)));
+                QCOMPARE(result.recordIds, QStringList {id});
+            } else {
+                QCOMPARE(result.error, StoreError::NotFound);
+                QCOMPARE(StoreTest::fileBytes(storePath()), before);
+            }
+        }
+        QCOMPARE(listing(store), expected);
+        QStringList shown;
+        for (const StoredApplication &stored : store.load().applications)
+            shown << stored.info.id() + QString::number(revisionOf(stored));
+        QCOMPARE(shown.join(QLatin1Char(' ')), revisions);
+    }
+
+    void typesKeptInTheFile()
+    {
+        ApplicationStore store;
+        TreatyInfo info = application(QStringLiteral("a"), {}, 0, TreatyStatus::Incomplete);
+        QVariantMap submit = info.submitted();
+        QVariantMap merInfo = submit.value(QStringLiteral("merInfo")).toMap();
+        merInfo.insert(QStringLiteral("fProvinceID"), 110000.0); // as a returned application's answer had it
+        merInfo.insert(QStringLiteral("fDoorNum"), QStringLiteral("0012"));
+        submit.insert(QStringLiteral("merInfo"), merInfo);
+        info.submitDict = submit;
+        QVERIFY(store.append(info).ok());
+
+        const QVariantMap raw = rawElement(QStringLiteral("a"));
+        QCOMPARE(raw.value(QStringLiteral("treatyIndex")).typeId(), QMetaType::LongLong);
+        QCOMPARE(raw.value(QStringLiteral("status")), QVariant(qlonglong(2)));
+        QVariantMap expected = info.toDictionary();
+        expected.insert(QStringLiteral("treatyIndex"), qlonglong(1));
+        expected.insert(QStringLiteral("status"), qlonglong(2));
+        QString diff = difference(QVariant(expected), QVariant(raw));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        // What load gives is what the file holds.
+        diff = difference(QVariant(raw), QVariant(store.load().applications.value(0).info.toDictionary()));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    // A change after a start writes the applications it does not change exactly as they were,
+    // whatever their texts hold and however the file was laid out.
+    void untouchedApplicationsKeptExactly_data()
+    {
+        QTest::addColumn<bool>("comment");
+        QTest::newRow("as the property-list writer lays it out") << false;
+        QTest::newRow("with a comment") << true;
+    }
+
+    void untouchedApplicationsKeptExactly()
+    {
+        QFETCH(bool, comment);
+        QVariantMap tricky = application(QStringLiteral("a"), {}).toDictionary();
+        tricky.insert(QStringLiteral("merName"), QStringLiteral("</dict> <dict> <array/> & 商户\n\t</dict>\n"));
+        tricky.insert(QStringLiteral("extra"), QVariantMap {{"empty", QVariantMap()}, {"list", QVariantList()}, {"n", 2.5}});
+        tricky.insert(QStringLiteral("treatyIndex"), qlonglong(1));
+        QVariantMap plain = application(QStringLiteral("b"), {}).toDictionary();
+        plain.insert(QStringLiteral("treatyIndex"), qlonglong(2));
+        QVariantMap last = application(QStringLiteral("c"), {}).toDictionary();
+        last.insert(QStringLiteral("treatyIndex"), qlonglong(3));
+        QByteArray bytes = PropertyList::toXml(QVariantList {tricky, plain, last});
+        if (comment)
+            bytes.replace("<array>", "<array><!-- <dict> -->");
+        QVERIFY(StoreTest::writeBytes(storePath(), bytes));
+
+        ApplicationStore store;
+        QVERIFY(store.setStatus({QStringLiteral("b")}, TreatyStatus::Failed).ok());
+        plain.insert(QStringLiteral("status"), qlonglong(1));
+        const QString diff
+            = difference(PropertyList::normalized(QVariantList {tricky, plain, last}), QVariant(rawElements()));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    void answerMatchedById_data()
+    {
+        QTest::addColumn<QString>("merChantList");
+        QTest::addColumn<QStringList>("changed");
+
+        QTest::newRow("one of them") << json("[{'id': 'b'}]") << QStringList {"b"};
+        QTest::newRow("named twice, and unknown ids")
+            << json("[{'id': 'c'}, {'id': 'zz'}, {'id': 'c'}, {'id': 'a'}]") << QStringList {"a", "c"};
+        QTest::newRow("a number names the application with that text") << json("[{'id': 7}]") << QStringList {"7"};
+        QTest::newRow("only unknown ids") << json("[{'id': 'zz'}, {'name': 'a'}]") << QStringList();
+        QTest::newRow("no list") << json("{'id': 'a'}") << QStringList();
+    }
+
+    void answerMatchedById()
+    {
+        QFETCH(QString, merChantList);
+        QFETCH(QStringList, changed);
+
+        ApplicationStore store;
+        for (const char *id : {"a", "b", "c", "7"})
+            QVERIFY(store.append(application(QLatin1String(id), {})).ok());
+        const QByteArray before = StoreTest::fileBytes(storePath());
+        QSignalSpy spy(&store, &ApplicationStore::changed);
+
+        const QJsonDocument answer = QJsonDocument::fromJson(merChantList.toUtf8());
+        const QVariant list = answer.isArray() ? QVariant(answer.array()) : QVariant(answer.object());
+        const StoreResult result = store.setStatusForAnswer(list, TreatyStatus::PhotosNotUploaded);
+        QVERIFY(result.ok());
+        QCOMPARE(result.recordIds, changed);
+        if (changed.isEmpty()) {
+            QCOMPARE(StoreTest::fileBytes(storePath()), before);
+            QCOMPARE(spy.count(), 0);
+        } else {
+            QCOMPARE(spy.count(), 1);
+            QCOMPARE(spy.at(0).at(0).toStringList(), changed);
+        }
+        for (const StoredApplication &stored : store.load().applications) {
+            const bool named = changed.contains(stored.info.id());
+            QCOMPARE(stored.info.statusCode(), std::optional<int>(named ? 3 : 0));
+            QCOMPARE(stored.journal.textAccepted, named);
+        }
+    }
+
+    // Which photograph files a change leaves in Documents. Applications are "id:photo,photo".
+    void photographsGoWithTheirApplication_data()
+    {
+        QTest::addColumn<QStringList>("applications");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("deleted");
+
+        QTest::newRow("an edit drops one") << QStringList {"a:p1.jpg,p2.jpg"} << "~a:p2.jpg,p3.jpg"
+                                           << QStringList {"p2.jpg", "p3.jpg"} << QStringList {"p1.jpg"};
+        QTest::newRow("registration") << QStringList {"a:p1.jpg,p2.jpg", "b:p3.jpg"} << "*a"
+                                      << QStringList {"p3.jpg"} << QStringList {"p1.jpg", "p2.jpg"};
+        QTest::newRow("the user's deletion keeps them")
+            << QStringList {"a:p1.jpg"} << "-a" << QStringList {"p1.jpg"} << QStringList();
+        QTest::newRow("a name another application holds stays")
+            << QStringList {"a:p1.jpg,p2.jpg", "b:p1.jpg"} << "*a" << QStringList {"p1.jpg"} << QStringList {"p2.jpg"};
+        QTest::newRow("never the store itself")
+            << QStringList {"b:p1.jpg", "a:TreatyInfo.plist,p2.jpg"} << "*a" << QStringList {"TreatyInfo.plist", "p1.jpg"}
+            << QStringList {"p2.jpg"};
+        QTest::newRow("a name with a folder is no name of ours")
+            << QStringList {"a:../p1.jpg,p2.jpg"} << "*a" << QStringList {"p1.jpg"} << QStringList {"p2.jpg"};
+    }
+
+    void photographsGoWithTheirApplication()
+    {
+        QFETCH(QStringList, applications);
+        QFETCH(QString, change);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, deleted);
+
+        ApplicationStore store;
+        // A file of that name beside Documents must never be reached.
+        QVERIFY(StoreTest::writeBytes(Paths::home() + QStringLiteral("/p1.jpg"), "outside"));
+        for (const QString &entry : std::as_const(applications)) {
+            const QString id = entry.section(QLatin1Char(':'), 0, 0);
+            const QStringList photos = entry.section(QLatin1Char(':'), 1).split(QLatin1Char(','));
+            for (const QString &name : photos)
+                if (!name.endsWith(QLatin1String(".plist")))
+                    QVERIFY(StoreTrial::writePhoto(name.section(QLatin1Char('/'), -1)));
+            const StoreResult saved = store.append(application(id, photos));
+            QVERIFY2(saved.ok(), qPrintable(saved.detail));
+        }
+        const QString id = change.mid(1).section(QLatin1Char(':'), 0, 0);
+        StoreResult result;
+        if (change.startsWith(QLatin1Char('~'))) {
+            const QStringList photos = change.section(QLatin1Char(':'), 1).split(QLatin1Char(','));
+            for (const QString &name : photos)
+                if (!QFileInfo::exists(documentsFile(name)))
+                    QVERIFY(StoreTrial::writePhoto(name));
+            result = store.replace(application(id, photos, 1));
+        } else if (change.startsWith(QLatin1Char('*'))) {
+            result = store.removeRegistered({id});
+        } else {
+            result = store.removeByUser({id});
+        }
+        QVERIFY2(result.ok(), qPrintable(result.detail));
+        for (const QString &name : std::as_const(kept))
+            QVERIFY2(QFileInfo::exists(documentsFile(name)), qPrintable(name));
+        for (const QString &name : std::as_const(deleted))
+            QVERIFY2(!QFileInfo::exists(documentsFile(name)), qPrintable(name));
+        QVERIFY(QFileInfo::exists(Paths::home() + QStringLiteral("/p1.jpg")));
+        QVERIFY(!hasPendingElement());
+        QVERIFY(store.load().result.ok());
+    }
+
+    void missingPhotographRefused()
+    {
+        ApplicationStore store;
+        QVERIFY(save(store, QStringLiteral("a"), {QStringLiteral("p1.jpg")}).ok());
+        const QByteArray before = StoreTest::fileBytes(storePath());
+        QVERIFY(StoreTrial::writePhoto(QStringLiteral("p2.jpg")));
+        StoreResult result = store.append(application(QStringLiteral("b"), {"p2.jpg", "gone.jpg"}));
+        QCOMPARE(result.error, StoreError::PhotographMissing);
+        QCOMPARE(result.missingPhotos, QStringList {"gone.jpg"});
+        result = store.replace(application(QStringLiteral("a"), {"p1.jpg", "gone.jpg"}, 1));
+        QCOMPARE(result.error, StoreError::PhotographMissing);
+        QCOMPARE(StoreTest::fileBytes(storePath()), before);
+    }
+
+    // An interrupted change left names to delete in the file; the first use after the start
+    // deletes them, except what an application names, and writes the file without them.
+    void interruptedDeletionFinishedAtNextStart()
+    {
+        for (const char *name : {"p1.jpg", "p2.jpg", "p3.jpg"})
+            QVERIFY(StoreTrial::writePhoto(QLatin1String(name)));
+        QVariantMap stored = application(QStringLiteral("a"), {"p1.jpg"}).toDictionary();
+        stored.insert(QStringLiteral("treatyIndex"), qlonglong(1));
+        const QVariantList file {stored, QVariantMap {{"photosToDelete", QVariantList {"p1.jpg", "p2.jpg", "gone.jpg"}}}};
+        QVERIFY(PropertyList::write(storePath(), file));
+
+        ApplicationStore store;
+        QCOMPARE(listing(store), QStringLiteral("a1"));
+        QVERIFY(QFileInfo::exists(documentsFile("p1.jpg")));
+        QVERIFY(!QFileInfo::exists(documentsFile("p2.jpg")));
+        QVERIFY(QFileInfo::exists(documentsFile("p3.jpg")));
+        QVERIFY(!hasPendingElement());
+        QCOMPARE(rawElements().size(), 1);
+    }
+
+    void corruptStoreKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray good = PropertyList::toXml(QVariantList {application(QStringLiteral("old"), {}).toDictionary()});
+        QTest::newRow("not a property list") << QByteArray("{\"this\": \"is JSON\"}");
+        QTest::newRow("cut off in the middle") << good.left(good.size() / 2);
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("root is a dictionary") << PropertyList::toXml(QVariantMap {{"a", 1}});
+        QTest::newRow("an element is no dictionary") << PropertyList::toXml(QVariantList {QStringLiteral("text")});
+    }
+
+    void corruptStoreKeptAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(StoreTest::writeBytes(storePath(), bytes));
+        ApplicationStore store;
+        QSignalSpy spy(&store, &ApplicationStore::changed);
+
+        const StoreResult first = store.append(application(QStringLiteral("new"), {}));
+        QCOMPARE(first.error, StoreError::CorruptKeptAside);
+        QVERIFY(!first.keptAsidePath.isEmpty());
+        QCOMPARE(StoreTest::fileBytes(first.keptAsidePath), bytes);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(spy.at(0).at(0).toStringList().isEmpty());
+
+        // Told once: from then on the store is empty and the kept file is left alone.
+        QCOMPARE(listing(store), QString());
+        QVERIFY(store.append(application(QStringLiteral("new"), {})).ok());
+        QCOMPARE(listing(store), QStringLiteral("new1"));
+        QCOMPARE(StoreTest::fileBytes(first.keptAsidePath), bytes);
+    }
+
+    void unreadableStoreUntouched()
+    {
+        // A folder where the file should be: it cannot be read, and nothing may replace it.
+        QVERIFY(QDir().mkpath(storePath()));
+        QVERIFY(StoreTest::writeBytes(storePath() + QStringLiteral("/inside"), "kept"));
+        ApplicationStore store;
+        QCOMPARE(store.load().result.error, StoreError::Unreadable);
+        QCOMPARE(store.append(application(QStringLiteral("a"), {})).error, StoreError::Unreadable);
+        QCOMPARE(StoreTest::fileBytes(storePath() + QStringLiteral("/inside")), QByteArray("kept"));
+    }
+
+    void failedWriteKeepsOldStoreAndPhotographs()
+    {
+        ApplicationStore store;
+        QVERIFY(save(store, QStringLiteral("a"), {QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")}).ok());
+        const QByteArray before = StoreTest::fileBytes(storePath());
+        // The edit drops p1 and makes the file larger than the disk allows.
+        TreatyInfo edited = application(QStringLiteral("a"), {QStringLiteral("p2.jpg")}, 1);
+        QVariantMap submit = edited.submitted();
+        QVariantMap merInfo = submit.value(QStringLiteral("merInfo")).toMap();
+        merInfo.insert(QStringLiteral("remark"), QString(4000, QLatin1Char('x')));
+        submit.insert(QStringLiteral("merInfo"), merInfo);
+        edited.submitDict = submit;
+        StoreResult result;
+        {
+            StoreTest::FileSizeLimit full(before.size() + 100);
+            QVERIFY(full.active());
+            result = store.replace(edited);
+        }
+        QCOMPARE(result.error, StoreError::WriteFailed);
+        QCOMPARE(StoreTest::fileBytes(storePath()), before);
+        QVERIFY(QFileInfo::exists(documentsFile("p1.jpg")));
+        QCOMPARE(revisionOf(store.load().applications.value(0)), 0);
+        QCOMPARE(StoreTest::entries(Paths::documents()),
+                 (QStringList {"TreatyInfo.plist", "p1.jpg", "p2.jpg"}));
+    }
+
+    void storeIsOwnerOnly()
+    {
+        ApplicationStore store;
+        QVERIFY(store.append(application(QStringLiteral("a"), {})).ok());
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(storePath()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+    }
+
+    void twoStoresKeepEachOthersChanges()
+    {
+        ApplicationStore form;
+        ApplicationStore list;
+        QVERIFY(form.append(application(QStringLiteral("a"), {})).ok());
+        QVERIFY(form.append(application(QStringLiteral("b"), {})).ok());
+        QCOMPARE(list.load().applications.size(), 2);
+        QSignalSpy listHeard(&list, &ApplicationStore::changed);
+
+        QVERIFY(form.replace(application(QStringLiteral("a"), {}, 1)).ok());
+        QCOMPARE(listHeard.count(), 1);
+        QCOMPARE(listHeard.at(0).at(0).toStringList(), QStringList {"a"});
+        QVERIFY(list.setStatus({QStringLiteral("b")}, TreatyStatus::Failed).ok());
+
+        // Another writer (another process) adds an application behind both of their backs.
+        QVariantList elements = rawElements();
+        QVariantMap outside = application(QStringLiteral("c"), {}).toDictionary();
+        outside.insert(QStringLiteral("treatyIndex"), qlonglong(3));
+        elements << outside;
+        QVERIFY(PropertyList::write(storePath(), elements));
+        QVERIFY(list.setStatus({QStringLiteral("a")}, TreatyStatus::PhotosNotSynced).ok());
+
+        const StoreContents contents = form.load();
+        QCOMPARE(contents.applications.size(), 3);
+        QCOMPARE(revisionOf(contents.applications.at(0)), 1);
+        QCOMPARE(contents.applications.at(0).info.statusCode(), std::optional<int>(4));
+        QCOMPARE(contents.applications.at(1).info.statusCode(), std::optional<int>(1));
+        QCOMPARE(contents.applications.at(2).info.id(), QStringLiteral("c"));
+    }
+
+    void uploadJournalAndClaims()
+    {
+        ApplicationStore store;
+        QVERIFY(save(store, QStringLiteral("a"), {QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")}).ok());
+        QVERIFY(save(store, QStringLiteral("b"), {}).ok());
+
+        ApplicationStore::Claim claim = ApplicationStore::claimForUpload({QStringLiteral("a")});
+        QVERIFY(claim.result.ok());
+        QVERIFY(ApplicationStore::inUpload(QStringLiteral("a")));
+        const ApplicationStore::Claim second = ApplicationStore::claimForUpload({QStringLiteral("b"), QStringLiteral("a")});
+        QCOMPARE(second.result.error, StoreError::RecordInUpload);
+        QCOMPARE(second.result.recordIds, QStringList {"a"});
+        QVERIFY(!second.claim);
+
+        // The user can neither edit nor delete it meanwhile; the upload's own changes go through.
+        QCOMPARE(store.replace(application(QStringLiteral("a"), {"p1.jpg"}, 1)).error, StoreError::RecordInUpload);
+        QCOMPARE(store.removeByUser({QStringLiteral("a"), QStringLiteral("b")}).error, StoreError::RecordInUpload);
+        QCOMPARE(listing(store), QStringLiteral("a1 b2"));
+        QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus::PhotosNotUploaded).ok());
+        const QVariantList entries {QVariantMap {{"UploadFileName", "p1.jpg"}, {"FilePath", "/u/p1.jpg"}, {"FileSize", "20"}}};
+        QVERIFY(store.recordPhotosUploaded(QStringLiteral("a"), {QStringLiteral("p1.jpg")}, entries).ok());
+
+        // In the file, written with the status, where a resumed upload finds it.
+        const QVariantMap expected {{"textAccepted", true}, {"uploadedPhotos", QVariantList {"p1.jpg"}},
+                                    {"uploadReturnInfo", entries}};
+        const QString diff = difference(QVariant(expected), rawElement(QStringLiteral("a")).value("uploadJournal"));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        QVERIFY(!rawElement(QStringLiteral("a")).value("submitDict").toMap().contains("uploadJournal"));
+        const UploadJournal journal = store.load().applications.value(0).journal;
+        QCOMPARE(journal.uploadedPhotos, QStringList {"p1.jpg"});
+        QVERIFY(journal.textAccepted);
+
+        claim.claim.reset();
+        QVERIFY(!ApplicationStore::inUpload(QStringLiteral("a")));
+        // An edit sends the text again: the journal starts afresh.
+        QVERIFY(store.replace(application(QStringLiteral("a"), {"p1.jpg", "p2.jpg"}, 1)).ok());
+        QVERIFY(store.load().applications.value(0).journal.isEmpty());
+        QVERIFY(!rawElement(QStringLiteral("a")).contains("uploadJournal"));
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestApplicationStore)
+#include "tst_applicationstore.moc"

@@ -1,0 +1,249 @@
+// The store trial: a child process makes a fixed run of store changes (saves, edits that drop
+// photographs, upload statuses, registrations, deletions) and is killed at a random moment, over
+// and over. After every kill the file holds the applications either as they were before the
+// change under way or as they are after it, never anything else; and once the store has been
+// opened again (the next start) the photographs in Documents are exactly those of that state: none
+// that a stored application names is gone, none that a change dropped is left behind.
+#include "PropertyList.h"
+#include "StoreTestSupport.h"
+#include "StoreTrial.h"
+#include "TestMain.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+
+using StoreTest::difference;
+
+namespace {
+
+constexpr int Trials = 120;
+constexpr int AtOnce = 6;
+
+struct Child
+{
+    int index = 0;
+    QString home;
+    QProcess *process = nullptr;
+    qint64 killAfterMs = -1; // from "ready"; -1: left to finish
+    QElapsedTimer since;
+    int done = 0; // steps it said it finished
+    bool finished = false;
+    QString failure;
+};
+
+struct FileState
+{
+    bool readable = false;
+    QVariantList applications; // the elements that are applications
+    bool pending = false; // names to delete were waiting in the file
+};
+
+FileState fileState(const QString &home)
+{
+    FileState state;
+    const PropertyList::ReadResult read = PropertyList::read(home + QStringLiteral("/Documents/TreatyInfo.plist"));
+    if (read.status == PropertyList::Status::Missing) {
+        state.readable = true;
+        return state;
+    }
+    if (!read.ok() || read.value.typeId() != QMetaType::QVariantList)
+        return state;
+    state.readable = true;
+    for (const QVariant &element : read.value.toList()) {
+        if (element.toMap().contains(QStringLiteral("photosToDelete")))
+            state.pending = true;
+        else
+            state.applications << element;
+    }
+    return state;
+}
+
+QSet<QString> photographs(const QString &home)
+{
+    const QStringList names = QDir(home + QStringLiteral("/Documents")).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+} // namespace
+
+class TestStoreKill : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_homes;
+    QList<StoreTrial::Step> m_steps;
+    // After n steps: the applications in the file and the photographs in Documents.
+    QList<QVariantList> m_applications;
+    QList<QSet<QString>> m_photographs;
+
+    void start(Child &child)
+    {
+        child.home = m_homes.filePath(QString::number(child.index));
+        QVERIFY(QDir().mkpath(child.home + "/Documents"));
+        child.process = new QProcess(this);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("FIELDPAD_HOME", child.home);
+        child.process->setProcessEnvironment(environment);
+        child.process->start(FIELDPAD_STORE_CHILD, QStringList());
+        QVERIFY2(child.process->waitForStarted(5000), qPrintable(child.process->errorString()));
+    }
+
+    // Reads what the child said; kills it once its moment has come.
+    static void step(Child &child)
+    {
+        while (child.process->canReadLine()) {
+            const QString line = QString::fromUtf8(child.process->readLine()).trimmed();
+            if (line == "ready")
+                child.since.start();
+            else if (line.startsWith("done "))
+                child.done = line.mid(5).toInt() + 1;
+            else if (line == "finished")
+                child.finished = true;
+            else if (line.startsWith("failed "))
+                child.failure = line;
+        }
+        if (child.since.isValid() && child.killAfterMs >= 0 && child.since.elapsed() >= child.killAfterMs
+            && child.process->state() != QProcess::NotRunning)
+            child.process->kill();
+    }
+
+    void runAll(QList<Child> &children, int first, int end)
+    {
+        for (int i = first; i < end; ++i)
+            start(children[i]);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                bool running = false;
+                for (int i = first; i < end; ++i) {
+                    step(children[i]);
+                    running = running || children[i].process->state() != QProcess::NotRunning;
+                }
+                return !running;
+            },
+            90000));
+        for (int i = first; i < end; ++i) {
+            children[i].process->waitForFinished(1000);
+            step(children[i]);
+            QVERIFY2(children[i].failure.isEmpty(), qPrintable(children[i].failure));
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_homes.isValid());
+        // The same run in this process tells every state the child's file may be in.
+        m_steps = StoreTrial::steps();
+        const QString home = m_homes.filePath(QStringLiteral("reference"));
+        Paths::setHomeForTesting(home);
+        ApplicationStore store;
+        m_applications << QVariantList();
+        m_photographs << QSet<QString>();
+        for (const StoreTrial::Step &step : std::as_const(m_steps)) {
+            for (const QString &name : step.newPhotos)
+                QVERIFY(StoreTrial::writePhoto(name));
+            const StoreResult result = step.run(store);
+            QVERIFY2(result.ok(), qPrintable(step.what + QStringLiteral(": ") + result.detail));
+            const FileState state = fileState(home);
+            QVERIFY(state.readable && !state.pending);
+            m_applications << state.applications;
+            m_photographs << photographs(home);
+        }
+        Paths::setHomeForTesting(QString());
+    }
+
+    void killedAtRandom()
+    {
+        // One run left to finish tells how long the whole way takes.
+        QList<Child> children(Trials + 1);
+        for (int i = 0; i <= Trials; ++i)
+            children[i].index = i;
+        runAll(children, Trials, Trials + 1);
+        QVERIFY(children[Trials].finished);
+        const qint64 span = qMax<qint64>(50, children[Trials].since.elapsed());
+        for (int i = 0; i < Trials; ++i)
+            // A little past the end too: a kill after the last change must find everything sound.
+            children[i].killAfterMs = QRandomGenerator::global()->bounded(span + span / 10);
+        for (int first = 0; first < Trials; first += AtOnce)
+            runAll(children, first, qMin(Trials, first + AtOnce));
+
+        int damaged = 0, before = 0, after = 0, pending = 0, lost = 0, leftBehind = 0, finished = 0;
+        QStringList faults;
+        for (int i = 0; i <= Trials; ++i) {
+            const Child &child = children.at(i);
+            const FileState state = fileState(child.home);
+            // Killed during change n (child.done of them finished): the state before it or after it.
+            int matched = -1;
+            for (int n = child.done; n <= qMin(child.done + 1, int(m_steps.size())) && state.readable; ++n)
+                if (difference(QVariant(m_applications.at(n)), QVariant(state.applications)).isEmpty()) {
+                    matched = n;
+                    break;
+                }
+            if (matched < 0) {
+                ++damaged;
+                faults << QStringLiteral("child %1 after %2 changes: the file is in no state it may be in").arg(i).arg(child.done);
+                continue;
+            }
+            if (child.finished)
+                ++finished;
+            else if (matched == child.done)
+                ++before;
+            else
+                ++after;
+            if (state.pending)
+                ++pending;
+
+            // The next start.
+            Paths::setHomeForTesting(child.home);
+            {
+                ApplicationStore store;
+                const StoreContents contents = store.load();
+                if (!contents.result.ok())
+                    faults << QStringLiteral("child %1: the store does not open").arg(i);
+            }
+            Paths::setHomeForTesting(QString());
+            const FileState reopened = fileState(child.home);
+            if (reopened.pending || !difference(QVariant(state.applications), QVariant(reopened.applications)).isEmpty())
+                faults << QStringLiteral("child %1: opening the store changed its applications").arg(i);
+
+            const QSet<QString> there = photographs(child.home);
+            const QSet<QString> expected = m_photographs.at(matched);
+            // Photographs written for the change that the kill stopped before it was stored.
+            QSet<QString> taking;
+            if (matched < m_steps.size())
+                for (const QString &name : m_steps.at(matched).newPhotos)
+                    taking.insert(name);
+            const QSet<QString> missing = expected - there;
+            const QSet<QString> extra = there - expected - taking;
+            lost += missing.size();
+            leftBehind += extra.size();
+            if (!missing.isEmpty() || !extra.isEmpty())
+                faults << QStringLiteral("child %1 after %2 changes: lost %3, left behind %4")
+                              .arg(i)
+                              .arg(matched)
+                              .arg(QStringList(missing.cbegin(), missing.cend()).join(','),
+                                   QStringList(extra.cbegin(), extra.cend()).join(','));
+        }
+        qInfo().noquote() << QStringLiteral(
+                                 "%1 runs of %3 store changes over %2 ms, killed at random: %4 found the state "
+                                 "before the change under way, %5 the state after it (%6 of them with photographs "
+                                 "still to delete), %7 ran to the end; %8 damaged files, %9 photographs lost, %10 "
+                                 "left behind")
+                                 .arg(Trials + 1)
+                                 .arg(span)
+                                 .arg(m_steps.size())
+                                 .arg(before)
+                                 .arg(after)
+                                 .arg(pending)
+                                 .arg(finished)
+                                 .arg(damaged)
+                                 .arg(lost)
+                                 .arg(leftBehind);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestStoreKill)
+#include "tst_storekill.moc"
