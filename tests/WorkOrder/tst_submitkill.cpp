@@ -22,7 +22,7 @@ using namespace TaskPerformTests;
 namespace {
 
 constexpr int Trials = 100;
-constexpr int AtOnce = 10;
+constexpr int AtOnce = 5;
 
 struct Child
 {

@@ -17,6 +17,7 @@
 #include "ScreenRequest.h"
 #include "SegmentedControl.h"
 #include "SiteQuestions.h"
+#include "SubmissionEnding.h"
 #include "TaskScreens.h"
 #include "TemporaryTaskActions.h"
 #include "TemporaryTaskForm.h"
@@ -474,26 +475,9 @@ void CreateTemporaryTaskViewController::submissionEnded(const SubmissionJob::Res
     if (m_heldText)
         showOverlayText(m_waitHud, m_heldText->first, m_heldText->second);
     m_heldText.reset();
-    switch (result.outcome) {
-    case Outcome::TextRefused:
-        showOverlayText(m_waitHud, AnswerEnvelope::decode(result.responseString).failureText(QStringLiteral("请求出错")),
-                        RefusedDelay);
-        break;
-    case Outcome::TextFailed:
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), PostFailureDelay);
-        break;
-    case Outcome::NotKept:
-        showOverlayText(m_waitHud, QStringLiteral("提交记录无法保存，请检查存储空间"), RefusedDelay);
-        break;
-    case Outcome::SignInExpired:
-        if (m_waitHud)
-            m_waitHud->hide(true);
-        exitToLogin(this);
-        break;
-    default:
-        // The photo steps said what went wrong; files and screen stay, "提交" sends again.
-        break;
-    }
+    // The photo steps said what went wrong; files and screen stay, and the next "提交" uploads
+    // again.
+    showSubmissionEnding(this, m_waitHud, result, RefusedDelay, PostFailureDelay);
 }
 
 bool CreateTemporaryTaskViewController::uploadSucceededShowing() const

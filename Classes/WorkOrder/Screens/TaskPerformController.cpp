@@ -25,6 +25,7 @@
 #include "SegmentedControl.h"
 #include "SigninBackView.h"
 #include "SiteQuestions.h"
+#include "SubmissionEnding.h"
 #include "TaskAction.h"
 #include "TaskChoiceLists.h"
 #include "TaskFeedBackView.h"
@@ -882,11 +883,9 @@ void TaskPerformController::submitTaskInfo(int uploadType)
 
 void TaskPerformController::submissionEnded(const SubmissionJob::Result &result)
 {
-    using Outcome = SubmissionJob::Outcome;
     m_submitting = false;
     m_uploadReturnInfo = result.photos.uploadReturnInfo;
-    switch (result.outcome) {
-    case Outcome::Done:
+    if (result.outcome == SubmissionJob::Outcome::Done) {
         // The job deleted the files; with none, the record's own answer is said.
         if (result.photos.uploadedFiles.isEmpty() && result.textPosted)
             showOverlayText(m_waitHud, result.statusInfo, SubmittedDelay);
@@ -894,27 +893,11 @@ void TaskPerformController::submissionEnded(const SubmissionJob::Result &result)
         m_signImageName.clear();
         m_photos->stopObserving();
         back();
-        break;
-    case Outcome::TextRefused:
-        showOverlayText(m_waitHud, AnswerEnvelope::decode(result.responseString).failureText(QStringLiteral("请求出错")),
-                        AnswerDelay);
-        break;
-    case Outcome::TextFailed:
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), AnswerDelay);
-        break;
-    case Outcome::NotKept:
-        showOverlayText(m_waitHud, QStringLiteral("提交记录无法保存，请检查存储空间"), RefusedDelay);
-        break;
-    case Outcome::SignInExpired:
-        if (m_waitHud)
-            m_waitHud->hide(true);
-        exitToLogin(this);
-        break;
-    default:
-        // Files and screen stay; the photo steps said what went wrong, and the next "提交"
-        // uploads again.
-        break;
+        return;
     }
+    // The photo steps said what went wrong; files and screen stay, and the next "提交" uploads
+    // again.
+    showSubmissionEnding(this, m_waitHud, result, AnswerDelay, AnswerDelay);
 }
 
 void TaskPerformController::back()

@@ -1,0 +1,31 @@
+#include "SubmissionEnding.h"
+
+#include "AnswerEnvelope.h"
+#include "ExitToLogin.h"
+#include "ProgressHud.h"
+#include "ScreenRequest.h"
+
+bool showSubmissionEnding(ViewController *screen, ProgressHud *hud, const SubmissionJob::Result &result,
+                          double refusedDelay, double failedDelay)
+{
+    using Outcome = SubmissionJob::Outcome;
+    switch (result.outcome) {
+    case Outcome::TextRefused:
+        showOverlayText(hud, AnswerEnvelope::decode(result.responseString).failureText(QStringLiteral("请求出错")),
+                        refusedDelay);
+        return true;
+    case Outcome::TextFailed:
+        showOverlayText(hud, QStringLiteral("请求出错"), failedDelay);
+        return true;
+    case Outcome::NotKept:
+        showOverlayText(hud, QStringLiteral("提交记录无法保存，请检查存储空间"), refusedDelay);
+        return true;
+    case Outcome::SignInExpired:
+        if (hud)
+            hud->hide(true);
+        exitToLogin(screen);
+        return true;
+    default:
+        return false;
+    }
+}
