@@ -480,6 +480,10 @@ void SandboxServer::handle(Service service, const QHttpServerRequest &request, c
     Q_EMIT requestReceived(recorded);
 
     const ScriptedAnswer answer = answerFor(recorded);
+    if (answer.dropConnection) {
+        responder.socket()->abort();
+        return;
+    }
     if (answer.delayMs <= 0 && !answer.neverAnswer) {
         deliver(responder, answer);
         return;

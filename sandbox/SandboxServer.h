@@ -72,6 +72,8 @@ public:
         // The request is held open without an answer until the server is destroyed (or the
         // client gives up), for time-outs.
         bool neverAnswer = false;
+        // The connection is closed without an answer, as a server that falls over does.
+        bool dropConnection = false;
     };
 
     // One file (or form field) of a multipart upload that the upload server accepted.

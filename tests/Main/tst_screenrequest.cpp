@@ -10,6 +10,7 @@
 #include "AppDelegate.h"
 #include "LogWatch.h"
 #include "NavigationController.h"
+#include "NetworkAgent.h"
 #include "ProgressHud.h"
 #include "Session.h"
 #include "StoredKeys.h"
@@ -31,6 +32,14 @@ class LoginStub : public ViewController
     Q_OBJECT
 };
 
+// What the screen sets on its request besides the path and the handler.
+struct Kind
+{
+    bool latest = false;
+    bool oneAtATime = false;
+    bool showsExpiredText = false;
+};
+
 // A screen with one request behind a button, as screens are written.
 class ListScreen : public ViewController
 {
@@ -48,19 +57,25 @@ public:
             *m_successesWhenGone = m_successes;
     }
 
-    void load(const QString &path)
+    LatestAnswer m_query;
+    OneAtATime m_receive;
+
+    bool load(const QString &path, Kind kind = Kind())
     {
         ScreenRequest request;
         request.path = path;
         request.overlayText = QStringLiteral("正在查询");
         request.hideDelay = 0.4;
+        request.latest = kind.latest ? &m_query : nullptr;
+        request.oneAtATime = kind.oneAtATime ? &m_receive : nullptr;
+        request.showsExpiredText = kind.showsExpiredText;
         request.onSuccess = [this](const AnswerEnvelope &answer) {
             ++m_successes;
             for (const QJsonValue &row : answer.list())
                 m_rows << row.toObject().value(QStringLiteral("taskName")).toString();
             m_hud->hide(true);
         };
-        sendScreenRequest(this, m_hud, request);
+        return sendScreenRequest(this, m_hud, request);
     }
 
 protected:
@@ -115,6 +130,10 @@ private Q_SLOTS:
         QTest::newRow("status as text 2") << 200 << QByteArray(R"({"status":"2","statusInfo":"工单已被领取"})")
                                           << QStringLiteral("工单已被领取");
         QTest::newRow("transport failure") << 500 << QByteArray("<html>error</html>") << QStringLiteral("请求出错");
+        QTest::newRow("not an envelope") << 200 << QByteArray(R"([{"status":1}])") << QStringLiteral("请求出错");
+        // Without a status nothing says that the text is about a failure.
+        QTest::newRow("no status, a text") << 200 << QByteArray(R"({"statusInfo":"登录成功"})")
+                                           << QStringLiteral("请求出错");
     }
 
     void otherOutcomesShowTheirTextForTheScreensDelay()
@@ -149,6 +168,46 @@ private Q_SLOTS:
                  QStringList{"LoginStub"});
         QCOMPARE(UserDefaults::standard().integerForKey(StoredKey::autoLogin), 1);
         QVERIFY(!AppDelegate::instance()->navi());
+    }
+
+    void expiredTextShowsWhereTheScreenSaysSo()
+    {
+        m_backend.scriptEnvelope("taskManage/getTaskList", -1, "登录超时");
+        m_screen->load(QStringLiteral("taskManage/getTaskList"), {.showsExpiredText = true});
+        QVERIFY(UiTest::waitForHudText(QStringLiteral("登录超时"), 3000, m_screen));
+        QTRY_COMPARE(Window::instance()->topmostViewController()->sceneIdentifier(), QStringLiteral("loginNavi"));
+        QCOMPARE(m_screen->m_successes, 0);
+    }
+
+    // Searched twice, the first answer late: only the second one's rows and text show.
+    void aLateAnswerToAnEarlierQueryIsDropped()
+    {
+        SandboxServer::ScriptedAnswer first
+            = SandboxServer::json(QByteArray(R"({"status":1,"jsonData":[{"taskName":"装机"}]})"));
+        first.delayMs = 400;
+        m_backend->scriptSequence("taskManage/getTaskList",
+                                  {first, SandboxServer::json(QByteArray(R"({"status":1,"jsonData":[{"taskName":"巡检"}]})"))});
+        m_screen->load(QStringLiteral("taskManage/getTaskList"), {.latest = true});
+        QVERIFY(m_backend.waitForRequest("taskManage/getTaskList"));
+        m_screen->load(QStringLiteral("taskManage/getTaskList"), {.latest = true});
+        QTRY_COMPARE(m_screen->m_rows, QStringList{"巡检"});
+        // Both answers are in once the agent has nothing out; the first changed nothing.
+        QTRY_COMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), 0);
+        QCOMPARE(m_screen->m_rows, QStringList{"巡检"});
+        QCOMPARE(m_screen->m_successes, 1);
+    }
+
+    void aSecondStartWhileOneIsOutSendsNothing()
+    {
+        SandboxServer::ScriptedAnswer slow = SandboxServer::json(QByteArray(R"({"status":0,"statusInfo":"已被领取"})"));
+        slow.delayMs = 300;
+        m_backend->script("taskManage/getTaskList", slow);
+        QVERIFY(m_screen->load(QStringLiteral("taskManage/getTaskList"), {.oneAtATime = true}));
+        QVERIFY(!m_screen->load(QStringLiteral("taskManage/getTaskList"), {.oneAtATime = true}));
+        // A refusal frees it as well as a success.
+        QVERIFY(UiTest::waitForHudText(QStringLiteral("已被领取"), 3000, m_screen));
+        QVERIFY(!m_screen->m_receive.isBusy());
+        QCOMPARE(m_backend->requests().size(), 1);
     }
 
     void expiredAnswerToALeftScreenStillLeadsToLogin()

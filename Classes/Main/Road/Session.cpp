@@ -25,6 +25,14 @@ void Session::expire()
     end(State::Expired);
 }
 
+void Session::signInExpired(QObject *context)
+{
+    if (m_expiredSignIn)
+        m_expiredSignIn(context);
+    else
+        expire();
+}
+
 void Session::signOut()
 {
     end(State::SignedOut);

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 // Whether somebody is signed in. A sign-in screen begins a session once the back end has let the
 // user in (by password or by pattern); an answer that says the sign-in is no longer valid expires
 // it, and log-out ends it. The shell follows it rather than being called from the request road:
@@ -28,6 +30,14 @@ public:
     // Log-out: "autoLogin" becomes 1 as well.
     void signOut();
 
+    // What the app does when an answer says the sign-in is no longer valid: the shell installs
+    // its expired sign-in action (the session expires and the sign-in comes up over whatever the
+    // user sees; context is the object whose request got the answer, which may have gone).
+    using ExpiredSignIn = std::function<void(QObject *context)>;
+    void setExpiredSignIn(ExpiredSignIn action) { m_expiredSignIn = std::move(action); }
+    // An answer said so (RemoteCall): the installed action, or without one the session expires.
+    void signInExpired(QObject *context);
+
 Q_SIGNALS:
     void stateChanged(Session::State state);
     void began();
@@ -40,4 +50,5 @@ private:
     void end(State state);
 
     State m_state = State::SignedOut;
+    ExpiredSignIn m_expiredSignIn;
 };

@@ -1,9 +1,5 @@
 #include "ScreenRequest.h"
 
-#include "Config.h"
-#include "ExitToLogin.h"
-#include "Log.h"
-#include "NetworkAgent.h"
 #include "ProgressHud.h"
 #include "ViewController.h"
 
@@ -17,77 +13,78 @@ void showOverlayText(ProgressHud *hud, const QString &text, double delaySeconds)
     hud->hide(true, delaySeconds);
 }
 
-void sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest request)
+namespace {
+
+// What the overlay does with an outcome the screen left to it.
+void showOutcome(const ScreenRequest &req, ProgressHud *overlay, const RemoteCall::Result &result)
 {
+    switch (result.outcome) {
+    case RemoteCall::Succeeded:
+        if (req.onSuccess)
+            req.onSuccess(result.answer);
+        else if (overlay)
+            overlay->hide(true);
+        return;
+    case RemoteCall::Refused:
+        if (req.onRefused)
+            req.onRefused(result.answer);
+        else
+            showOverlayText(overlay, result.answer.failureText(req.failureText, req.statusInfoKey), req.hideDelay);
+        return;
+    case RemoteCall::Expired:
+        // The session has put up the sign-in; some screens still say why.
+        if (req.showsExpiredText)
+            showOverlayText(overlay, result.statusInfo(), req.hideDelay);
+        else if (overlay)
+            overlay->hide(true);
+        return;
+    case RemoteCall::Failed:
+        if (req.onFailure)
+            req.onFailure(result.responseString);
+        else
+            showOverlayText(overlay, req.failureText, req.failureDelay.value_or(req.hideDelay));
+        return;
+    }
+}
+
+} // namespace
+
+bool sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest request)
+{
+    if (request.oneAtATime && !request.oneAtATime->tryStart())
+        return false;
     if (hud && !request.overlayText.isEmpty()) {
         hud->setMode(ProgressHud::Mode::Indeterminate);
         hud->setLabelText(request.overlayText);
         hud->show(true);
     }
     const ViewController::KeepAlive hold = screen ? screen->keepAlive() : ViewController::KeepAlive();
-    const QPointer<ViewController> guard(screen);
     const QPointer<ProgressHud> overlay(hud);
+    if (!request.handlesExpired)
+        request.whenExpired = RemoteCall::WhenExpired::Refused;
+    if (!request.onRefused)
+        request.onRefused = request.onOtherStatus;
     auto shared = std::make_shared<ScreenRequest>(std::move(request));
-
-    // The failure branch: no answer, or one that is no envelope at all.
-    auto failed = [shared, overlay](const QString &responseString) {
-        const ScreenRequest &req = *shared;
-        if (req.onFailure)
-            req.onFailure(responseString);
-        else
-            showOverlayText(overlay, req.failureText, req.hideDelay);
+    RemoteCall::Handler handler = [shared, overlay, hold](const RemoteCall::Result &result) {
+        if (shared->onFinished)
+            shared->onFinished();
+        showOutcome(*shared, overlay, result);
     };
-    auto success = [shared, guard, overlay, hold, failed](BaseRequest *r) {
-        const ScreenRequest &req = *shared;
-        if (!req.successLogPrefix.isEmpty())
-            Log::systemMasked(req.successLogPrefix, r->responseString());
-        if (!guard)
-            return;
-        if (req.onFinished)
-            req.onFinished();
-        const AnswerEnvelope envelope = AnswerEnvelope::decode(r->responseString(), req.failureText);
-        if (!envelope.isObject()) {
-            // A list, an empty or garbled text, or nesting too deep to read: the request got
-            // nowhere, and the user is told so rather than shown an empty box.
-            qCInfo(lcNet).noquote() << "answer is not a JSON object:" << req.path.section(QLatin1Char('?'), 0, 0);
-            failed(r->responseString());
-            return;
-        }
-        if (envelope.succeeded()) {
-            if (req.onSuccess)
-                req.onSuccess(envelope);
-            else if (overlay)
-                overlay->hide(true);
-            return;
-        }
-        if (envelope.expired() && req.handlesExpired) {
-            if (overlay)
-                overlay->hide(true);
-            exitToLogin(guard);
-            return;
-        }
-        if (req.onOtherStatus)
-            req.onOtherStatus(envelope);
-        else
-            // The server's text for a refusal it stated; without a status, its text (which may
-            // well be a success text) is no outcome.
-            showOverlayText(overlay, envelope.failureText(req.failureText, req.statusInfoKey), req.hideDelay);
-    };
-    auto failure = [shared, guard, hold, failed](BaseRequest *r) {
-        const ScreenRequest &req = *shared;
-        if (!req.failureLogPrefix.isEmpty())
-            Log::systemMasked(req.failureLogPrefix, r->responseString());
-        if (!guard)
-            return;
-        if (req.onFinished)
-            req.onFinished();
-        failed(r->responseString());
-    };
-    NetworkAgent::sharedNetworkAgent()->send(
-        {.baseUrl = Config::instance().baseUrl(),
-         .requestUrl = shared->path,
-         .requestParam = shared->body,
-         .requestMethod = shared->method,
-         .priority = shared->background ? RequestPriority::Background : RequestPriority::User},
-        success, failure);
+    if (shared->latest)
+        handler = shared->latest->take(std::move(handler));
+    if (shared->oneAtATime)
+        handler = shared->oneAtATime->finishing(std::move(handler));
+    RemoteCall::send(screen,
+                     {.path = shared->path,
+                      .method = shared->method,
+                      .body = shared->body,
+                      .background = shared->background,
+                      .statusInfoKey = shared->statusInfoKey,
+                      .failureText = shared->failureText,
+                      .listWithoutStatus = shared->listWithoutStatus,
+                      .whenExpired = shared->whenExpired,
+                      .successLogPrefix = shared->successLogPrefix,
+                      .failureLogPrefix = shared->failureLogPrefix},
+                     std::move(handler));
+    return true;
 }

@@ -2,22 +2,25 @@
 
 #include "AnswerEnvelope.h"
 #include "BaseRequest.h"
+#include "RemoteCall.h"
 
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class ProgressHud;
 class ViewController;
 
-// The road every screen's request travels: the overlay text naming the action, the request
-// through NetworkAgent, the envelope decoded, and the shared branches: status 1 to the screen,
-// -1 to the expired sign-in action, any other status shown as "statusInfo" (an answer without a
-// status as "请求出错", whatever its text says), a failure shown as "请求出错"; an answer that is
-// not a JSON object is a failure too. The overlay hides after the screen's delay. The screen stays alive until the answer
-// has been handled, even when it has been left in the meantime.
+// A screen's request: a RemoteCall with the screen's overlay. The overlay names the action while
+// the request is out; then each outcome reaches the screen's handler, or without one the overlay
+// shows what the user reads: a refusal its text (an answer without a status the failure text,
+// whatever its text says), a failure (no answer, or one that is not a JSON object) the failure
+// text, each for the screen's delay; a success or an expired sign-in (which the session has acted
+// on) hide it. The screen stays alive until the answer has been handled, even when it has been
+// left in the meantime.
 struct ScreenRequest
 {
     // The action path with its query, its values escaped (QueryString::format).
@@ -34,28 +37,44 @@ struct ScreenRequest
     QString overlayText;
     // How long an outcome text stays before the overlay hides, in seconds.
     double hideDelay = 0.5;
+    // How long the failure text stays, when not hideDelay.
+    std::optional<double> failureDelay;
     QString statusInfoKey = QStringLiteral("statusInfo");
+    // The named list that stands for success in an answer without a status (RemoteCall).
+    QString listWithoutStatus;
     // Also what AnswerEnvelope::statusInfo() reads for an answer without a status.
     QString failureText = AnswerEnvelope::requestFailedText();
-    // -1 leads to the expired sign-in action; a few screens have no such branch.
-    bool handlesExpired = true;
+    RemoteCall::WhenExpired whenExpired = RemoteCall::WhenExpired::SignInAgain;
+    // After the expired sign-in, the overlay shows the back end's text as well.
+    bool showsExpiredText = false;
     // Log prefixes of the answer text ("YES%@"-style); empty: not logged beyond the agent's own.
     QString successLogPrefix;
     QString failureLogPrefix = QStringLiteral("NO");
 
+    // A query the user can repeat: the answer to an earlier one is dropped, overlay and all.
+    LatestAnswer *latest = nullptr;
+    // An action that may not start twice: while one is out, nothing is sent.
+    OneAtATime *oneAtATime = nullptr;
+
     // Runs first when the answer (or the failure) arrives, whatever it is, while the screen lives.
     std::function<void()> onFinished;
-    // Status 1. The overlay is left to the handler (most hide it or show a text of their own);
+    // Succeeded. The overlay is left to the handler (most hide it or show a text of their own);
     // without a handler it hides.
     std::function<void(const AnswerEnvelope &)> onSuccess;
-    // Any other status except -1; when unset the overlay shows the status text.
-    std::function<void(const AnswerEnvelope &)> onOtherStatus;
+    // Refused; when unset the overlay shows the answer's text.
+    std::function<void(const AnswerEnvelope &)> onRefused;
     // No answer, or one that is not a JSON object; when unset the overlay shows failureText.
     std::function<void(const QString &responseString)> onFailure;
+
+    // The older form, until every screen has moved on: false passes -1 to onOtherStatus (or the
+    // overlay) as a refusal, and onOtherStatus stands for onRefused.
+    bool handlesExpired = true;
+    std::function<void(const AnswerEnvelope &)> onOtherStatus;
 };
 
-// Sends the request for screen, with hud as its overlay (may be null: nothing is shown).
-void sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest request);
+// Sends the request for screen, with hud as its overlay (may be null: nothing is shown). False
+// when its OneAtATime has one out: nothing is sent.
+bool sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest request);
 
 // Shows text in the overlay (text only) and hides it after delaySeconds.
 void showOverlayText(ProgressHud *hud, const QString &text, double delaySeconds);

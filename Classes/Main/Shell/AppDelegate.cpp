@@ -7,6 +7,7 @@
 #include "AttendanceClock.h"
 #include "Config.h"
 #include "Device.h"
+#include "ExitToLogin.h"
 #include "Log.h"
 #include "NavigationController.h"
 #include "Paths.h"
@@ -23,11 +24,14 @@
 namespace {
 
 // The home navigation belongs to a session: once it has ended the next sign-in builds a fresh one.
+// And whichever request hears that the sign-in has expired, the one expired sign-in action runs.
 // Followed from the start of the program, before anything else asks for the delegate.
 void followSession()
 {
     QObject::connect(Session::instance(), &Session::ended, AppDelegate::instance(),
                      [] { AppDelegate::instance()->setNavi(nullptr); });
+    Session::instance()->setExpiredSignIn(
+        [](QObject *context) { exitToLogin(qobject_cast<ViewController *>(context)); });
 }
 Q_COREAPP_STARTUP_FUNCTION(followSession)
 

@@ -2,7 +2,6 @@
 
 #include "DIYTextField.h"
 #include "EndEditing.h"
-#include "ExitToLogin.h"
 #include "KeyboardLift.h"
 #include "NavigationController.h"
 #include "ProgressHud.h"
@@ -159,18 +158,11 @@ void ChangePwdViewController::changePwd()
     request.overlayText = QStringLiteral("正在更改密码");
     request.hideDelay = AnswerDelay;
     request.successLogPrefix = QStringLiteral("yes");
+    request.failureDelay = FailureDelay;
     // The expired sign-in here also shows the back end's text.
-    request.handlesExpired = false;
+    request.showsExpiredText = true;
     request.onSuccess = [this, newPwd](const AnswerEnvelope &answer) {
         changed(answer.statusInfo(), newPwd);
-    };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        showOverlayText(m_hud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        showOverlayText(m_hud, QStringLiteral("请求出错"), FailureDelay);
     };
     sendScreenRequest(this, m_hud, request);
 }

@@ -237,9 +237,8 @@ void GesturePasswordController::clear()
 void GesturePasswordController::login()
 {
     // One sign-in at a time: a second correct drawing would build the home navigation twice.
-    if (m_signingIn)
+    if (!m_signIn.tryStart())
         return;
-    m_signingIn = true;
     UserInfo::readPassword(this, [this](const QString &password) { sendLogin(password); });
 }
 
@@ -259,12 +258,12 @@ void GesturePasswordController::sendLogin(const QString &password)
     request.overlayText = QStringLiteral("正在登录中");
     request.successLogPrefix = QStringLiteral("YES");
     // Here -1 is one more refusal: the user is already at the sign-in.
-    request.handlesExpired = false;
+    request.whenExpired = RemoteCall::WhenExpired::Refused;
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         const QVariantMap record = answer.firstRecord();
         if (record.isEmpty()) {
             qCWarning(lcNet).noquote() << "sign-in answer without a user record";
-            loginRefused(QStringLiteral("请求出错"));
+            loginRefused(AnswerEnvelope::requestFailedText());
             return;
         }
         UserInfo::storeRecord(record);
@@ -277,18 +276,16 @@ void GesturePasswordController::sendLogin(const QString &password)
         app->loadHomeNavi();
         getPosition();
     };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        loginRefused(answer.failureText(QStringLiteral("请求出错")));
+    request.onRefused = [this](const AnswerEnvelope &answer) {
+        loginRefused(answer.failureText(AnswerEnvelope::requestFailedText()));
     };
-    request.onFailure = [this](const QString &) {
-        loginRefused(QStringLiteral("请求出错"));
-    };
+    request.onFailure = [this](const QString &) { loginRefused(AnswerEnvelope::requestFailedText()); };
     sendScreenRequest(this, m_hud, request);
 }
 
 void GesturePasswordController::loginRefused(const QString &text)
 {
-    m_signingIn = false;
+    m_signIn.finish();
     if (m_hud)
         m_hud->hide(true);
     if (m_gesturePasswordView)

@@ -2,6 +2,7 @@
 
 #include "GesturePasswordType.h"
 #include "GesturePasswordView.h"
+#include "RemoteCall.h"
 #include "TentacleView.h"
 #include "ViewController.h"
 
@@ -45,7 +46,7 @@ public:
     // Signs the stored user in again with the stored credentials.
     void login();
     // From a correct pattern until the sign-in's answer (a second drawing sends nothing then).
-    bool isSigningIn() const { return m_signingIn; }
+    bool isSigningIn() const { return m_signIn.isBusy(); }
 
     // Attendance: the interval request and one position report.
     void getPosition();
@@ -80,5 +81,6 @@ private:
     QString m_storedAccount;
     QString m_firstPassword;
     // From a correct pattern until the sign-in's answer: a second drawing sends nothing.
-    bool m_signingIn = false;
+    // From the correct drawing to the home screen (or the refusal).
+    OneAtATime m_signIn;
 };

@@ -368,13 +368,10 @@ void HomeViewController::getBadgeNum()
 {
     // Every appearance asks, but with a slow back end one refresh at a time is plenty: the answer
     // that is out serves this appearance too.
-    if (m_badgeRequestOut)
-        return;
-    m_badgeRequestOut = true;
     const UserRecord user = UserRecord::stored();
     ScreenRequest request;
     request.background = true;
-    request.onFinished = [this] { m_badgeRequestOut = false; };
+    request.oneAtATime = &m_badgeQuery;
     request.path = QueryString::format(QStringLiteral("personnel/getMessageNum?userId=%@&orgCode=%@"),
                                        {user.userId(), user.orgId()});
     request.hideDelay = 0.5;
@@ -526,17 +523,10 @@ void HomeViewController::loginOut()
     request.hideDelay = 0.5;
     request.successLogPrefix = QStringLiteral("yes");
     // An expired sign-in is as good as a log-out: either way the user goes to the sign-in screen.
-    request.handlesExpired = false;
-    auto signOut = [this] {
+    request.whenExpired = RemoteCall::WhenExpired::Succeeded;
+    request.onSuccess = [this](const AnswerEnvelope &) {
         m_hud->hide(false);
         exitToLogin(this, true);
-    };
-    request.onSuccess = [signOut](const AnswerEnvelope &) { signOut(); };
-    request.onOtherStatus = [this, signOut](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            signOut();
-        else
-            showOverlayText(m_hud, answer.statusInfo(), 0.5);
     };
     sendScreenRequest(this, m_hud, request);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RemoteCall.h"
 #include "ViewController.h"
 
 #include <QHash>
@@ -126,5 +127,5 @@ private:
     QPixmap m_image;
     bool m_isLeftShow = false;
     bool m_isLeftDragging = false;
-    bool m_badgeRequestOut = false;
+    OneAtATime m_badgeQuery;
 };

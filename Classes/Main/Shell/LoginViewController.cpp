@@ -34,7 +34,7 @@ namespace {
 constexpr double AnswerDelay = 0.3;
 constexpr double IncompleteDelay = 0.8;
 
-const QString RequestFailed = QStringLiteral("请求出错");
+const QString RequestFailed = AnswerEnvelope::requestFailedText();
 
 bool isNumberZero(const QVariant &value)
 {
@@ -201,27 +201,20 @@ void LoginViewController::prefillPassword()
 
 void LoginViewController::getOrg()
 {
-    if (m_orgListPending)
-        return;
-    m_orgListPending = true;
     ScreenRequest request;
     request.path = QStringLiteral("personel/getOrgInfo");
     request.hideDelay = AnswerDelay;
+    request.oneAtATime = &m_orgListQuery;
     // The sign-in screen is where an expired session ends up: -1 is one more refusal here.
-    request.handlesExpired = false;
-    // The back end sends the list without a "status": whatever the answer says there, a list in
+    request.whenExpired = RemoteCall::WhenExpired::Refused;
+    // The back end sends the list without a "status"; whatever the answer says there, a list in
     // it is the list.
-    request.onSuccess = [this](const AnswerEnvelope &answer) {
-        m_orgListPending = false;
-        orgListArrived(answer);
-    };
-    request.onOtherStatus = request.onSuccess;
+    request.listWithoutStatus = QStringLiteral("orgList");
+    request.onSuccess = [this](const AnswerEnvelope &answer) { orgListArrived(answer); };
+    request.onRefused = request.onSuccess;
     // A failed list leaves the lists and the stored map as they were: the stored organisation
     // still signs in.
-    request.onFailure = [this](const QString &) {
-        m_orgListPending = false;
-        showTransient(RequestFailed, AnswerDelay);
-    };
+    request.onFailure = [this](const QString &) { showTransient(RequestFailed, AnswerDelay); };
     // Nothing shows while the list is out.
     sendScreenRequest(this, nullptr, request);
 }
@@ -318,7 +311,7 @@ ProgressHud *LoginViewController::signInHud()
 
 void LoginViewController::Login()
 {
-    if (m_signingIn)
+    if (m_signIn.isBusy())
         return;
     const QString orgTitle = m_orgField->title();
     const QString userName = m_nameField->text();
@@ -338,18 +331,18 @@ void LoginViewController::Login()
         return;
     }
 
-    m_signingIn = true;
+    m_signIn.tryStart();
     ScreenRequest request;
     request.path = QueryString::format(QStringLiteral("pad/isLogin?userName=%@&workPwd=%@&orgId=%@&padSequenceNum=%@"),
                                        {userName, password, orgId, Device::identifierForVendor()});
     request.overlayText = QStringLiteral("正在登录中");
     request.hideDelay = AnswerDelay;
-    request.handlesExpired = false;
+    request.whenExpired = RemoteCall::WhenExpired::Refused;
     request.successLogPrefix = QStringLiteral("YES");
     request.onSuccess = [this, userName, password, orgTitle](const AnswerEnvelope &answer) {
         signInAnswered(answer, userName, password, orgTitle);
     };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+    request.onRefused = [this](const AnswerEnvelope &answer) {
         m_answer = answer;
         showSignInFailure(answer.failureText(RequestFailed));
     };
@@ -361,7 +354,7 @@ void LoginViewController::Login()
 
 void LoginViewController::showSignInFailure(const QString &text)
 {
-    m_signingIn = false;
+    m_signIn.finish();
     showOverlayText(signInHud(), text.isEmpty() ? RequestFailed : text, AnswerDelay);
 }
 
@@ -431,7 +424,7 @@ void LoginViewController::goOn(const QString &escapedUserName)
         } else {
             qCWarning(lcApp).noquote() << "no gesture screen to create a pattern with";
         }
-        m_signingIn = false;
+        m_signIn.finish();
         getPosition();
         Q_EMIT signedIn();
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnswerEnvelope.h"
+#include "RemoteCall.h"
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
 #include "ViewController.h"
@@ -92,7 +93,8 @@ private:
     ProgressHud *signInHud();
 
     int m_isForgetPwd = 0;
-    bool m_signingIn = false;
+    // From the tap to the home screen (or the refusal), past the answer.
+    OneAtATime m_signIn;
     QLabel *m_lineLabel = nullptr;
     QLabel *m_orgLabel = nullptr;
     QLabel *m_nameLabel = nullptr;
@@ -108,7 +110,7 @@ private:
     QStringList m_orgIds;
     QStringList m_orgNames;
     QVariantMap m_orgMap;
-    bool m_orgListPending = false;
+    OneAtATime m_orgListQuery;
     AnswerEnvelope m_answer;
     QPointer<ProgressHud> m_hud;
     KeyboardLift *m_keyboard = nullptr;

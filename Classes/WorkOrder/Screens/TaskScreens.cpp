@@ -194,16 +194,7 @@ void popAfter(ViewController *screen, int delayMs)
 
 void acceptListWithoutStatus(ScreenRequest &request, const QString &listKey)
 {
-    Q_ASSERT(request.onSuccess && request.onOtherStatus);
-    request.onOtherStatus
-        = [success = request.onSuccess, other = request.onOtherStatus, listKey](const AnswerEnvelope &answer) {
-              if (answer.isObject() && !answer.object().contains(QStringLiteral("status"))
-                  && answer.value(listKey).isArray()) {
-                  success(answer.acceptedWithoutStatus());
-                  return;
-              }
-              other(answer);
-          };
+    request.listWithoutStatus = listKey;
 }
 
 } // namespace TaskScreens

@@ -1,0 +1,284 @@
+// One request and its outcome, without any screen: the answers the back end can give, over real
+// HTTP from the in-process back end, each to one of four outcomes; the expired sign-in acted on
+// by the session; the latest answer winning over late ones; and the guard against a second start.
+#include "RemoteCall.h"
+// The road stays free of widgets: a model or a job sends through it too.
+#ifdef QWIDGET_H
+#error "RemoteCall.h pulls in a widget header"
+#endif
+
+#include "NetworkAgent.h"
+#include "Session.h"
+#include "TestBackend.h"
+#include "TestMain.h"
+
+#include <QSignalSpy>
+
+#include <optional>
+
+namespace {
+
+using Outcome = RemoteCall::Outcome;
+using WhenExpired = RemoteCall::WhenExpired;
+
+constexpr auto Action = "taskManage/getTaskList";
+
+SandboxServer::ScriptedAnswer answerWith(int httpStatus, const QByteArray &contentType, const QByteArray &body)
+{
+    SandboxServer::ScriptedAnswer answer;
+    answer.status = httpStatus;
+    answer.contentType = contentType;
+    answer.body = body;
+    return answer;
+}
+
+SandboxServer::ScriptedAnswer delayed(const QByteArray &body, int delayMs)
+{
+    SandboxServer::ScriptedAnswer answer = SandboxServer::json(body);
+    answer.delayMs = delayMs;
+    return answer;
+}
+
+RemoteCall::Request plain(const QString &path)
+{
+    RemoteCall::Request request;
+    request.path = path;
+    return request;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SandboxServer::ScriptedAnswer)
+Q_DECLARE_METATYPE(RemoteCall::Outcome)
+Q_DECLARE_METATYPE(RemoteCall::WhenExpired)
+
+class TestRemoteCall : public QObject
+{
+    Q_OBJECT
+
+    TestBackend m_backend;
+
+    // Sends request for context and waits for its outcome; nothing when none came.
+    std::optional<RemoteCall::Result> call(RemoteCall::Request request, QObject *context)
+    {
+        std::optional<RemoteCall::Result> result;
+        RemoteCall::send(context, std::move(request), [&result](const RemoteCall::Result &r) { result = r; });
+        if (!QTest::qWaitFor([&result] { return result.has_value(); }, 5000))
+            return std::nullopt;
+        return result;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_backend.start());
+        // A time-out within the test, not after a minute.
+        NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(600, 600);
+    }
+
+    void init()
+    {
+        m_backend->clearScripts();
+        m_backend.clearRequests();
+    }
+
+    void outcomes_data()
+    {
+        QTest::addColumn<qint64>("method");
+        QTest::addColumn<SandboxServer::ScriptedAnswer>("answer");
+        QTest::addColumn<QString>("statusInfoKey");
+        QTest::addColumn<QString>("listWithoutStatus");
+        QTest::addColumn<WhenExpired>("whenExpired");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("sessionExpires");
+
+        const qint64 get = BaseRequestMethodGet;
+        const qint64 post = BaseRequestMethodPost;
+        const QString info = QStringLiteral("statusInfo");
+        const auto json = [](const char *body) { return SandboxServer::json(QByteArray(body)); };
+        const WhenExpired signInAgain = WhenExpired::SignInAgain;
+        // An answer without a stated status says nothing that could be shown as its outcome.
+        const QString failed = AnswerEnvelope::requestFailedText();
+
+        QTest::newRow("status 1") << get << json(R"({"status":1,"statusInfo":"查询成功","taskList":[]})") << info
+                                  << QString() << signInAgain << RemoteCall::Succeeded << "查询成功" << false;
+        QTest::newRow("status 1 as text, POST") << post << json(R"({"status":"1","statusInfo":"提交成功"})") << info
+                                                << QString() << signInAgain << RemoteCall::Succeeded << "提交成功"
+                                                << false;
+        QTest::newRow("status 0 with text") << get << json(R"({"status":0,"statusInfo":"没有权限"})") << info
+                                            << QString() << signInAgain << RemoteCall::Refused << "没有权限" << false;
+        QTest::newRow("status 2 with lower-case key")
+            << get << json(R"({"status":2,"statusinfo":"工单不存在"})") << QStringLiteral("statusinfo") << QString()
+            << signInAgain << RemoteCall::Refused << "工单不存在" << false;
+        QTest::newRow("status 0 beside the list") << get << json(R"({"status":0,"statusInfo":"无","orgList":[]})")
+                                                  << info << QStringLiteral("orgList") << signInAgain
+                                                  << RemoteCall::Refused << "无" << false;
+        QTest::newRow("-1") << get << json(R"({"status":-1,"statusInfo":"登录超时"})") << info << QString()
+                            << signInAgain << RemoteCall::Expired << "登录超时" << true;
+        QTest::newRow("-1 as text, POST") << post << json(R"({"status":"-1","statusInfo":"登录超时"})") << info
+                                          << QString() << signInAgain << RemoteCall::Expired << "登录超时" << true;
+        QTest::newRow("-1 at the sign-in") << get << json(R"({"status":-1,"statusInfo":"用户已停用"})") << info
+                                           << QString() << WhenExpired::Refused << RemoteCall::Refused
+                                           << "用户已停用" << false;
+        QTest::newRow("-1 to a log-out") << get << json(R"({"status":-1,"statusInfo":"登录超时"})") << info
+                                         << QString() << WhenExpired::Succeeded << RemoteCall::Succeeded
+                                         << "登录超时" << false;
+        QTest::newRow("no status, with the list")
+            << get << json(R"({"orgList":[{"orgName":"北京分公司","orgId":"1100"}]})") << info
+            << QStringLiteral("orgList") << signInAgain << RemoteCall::Succeeded << QString() << false;
+        QTest::newRow("no status, list not asked for")
+            << get << json(R"({"orgList":[{"orgName":"北京分公司","orgId":"1100"}]})") << info << QString()
+            << signInAgain << RemoteCall::Refused << failed << false;
+        QTest::newRow("no status, without the list") << get << json(R"({"statusInfo":"成功","jsonData":[]})") << info
+                                                     << QStringLiteral("orgList") << signInAgain
+                                                     << RemoteCall::Refused << failed << false;
+        QTest::newRow("status that is no number") << get << json(R"({"status":"ok","taskList":[]})") << info
+                                                  << QString() << signInAgain << RemoteCall::Refused << failed
+                                                  << false;
+        QTest::newRow("a JSON list, not an envelope") << post << json(R"([{"status":1}])") << info << QString()
+                                                      << signInAgain << RemoteCall::Failed << failed << false;
+        QTest::newRow("not JSON, GET") << get << answerWith(200, "text/html", "<html>维护中</html>") << info
+                                       << QString() << signInAgain << RemoteCall::Failed << failed << false;
+        QTest::newRow("not JSON, POST") << post << answerWith(200, "text/html", "<html>维护中</html>") << info
+                                        << QString() << signInAgain << RemoteCall::Failed << failed << false;
+        QTest::newRow("HTTP 500, GET") << get << answerWith(500, "application/json", R"({"status":1})") << info
+                                       << QString() << signInAgain << RemoteCall::Failed << failed << false;
+        // The agent hands a POST's error page on as an answer; it says nothing readable.
+        QTest::newRow("HTTP 500, POST") << post << answerWith(500, "text/html", "<html>error</html>") << info
+                                        << QString() << signInAgain << RemoteCall::Failed << failed << false;
+        SandboxServer::ScriptedAnswer dropped;
+        dropped.dropConnection = true;
+        QTest::newRow("dropped connection, GET") << get << dropped << info << QString() << signInAgain
+                                                 << RemoteCall::Failed << failed << false;
+        QTest::newRow("dropped connection, POST") << post << dropped << info << QString() << signInAgain
+                                                  << RemoteCall::Failed << failed << false;
+        SandboxServer::ScriptedAnswer silent;
+        silent.neverAnswer = true;
+        QTest::newRow("time-out, GET") << get << silent << info << QString() << signInAgain << RemoteCall::Failed
+                                       << failed << false;
+        QTest::newRow("time-out, POST") << post << silent << info << QString() << signInAgain << RemoteCall::Failed
+                                        << failed << false;
+    }
+
+    void outcomes()
+    {
+        QFETCH(qint64, method);
+        QFETCH(SandboxServer::ScriptedAnswer, answer);
+        QFETCH(QString, statusInfoKey);
+        QFETCH(QString, listWithoutStatus);
+        QFETCH(WhenExpired, whenExpired);
+        QFETCH(Outcome, outcome);
+        QFETCH(QString, text);
+        QFETCH(bool, sessionExpires);
+
+        m_backend->script(Action, answer);
+        Session::instance()->begin();
+        QSignalSpy ended(Session::instance(), &Session::ended);
+        QObject context;
+        RemoteCall::Request request = plain(QStringLiteral("taskManage/getTaskList?userId=7"));
+        request.method = method;
+        if (method == BaseRequestMethodPost)
+            request.body = QVariantMap{{"taskId", "1"}};
+        request.statusInfoKey = statusInfoKey;
+        request.listWithoutStatus = listWithoutStatus;
+        request.whenExpired = whenExpired;
+        const auto result = call(request, &context);
+        QVERIFY(result);
+        QCOMPARE(result->outcome, outcome);
+        QCOMPARE(result->statusInfo(), text);
+        QCOMPARE(result->succeeded(), outcome == RemoteCall::Succeeded);
+        // The session has heard of it before the caller does, and only of a sign-in that expired.
+        QCOMPARE(ended.size(), sessionExpires ? 1 : 0);
+        QCOMPARE(Session::instance()->state(),
+                 sessionExpires ? Session::State::Expired : Session::State::SignedIn);
+        QVERIFY(m_backend.waitForRequest(QString::fromLatin1(Action)));
+        // A POST is sent once, whatever came of it (the network stack may repeat a dropped GET).
+        if (method == BaseRequestMethodPost)
+            QVERIFY(!m_backend.waitForRequest(QString::fromLatin1(Action), 0));
+    }
+
+    void aGoneCallerHearsNothingButTheSessionDoes()
+    {
+        SandboxServer::ScriptedAnswer expired = delayed(R"({"status":-1,"statusInfo":"登录超时"})", 200);
+        m_backend->script(Action, expired);
+        Session::instance()->begin();
+        QSignalSpy ended(Session::instance(), &Session::ended);
+        auto *context = new QObject;
+        bool called = false;
+        RemoteCall::send(context, plain(QString::fromLatin1(Action)), [&called](const RemoteCall::Result &) {
+            called = true;
+        });
+        delete context;
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 3000);
+        QVERIFY(!called);
+    }
+
+    // The user asks again before the first answer: the later query's answer is taken even when
+    // the earlier one arrives after it.
+    void latestAnswerWins()
+    {
+        m_backend->scriptSequence(Action, {delayed(R"({"status":1,"statusInfo":"第一次"})", 400),
+                                           delayed(R"({"status":1,"statusInfo":"第二次"})", 0)});
+        QObject context;
+        LatestAnswer query;
+        QStringList taken;
+        int arrived = 0;
+        // Each answer that reaches the caller, taken or not.
+        const auto send = [&] {
+            auto handler = query.take([&taken](const RemoteCall::Result &r) { taken << r.statusInfo(); });
+            RemoteCall::send(&context, plain(QString::fromLatin1(Action)),
+                             [&arrived, handler](const RemoteCall::Result &r) {
+                                 ++arrived;
+                                 handler(r);
+                             });
+        };
+        send();
+        QVERIFY(m_backend.waitForRequest(QString::fromLatin1(Action)));
+        send();
+        QTRY_COMPARE_WITH_TIMEOUT(arrived, 2, 3000);
+        QCOMPARE(taken, QStringList{"第二次"});
+    }
+
+    void latestAnswerOutlivesItsHolder()
+    {
+        m_backend->script(Action, delayed(R"({"status":1})", 200));
+        QObject context;
+        bool called = false;
+        auto query = std::make_unique<LatestAnswer>();
+        RemoteCall::send(&context, plain(QString::fromLatin1(Action)),
+                         query->take([&called](const RemoteCall::Result &) { called = true; }));
+        query.reset();
+        QTRY_VERIFY(called);
+    }
+
+    void oneAtATimeRefusesASecondStart()
+    {
+        m_backend->script(Action, delayed(R"({"status":1})", 300));
+        QObject context;
+        OneAtATime receive;
+        int answers = 0;
+        const auto start = [&] {
+            if (!receive.tryStart())
+                return false;
+            RemoteCall::send(&context, plain(QString::fromLatin1(Action)),
+                             receive.finishing([&answers](const RemoteCall::Result &) { ++answers; }));
+            return true;
+        };
+        QVERIFY(start());
+        QVERIFY(receive.isBusy());
+        // A second tap while the first is out sends nothing.
+        QVERIFY(!start());
+        QTRY_COMPARE(answers, 1);
+        QVERIFY(!receive.isBusy());
+        QCOMPARE(m_backend->requests().size(), 1);
+        // Once the answer is in, the next start goes.
+        m_backend->script(Action, SandboxServer::json(QByteArray(R"({"status":0,"statusInfo":"已被领取"})")));
+        QVERIFY(start());
+        QTRY_COMPARE(answers, 2);
+        QCOMPARE(m_backend->requests().size(), 2);
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestRemoteCall)
+#include "tst_remotecall.moc"
