@@ -1,11 +1,8 @@
 #include "SubmissionJob.h"
 
-#include "AnswerEnvelope.h"
-#include "BaseRequest.h"
-#include "Config.h"
 #include "Log.h"
-#include "NetworkAgent.h"
 #include "Paths.h"
+#include "RemoteCall.h"
 #include "UserRecord.h"
 
 #include <QFile>
@@ -155,52 +152,40 @@ void SubmissionJob::postText()
     }
     Log::system(bodyText(m_order.text.body));
     m_result.textPosted = true;
-    const QPointer<SubmissionJob> self(this);
-    NetworkAgent::sharedNetworkAgent()->send(
-        {.baseUrl = Config::instance().baseUrl(),
-         .requestUrl = m_order.text.path,
-         .requestParam = m_order.text.body,
-         .requestMethod = BaseRequestMethodPost},
-        [self](BaseRequest *request) {
-            if (self)
-                self->textAnswered(request);
-        },
-        [self](BaseRequest *request) {
-            if (self)
-                self->textFailed(request);
-        });
+    RemoteCall::Request request;
+    request.path = m_order.text.path;
+    request.method = BaseRequestMethodPost;
+    request.body = m_order.text.body;
+    request.successLogPrefix = m_order.text.answerLogPrefix;
+    RemoteCall::send(this, request, [this](const RemoteCall::Result &answer) { textAnswered(answer); });
 }
 
-void SubmissionJob::textAnswered(BaseRequest *request)
+void SubmissionJob::textAnswered(const RemoteCall::Result &answer)
 {
-    m_result.responseString = request->responseString();
-    if (!m_order.text.answerLogPrefix.isEmpty())
-        Log::system(m_order.text.answerLogPrefix + m_result.responseString);
-    const AnswerEnvelope answer = AnswerEnvelope::decode(m_result.responseString);
-    m_result.status = answer.status();
+    m_result.responseString = answer.responseString;
+    m_result.status = answer.answer.status();
     m_result.statusInfo = answer.statusInfo();
-    if (answer.succeeded()) {
+    switch (answer.outcome) {
+    case RemoteCall::Succeeded:
         m_result.textAccepted = true;
         // Not kept: the submission goes on all the same, but a kill from here on leaves the text
         // in doubt instead of accepted.
         keep(RecordStage::Accepted);
         accepted();
         return;
+    case RemoteCall::Refused:
+    case RemoteCall::Expired:
+    case RemoteCall::Failed:
+        // Refused, or no answer: nothing of it stays for a restart; the user's next submission
+        // sends it again, as it always could.
+        m_order.journal->clear();
+        m_record = SubmissionRecord();
+        finish(answer.outcome == RemoteCall::Refused   ? Outcome::TextRefused
+                   : answer.outcome == RemoteCall::Expired ? Outcome::SignInExpired
+                                                           : Outcome::TextFailed,
+               Stage::Text);
+        return;
     }
-    // Answered and not taken: nothing of it stays with the back end.
-    m_order.journal->clear();
-    m_record = SubmissionRecord();
-    finish(answer.expired() ? Outcome::SignInExpired : Outcome::TextRefused, Stage::Text);
-}
-
-void SubmissionJob::textFailed(BaseRequest *request)
-{
-    m_result.responseString = request->responseString();
-    Log::system(QStringLiteral("NO") + m_result.responseString);
-    // No answer: the user's next submission sends it again, as it always could.
-    m_order.journal->clear();
-    m_record = SubmissionRecord();
-    finish(Outcome::TextFailed, Stage::Text);
 }
 
 void SubmissionJob::accepted()

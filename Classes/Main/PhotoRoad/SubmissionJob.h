@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PhotoUploadJob.h"
+#include "RemoteCall.h"
 #include "SubmissionJournal.h"
 
 #include <QObject>
@@ -11,8 +12,6 @@
 
 #include <functional>
 #include <memory>
-
-class BaseRequest;
 
 // One submission to the back end in its four steps: the text (a POST that carries the record and
 // names the photographs), the photographs uploaded and registered (PhotoUploadJob), then their
@@ -75,8 +74,10 @@ public:
         NotKept, // the journal could not be written: nothing was sent
         InDoubt, // resume(): the text was on its way when the app ended; nothing sent
         TextRefused, // the back end answered another status: the user may send again
-        TextFailed, // no answer: the user may send again
-        SignInExpired, // status -1 (text or registration): the caller runs the expired sign-in
+        TextFailed, // no answer (or not the back end's): the user may send again
+        // Status -1 (text or registration). The session has been told of a text's; the caller
+        // runs the expired sign-in action.
+        SignInExpired,
         UploadRefused, // the text stays accepted; the next start uploads again
         UploadFailed,
         RegistrationRefused, // the text stays accepted; the next start registers again
@@ -89,7 +90,8 @@ public:
         Stage stage = Stage::Text; // where it ended
         bool textAccepted = false; // the back end has the text (now or from before)
         bool textPosted = false; // this job posted it
-        // The text's answer: its status and "statusInfo", or the text that came with a failure.
+        // The text's answer: its status and what the user reads of it (RemoteCall's statusInfo),
+        // and the answer as it came.
         int status = 0;
         QString statusInfo;
         QString responseString;
@@ -129,8 +131,7 @@ private:
 
     void run(bool resuming);
     void postText();
-    void textAnswered(BaseRequest *request);
-    void textFailed(BaseRequest *request);
+    void textAnswered(const RemoteCall::Result &answer);
     void accepted();
     void sendPhotos();
     void photosEnded(const PhotoUploadJob::Result &photos);

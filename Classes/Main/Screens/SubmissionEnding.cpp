@@ -11,11 +11,10 @@ bool showSubmissionEnding(ViewController *screen, ProgressHud *hud, const Submis
     using Outcome = SubmissionJob::Outcome;
     switch (result.outcome) {
     case Outcome::TextRefused:
-        showOverlayText(hud, AnswerEnvelope::decode(result.responseString).failureText(QStringLiteral("请求出错")),
-                        refusedDelay);
+        showOverlayText(hud, result.statusInfo, refusedDelay);
         return true;
     case Outcome::TextFailed:
-        showOverlayText(hud, QStringLiteral("请求出错"), failedDelay);
+        showOverlayText(hud, AnswerEnvelope::requestFailedText(), failedDelay);
         return true;
     case Outcome::NotKept:
         showOverlayText(hud, QStringLiteral("提交记录无法保存，请检查存储空间"), refusedDelay);

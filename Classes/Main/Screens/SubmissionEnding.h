@@ -6,7 +6,7 @@ class ProgressHud;
 class ViewController;
 
 // What a screen shows when its submission ended before the photographs: the back end's text of a
-// refused text ("请求出错" when it gave none), "请求出错" for a text without an answer, the storage
+// refused text, the request failure text for a text without an answer, the storage
 // problem of a journal that could not be written, or the expired sign-in. The photo steps say
 // their own endings as they go. True when the ending was one of these.
 bool showSubmissionEnding(ViewController *screen, ProgressHud *hud, const SubmissionJob::Result &result,
