@@ -367,6 +367,36 @@ private Q_SLOTS:
         }
     }
 
+    // Every unfinished journal of the submitting callers goes on, each under its own type; one
+    // that a job runs on already is left to it.
+    void resumePending()
+    {
+        leaveJournal(Stage::Accepted);
+        SubmissionRecord task = journal()->read();
+        // A file of its own: the two jobs run side by side.
+        QFile own(documentsFile(QStringLiteral("20250301093007.jpg")));
+        QVERIFY(own.open(QIODevice::WriteOnly) && own.write("JPEG") == 4);
+        own.close();
+        task.fileNames = {QStringLiteral("20250301093007.jpg")};
+        FileSubmissionJournal taskJournal(FileSubmissionJournal::pathFor(QStringLiteral("task"), QStringLiteral("30001")));
+        QVERIFY(taskJournal.write(task));
+        SubmissionJob::resumePending();
+        QVERIFY(SubmissionJob::isRunning(*journal()));
+        SubmissionJob::resumePending();
+        QTRY_COMPARE_WITH_TIMEOUT(FileSubmissionJournal::pending(QStringLiteral("taskTemp")).size()
+                                      + FileSubmissionJournal::pending(QStringLiteral("task")).size(),
+                                  0, 15000);
+        QTRY_VERIFY(!SubmissionJob::isRunning(taskJournal));
+        QCOMPARE(sent(UploadAction), 2);
+        QStringList types;
+        for (const QJsonObject &registration : m_backend->server().kept("picRegistration"))
+            types << registration.value("type").toString();
+        types.sort();
+        QCOMPARE(types, QStringList({"task", "taskTemp"}));
+        QCOMPARE(filesLeft(), QStringList());
+        QVERIFY(!own.exists());
+    }
+
     // The user's own new start after a text in doubt sends it again: only the user may.
     void startAfterDoubtSendsAgain()
     {

@@ -39,6 +39,8 @@ struct Case
     {
         Window::destroyInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A submission left unfinished would go on at the next case's sign-in.
+        QDir(FileSubmissionJournal::folder()).removeRecursively();
         ImagePicker::setSource(nullptr);
         backend.reset();
     }

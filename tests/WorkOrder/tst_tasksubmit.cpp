@@ -139,6 +139,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // A submission left unfinished would go on at the next case's sign-in.
+        QDir(FileSubmissionJournal::folder()).removeRecursively();
         Window::destroyInstance();
         ImagePicker::setSource(nullptr);
         m_backend.reset();

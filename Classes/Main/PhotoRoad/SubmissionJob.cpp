@@ -43,6 +43,17 @@ SubmissionJob::~SubmissionJob()
         running().remove(m_order.journal->identity());
 }
 
+void SubmissionJob::resumePending()
+{
+    const QList<PhotoUploadJob::Caller> callers {PhotoUploadJob::Caller::task(), PhotoUploadJob::Caller::temporaryTask()};
+    for (const PhotoUploadJob::Caller &caller : callers)
+        for (const QString &path : FileSubmissionJournal::pending(caller.recordType)) {
+            auto journal = std::make_shared<FileSubmissionJournal>(path);
+            if (!isRunning(*journal))
+                resume(caller, journal, nullptr, {});
+        }
+}
+
 bool SubmissionJob::isRunning(const SubmissionJournal &journal)
 {
     return running().contains(journal.identity());
@@ -78,7 +89,9 @@ void SubmissionJob::run(bool resuming)
     m_record = m_order.journal->read();
     switch (m_record.stage) {
     case RecordStage::None:
-        if (resuming) {
+        // Nothing left to do: a restart found it finished, or a start without a text came after
+        // the accepted text's photographs went (a restart finished them meanwhile).
+        if (resuming || m_order.text.path.isEmpty()) {
             finishLater(Outcome::Done, Stage::Deletion);
             return;
         }

@@ -122,6 +122,11 @@ public:
     // doubt is left as it is (InDoubt), and no journal is Done at once.
     static SubmissionJob *resume(const PhotoUploadJob::Caller &caller, std::shared_ptr<SubmissionJournal> journal,
                                  QObject *context, Callbacks callbacks);
+    // resume() for every file journal the app did not finish, of the callers whose registration
+    // type names the journal's kind ("task", "taskTemp"): called when a session begins and when a
+    // submitting screen opens, so that an accepted text's photographs do not wait for the user to
+    // find their screen again. Journals that a job runs on already are left to it.
+    static void resumePending();
     // Whether a job runs on that journal now.
     static bool isRunning(const SubmissionJournal &journal);
 

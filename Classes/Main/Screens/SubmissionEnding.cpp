@@ -16,6 +16,9 @@ bool showSubmissionEnding(ViewController *screen, ProgressHud *hud, const Submis
     case Outcome::TextFailed:
         showOverlayText(hud, AnswerEnvelope::requestFailedText(), failedDelay);
         return true;
+    case Outcome::Busy:
+        showOverlayText(hud, QStringLiteral("照片正在上传，请稍候"), refusedDelay);
+        return true;
     case Outcome::NotKept:
         showOverlayText(hud, QStringLiteral("提交记录无法保存，请检查存储空间"), refusedDelay);
         return true;

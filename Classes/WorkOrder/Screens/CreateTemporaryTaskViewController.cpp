@@ -99,7 +99,8 @@ MerPhotoView *CreateTemporaryTaskViewController::photoView() const
 void CreateTemporaryTaskViewController::viewDidLoad()
 {
     TaskScreens::fill(this, Theme::ScreenBackground);
-    resumeLeftOvers();
+    // What earlier submissions left undone is finished behind the screen.
+    SubmissionJob::resumePending();
     m_waitHud = new ProgressHud(this);
     m_photos = new TemporaryTaskPhotos(this, m_waitHud);
     bulidView();
@@ -391,15 +392,6 @@ std::shared_ptr<SubmissionJournal> CreateTemporaryTaskViewController::journal()
     if (m_submissionKey.isEmpty())
         m_submissionKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
     return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(JournalKind, m_submissionKey));
-}
-
-void CreateTemporaryTaskViewController::resumeLeftOvers()
-{
-    for (const QString &path : FileSubmissionJournal::pending(JournalKind)) {
-        auto left = std::make_shared<FileSubmissionJournal>(path);
-        if (!SubmissionJob::isRunning(*left))
-            SubmissionJob::resume(PhotoUploadJob::Caller::temporaryTask(), left, nullptr, {});
-    }
 }
 
 void CreateTemporaryTaskViewController::send()

@@ -52,10 +52,9 @@ class CreateTemporaryTaskViewController : public ViewController
 
 public:
     static inline const QString NumberRuleText = QStringLiteral("商户编号只能由字母和数字组成");
-    // The kind of this screen's submission journals (FileSubmissionJournal::pathFor).
+    // The kind of this screen's submission journals (FileSubmissionJournal::pathFor): its
+    // registration type.
     static inline const QString JournalKind = QStringLiteral("taskTemp");
-    // Finishes, without the user, what earlier submissions left undone.
-    static void resumeLeftOvers();
 
     explicit CreateTemporaryTaskViewController(QWidget *parent = nullptr);
 

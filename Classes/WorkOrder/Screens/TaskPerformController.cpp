@@ -763,10 +763,9 @@ std::shared_ptr<SubmissionJournal> TaskPerformController::journal() const
 void TaskPerformController::takeUpJournal()
 {
     const std::shared_ptr<SubmissionJournal> kept = journal();
-    if (SubmissionJob::isRunning(*kept))
-        return;
+    // Read also while a restart's job sends its photographs: the record is accepted all the same.
     const SubmissionRecord record = kept->read();
-    if (record.stage == SubmissionRecord::Stage::Registered) {
+    if (record.stage == SubmissionRecord::Stage::Registered && !SubmissionJob::isRunning(*kept)) {
         // Killed between the registration and the deletion: nothing left but to delete.
         SubmissionJob::resume(PhotoUploadJob::Caller::task(), kept, nullptr, {});
         return;
