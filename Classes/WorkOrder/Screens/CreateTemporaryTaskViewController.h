@@ -37,8 +37,9 @@ class UserRecord;
 // A work order the back end has accepted is never posted again (SubmissionJob, which keeps the
 // submission's journal): a later "提交" (after a failed upload or registration) goes straight to
 // the network choice and the upload, and the form and photographs stay as they were sent. A
-// submission the app did not finish (killed, or left after a failure) is finished when the screen
-// is next opened: its upload or registration sent again, or its registered files deleted. On the plain road "图片上传成功" stays readable for 0.8 s while
+// submission the app did not finish (killed, or left after a failure) is finished when a session
+// begins or the screen is next opened: its upload or registration sent again, or its registered
+// files deleted. On the plain road "图片上传成功" stays readable for 0.8 s while
 // the registration runs behind it, and the screen does not return before then.
 //
 // Widget names: "SegmentButton", "submitBtn", "backScrollView", the form's fields (TemporaryTaskForm)

@@ -659,7 +659,7 @@ void TaskPerformController::leave()
         return;
     // Only what this screen took; the work order's feedback id stays in "Taskidinfo.plist". Once
     // the back end has the record, its photographs are kept until they are registered: it names
-    // them, and its journal sends them when the screen is next opened.
+    // them, and its journal sends them when a session begins or the screen is opened again.
     const QStringList files = picArr();
     if (m_submissionAccepted && !files.isEmpty())
         qCWarning(lcStore).noquote() << "the photographs of an accepted submission stay in Documents, unregistered:"
