@@ -3,6 +3,7 @@
 // photographs and the signature, and the whole way against the sandbox (TLS upload, registration,
 // files gone, the order done), with a refused registration resumed without a second record.
 #include "AdviceBackView.h"
+#include "DefineView.h"
 #include "FeedBackInfoView.h"
 #include "PhotoSlot.h"
 #include "PhotoView.h"
@@ -195,12 +196,18 @@ private Q_SLOTS:
             auto *callBack = qobject_cast<FeedBackInfoView *>(m_screen->pageForCode(15));
             // Without the phone nothing is asked and nothing goes.
             select(m_screen, 1);
+            // The form's elements in first: their overlay would otherwise cover the answer's text.
+            QVERIFY(m_backend->waitForRequest(DefineAction));
+            QTRY_VERIFY(!UiTest::hudShowing());
             UiTest::tap(m_screen->submitBtn());
             QVERIFY(UiTest::waitForHudText("回访人信息不能为空"));
             QVERIFY(AlertView::openAlerts().isEmpty());
             UiTest::type(callBack->callBackPhoneTextField(), "13811012345");
             expected.insert("feedbackInfo", QJsonObject::fromVariantMap(callBack->getFeedBackInfo()));
-            expected.insert("defineInfo", QJsonArray());
+            // The form as its elements built it.
+            auto *define = qobject_cast<DefineView *>(m_screen->pageForCode(16));
+            QVERIFY(define);
+            expected.insert("defineInfo", QJsonArray::fromVariantList(define->submitInfoList()));
         }
         for (QWidget *page : m_screen->allView()) {
             if (auto *advice = qobject_cast<AdviceBackView *>(page)) {
