@@ -138,7 +138,6 @@ public:
     static constexpr int SegmentWidth = 140;
     static constexpr int TemplateAlertTag = 802;
     static constexpr int OnSiteAlertTag = 801;
-    static inline const QString NetworkSheetTitle = QStringLiteral("选择上传网络环境");
     // The kind of the screen's submission journals (FileSubmissionJournal::pathFor, by "taskId").
     static inline const QString JournalKind = QStringLiteral("task");
     // Said when a change to what the accepted record sent is refused.
