@@ -98,8 +98,8 @@ void SubmissionJob::run(bool resuming)
         postText();
         return;
     case RecordStage::Posting:
-        if (resuming) {
-            // Sent, and maybe taken: only the user may send it again.
+        if (resuming || m_order.text.path.isEmpty()) {
+            // Sent, and maybe taken: only the user may send it again, with a text of their own.
             qCWarning(lcNet).noquote() << "a submission's text was on its way when the app ended; kept as it is:"
                                        << m_record.fileNames.join(QStringLiteral(", "));
             finishLater(Outcome::InDoubt, Stage::Text);
