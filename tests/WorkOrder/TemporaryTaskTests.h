@@ -8,6 +8,7 @@
 #include "NavigationController.h"
 #include "Paths.h"
 #include "PhotoTestSupport.h"
+#include "SubmissionJournal.h"
 #include "TemporaryTaskDemo.h"
 #include "TestBackend.h"
 #include "Window.h"
@@ -26,10 +27,11 @@ struct Case
     std::shared_ptr<PhotoTest::ScriptedCamera> camera = std::make_shared<PhotoTest::ScriptedCamera>();
     QPointer<NavigationController> navigation;
 
-    // No photographs left from an earlier case; pictures come from camera.
+    // No photographs and no submission left from an earlier case; pictures come from camera.
     void begin()
     {
         QDir(Paths::documents()).removeRecursively();
+        QDir(FileSubmissionJournal::folder()).removeRecursively();
         ImagePicker::setSource(camera);
     }
 
@@ -37,6 +39,8 @@ struct Case
     {
         Window::destroyInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A submission left unfinished would go on at the next case's sign-in.
+        QDir(FileSubmissionJournal::folder()).removeRecursively();
         ImagePicker::setSource(nullptr);
         backend.reset();
     }

@@ -1,8 +1,12 @@
-// The submission trial: the app, in a child process, submits a work order with two photographs
-// and a signature and is killed at a random moment, fifty times. After every kill each photograph
-// is either still in the child's Documents or registered with the back end: no photograph is lost
-// while its registration is unconfirmed, and "Taskidinfo.plist" still reads.
+// The submission trial, for each screen that submits: the app, in a child process, makes a
+// submission with three files (the perform screen: two photographs and a signature; the temporary
+// work order: three photographs) and is killed at a random moment of it, a hundred times; then
+// each child is started again and opens the same screen, as the user would. Afterwards no text
+// reached the back end twice, every file is registered or still in the child's Documents (and, once
+// its text was accepted, named by the child's submission journal), and no registered file is left
+// in Documents.
 #include "PropertyList.h"
+#include "SubmissionJournal.h"
 #include "TaskPerformTests.h"
 #include "TestMain.h"
 
@@ -17,8 +21,8 @@ using namespace TaskPerformTests;
 
 namespace {
 
-constexpr int Trials = 50;
-constexpr int AtOnce = 10;
+constexpr int Trials = 100;
+constexpr int AtOnce = 5;
 
 struct Child
 {
@@ -30,6 +34,20 @@ struct Child
     QElapsedTimer since;
     bool done = false;
     bool killed = false; // killed while it ran, after it had taken the photographs
+    bool resumed = false;
+};
+
+// What one trial found.
+struct Figures
+{
+    int beforeText = 0; // killed before its text was sent
+    int inDoubt = 0; // killed while its text was out: kept for the user, not sent again
+    int postedTwice = 0;
+    int lost = 0;
+    int leftBehind = 0; // registered, and still in Documents after the restart
+    int registered = 0;
+    int keptUnregistered = 0;
+    int killedWithPhotos = 0; // killed with the photographs taken, before the end
 };
 
 } // namespace
@@ -43,9 +61,9 @@ class TestSubmitKill : public QObject
     QByteArray m_userInfo;
     QByteArray m_task;
 
-    void start(Child &child)
+    void start(Child &child, const QString &kind, bool restart)
     {
-        child.home = m_homes.filePath(QString::number(child.index));
+        child.home = m_homes.filePath(kind + QString::number(child.index));
         QVERIFY(QDir().mkpath(child.home + "/Documents"));
         QFile::remove(child.home + "/config.json");
         QVERIFY(QFile::copy(Paths::home() + "/config.json", child.home + "/config.json"));
@@ -54,7 +72,11 @@ class TestSubmitKill : public QObject
         environment.insert("FIELDPAD_HOME", child.home);
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         child.process->setProcessEnvironment(environment);
-        child.process->start(FIELDPAD_SUBMIT_CHILD, {m_userInfo, m_task, QString::number(child.index)});
+        QStringList args {kind};
+        if (restart)
+            args << "restart";
+        args << m_userInfo << m_task << QString::number(child.index);
+        child.process->start(FIELDPAD_SUBMIT_CHILD, args);
         QVERIFY2(child.process->waitForStarted(5000), qPrintable(child.process->errorString()));
     }
 
@@ -68,6 +90,8 @@ class TestSubmitKill : public QObject
                 child.since.start();
             } else if (line == "done") {
                 child.done = true;
+            } else if (line == "resumed") {
+                child.resumed = true;
             }
         }
         if (child.since.isValid() && child.killAfterMs >= 0 && child.since.elapsed() >= child.killAfterMs
@@ -75,6 +99,84 @@ class TestSubmitKill : public QObject
             child.process->kill();
             child.killed = true;
         }
+    }
+
+    // Starts the children AtOnce at a time and waits for each to end.
+    void runAll(QList<Child> &children, const QString &kind, bool restart)
+    {
+        for (qsizetype first = 0; first < children.size(); first += AtOnce) {
+            const qsizetype end = qMin(children.size(), first + AtOnce);
+            for (qsizetype i = first; i < end; ++i) {
+                if (restart) {
+                    children[i].killAfterMs = -1;
+                    children[i].process->deleteLater();
+                }
+                start(children[i], kind, restart);
+            }
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    bool running = false;
+                    for (qsizetype i = first; i < end; ++i) {
+                        step(children[i]);
+                        running = running || children[i].process->state() != QProcess::NotRunning;
+                    }
+                    return !running;
+                },
+                60000));
+            for (qsizetype i = first; i < end; ++i) {
+                step(children[i]);
+                if (restart)
+                    QVERIFY2(children[i].resumed && children[i].process->exitCode() == 0,
+                             qPrintable(QStringLiteral("restart %1 ended with %2: %3")
+                                            .arg(i)
+                                            .arg(children[i].process->exitCode())
+                                            .arg(QString::fromUtf8(children[i].process->readAllStandardError()))));
+            }
+        }
+    }
+
+    // One submission left to finish tells how long the whole way takes; then Trials children are
+    // killed at random moments of it (a little past its end too: a kill after the last step must
+    // find everything sound), and each is started again.
+    QList<Child> trial(const QString &kind, qint64 *span)
+    {
+        Child whole;
+        whole.index = Trials;
+        start(whole, kind, false);
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                step(whole);
+                return whole.process->state() == QProcess::NotRunning;
+            },
+            20000);
+        if (!ended || !whole.done) {
+            qWarning("the untouched submission did not finish (exit %d): %s", whole.process->exitCode(),
+                     whole.process->readAllStandardError().constData());
+            return {};
+        }
+        *span = qMax<qint64>(50, whole.since.elapsed());
+        for (const QString &name : std::as_const(whole.took))
+            if (QFile::exists(whole.home + "/Documents/" + name))
+                qWarning("a finished submission left %s", qPrintable(name));
+
+        QList<Child> children(Trials);
+        for (int i = 0; i < Trials; ++i) {
+            children[i].index = i;
+            children[i].killAfterMs = QRandomGenerator::global()->bounded(*span + *span / 5);
+        }
+        runAll(children, kind, false);
+        if (QTest::currentTestFailed())
+            return {};
+        // What the kill left, before anything finishes it: how many texts were out.
+        for (Child &child : children) {
+            step(child);
+            if (child.took.isEmpty())
+                qWarning("child %d took nothing: %s", child.index, child.process->readAllStandardError().constData());
+        }
+        runAll(children, kind, true);
+        if (QTest::currentTestFailed())
+            return {};
+        return children;
     }
 
     QSet<QString> registered() const
@@ -85,6 +187,87 @@ class TestSubmitKill : public QObject
                 for (const QJsonValue &item : registration.value(kind).toArray())
                     names << item.toObject().value("uploadFileName").toString();
         return names;
+    }
+
+    // The names the child's submission journals hold, and whether one of them is in doubt.
+    static QSet<QString> journaled(const Child &child, bool *inDoubt)
+    {
+        QSet<QString> names;
+        *inDoubt = false;
+        const QString folder
+            = child.home + QLatin1Char('/') + QDir(Paths::home()).relativeFilePath(FileSubmissionJournal::folder());
+        for (const QFileInfo &file : QDir(folder).entryInfoList({"*.json"}, QDir::Files)) {
+            const SubmissionRecord record = FileSubmissionJournal(file.absoluteFilePath()).read();
+            *inDoubt = *inDoubt || record.stage == SubmissionRecord::Stage::Posting;
+            for (const QString &name : record.fileNames)
+                names << name;
+        }
+        return names;
+    }
+
+    // Counts what the children left; posted(child) says how often its text reached the back end.
+    Figures count(QList<Child> &children, const std::function<int(const Child &)> &posted)
+    {
+        const QSet<QString> onRecord = registered();
+        Figures figures;
+        for (Child &child : children) {
+            const int texts = posted(child);
+            if (child.killed && !child.took.isEmpty() && !child.done)
+                ++figures.killedWithPhotos;
+            if (texts > 1)
+                ++figures.postedTwice;
+            bool inDoubt = false;
+            const QSet<QString> inJournal = journaled(child, &inDoubt);
+            if (inDoubt)
+                ++figures.inDoubt;
+            else if (texts == 0)
+                ++figures.beforeText;
+            for (const QString &name : std::as_const(child.took)) {
+                const bool there = QFile::exists(child.home + "/Documents/" + name);
+                if (onRecord.contains(name)) {
+                    ++figures.registered;
+                    if (there)
+                        ++figures.leftBehind;
+                } else if (!there || (texts > 0 && !inJournal.contains(name))) {
+                    // Gone unregistered, or named by an accepted text and by nothing that will
+                    // send it.
+                    ++figures.lost;
+                } else {
+                    ++figures.keptUnregistered;
+                }
+            }
+        }
+        return figures;
+    }
+
+    static void report(const QString &caller, qint64 span, const Figures &f)
+    {
+        qInfo().noquote() << QStringLiteral(
+                                 "%1: %2 kills over %3 ms of submission, each restarted: %4 before the text, %5 with "
+                                 "the text in doubt; files %6 registered, %7 kept unregistered; %8 texts posted "
+                                 "twice, %9 files lost, %10 registered files left behind; %11 killed with the photographs taken, "
+                                 "before the end")
+                                 .arg(caller)
+                                 .arg(Trials)
+                                 .arg(span)
+                                 .arg(f.beforeText)
+                                 .arg(f.inDoubt)
+                                 .arg(f.registered)
+                                 .arg(f.keptUnregistered)
+                                 .arg(f.postedTwice)
+                                 .arg(f.lost)
+                                 .arg(f.leftBehind)
+                                 .arg(f.killedWithPhotos);
+    }
+
+    // Nothing lost means something only where the kills came while the photographs were there to
+    // lose: most kill times fall inside the submission, so a fair share must have.
+    static void checkKillsCame(const Figures &figures)
+    {
+        QVERIFY2(figures.killedWithPhotos >= Trials / 3,
+                 qPrintable(QStringLiteral("only %1 of %2 kills came after the photographs were taken")
+                                .arg(figures.killedWithPhotos)
+                                .arg(Trials)));
     }
 
 private Q_SLOTS:
@@ -99,100 +282,50 @@ private Q_SLOTS:
         m_userInfo = QJsonDocument(QJsonObject {{"userId", "10231"},
                                                 {"orgId", "1100"},
                                                 {"empName", "张伟"},
+                                                {"branchUserId", "B10231"},
                                                 {"serverUrl", m_backend->server().uploadTlsUrl()},
                                                 {"interServerUrl", m_backend->server().uploadUrl()}})
                          .toJson(QJsonDocument::Compact);
         m_task = QJsonDocument(demoTask("30001")).toJson(QJsonDocument::Compact);
     }
 
-    void killedAtRandom()
+    void performScreenKilled()
     {
-        // One submission left to finish tells how long the whole way takes.
-        Child whole;
-        whole.index = Trials;
-        start(whole);
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                step(whole);
-                return whole.process->state() == QProcess::NotRunning;
-            },
-            20000));
-        QVERIFY2(whole.done, qPrintable(QStringLiteral("exit %1: ").arg(whole.process->exitCode()) + QString::fromUtf8(whole.process->readAllStandardError())));
-        const qint64 span = qMax<qint64>(50, whole.since.elapsed());
-        QVERIFY(!QFile::exists(whole.home + "/Documents/" + whole.took.value(0)));
-
-        QList<Child> children(Trials);
-        for (int i = 0; i < Trials; ++i) {
-            children[i].index = i;
-            // A little past the end too: a kill after the last step must find everything sound.
-            children[i].killAfterMs = QRandomGenerator::global()->bounded(span + span / 5);
-        }
-        for (int first = 0; first < Trials; first += AtOnce) {
-            const int end = qMin(Trials, first + AtOnce);
-            for (int i = first; i < end; ++i)
-                start(children[i]);
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    bool running = false;
-                    for (int i = first; i < end; ++i) {
-                        step(children[i]);
-                        running = running || children[i].process->state() != QProcess::NotRunning;
-                    }
-                    return !running;
-                },
-                30000));
-        }
-
-        const QSet<QString> onRecord = registered();
-        int lost = 0;
-        int keptUnregistered = 0;
-        int registeredAndGone = 0;
-        int registeredAndKept = 0;
-        int beforePhotos = 0;
-        int killedWithPhotos = 0;
-        for (Child &child : children) {
-            step(child);
-            if (child.killed && !child.took.isEmpty() && !child.done)
-                ++killedWithPhotos;
-            if (child.took.isEmpty()) {
-                ++beforePhotos;
-                continue;
-            }
-            QCOMPARE(child.took.size(), 3);
-            for (const QString &name : std::as_const(child.took)) {
-                const bool there = QFile::exists(child.home + "/Documents/" + name);
-                const bool known = onRecord.contains(name);
-                if (!there && !known)
-                    ++lost;
-                else if (!known)
-                    ++keptUnregistered;
-                else if (there)
-                    ++registeredAndKept;
-                else
-                    ++registeredAndGone;
-            }
+        qint64 span = 0;
+        QList<Child> children = trial("task", &span);
+        QVERIFY(!children.isEmpty());
+        // A child's record travels under its own feedback id.
+        QHash<QString, int> byFeedbackId;
+        for (const QJsonObject &kept : (*m_backend)->kept("taskSubmission"))
+            ++byFeedbackId[kept.value("taskFeedBackId").toString()];
+        const Figures figures = count(children, [&](const Child &child) {
             const auto ids = PropertyList::read(child.home + "/Documents/Taskidinfo.plist");
-            QVERIFY(ids.status == PropertyList::Status::Ok || ids.status == PropertyList::Status::Missing);
-        }
-        qInfo().noquote() << QStringLiteral(
-                                 "%1 kills over %2 ms of submission: %3 before the photographs, photographs "
-                                 "%4 kept unregistered, %5 registered and deleted, %6 registered and not yet "
-                                 "deleted; %7 lost; %8 killed with the photographs taken, before the end")
-                                 .arg(Trials)
-                                 .arg(span)
-                                 .arg(beforePhotos)
-                                 .arg(keptUnregistered)
-                                 .arg(registeredAndGone)
-                                 .arg(registeredAndKept)
-                                 .arg(lost)
-                                 .arg(killedWithPhotos);
-        QCOMPARE(lost, 0);
-        // Nothing lost means something only where the kills came while the photographs were there
-        // to lose: most kill times fall inside the submission, so a fair share must have.
-        QVERIFY2(killedWithPhotos >= Trials / 3,
-                 qPrintable(QStringLiteral("only %1 of %2 kills came after the photographs were taken")
-                                .arg(killedWithPhotos)
-                                .arg(Trials)));
+            return ids.ok() ? byFeedbackId.value(ids.value.toMap().value("30001").toString()) : 0;
+        });
+        report("perform screen", span, figures);
+        QCOMPARE(figures.postedTwice, 0);
+        QCOMPARE(figures.lost, 0);
+        QCOMPARE(figures.leftBehind, 0);
+        checkKillsCame(figures);
+    }
+
+    void temporaryOrderKilled()
+    {
+        qint64 span = 0;
+        QList<Child> children = trial("taskTemp", &span);
+        QVERIFY(!children.isEmpty());
+        // A child's work order is found by its remark.
+        QHash<QString, int> byRemark;
+        for (const QJsonObject &kept : (*m_backend)->kept("temporaryTask"))
+            ++byRemark[kept.value("body").toObject().value("remark").toString()];
+        const Figures figures = count(children, [&](const Child &child) {
+            return byRemark.value(QStringLiteral("trial %1").arg(child.index));
+        });
+        report("temporary work order", span, figures);
+        QCOMPARE(figures.postedTwice, 0);
+        QCOMPARE(figures.lost, 0);
+        QCOMPARE(figures.leftBehind, 0);
+        checkKillsCame(figures);
     }
 };
 

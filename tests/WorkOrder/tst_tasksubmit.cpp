@@ -13,6 +13,7 @@
 #include "SatisfactionBackView.h"
 #include "SigninBackView.h"
 #include "StoredKeys.h"
+#include "SubmissionJournal.h"
 #include "TaskFeedBackView.h"
 #include "TaskFeedbackIds.h"
 #include "TaskPage.h"
@@ -135,6 +136,7 @@ private Q_SLOTS:
         QVERIFY(m_backend);
         m_backend->loadDemoData();
         QDir(Paths::documents()).removeRecursively();
+        QDir(FileSubmissionJournal::folder()).removeRecursively();
         QVERIFY(QDir().mkpath(Paths::documents()));
         UserDefaults &defaults = UserDefaults::standard();
         QVariantMap user = defaults.objectForKey(StoredKey::userInfo).toMap();
@@ -149,6 +151,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // A submission left unfinished would go on at the next case's sign-in.
+        QDir(FileSubmissionJournal::folder()).removeRecursively();
         Window::destroyInstance();
         ImagePicker::setSource(nullptr);
         m_backend.reset();
@@ -213,13 +217,15 @@ private Q_SLOTS:
             auto *callBack = qobject_cast<FeedBackInfoView *>(m_screen->pageForCode(15));
             // Without the phone nothing is asked and nothing goes.
             select(m_screen, 1);
+            // The form's elements in first: their overlay would otherwise cover the answer's text.
+            QVERIFY(m_backend->waitForRequest(DefineAction));
+            QTRY_VERIFY(!UiTest::hudShowing());
             UiTest::tap(m_screen->submitBtn());
             QVERIFY(UiTest::waitForHudText("回访人信息不能为空"));
             QVERIFY(AlertView::openAlerts().isEmpty());
             UiTest::type(callBack->callBackPhoneTextField(), "13811012345");
             expected.insert("feedbackInfo", QJsonObject::fromVariantMap(callBack->getFeedBackInfo()));
-            // The form asked for when its page was selected has come before a finger can reach
-            // the submit button again (its overlay covers the screen until then).
+            // The form as its elements built it.
             auto *define = qobject_cast<DefineView *>(m_screen->pageForCode(16));
             QVERIFY(define);
             QTRY_VERIFY(!define->submitInfoList().isEmpty());
@@ -439,6 +445,122 @@ private Q_SLOTS:
         const QJsonObject detail = m_backend->getJson("taskManage/getTaskInfo?userId=10231&taskId=30001");
         QCOMPARE(detail.value("jsonData").toArray().first().toObject().value("taskState").toString(),
                  QStringLiteral("3"));
+    }
+
+    // Once the back end has the record, what it sent stays as sent: a removal, a retake, a new
+    // photograph and a new signature are refused with a short text, the fields no longer take
+    // input, and "提交" sends the accepted photographs and signature without a second record.
+    void lockedAfterAcceptance()
+    {
+        (*m_backend)->script("uploadProcess.action", SandboxServer::json(QByteArray("{success:false,data:[]}")));
+        QPointer<ViewController> list;
+        openOn({2, 8}, demoTask("30001"));
+        list = m_navi->viewControllers().at(1);
+        takePhoto(0);
+        takePhoto(1, Qt::darkGreen);
+        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::gray));
+        const QStringList files = m_screen->picArr();
+        const QString sign = m_screen->signImageName();
+        QCOMPARE(files.size(), 3);
+
+        QVERIFY(submitAs(m_screen, true));
+        QVERIFY(UiTest::waitForHudText("图片上传失败", 10000));
+        QTRY_VERIFY(!m_screen->isSubmitting());
+        QVERIFY(m_screen->submissionAccepted());
+
+        auto *page = qobject_cast<PhotographView *>(m_screen->pageForCode(2));
+        PhotoSlot *removed = page->photoViews().at(1)->slotButtons().at(0);
+        m_screen->photoOwner()->photoDidRemove(removed);
+        QVERIFY(UiTest::waitForHudText(TaskPerformController::LockedText));
+        m_screen->photoOwner()->photoDidRetake(page->photoViews().at(0)->slotButtons().at(0),
+                                               PhotoTest::picture(QSize(640, 480), Qt::yellow));
+        QCOMPARE(QImage(Paths::documentFile(files.at(0))).pixelColor(5, 5).red() > 200, false);
+        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::lightGray));
+        QCOMPARE(m_screen->signImageName(), sign);
+        QCOMPARE(m_screen->picArr(), files);
+        QVERIFY(removed->isFilled());
+        // An empty slot asks for nothing, also when its page is in view.
+        select(m_screen, int(m_screen->allView().indexOf(page)));
+        UiTest::tap(page->photoViews().at(1)->slotButtons().at(1));
+        UiTest::waitForTimersDue(100);
+        QVERIFY(!PhotoTest::openSheet());
+        QCOMPARE(filesIn(Paths::documents()), [&] {
+            QStringList all = files + QStringList {"Taskidinfo.plist"};
+            all.sort();
+            return all;
+        }());
+        auto *advice = qobject_cast<AdviceBackView *>(m_screen->pageForCode(8));
+        QVERIFY(!advice->MerchantAdviceTextView()->isEnabled());
+
+        (*m_backend)->clearScript("uploadProcess.action");
+        select(m_screen, m_screen->segmentedControl()->numberOfSegments() - 1);
+        UiTest::tap(m_screen->submitBtn());
+        QVERIFY(AlertView::openAlerts().isEmpty());
+        QVERIFY(PhotoTest::tapSheetButton("内网"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_navi->topViewController(), list.data(), 10000);
+        QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 1);
+        const QJsonObject registration = (*m_backend)->kept("picRegistration").last();
+        QStringList registered;
+        for (const char *kind : {"pictures", "signatures"})
+            for (const QJsonValue &item : registration.value(kind).toArray())
+                registered << item.toObject().value("uploadFileName").toString();
+        QCOMPARE(registered, files);
+        QCOMPARE(filesIn(Paths::documents()), QStringList({"Taskidinfo.plist"}));
+        // The record names what was registered.
+        const QJsonObject record = (*m_backend)->kept("taskSubmission").first().value("record").toObject();
+        QCOMPARE(record.value("advicefeedbackinfo").toObject().value("merchantSignPic").toString(), sign);
+        QStringList named;
+        for (const QJsonValue &entry : record.value("taskpicfeedbackinfos").toArray())
+            for (const QJsonValue &picture : entry.toObject().value("taskpicinfos").toArray())
+                named << picture.toObject().value("filePath").toString();
+        QCOMPARE(named, files.mid(0, 2));
+    }
+
+    // Opened again after a kill with the record accepted: locked at once, registered files of an
+    // earlier visit deleted, and "提交" sends the journal's files without a record.
+    void acceptedRecordSurvivesAKill()
+    {
+        const QStringList files {"20250306023005.jpg", "signature20250306023005.jpg"};
+        for (const QString &name : files)
+            QVERIFY(PhotoOwner::storeDocumentJpeg(name, PhotoTest::picture(QSize(64, 48), Qt::darkRed)));
+        SubmissionRecord record;
+        record.stage = SubmissionRecord::Stage::Accepted;
+        record.recordId = "FB-30001";
+        record.fileNames = files;
+        FileSubmissionJournal journal(FileSubmissionJournal::pathFor(TaskPerformController::JournalKind, "30001"));
+        QVERIFY(journal.write(record));
+
+        QPointer<ViewController> list;
+        openOn({2, 8}, demoTask("30001"));
+        list = m_navi->viewControllers().at(1);
+        QVERIFY(m_screen->submissionAccepted());
+        auto *advice = qobject_cast<AdviceBackView *>(m_screen->pageForCode(8));
+        QVERIFY(!advice->MerchantAdviceTextView()->isEnabled());
+        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::lightGray));
+        QVERIFY(m_screen->signImageName().isEmpty());
+
+        select(m_screen, m_screen->segmentedControl()->numberOfSegments() - 1);
+        UiTest::tap(m_screen->submitBtn());
+        QVERIFY(AlertView::openAlerts().isEmpty());
+        QVERIFY(PhotoTest::tapSheetButton("外网"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_navi->topViewController(), list.data(), 10000);
+        QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 0);
+        const QList<SandboxServer::Upload> uploads = (*m_backend)->uploads();
+        QCOMPARE(uploads.size(), 2);
+        QVERIFY(uploads.first().query.contains("uuid=FB-30001"));
+        QCOMPARE(filesIn(Paths::documents()), QStringList());
+        QCOMPARE(journal.read().stage, SubmissionRecord::Stage::None);
+
+        // Registered, then killed before the files went: the next opening deletes them.
+        for (const QString &name : files)
+            QVERIFY(PhotoOwner::storeDocumentJpeg(name, PhotoTest::picture(QSize(64, 48), Qt::darkRed)));
+        record.stage = SubmissionRecord::Stage::Registered;
+        QVERIFY(journal.write(record));
+        openOn({2, 8}, demoTask("30001"));
+        QTRY_COMPARE(filesIn(Paths::documents()), QStringList());
+        QVERIFY(!m_screen->submissionAccepted());
+        QCOMPARE(journal.read().stage, SubmissionRecord::Stage::None);
+        QCOMPARE((*m_backend)->uploads().size(), 2);
     }
 };
 

@@ -3,6 +3,7 @@
 // the queries of its actions with values that try to add a parameter, the merchant-number rule,
 // and the merchant lookup read as the form uses it.
 #include "AnswerEnvelope.h"
+#include "PhotoSet.h"
 #include "TemporaryTaskActions.h"
 #include "TemporaryTaskInfo.h"
 #include "TemporaryTaskMerchant.h"
@@ -55,7 +56,7 @@ TemporaryTaskInfo::Form filledForm()
                                      {"documentTypeName", "门头照"},
                                      {"branchDocumentTypeId", "B401"},
                                      {"serviceIP", "https://upload.example:8443"},
-                                     {"taskpicinfos", QVariantList {TemporaryTaskInfo::photoRecord("a.jpg")}}},
+                                     {"taskpicinfos", QVariantList {PhotoSet::record("a.jpg")}}},
                         // Its only photograph was removed again.
                         QVariantMap {{"documentTypeId", "402"},
                                      {"documentTypeName", "收银台照"},

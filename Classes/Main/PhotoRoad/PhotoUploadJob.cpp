@@ -178,6 +178,8 @@ void PhotoUploadJob::uploadAnswered(EngineOperation *operation)
     Log::system(QStringLiteral("上传成功"));
     show(kUploadSucceeded, KeepShowing);
     m_result.uploadReturnInfo = reply.data;
+    if (m_context && m_callbacks.uploaded)
+        m_callbacks.uploaded(m_result.uploadReturnInfo);
     registerFiles();
 }
 
@@ -223,6 +225,8 @@ void PhotoUploadJob::registrationAnswered(BaseRequest *request)
 {
     const AnswerEnvelope answer = readAnswer(request, QStringLiteral("Yes"));
     if (answer.succeeded()) {
+        if (m_context && m_callbacks.registered)
+            m_callbacks.registered();
         deleteUploadedFiles();
         show(m_result.statusInfo, OutcomeDelay);
         finish(Outcome::Registered);

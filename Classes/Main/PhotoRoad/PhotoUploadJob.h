@@ -111,6 +111,11 @@ public:
     {
         ShowText showText;
         Finished finished;
+        // Optional steps for a caller that keeps a journal of its own: the upload server
+        // confirmed every file (its entries, before the registration is sent), and the back end
+        // registered them (before the files are deleted).
+        std::function<void(const QVariantList &uploadReturnInfo)> uploaded;
+        std::function<void()> registered;
     };
 
     // Uploads the files and registers them.

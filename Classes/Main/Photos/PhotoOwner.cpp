@@ -156,8 +156,15 @@ void PhotoOwner::getPhoto(const Notification &notification)
     }
     m_documentType = notification.object.toMap();
     m_state = State::Choosing;
-    if (PhotoOwnerDelegate *delegate = m_delegate.get())
+    if (PhotoOwnerDelegate *delegate = m_delegate.get()) {
+        if (!delegate->photoOwnerMayChangePhoto(QString())) {
+            // Answered once the slot has settled into waiting, as a busy owner answers.
+            m_state = State::Idle;
+            QTimer::singleShot(0, [] { NotificationCenter::defaultCenter().post(PN::DidCameraFinished); });
+            return;
+        }
         delegate->photoOwnerWillTakePhoto(m_documentType);
+    }
     if (m_state != State::Choosing)
         return;
 
@@ -314,8 +321,13 @@ void PhotoOwner::photoDidRemove(QAbstractButton *button)
     const QString name = baseNameOf(button->text());
     bool deleteFile = !name.isEmpty();
     if (!name.isEmpty())
-        if (PhotoOwnerDelegate *delegate = m_delegate.get())
+        if (PhotoOwnerDelegate *delegate = m_delegate.get()) {
+            if (!delegate->photoOwnerMayChangePhoto(name)) {
+                postOperating();
+                return;
+            }
             deleteFile = delegate->photoOwnerDidRemovePhoto(name);
+        }
     if (deleteFile)
         deleteDocumentFile(name);
     postOperating(QVariantMap {{PN::Button, PN::buttonPayload(button)}});
@@ -327,6 +339,10 @@ void PhotoOwner::photoDidRetake(QAbstractButton *button, const QImage &image)
     if (name.isEmpty()) {
         // Nowhere to keep it: the slot stays as it was.
         qCWarning(lcApp).noquote() << "a retaken photograph without a file name is not kept";
+        postOperating();
+        return;
+    }
+    if (PhotoOwnerDelegate *delegate = m_delegate.get(); delegate && !delegate->photoOwnerMayChangePhoto(name)) {
         postOperating();
         return;
     }

@@ -36,6 +36,10 @@ public:
     virtual bool photoOwnerDidRemovePhoto(const QString &fileName) = 0;
     // The file now holds the retaken picture under the same name; records usually stay as they are.
     virtual void photoOwnerDidRetakePhoto(const QString &fileName) { }
+    // Whether the user may take a photograph (fileName empty), or remove or retake that one. A
+    // screen whose photographs have been sent already says no, and tells the user why; the slot
+    // then stays as it was.
+    virtual bool photoOwnerMayChangePhoto(const QString &fileName) { return true; }
 };
 
 // The owner's side of the photo controls (PhotoView, PhotographView, MerPhotoView and the viewer

@@ -16,6 +16,7 @@
 #include "PushRegistration.h"
 #include "Session.h"
 #include "Storyboard.h"
+#include "SubmissionJob.h"
 #include "Window.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,10 @@ void followSession()
 {
     QObject::connect(Session::instance(), &Session::ended, AppDelegate::instance(),
                      [] { AppDelegate::instance()->setNavi(nullptr); });
+    // Submissions the app did not finish (it was killed, or their screen was left after a
+    // failure) go on as soon as somebody is signed in again.
+    QObject::connect(Session::instance(), &Session::began, AppDelegate::instance(),
+                     [] { SubmissionJob::resumePending(); });
     Session::instance()->setExpiredSignIn(
         [](QObject *context) { exitToLogin(qobject_cast<ViewController *>(context)); });
 }

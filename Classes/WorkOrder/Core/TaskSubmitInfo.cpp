@@ -1,7 +1,7 @@
 #include "TaskSubmitInfo.h"
 
+#include "PhotoSet.h"
 #include "TaskAction.h"
-#include "TaskPicList.h"
 
 namespace TaskSubmitInfo {
 
@@ -66,7 +66,7 @@ QVariantMap getAllInfo(const Input &input)
         switch (step.code) {
         case TaskAction::Photograph:
             if (input.photoTemplateLoaded)
-                record.insert(QStringLiteral("taskpicfeedbackinfos"), TaskPicList::sendable(input.taskPicList));
+                record.insert(QStringLiteral("taskpicfeedbackinfos"), PhotoSet::sendable(input.taskPicList));
             break;
         case TaskAction::Construction:
             if (auto *construction = std::get_if<TaskPageValues::Construction>(&page))

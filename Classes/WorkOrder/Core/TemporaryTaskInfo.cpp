@@ -1,6 +1,7 @@
 #include "TemporaryTaskInfo.h"
 
 #include "AnswerEnvelope.h"
+#include "PhotoSet.h"
 #include "UserRecord.h"
 
 namespace TemporaryTaskInfo {
@@ -22,11 +23,8 @@ void insertIfPresent(QVariantMap &body, const QString &key, const QVariantMap &r
 QVariantList photoEntries(const Form &form)
 {
     QVariantList entries;
-    for (const QVariant &value : form.taskPicList) {
+    for (const QVariant &value : PhotoSet::sendable(form.taskPicList)) {
         QVariantMap entry = value.toMap();
-        // A type whose photographs were all removed again has nothing to say.
-        if (entry.value(QStringLiteral("taskpicinfos")).toList().isEmpty())
-            continue;
         // An entry keeps the info type of the tap that made it; one made while none was known
         // takes the last one known.
         if (!entry.contains(QStringLiteral("infoType"))) {
@@ -87,14 +85,6 @@ QVariantMap make(const UserRecord &user, const Form &form, bool atSite, const st
                                                                             text(form.terminal, "terminalNo")));
     insertIfPresent(body, QStringLiteral("merchantId"), form.merchant, "merchantId");
     return body;
-}
-
-QVariantMap photoRecord(const QString &fileName)
-{
-    return {{QStringLiteral("filePath"), fileName},
-            {QStringLiteral("fileSize"), QStringLiteral("1.5M")},
-            {QStringLiteral("fileType"), QStringLiteral("1")},
-            {QStringLiteral("fileTypeName"), QStringLiteral("图片")}};
 }
 
 } // namespace TemporaryTaskInfo

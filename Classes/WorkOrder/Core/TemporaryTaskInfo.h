@@ -69,7 +69,4 @@ struct Fix
 
 QVariantMap make(const UserRecord &user, const Form &form, bool atSite, const std::optional<Fix> &fix);
 
-// A photograph's record in an entry's "taskpicinfos".
-QVariantMap photoRecord(const QString &fileName);
-
 } // namespace TemporaryTaskInfo

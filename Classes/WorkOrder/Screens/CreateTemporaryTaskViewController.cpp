@@ -1,6 +1,5 @@
 #include "CreateTemporaryTaskViewController.h"
 
-#include "ActionSheet.h"
 #include "AlertView.h"
 #include "AnswerEnvelope.h"
 #include "DIYTextField.h"
@@ -20,6 +19,8 @@
 #include "ScreenRequest.h"
 #include "SegmentedControl.h"
 #include "SiteLocation.h"
+#include "SiteQuestions.h"
+#include "SubmissionEnding.h"
 #include "TabletLayout.h"
 #include "TemporaryTaskActions.h"
 #include "TemporaryTaskForm.h"
@@ -37,6 +38,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUuid>
 
 namespace {
 
@@ -54,9 +56,6 @@ constexpr int MerchantNumberAlertTag = 500;
 constexpr int OnSiteAlertTag = 501;
 
 const QString kConfirm = QStringLiteral("确定");
-const QString kYes = QStringLiteral("是");
-const QString kIntranet = QStringLiteral("内网");
-const QString kExtranet = QStringLiteral("外网");
 
 // The bar's own picture as a thin rule under the segments.
 class Separator : public QWidget
@@ -104,6 +103,8 @@ MerPhotoView *CreateTemporaryTaskViewController::photoView() const
 void CreateTemporaryTaskViewController::viewDidLoad()
 {
     ScreenLook::fill(this, Theme::ScreenBackground);
+    // What earlier submissions left undone is finished behind the screen.
+    SubmissionJob::resumePending();
     m_waitHud = new ProgressHud(this);
     m_photos = new TemporaryTaskPhotos(this, m_waitHud);
     bulidView();
@@ -361,38 +362,19 @@ void CreateTemporaryTaskViewController::submit()
         m_waitHud->raise();
         return;
     }
+    // From the questions to the end of the upload: a second "提交" does nothing.
+    m_submitting = true;
+    auto answered = [this](const SiteQuestions::Answers &answers) {
+        m_isPostGPS = answers.atSite;
+        m_uploadImageNetType = answers.uploadType;
+        send();
+    };
+    auto cancelled = [this] { m_submitting = false; };
+    // Once accepted, the on-site answer is the one the work order carried.
     if (m_taskAccepted)
-        askNetwork();
+        SiteQuestions::askNetwork(this, m_photos->photoView(), m_isPostGPS, answered, cancelled);
     else
-        askOnSite();
-}
-
-void CreateTemporaryTaskViewController::askOnSite()
-{
-    auto *alert = new AlertView(QStringLiteral("是否在现场"), QString(), QStringLiteral("否"), {kYes});
-    alert->setTag(OnSiteAlertTag);
-    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) {
-        m_isPostGPS = alert->buttonTitleAtIndex(index) == kYes;
-        askNetwork();
-    });
-    alert->show();
-}
-
-void CreateTemporaryTaskViewController::askNetwork()
-{
-    auto *sheet = new ActionSheet(QStringLiteral("选择上传网络环境"), QStringLiteral("取消"), QString(),
-                                  {kIntranet, kExtranet});
-    connect(sheet, &ActionSheet::clickedButtonAtIndex, this, [this, sheet](int index) {
-        const QString title = sheet->buttonTitleAtIndex(index);
-        if (title != kIntranet && title != kExtranet)
-            return;
-        m_uploadImageNetType = title == kIntranet ? PhotoUploadProtocol::Intranet : PhotoUploadProtocol::Extranet;
-        if (m_taskAccepted)
-            submutPicture(m_uploadImageNetType);
-        else
-            postTaskWithGPS(m_isPostGPS);
-    });
-    sheet->showInView(m_photos->photoView());
+        SiteQuestions::ask(this, OnSiteAlertTag, m_photos->photoView(), answered, cancelled);
 }
 
 QVariantMap CreateTemporaryTaskViewController::getAllInfo(bool atSite) const
@@ -404,55 +386,33 @@ QVariantMap CreateTemporaryTaskViewController::getAllInfo(bool atSite) const
     return TemporaryTaskInfo::make(UserRecord::stored(), form, atSite, m_gps);
 }
 
-void CreateTemporaryTaskViewController::postTaskWithGPS(bool atSite)
+std::shared_ptr<SubmissionJournal> CreateTemporaryTaskViewController::journal()
 {
-    m_submitting = true;
-    ScreenRequest request;
-    request.path = TemporaryTaskActions::temporaryTask(UserRecord::stored());
-    request.method = BaseRequestMethodPost;
-    request.body = getAllInfo(atSite);
-    request.overlayText = QStringLiteral("正在上传工单");
-    request.successLogPrefix = QStringLiteral("YES");
-    request.onSuccess = [this](const AnswerEnvelope &) {
-        // Accepted: from now on only the photographs travel, and they are what was sent.
-        m_taskAccepted = true;
-        m_form->setEditable(false);
-        m_photos->setEditable(false);
-        m_waitHud->setLabelText(QStringLiteral("文字上传成功"));
-        submutPicture(m_uploadImageNetType);
-    };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        m_submitting = false;
-        showOverlayText(m_waitHud, answer.failureText(QStringLiteral("请求出错")), RefusedDelay);
-    };
-    request.onFailure = [this](const QString &) {
-        m_submitting = false;
-        showOverlayText(m_waitHud, QStringLiteral("请求出错"), PostFailureDelay);
-    };
-    sendScreenRequest(this, m_waitHud, request);
+    if (m_submissionKey.isEmpty())
+        m_submissionKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(JournalKind, m_submissionKey));
 }
 
-void CreateTemporaryTaskViewController::submutPicture(int netType)
+void CreateTemporaryTaskViewController::send()
 {
-    if (m_photos->picArr().isEmpty()) {
-        finishSubmission();
-        return;
-    }
-    SavePic(netType);
-}
-
-void CreateTemporaryTaskViewController::SavePic(int netType)
-{
-    m_submitting = true;
-    // A new record id for every attempt.
-    m_identifierString = PhotoUploadProtocol::newRecordId();
-    PhotoUploadJob::Order order;
+    const UserRecord user = UserRecord::stored();
+    SubmissionJob::Order order;
     order.caller = PhotoUploadJob::Caller::temporaryTask();
-    order.uploadType = netType;
+    order.journal = journal();
+    order.userInfo = user.fields();
+    order.uploadType = m_uploadImageNetType;
+    // A new record id for every upload.
+    m_identifierString = PhotoUploadProtocol::newRecordId();
     order.recordId = m_identifierString;
-    order.fileNames = m_photos->picArr();
-    order.userInfo = UserRecord::stored().fields();
-    const bool tls = PhotoUploadProtocol::uploadTarget(PhotoUploadProtocol::uploadAddress(order.userInfo, netType)).tls;
+    if (!m_taskAccepted) {
+        order.text = {TemporaryTaskActions::temporaryTask(user), getAllInfo(m_isPostGPS), QStringLiteral("YES")};
+        order.fileNames = m_photos->picArr();
+        m_waitHud->setMode(ProgressHud::Mode::Indeterminate);
+        m_waitHud->setLabelText(QStringLiteral("正在上传工单"));
+        m_waitHud->show(true);
+    }
+    const bool tls
+        = PhotoUploadProtocol::uploadTarget(PhotoUploadProtocol::uploadAddress(order.userInfo, m_uploadImageNetType)).tls;
     m_uploadSucceeded.invalidate();
     m_heldText.reset();
     const PhotoUploadJob::ShowText overlay = PhotoUploadOverlay::showIn(m_waitHud);
@@ -472,28 +432,43 @@ void CreateTemporaryTaskViewController::SavePic(int netType)
         }
         overlay(text, hideAfterSeconds);
     };
-    PhotoUploadJob::start(order, this,
-                          {showText, [this, overlay, hold = keepAlive()](const PhotoUploadJob::Result &result) {
-                               if (result.outcome == PhotoUploadJob::Outcome::Registered) {
-                                   const qint64 left = uploadSucceededShowing()
-                                       ? qint64(UploadSucceededSeconds * 1000) - m_uploadSucceeded.elapsed()
-                                       : 0;
-                                   m_heldText.reset();
-                                   if (left > 0)
-                                       QTimer::singleShot(left, this, [this, hold] { finishSubmission(); });
-                                   else
-                                       finishSubmission();
-                                   return;
-                               }
-                               m_submitting = false;
-                               // A failure is said at once.
-                               m_uploadSucceeded.invalidate();
-                               if (m_heldText)
-                                   overlay(m_heldText->first, m_heldText->second);
-                               m_heldText.reset();
-                               if (result.outcome == PhotoUploadJob::Outcome::SignInExpired)
-                                   exitToLogin(this);
-                           }});
+    auto accepted = [this](const SubmissionJob::Result &result) {
+        // Accepted: from now on only the photographs travel, and they are what was sent.
+        m_taskAccepted = true;
+        m_form->setEditable(false);
+        m_photos->setEditable(false);
+        if (result.textPosted)
+            m_waitHud->setLabelText(QStringLiteral("文字上传成功"));
+    };
+    SubmissionJob::start(order, this,
+                         {showText, accepted, [this, hold = keepAlive()](const SubmissionJob::Result &result) {
+                              submissionEnded(result);
+                          }});
+}
+
+void CreateTemporaryTaskViewController::submissionEnded(const SubmissionJob::Result &result)
+{
+    using Outcome = SubmissionJob::Outcome;
+    if (result.outcome == Outcome::Done) {
+        const qint64 left = uploadSucceededShowing()
+            ? qint64(UploadSucceededSeconds * 1000) - m_uploadSucceeded.elapsed()
+            : 0;
+        m_heldText.reset();
+        if (left > 0)
+            QTimer::singleShot(left, this, [this, hold = keepAlive()] { finishSubmission(); });
+        else
+            finishSubmission();
+        return;
+    }
+    m_submitting = false;
+    // A failure is said at once.
+    m_uploadSucceeded.invalidate();
+    if (m_heldText)
+        showOverlayText(m_waitHud, m_heldText->first, m_heldText->second);
+    m_heldText.reset();
+    // The photo steps said what went wrong; files and screen stay, and the next "提交" uploads
+    // again.
+    showSubmissionEnding(this, m_waitHud, result, RefusedDelay, PostFailureDelay);
 }
 
 bool CreateTemporaryTaskViewController::uploadSucceededShowing() const

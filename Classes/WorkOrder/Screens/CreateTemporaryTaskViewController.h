@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SubmissionJob.h"
 #include "TemporaryTaskInfo.h"
 #include "ViewController.h"
 
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class AnswerEnvelope;
@@ -32,9 +34,12 @@ class UserRecord;
 // "CreateTemporaryTask", which hands over "merchantNo" and "merchantId" (HandOver::set) before the
 // screen loads.
 //
-// A work order the back end has accepted is never posted again: a later "提交" (after a failed
-// upload or registration) goes straight to the network choice and the upload, and the form and
-// photographs stay as they were sent. On the plain road "图片上传成功" stays readable for 0.8 s while
+// A work order the back end has accepted is never posted again (SubmissionJob, which keeps the
+// submission's journal): a later "提交" (after a failed upload or registration) goes straight to
+// the network choice and the upload, and the form and photographs stay as they were sent. A
+// submission the app did not finish (killed, or left after a failure) is finished when a session
+// begins or the screen is next opened: its upload or registration sent again, or its registered
+// files deleted. On the plain road "图片上传成功" stays readable for 0.8 s while
 // the registration runs behind it, and the screen does not return before then.
 //
 // Widget names: "SegmentButton", "submitBtn", "backScrollView", the form's fields (TemporaryTaskForm)
@@ -48,6 +53,9 @@ class CreateTemporaryTaskViewController : public ViewController
 
 public:
     static inline const QString NumberRuleText = QStringLiteral("商户编号只能由字母和数字组成");
+    // The kind of this screen's submission journals (FileSubmissionJournal::pathFor): its
+    // registration type.
+    static inline const QString JournalKind = QStringLiteral("taskTemp");
 
     explicit CreateTemporaryTaskViewController(QWidget *parent = nullptr);
 
@@ -112,12 +120,12 @@ private:
     // The business types: counted with the merchant on loading, or asked again on their own.
     void getBusinessTypes(bool first);
     void askMerchantNumber();
-    void askOnSite();
-    void askNetwork();
-    void postTaskWithGPS(bool atSite);
-    void submutPicture(int netType);
-    void SavePic(int netType);
+    // The work order (unless the back end has it) and its photographs, on the answers given.
+    void send();
+    void submissionEnded(const SubmissionJob::Result &result);
     void finishSubmission();
+    // The journal of this screen's submission (one per work order, named when it first goes).
+    std::shared_ptr<SubmissionJournal> journal();
     // "图片上传成功" of the plain road is still being read.
     bool uploadSucceededShowing() const;
 
@@ -144,6 +152,7 @@ private:
     bool m_isPostGPS = false;
     int m_uploadImageNetType = 0;
     QString m_identifierString;
+    QString m_submissionKey;
     bool m_taskAccepted = false;
     // From the on-site question to the end of the upload: a second "提交" does nothing.
     bool m_submitting = false;

@@ -1,8 +1,8 @@
 #include "TaskPerformController.h"
 
-#include "ActionSheet.h"
 #include "AlertView.h"
 #include "AnswerEnvelope.h"
+#include "DIYSelectField.h"
 #include "DIYTextField.h"
 #include "DefineView.h"
 #include "EmptyTaskPage.h"
@@ -14,7 +14,6 @@
 #include "LocationManager.h"
 #include "Log.h"
 #include "NavigationController.h"
-#include "PhotoUploadJob.h"
 #include "PhotoUploadOverlay.h"
 #include "PhotoUploadProtocol.h"
 #include "PhotographView.h"
@@ -29,13 +28,14 @@
 #include "SegmentedControl.h"
 #include "SigninBackView.h"
 #include "SiteLocation.h"
+#include "SiteQuestions.h"
+#include "SubmissionEnding.h"
 #include "TaskAction.h"
 #include "TaskChoiceLists.h"
 #include "TaskFeedBackView.h"
 #include "TaskFeedbackIds.h"
 #include "TaskInfo.h"
 #include "TaskPerformActions.h"
-#include "TaskPicList.h"
 #include "TaskSubmitInfo.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
@@ -46,6 +46,7 @@
 
 #include <QFocusEvent>
 #include <QInputMethodQueryEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -187,6 +188,7 @@ void TaskPerformController::viewDidLoad()
 
     m_waitHud = new ProgressHud(this);
     layoutScreen();
+    takeUpJournal();
     getTaskTemplet();
 
     m_locationManager = SiteLocation::make(
@@ -329,6 +331,8 @@ void TaskPerformController::bulidView()
         placePage(step.page, pageFrame());
         step.page->hide();
     }
+    if (m_submissionAccepted)
+        lockInputs();
     changeView();
 }
 
@@ -486,7 +490,7 @@ void TaskPerformController::getTaskDocument()
         m_photoPage->buildView();
         m_photoTemplateLoaded = true;
         // A signature taken before stays in the upload list: "merchantSignPic" names it.
-        m_taskPicList.clear();
+        m_photoSet.clear();
         if (isAppeared())
             m_photos->startObserving();
     };
@@ -534,6 +538,9 @@ void TaskPerformController::getDefineDocument()
                 if (qobject_cast<DIYTextField *>(child) || qobject_cast<QPlainTextEdit *>(child)
                     || qobject_cast<QTextEdit *>(child))
                     watchTextControl(child);
+        // A form built after the record was accepted is as locked as the rest.
+        if (m_submissionAccepted)
+            lockInputs();
         if (m_waitHud)
             m_waitHud->hide(true, DefineBuiltDelay);
     };
@@ -639,18 +646,20 @@ void TaskPerformController::reback(QObject *)
 void TaskPerformController::leave()
 {
     // Not while the record, the upload or the registration is out: they read these files.
-    if (m_submitState != SubmitState::Idle && m_submitState != SubmitState::Done)
+    if (m_submitting)
         return;
     // Only what this screen took; the work order's feedback id stays in "Taskidinfo.plist". Once
     // the back end has the record, its photographs are kept until they are registered: it names
-    // them already.
-    if (m_submissionAccepted && !m_picArr.isEmpty())
+    // them, and its journal sends them when a session begins or the screen is opened again.
+    const QStringList files = picArr();
+    if (m_submissionAccepted && !files.isEmpty())
         qCWarning(lcStore).noquote() << "the photographs of an accepted submission stay in Documents, unregistered:"
-                                     << m_picArr.join(QStringLiteral(", "));
+                                     << files.join(QStringLiteral(", "));
     else
-        for (const QString &name : std::as_const(m_picArr))
+        for (const QString &name : files)
             PhotoOwner::deleteDocumentFile(name);
-    m_picArr.clear();
+    m_photoSet.clear();
+    m_signImageName.clear();
     m_photos->stopObserving();
     popIfOnTop(this);
 }
@@ -665,33 +674,57 @@ void TaskPerformController::prepareForSegue(StoryboardSegue &segue, QObject *sen
 
 // ---- photographs and the signature
 
+QStringList TaskPerformController::picArr() const
+{
+    QStringList names = m_photoSet.fileNames();
+    if (!m_signImageName.isEmpty())
+        names << m_signImageName;
+    return names;
+}
+
 bool TaskPerformController::photoOwnerListsFile(const QString &fileName) const
 {
-    return m_picArr.contains(fileName) || TaskPicList::contains(m_taskPicList, fileName);
+    return m_photoSet.contains(fileName) || fileName == m_signImageName;
 }
 
 void TaskPerformController::photoOwnerDidTakePhoto(const QString &fileName, const QVariantMap &documentType)
 {
-    TaskPicList::addPhoto(m_taskPicList, documentType, fileName, UserRecord::stored().serverUrl(),
-                          m_taskDetailDic.value(QStringLiteral("submerId")));
-    m_picArr << fileName;
+    m_photoSet.add(fileName, documentType,
+                   {{QStringLiteral("serviceIP"), UserRecord::stored().serverUrl()},
+                    {QStringLiteral("submerId"), m_taskDetailDic.value(QStringLiteral("submerId"))}});
 }
 
 bool TaskPerformController::photoOwnerDidRemovePhoto(const QString &fileName)
 {
-    m_picArr.removeAll(fileName);
-    TaskPicList::removePhoto(m_taskPicList, fileName);
+    m_photoSet.remove(fileName);
+    return true;
+}
+
+bool TaskPerformController::photoOwnerMayChangePhoto(const QString &)
+{
+    return !refuseChange();
+}
+
+bool TaskPerformController::refuseChange()
+{
+    if (!m_submissionAccepted)
+        return false;
+    showOverlayText(m_waitHud, LockedText, CallBackMissingDelay);
+    if (m_waitHud)
+        m_waitHud->raise();
     return true;
 }
 
 void TaskPerformController::merSignEvent()
 {
+    if (refuseChange())
+        return;
     performSegue(QStringLiteral("MerchantSign"), nullptr);
 }
 
 void TaskPerformController::getImage(const QImage &image)
 {
-    if (!m_advicePage)
+    if (!m_advicePage || refuseChange())
         return;
     const QString name = PhotoFileName::unique(PhotoFileName::signatureRule(), m_clock(),
                                                [this](const QString &taken) { return photoOwnerListsFile(taken); });
@@ -705,26 +738,72 @@ void TaskPerformController::getImage(const QImage &image)
         alert->show();
         return;
     }
-    if (!m_signImageName.isEmpty()) {
+    if (!m_signImageName.isEmpty())
         PhotoOwner::deleteDocumentFile(m_signImageName);
-        m_picArr.removeAll(m_signImageName);
-    }
     m_signImageName = name;
-    m_picArr << name;
     m_advicePage->MerchsantSignBtn()->setBackgroundImage(image);
 }
 
 // ---- submission
 
+std::shared_ptr<SubmissionJournal> TaskPerformController::journal() const
+{
+    return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(JournalKind, text("taskId")));
+}
+
+void TaskPerformController::takeUpJournal()
+{
+    const std::shared_ptr<SubmissionJournal> kept = journal();
+    // Read also while a restart's job sends its photographs: the record is accepted all the same.
+    const SubmissionRecord record = kept->read();
+    if (record.stage == SubmissionRecord::Stage::Registered && !SubmissionJob::isRunning(*kept)) {
+        // Killed between the registration and the deletion: nothing left but to delete.
+        SubmissionJob::resume(PhotoUploadJob::Caller::task(), kept, nullptr, {});
+        return;
+    }
+    if (!record.textAccepted())
+        return;
+    // The back end has this work order's record: "提交" sends its photographs, and nothing that
+    // it sent may change.
+    m_submissionAccepted = true;
+    m_identifierString = record.recordId;
+    lockInputs();
+}
+
+void TaskPerformController::lockInputs()
+{
+    // Every control that edits what the record sent, on every page but the photographs' (they
+    // stay to be looked at; changes are refused there). The signature button stays, to say why
+    // there is no new signature; the pages still scroll.
+    QWidget *signButton = m_advicePage ? m_advicePage->MerchsantSignBtn() : nullptr;
+    for (const Step &step : std::as_const(m_steps)) {
+        if (!step.page || step.page == m_photoPage)
+            continue;
+        for (QWidget *child : step.page->findChildren<QWidget *>())
+            if (child != signButton
+                && (qobject_cast<QLineEdit *>(child) || qobject_cast<QPlainTextEdit *>(child)
+                    || qobject_cast<QTextEdit *>(child) || qobject_cast<QAbstractButton *>(child)
+                    || qobject_cast<DIYSelectField *>(child)))
+                child->setEnabled(false);
+    }
+}
+
 void TaskPerformController::submit(QObject *)
 {
     // One submission at a time: a second tap while one is out does nothing.
-    if (m_submitState != SubmitState::Idle)
+    if (m_submitting)
         return;
+    QWidget *over = allView().isEmpty() || !allView().last() ? static_cast<QWidget *>(this) : allView().last();
+    auto answered = [this](const SiteQuestions::Answers &answers) {
+        m_isAtScene = answers.atSite;
+        m_submitting = false;
+        submitTaskInfo(answers.uploadType);
+    };
+    auto cancelled = [this] { m_submitting = false; };
     // The record is with the back end already: only the photographs are still to go.
     if (m_submissionAccepted) {
-        m_submitState = SubmitState::Asking;
-        askNetwork();
+        m_submitting = true;
+        SiteQuestions::askNetwork(this, over, m_isAtScene, answered, cancelled);
         return;
     }
     if (actionIdArr().contains(TaskAction::CallBack) && m_feedbackInfoPage
@@ -733,37 +812,8 @@ void TaskPerformController::submit(QObject *)
         showOverlayText(m_waitHud, QStringLiteral("回访人信息不能为空"), CallBackMissingDelay);
         return;
     }
-    m_submitState = SubmitState::Asking;
-    auto *alert = new AlertView(QStringLiteral("是否在现场"), QString(), QStringLiteral("否"), {QStringLiteral("是")});
-    alert->setTag(OnSiteAlertTag);
-    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) {
-        m_isAtScene = alert->buttonTitleAtIndex(index) == QStringLiteral("是");
-        askNetwork();
-    });
-    alert->show();
-}
-
-void TaskPerformController::askNetwork()
-{
-    auto *sheet = new ActionSheet(NetworkSheetTitle, QStringLiteral("取消"), QString(),
-                                  {QStringLiteral("内网"), QStringLiteral("外网")});
-    auto answered = std::make_shared<bool>(false);
-    connect(sheet, &ActionSheet::didDismissWithButtonIndex, this, [this, sheet, answered](int index) {
-        *answered = true;
-        const QString title = sheet->buttonTitleAtIndex(index);
-        m_submitState = SubmitState::Idle;
-        if (title == QStringLiteral("内网"))
-            submitTaskInfo(PhotoUploadProtocol::Intranet);
-        else if (title == QStringLiteral("外网"))
-            submitTaskInfo(PhotoUploadProtocol::Extranet);
-    });
-    // Taken away without an answer (the window went): the next tap may ask again.
-    connect(sheet, &QObject::destroyed, this, [this, answered] {
-        if (!*answered && m_submitState == SubmitState::Asking)
-            m_submitState = SubmitState::Idle;
-    });
-    const QList<QWidget *> pages = allView();
-    sheet->showInView(pages.isEmpty() || !pages.last() ? static_cast<QWidget *>(this) : pages.last());
+    m_submitting = true;
+    SiteQuestions::ask(this, OnSiteAlertTag, over, answered, cancelled);
 }
 
 TaskSubmitInfo::Input TaskPerformController::submitInput() const
@@ -783,7 +833,7 @@ TaskSubmitInfo::Input TaskPerformController::submitInput() const
     input.gpsLatitude = m_gpsLatitude;
     input.gpsLongitude = m_gpsLongitude;
     input.photoTemplateLoaded = m_photoTemplateLoaded;
-    input.taskPicList = m_taskPicList;
+    input.taskPicList = m_photoSet.entries();
     input.signImageName = m_signImageName;
     input.now = m_clock();
     return input;
@@ -791,72 +841,57 @@ TaskSubmitInfo::Input TaskPerformController::submitInput() const
 
 void TaskPerformController::submitTaskInfo(int uploadType)
 {
-    if (m_submitState != SubmitState::Idle)
+    if (m_submitting)
         return;
-    if (m_submissionAccepted) {
-        SavePic(uploadType);
-        return;
-    }
-    const TaskFeedbackIds::Result id = TaskFeedbackIds::feedbackId(text("taskId"));
-    if (!id.ok()) {
-        showOverlayText(m_waitHud, id.problem, RefusedDelay);
-        return;
-    }
-    m_identifierString = id.id;
-    m_submitState = SubmitState::Posting;
-
-    ScreenRequest request;
-    request.path = TaskPerformActions::saveOrUpdate(TaskActions::Own::signedIn());
-    request.method = BaseRequestMethodPost;
-    request.body = QVariantList {TaskSubmitInfo::getAllInfo(submitInput())};
-    request.overlayText = QStringLiteral("正在上传");
-    request.onFinished = [this] {
-        m_submitState = SubmitState::Idle;
-    };
-    request.onSuccess = [this, uploadType](const AnswerEnvelope &answer) {
-        m_submissionAccepted = true;
-        if (!m_picArr.isEmpty()) {
-            SavePic(uploadType);
+    SubmissionJob::Order order;
+    order.caller = PhotoUploadJob::Caller::task();
+    order.journal = journal();
+    order.uploadType = uploadType;
+    if (!m_submissionAccepted) {
+        const TaskFeedbackIds::Result id = TaskFeedbackIds::feedbackId(text("taskId"));
+        if (!id.ok()) {
+            showOverlayText(m_waitHud, id.problem, RefusedDelay);
             return;
         }
-        showOverlayText(m_waitHud, answer.statusInfo(), SubmittedDelay);
-        m_photos->stopObserving();
-        m_submitState = SubmitState::Done;
-        back();
+        m_identifierString = id.id;
+        order.text = {TaskPerformActions::saveOrUpdate(TaskActions::Own::signedIn()),
+                      QVariantList {TaskSubmitInfo::getAllInfo(submitInput())}, QString()};
+        order.fileNames = picArr();
+        if (m_waitHud) {
+            m_waitHud->setMode(ProgressHud::Mode::Indeterminate);
+            m_waitHud->setLabelText(QStringLiteral("正在上传"));
+            m_waitHud->show(true);
+        }
+    }
+    order.recordId = m_identifierString;
+    m_submitting = true;
+    auto accepted = [this](const SubmissionJob::Result &) {
+        m_submissionAccepted = true;
+        m_taskState = 2;
+        lockInputs();
     };
-    sendScreenRequest(this, m_waitHud, request);
+    SubmissionJob::start(order, this,
+                         {PhotoUploadOverlay::showIn(m_waitHud), accepted,
+                          [this, hold = keepAlive()](const SubmissionJob::Result &result) { submissionEnded(result); }});
 }
 
-void TaskPerformController::SavePic(int uploadType)
+void TaskPerformController::submissionEnded(const SubmissionJob::Result &result)
 {
-    m_taskState = 2;
-    m_submitState = SubmitState::Uploading;
-    PhotoUploadJob::Order order;
-    order.caller = PhotoUploadJob::Caller::task();
-    order.uploadType = uploadType;
-    order.recordId = m_identifierString;
-    order.fileNames = m_picArr;
-    PhotoUploadJob::start(
-        order, this,
-        {PhotoUploadOverlay::showIn(m_waitHud), [this, hold = keepAlive()](const PhotoUploadJob::Result &result) {
-             m_uploadReturnInfo = result.uploadReturnInfo;
-             m_submitState = SubmitState::Idle;
-             switch (result.outcome) {
-             case PhotoUploadJob::Outcome::Registered:
-                 // The job deleted the files.
-                 m_picArr.clear();
-                 m_photos->stopObserving();
-                 m_submitState = SubmitState::Done;
-                 back();
-                 break;
-             case PhotoUploadJob::Outcome::SignInExpired:
-                 exitToLogin(this);
-                 break;
-             default:
-                 // Files and screen stay; the next "提交" uploads again.
-                 break;
-             }
-         }});
+    m_submitting = false;
+    m_uploadReturnInfo = result.photos.uploadReturnInfo;
+    if (result.outcome == SubmissionJob::Outcome::Done) {
+        // The job deleted the files; with none, the record's own answer is said.
+        if (result.photos.uploadedFiles.isEmpty() && result.textPosted)
+            showOverlayText(m_waitHud, result.statusInfo, SubmittedDelay);
+        m_photoSet.clear();
+        m_signImageName.clear();
+        m_photos->stopObserving();
+        back();
+        return;
+    }
+    // The photo steps said what went wrong; files and screen stay, and the next "提交" uploads
+    // again.
+    showSubmissionEnding(this, m_waitHud, result, AnswerDelay, AnswerDelay);
 }
 
 void TaskPerformController::back()

@@ -4,6 +4,8 @@
 #include "MerchantSignDelegate.h"
 #include "PhotoFileName.h"
 #include "PhotoOwner.h"
+#include "PhotoSet.h"
+#include "SubmissionJob.h"
 #include "ViewController.h"
 
 #include <QGeoPositionInfo>
@@ -13,6 +15,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <memory>
 
 class DefineView;
 class FaultFeedBackView;
@@ -41,10 +45,14 @@ struct Input;
 //
 // "提交" asks whether the user is on site ("是否在现场") and which network carries the photographs
 // ("选择上传网络环境"), posts the record (TaskSubmitInfo) under the work order's feedback id
-// ("Taskidinfo.plist"), then uploads and registers the photographs and the signature
-// (PhotoUploadJob) and returns to the list. The files go only once their registration is
-// confirmed; after a failure everything stays, and an accepted record is not posted again: the
-// next "提交" goes straight on to the upload.
+// ("Taskidinfo.plist"), then uploads and registers the photographs and the signature and returns
+// to the list (SubmissionJob, which keeps the submission's journal). The files go only once their
+// registration is confirmed; after a failure everything stays, and an accepted record is not
+// posted again: the next "提交" goes straight on to the upload. Once the back end has the record,
+// what it sent is locked: the pages' fields, the photographs (no new one, no removal, no retake)
+// and the signature; the user is told so. The same holds when the screen is opened again after
+// the app was killed with the record accepted, and registered files left behind by such a kill
+// are deleted as the screen opens.
 //
 // Openers hand over, before the screen shows: "taskDetailDic" (the detail record), "taskState"
 // (its state code) and "isBackTask" (a returned work order), by HandOver::set or the setters.
@@ -97,9 +105,10 @@ public:
     QString gpsLongitude() const { return m_gpsLongitude; }
     QStringList operateArr() const { return m_operateArr; }
 
-    // The files to upload (the photographs in the order taken) and the photograph entries.
-    QStringList picArr() const { return m_picArr; }
-    QVariantList taskPicList() const { return m_taskPicList; }
+    // The files to upload (the photographs in the order taken, then the signature) and the
+    // photograph entries.
+    QStringList picArr() const;
+    QVariantList taskPicList() const { return m_photoSet.entries(); }
 
     // The submission: the on-site answer, the work order's feedback id once asked for, the
     // signature's file, and whether the back end has accepted the record.
@@ -109,7 +118,7 @@ public:
     bool submissionAccepted() const { return m_submissionAccepted; }
     // From the tap on "提交" until the questions are answered and the record, the upload and the
     // registration have ended.
-    bool isSubmitting() const { return m_submitState != SubmitState::Idle; }
+    bool isSubmitting() const { return m_submitting; }
     QVariantList uploadReturnInfo() const { return m_uploadReturnInfo; }
 
     // Where photograph and signature names take their time from (the system clock by default).
@@ -119,6 +128,7 @@ public:
     bool photoOwnerListsFile(const QString &fileName) const override;
     void photoOwnerDidTakePhoto(const QString &fileName, const QVariantMap &documentType) override;
     bool photoOwnerDidRemovePhoto(const QString &fileName) override;
+    bool photoOwnerMayChangePhoto(const QString &fileName) override;
 
     // AdviceBackViewDelegate: the signature pad opens.
     void merSignEvent() override;
@@ -128,7 +138,10 @@ public:
     static constexpr int SegmentWidth = 140;
     static constexpr int TemplateAlertTag = 802;
     static constexpr int OnSiteAlertTag = 801;
-    static inline const QString NetworkSheetTitle = QStringLiteral("选择上传网络环境");
+    // The kind of the screen's submission journals (FileSubmissionJournal::pathFor, by "taskId").
+    static inline const QString JournalKind = QStringLiteral("task");
+    // Said when a change to what the accepted record sent is refused.
+    static inline const QString LockedText = QStringLiteral("工单已提交，不能再修改");
 
 public Q_SLOTS:
     void getTaskTemplet();
@@ -143,8 +156,6 @@ public Q_SLOTS:
     void submit(QObject *sender = nullptr);
     // Posts the record; uploadType 0 the intranet, 1 the extranet.
     void submitTaskInfo(int uploadType);
-    // Uploads and registers the files of picArr.
-    void SavePic(int uploadType);
     void locationManager(LocationManager *manager, const QGeoPositionInfo &newLocation,
                          const QGeoPositionInfo &oldLocation);
 
@@ -164,10 +175,14 @@ private:
         QPointer<QWidget> page;
     };
 
-    enum class SubmitState { Idle, Asking, Posting, Uploading, Done };
-
     void bulidView();
-    void askNetwork();
+    std::shared_ptr<SubmissionJournal> journal() const;
+    // What an earlier visit left: registered files deleted, an accepted record locked.
+    void takeUpJournal();
+    // The record is the back end's: what it sent can no longer change.
+    void lockInputs();
+    bool refuseChange();
+    void submissionEnded(const SubmissionJob::Result &result);
     TaskSubmitInfo::Input submitInput() const;
     // Back to the list the work order was opened from.
     void back();
@@ -204,12 +219,12 @@ private:
     QString m_gpsLatitude;
     QString m_gpsLongitude;
 
-    QStringList m_picArr;
-    QVariantList m_taskPicList;
+    PhotoSet m_photoSet;
     QString m_signImageName;
     bool m_isAtScene = false;
     QString m_identifierString;
-    SubmitState m_submitState = SubmitState::Idle;
+    // From the tap on "提交" until the questions are answered and the submission has ended.
+    bool m_submitting = false;
     bool m_submissionAccepted = false;
     QVariantList m_uploadReturnInfo;
     PhotoFileName::Clock m_clock;

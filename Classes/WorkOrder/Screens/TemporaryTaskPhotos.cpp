@@ -16,15 +16,6 @@ namespace {
 
 constexpr double FailureDelay = 0.5;
 
-const QString kTaskPicInfos = QStringLiteral("taskpicinfos");
-const QString kDocumentTypeId = QStringLiteral("documentTypeId");
-const QString kInfoType = QStringLiteral("infoType");
-
-QString typeIdOf(const QVariantMap &record)
-{
-    return AnswerEnvelope::textOf(record.value(kDocumentTypeId));
-}
-
 } // namespace
 
 TemporaryTaskPhotos::TemporaryTaskPhotos(ViewController *screen, ProgressHud *hud)
@@ -87,8 +78,7 @@ void TemporaryTaskPhotos::getPhotoTemplate()
         const QVariantList types = answer.list().toVariantList();
         m_photoView->setDocumentTypeList(types);
         m_photoView->buildView();
-        m_picArr.clear();
-        m_taskPicList.clear();
+        m_set.clear();
         showNote(types.isEmpty() ? NoTypesNote : QString(), false);
         if (m_hud)
             m_hud->hide(true);
@@ -122,22 +112,15 @@ void TemporaryTaskPhotos::getInfoType()
         m_infoTypeName = AnswerEnvelope::textOf(first.value(QStringLiteral("name")));
         m_infoTypeKnown = true;
         // The photograph of this tap may have come before its info type.
-        for (QVariant &value : m_taskPicList) {
-            QVariantMap entry = value.toMap();
-            if (!entry.contains(kInfoType)) {
-                stampInfoType(entry);
-                value = entry;
-            }
-        }
+        m_set.fillMissing(infoTypeFields());
     };
     m_infoTypeAnswered = false;
     sendScreenRequest(m_screen, m_hud, request);
 }
 
-void TemporaryTaskPhotos::stampInfoType(QVariantMap &entry) const
+QVariantMap TemporaryTaskPhotos::infoTypeFields() const
 {
-    entry.insert(kInfoType, m_infoType);
-    entry.insert(QStringLiteral("infoTypeName"), m_infoTypeName);
+    return {{QStringLiteral("infoType"), m_infoType}, {QStringLiteral("infoTypeName"), m_infoTypeName}};
 }
 
 void TemporaryTaskPhotos::setEditable(bool editable)
@@ -156,60 +139,20 @@ void TemporaryTaskPhotos::photoOwnerWillTakePhoto(const QVariantMap &documentTyp
 
 bool TemporaryTaskPhotos::photoOwnerListsFile(const QString &fileName) const
 {
-    if (m_picArr.contains(fileName))
-        return true;
-    for (const QVariant &entry : m_taskPicList)
-        for (const QVariant &record : entry.toMap().value(kTaskPicInfos).toList())
-            if (record.toMap().value(QStringLiteral("filePath")).toString() == fileName)
-                return true;
-    return false;
+    return m_set.contains(fileName);
 }
 
 void TemporaryTaskPhotos::photoOwnerDidTakePhoto(const QString &fileName, const QVariantMap &documentType)
 {
-    const QString typeId = typeIdOf(documentType);
-    bool added = false;
-    for (QVariant &value : m_taskPicList) {
-        QVariantMap entry = value.toMap();
-        if (typeIdOf(entry) != typeId)
-            continue;
-        QVariantList records = entry.value(kTaskPicInfos).toList();
-        records << TemporaryTaskInfo::photoRecord(fileName);
-        entry.insert(kTaskPicInfos, records);
-        value = entry;
-        added = true;
-        break;
-    }
-    if (!added) {
-        QVariantMap entry;
-        for (const char *key : {"branchDocumentTypeId", "documentTypeId", "documentTypeName"}) {
-            const QString name = QLatin1String(key);
-            if (documentType.contains(name))
-                entry.insert(name, documentType.value(name));
-        }
-        entry.insert(QStringLiteral("serviceIP"), UserRecord::stored().serverUrl());
-        // The info type of this tap, when its answer is in; else the answer brings it.
-        if (m_infoTypeKnown && m_infoTypeAnswered)
-            stampInfoType(entry);
-        entry.insert(kTaskPicInfos, QVariantList {TemporaryTaskInfo::photoRecord(fileName)});
-        m_taskPicList << entry;
-    }
-    m_picArr << fileName;
+    QVariantMap fields {{QStringLiteral("serviceIP"), UserRecord::stored().serverUrl()}};
+    // The info type of this tap, when its answer is in; else the answer brings it.
+    if (m_infoTypeKnown && m_infoTypeAnswered)
+        fields.insert(infoTypeFields());
+    m_set.add(fileName, documentType, fields);
 }
 
 bool TemporaryTaskPhotos::photoOwnerDidRemovePhoto(const QString &fileName)
 {
-    m_picArr.removeAll(fileName);
-    for (QVariant &value : m_taskPicList) {
-        QVariantMap entry = value.toMap();
-        QVariantList records = entry.value(kTaskPicInfos).toList();
-        const auto removed = records.removeIf([&fileName](const QVariant &record) {
-            return record.toMap().value(QStringLiteral("filePath")).toString() == fileName;
-        });
-        if (removed == 0)
-            continue;
-        entry.insert(kTaskPicInfos, records);
-        value = entry;
-    }
+    m_set.remove(fileName);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PhotoOwner.h"
+#include "PhotoSet.h"
 #include "RemoteCall.h"
 
 #include <QObject>
@@ -60,8 +61,9 @@ public:
     bool hasDocumentTypes() const { return m_typesLoaded; }
     bool hasInfoType() const { return m_infoTypeKnown; }
 
-    QStringList picArr() const { return m_picArr; }
-    QVariantList taskPicList() const { return m_taskPicList; }
+    QStringList picArr() const { return m_set.fileNames(); }
+    QVariantList taskPicList() const { return m_set.entries(); }
+    const PhotoSet &photoSet() const { return m_set; }
     QVariantMap documentType() const { return m_documentType; }
     QString infoType() const { return m_infoType; }
     QString infoTypeName() const { return m_infoTypeName; }
@@ -80,8 +82,8 @@ private:
     void getPhotoTemplate();
     void getInfoType();
     void showNote(const QString &text, bool retry);
-    // The info type last answered, into a photograph entry.
-    void stampInfoType(QVariantMap &entry) const;
+    // The info type last answered, as a photograph entry carries it.
+    QVariantMap infoTypeFields() const;
 
     QPointer<ViewController> m_screen;
     QPointer<ProgressHud> m_hud;
@@ -98,6 +100,5 @@ private:
     QString m_infoType;
     QString m_infoTypeName;
     QVariantMap m_documentType;
-    QStringList m_picArr;
-    QVariantList m_taskPicList;
+    PhotoSet m_set;
 };

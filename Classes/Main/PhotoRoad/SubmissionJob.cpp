@@ -1,0 +1,309 @@
+#include "SubmissionJob.h"
+
+#include "Log.h"
+#include "Paths.h"
+#include "RemoteCall.h"
+#include "UserRecord.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+using RecordStage = SubmissionRecord::Stage;
+
+// The journals a job runs on now.
+QSet<QString> &running()
+{
+    static QSet<QString> identities;
+    return identities;
+}
+
+QString bodyText(const QVariant &body)
+{
+    return QString::fromUtf8(QJsonDocument::fromVariant(body).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+SubmissionJob::SubmissionJob(const Order &order, QObject *context, Callbacks callbacks)
+    : m_order(order), m_context(context), m_callbacks(std::move(callbacks))
+{
+    if (m_order.userInfo.isEmpty())
+        m_order.userInfo = UserRecord::stored().fields();
+    if (!context)
+        m_context = this;
+}
+
+SubmissionJob::~SubmissionJob()
+{
+    if (m_holdsJournal && m_order.journal)
+        running().remove(m_order.journal->identity());
+}
+
+void SubmissionJob::resumePending()
+{
+    const QList<PhotoUploadJob::Caller> callers {PhotoUploadJob::Caller::task(), PhotoUploadJob::Caller::temporaryTask()};
+    for (const PhotoUploadJob::Caller &caller : callers)
+        for (const QString &path : FileSubmissionJournal::pending(caller.recordType)) {
+            auto journal = std::make_shared<FileSubmissionJournal>(path);
+            if (!isRunning(*journal))
+                resume(caller, journal, nullptr, {});
+        }
+}
+
+bool SubmissionJob::isRunning(const SubmissionJournal &journal)
+{
+    return running().contains(journal.identity());
+}
+
+SubmissionJob *SubmissionJob::start(const Order &order, QObject *context, Callbacks callbacks)
+{
+    auto *job = new SubmissionJob(order, context, std::move(callbacks));
+    job->run(false);
+    return job;
+}
+
+SubmissionJob *SubmissionJob::resume(const PhotoUploadJob::Caller &caller, std::shared_ptr<SubmissionJournal> journal,
+                                     QObject *context, Callbacks callbacks)
+{
+    Order order;
+    order.caller = caller;
+    order.journal = std::move(journal);
+    auto *job = new SubmissionJob(order, context, std::move(callbacks));
+    job->run(true);
+    return job;
+}
+
+void SubmissionJob::run(bool resuming)
+{
+    if (!m_order.journal || running().contains(m_order.journal->identity())) {
+        finishLater(Outcome::Busy, Stage::Text);
+        return;
+    }
+    running().insert(m_order.journal->identity());
+    m_holdsJournal = true;
+
+    m_record = m_order.journal->read();
+    switch (m_record.stage) {
+    case RecordStage::None:
+        // Nothing left to do: a restart found it finished, or a start without a text came after
+        // the accepted text's photographs went (a restart finished them meanwhile).
+        if (resuming || m_order.text.path.isEmpty()) {
+            finishLater(Outcome::Done, Stage::Deletion);
+            return;
+        }
+        postText();
+        return;
+    case RecordStage::Posting:
+        if (resuming || m_order.text.path.isEmpty()) {
+            // Sent, and maybe taken: only the user may send it again, with a text of their own.
+            qCWarning(lcNet).noquote() << "a submission's text was on its way when the app ended; kept as it is:"
+                                       << m_record.fileNames.join(QStringLiteral(", "));
+            finishLater(Outcome::InDoubt, Stage::Text);
+            return;
+        }
+        postText();
+        return;
+    case RecordStage::Accepted:
+    case RecordStage::Uploaded:
+        // The text is the back end's: its files and record id go on as it named them. A new start
+        // takes the network the user has just chosen.
+        if (!resuming) {
+            m_record.uploadType = m_order.uploadType;
+            // The user's new submission uploads every file again (a new batch, as the upload
+            // server expects of a second attempt); only a restart registers a stored upload.
+            m_record.stage = RecordStage::Accepted;
+            m_record.uploadReturnInfo.clear();
+            // A caller that uploads each attempt under a record id of its own (the temporary
+            // work order) gives a new one; the registration of stored files keeps theirs.
+            if (!m_order.recordId.isEmpty() && m_order.recordId != m_record.recordId) {
+                m_record.recordId = m_order.recordId;
+                keep(RecordStage::Accepted);
+            }
+        }
+        m_result.textAccepted = true;
+        QTimer::singleShot(0, this, [this] { accepted(); });
+        return;
+    case RecordStage::Registered:
+        m_result.textAccepted = true;
+        QTimer::singleShot(0, this, [this] {
+            deleteRegisteredFiles();
+            finish(Outcome::Done, Stage::Deletion);
+        });
+        return;
+    }
+}
+
+bool SubmissionJob::keep(RecordStage stage)
+{
+    m_record.stage = stage;
+    QString problem;
+    if (m_order.journal->write(m_record, &problem))
+        return true;
+    m_result.journalProblem = problem;
+    qCWarning(lcStore).noquote() << "submission journal not written (" << SubmissionRecord::stageName(stage)
+                                 << "):" << problem;
+    return false;
+}
+
+void SubmissionJob::postText()
+{
+    m_record = SubmissionRecord();
+    m_record.textPath = m_order.text.path;
+    m_record.textBody = m_order.text.body;
+    m_record.recordId = m_order.recordId;
+    m_record.uploadType = m_order.uploadType;
+    m_record.fileNames = m_order.fileNames;
+    // Journaled before it leaves: a text that may have reached the back end is never sent again
+    // behind the user's back.
+    if (!keep(RecordStage::Posting)) {
+        finishLater(Outcome::NotKept, Stage::Text);
+        return;
+    }
+    Log::system(bodyText(m_order.text.body));
+    m_result.textPosted = true;
+    RemoteCall::Request request;
+    request.path = m_order.text.path;
+    request.method = BaseRequestMethodPost;
+    request.body = m_order.text.body;
+    request.successLogPrefix = m_order.text.answerLogPrefix;
+    RemoteCall::send(this, request, [this](const RemoteCall::Result &answer) { textAnswered(answer); });
+}
+
+void SubmissionJob::textAnswered(const RemoteCall::Result &answer)
+{
+    m_result.responseString = answer.responseString;
+    m_result.status = answer.answer.status();
+    m_result.statusInfo = answer.statusInfo();
+    switch (answer.outcome) {
+    case RemoteCall::Succeeded:
+        m_result.textAccepted = true;
+        // Not kept: the submission goes on all the same, but a kill from here on leaves the text
+        // in doubt instead of accepted.
+        keep(RecordStage::Accepted);
+        accepted();
+        return;
+    case RemoteCall::Refused:
+    case RemoteCall::Expired:
+    case RemoteCall::Failed:
+        // Refused, or no answer: nothing of it stays for a restart; the user's next submission
+        // sends it again, as it always could.
+        m_order.journal->clear();
+        m_record = SubmissionRecord();
+        finish(answer.outcome == RemoteCall::Refused   ? Outcome::TextRefused
+                   : answer.outcome == RemoteCall::Expired ? Outcome::SignInExpired
+                                                           : Outcome::TextFailed,
+               Stage::Text);
+        return;
+    }
+}
+
+void SubmissionJob::accepted()
+{
+    if (m_context && m_callbacks.textAccepted)
+        m_callbacks.textAccepted(m_result);
+    if (m_record.fileNames.isEmpty()) {
+        m_order.journal->clear();
+        m_record = SubmissionRecord();
+        finish(Outcome::Done, Stage::Upload);
+        return;
+    }
+    sendPhotos();
+}
+
+void SubmissionJob::sendPhotos()
+{
+    PhotoUploadJob::Order order;
+    order.caller = m_order.caller;
+    order.uploadType = m_record.uploadType;
+    order.recordId = m_record.recordId;
+    order.fileNames = m_record.fileNames;
+    order.userInfo = m_order.userInfo;
+    const QPointer<QObject> context = m_context;
+    PhotoUploadJob::Callbacks callbacks;
+    callbacks.showText = [this, context](const QString &text, double hideAfterSeconds) {
+        if (context && m_callbacks.showText)
+            m_callbacks.showText(text, hideAfterSeconds);
+    };
+    callbacks.uploaded = [this](const QVariantList &uploadReturnInfo) {
+        m_record.uploadReturnInfo = uploadReturnInfo;
+        keep(RecordStage::Uploaded);
+    };
+    callbacks.registered = [this] { keep(RecordStage::Registered); };
+    callbacks.finished = [this](const PhotoUploadJob::Result &result) { photosEnded(result); };
+    if (m_record.stage == RecordStage::Uploaded)
+        PhotoUploadJob::startRegistration(order, m_record.uploadReturnInfo, this, std::move(callbacks));
+    else
+        PhotoUploadJob::start(order, this, std::move(callbacks));
+}
+
+void SubmissionJob::photosEnded(const PhotoUploadJob::Result &photos)
+{
+    m_result.photos = photos;
+    using PO = PhotoUploadJob::Outcome;
+    switch (photos.outcome) {
+    case PO::Registered:
+        // The upload job deleted what it sent; a file it could not is still named here.
+        deleteRegisteredFiles();
+        finish(Outcome::Done, Stage::Deletion);
+        return;
+    case PO::UploadRefused:
+        finish(Outcome::UploadRefused, Stage::Upload);
+        return;
+    case PO::UploadFailed:
+        finish(Outcome::UploadFailed, Stage::Upload);
+        return;
+    case PO::RegistrationRefused:
+        finish(Outcome::RegistrationRefused, Stage::Registration);
+        return;
+    case PO::RegistrationFailed:
+        finish(Outcome::RegistrationFailed, Stage::Registration);
+        return;
+    case PO::SignInExpired:
+        finish(Outcome::SignInExpired, Stage::Registration);
+        return;
+    }
+}
+
+void SubmissionJob::deleteRegisteredFiles()
+{
+    for (const QString &name : std::as_const(m_record.fileNames)) {
+        const QString path = Paths::documentFile(name);
+        if (path.isEmpty() || !QFile::exists(path))
+            continue;
+        if (!QFile::remove(path)) {
+            // The journal stays, so that the next start tries again.
+            qCWarning(lcStore).noquote() << "registered file not deleted:" << path;
+            return;
+        }
+        Log::system(QStringLiteral("同步成功"));
+    }
+    m_order.journal->clear();
+    m_record = SubmissionRecord();
+}
+
+void SubmissionJob::finish(Outcome outcome, Stage stage)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_result.outcome = outcome;
+    m_result.stage = stage;
+    m_result.record = m_record;
+    if (m_holdsJournal) {
+        running().remove(m_order.journal->identity());
+        m_holdsJournal = false;
+    }
+    if (m_context && m_callbacks.finished)
+        m_callbacks.finished(m_result);
+    m_callbacks = {};
+    deleteLater();
+}
+
+void SubmissionJob::finishLater(Outcome outcome, Stage stage)
+{
+    QTimer::singleShot(0, this, [this, outcome, stage] { finish(outcome, stage); });
+}

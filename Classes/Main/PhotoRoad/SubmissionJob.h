@@ -1,0 +1,155 @@
+#pragma once
+
+#include "PhotoUploadJob.h"
+#include "RemoteCall.h"
+#include "SubmissionJournal.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+// One submission to the back end in its four steps: the text (a POST that carries the record and
+// names the photographs), the photographs uploaded and registered (PhotoUploadJob), then their
+// files deleted. Each step is written to the submission's journal before the next begins, so that
+// whatever ends the app (a kill, a flat battery) a later start knows what the back end has:
+//
+// - a text the back end accepted is never posted again: the user's next start goes on with the
+//   upload, and a restart with the upload (or the registration, when the upload server had stored
+//   the files);
+// - files whose registration was confirmed are deleted, also when the app died before it could;
+// - a text that was on its way when the app died is in doubt: resume() sends nothing and keeps
+//   the files; only the user's own new submission (start()) posts it again.
+//
+// The job touches no screen: it tells its caller the photo steps' overlay texts, that the text has
+// been accepted (the caller locks what it sent), and how it ended; a journal write runs whether
+// or not the caller is still there. It runs on the GUI thread, one job per journal at a time, and
+// deletes itself once it has ended; its ending never comes before start() has returned.
+//
+// The temporary work order:
+//
+//     SubmissionJob::Order order;
+//     order.caller = PhotoUploadJob::Caller::temporaryTask();
+//     order.journal = std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor("taskTemp", key));
+//     order.text = {TemporaryTaskActions::temporaryTask(user), body, QStringLiteral("YES")};
+//     order.recordId = PhotoUploadProtocol::newRecordId();
+//     order.uploadType = uploadType;
+//     order.fileNames = photos.fileNames();
+//     SubmissionJob::start(order, this, {overlay, [this](const auto &) { lock(); }, finished});
+class SubmissionJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The text request: a POST of body to path (below the back end's base URL).
+    struct Text
+    {
+        QString path;
+        QVariant body;
+        // Written before the answer's text in the system log ("YES%@"); empty: not written.
+        QString answerLogPrefix;
+    };
+
+    struct Order
+    {
+        PhotoUploadJob::Caller caller;
+        std::shared_ptr<SubmissionJournal> journal;
+        Text text;
+        QString recordId; // the upload's "uuid"
+        int uploadType = 0; // 0 intranet, 1 extranet
+        QStringList fileNames; // in Documents, in upload order
+        // The signed-in user's record; the stored "userInfo" when left empty.
+        QVariantMap userInfo;
+    };
+
+    enum class Stage { Text, Upload, Registration, Deletion };
+
+    enum class Outcome {
+        Done, // the text accepted, the files registered and deleted (or there were none)
+        Busy, // a job runs on this journal already: nothing was done
+        NotKept, // the journal could not be written: nothing was sent
+        InDoubt, // resume(): the text was on its way when the app ended; nothing sent
+        TextRefused, // the back end answered another status: the user may send again
+        TextFailed, // no answer (or not the back end's): the user may send again
+        // Status -1 (text or registration). The session has been told of a text's; the caller
+        // runs the expired sign-in action.
+        SignInExpired,
+        UploadRefused, // the text stays accepted; the next start uploads again
+        UploadFailed,
+        RegistrationRefused, // the text stays accepted; the next start registers again
+        RegistrationFailed,
+    };
+
+    struct Result
+    {
+        Outcome outcome = Outcome::TextFailed;
+        Stage stage = Stage::Text; // where it ended
+        bool textAccepted = false; // the back end has the text (now or from before)
+        bool textPosted = false; // this job posted it
+        // The text's answer: its status and what the user reads of it (RemoteCall's statusInfo),
+        // and the answer as it came.
+        int status = 0;
+        QString statusInfo;
+        QString responseString;
+        // The photo steps, once they ran.
+        PhotoUploadJob::Result photos;
+        // What the journal keeps now (Stage::None once the submission has ended).
+        SubmissionRecord record;
+        QString journalProblem; // why the journal could not be written
+    };
+
+    using Finished = std::function<void(const Result &result)>;
+
+    struct Callbacks
+    {
+        PhotoUploadJob::ShowText showText; // the photo steps' overlay texts
+        // The back end has the text: at its answer, or at once when it had it before. The caller
+        // locks what the text sent; the photo steps follow.
+        Finished textAccepted;
+        Finished finished;
+    };
+
+    // The user's submission: the text unless the journal says the back end has it, then the rest.
+    // Once the text is accepted the journal's files are uploaded again (they are what it names),
+    // on the order's network and under the order's record id when it has one.
+    static SubmissionJob *start(const Order &order, QObject *context, Callbacks callbacks);
+    // What a restart does without the user: the files of a confirmed registration deleted, an
+    // accepted text's upload or registration sent again on the network chosen then. A text in
+    // doubt is left as it is (InDoubt), and no journal is Done at once.
+    static SubmissionJob *resume(const PhotoUploadJob::Caller &caller, std::shared_ptr<SubmissionJournal> journal,
+                                 QObject *context, Callbacks callbacks);
+    // resume() for every file journal the app did not finish, of the callers whose registration
+    // type names the journal's kind ("task", "taskTemp"): called when a session begins and when a
+    // submitting screen opens, so that an accepted text's photographs do not wait for the user to
+    // find their screen again. Journals that a job runs on already are left to it.
+    static void resumePending();
+    // Whether a job runs on that journal now.
+    static bool isRunning(const SubmissionJournal &journal);
+
+private:
+    SubmissionJob(const Order &order, QObject *context, Callbacks callbacks);
+    ~SubmissionJob() override;
+
+    void run(bool resuming);
+    void postText();
+    void textAnswered(const RemoteCall::Result &answer);
+    void accepted();
+    void sendPhotos();
+    void photosEnded(const PhotoUploadJob::Result &photos);
+    void deleteRegisteredFiles();
+    bool keep(SubmissionRecord::Stage stage);
+    void finish(Outcome outcome, Stage stage);
+    void finishLater(Outcome outcome, Stage stage);
+
+    Order m_order;
+    QPointer<QObject> m_context;
+    Callbacks m_callbacks;
+    SubmissionRecord m_record;
+    Result m_result;
+    bool m_holdsJournal = false;
+    bool m_finished = false;
+};

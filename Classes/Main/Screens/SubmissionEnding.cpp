@@ -1,0 +1,33 @@
+#include "SubmissionEnding.h"
+
+#include "AnswerEnvelope.h"
+#include "ExitToLogin.h"
+#include "ProgressHud.h"
+#include "ScreenRequest.h"
+
+bool showSubmissionEnding(ViewController *screen, ProgressHud *hud, const SubmissionJob::Result &result,
+                          double refusedDelay, double failedDelay)
+{
+    using Outcome = SubmissionJob::Outcome;
+    switch (result.outcome) {
+    case Outcome::TextRefused:
+        showOverlayText(hud, result.statusInfo, refusedDelay);
+        return true;
+    case Outcome::TextFailed:
+        showOverlayText(hud, AnswerEnvelope::requestFailedText(), failedDelay);
+        return true;
+    case Outcome::Busy:
+        showOverlayText(hud, QStringLiteral("照片正在上传，请稍候"), refusedDelay);
+        return true;
+    case Outcome::NotKept:
+        showOverlayText(hud, QStringLiteral("提交记录无法保存，请检查存储空间"), refusedDelay);
+        return true;
+    case Outcome::SignInExpired:
+        if (hud)
+            hud->hide(true);
+        exitToLogin(screen);
+        return true;
+    default:
+        return false;
+    }
+}

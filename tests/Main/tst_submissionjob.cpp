@@ -1,0 +1,480 @@
+// The submission job against the sandbox over real HTTP: a table of back-end behaviours (the text
+// refused, or accepted and then the upload or the registration refused or failed, or everything
+// taken), each from a fresh start and from a journal whose text the back end had already taken;
+// what went over the wire, which files are left and what the journal keeps afterwards. Then what a
+// restart does with each stage a kill can leave, and the journal's own failures.
+#include "AtomicFile.h"
+#include "NetworkAgent.h"
+#include "Paths.h"
+#include "PhotoUploadProtocol.h"
+#include "SubmissionJob.h"
+#include "TestBackend.h"
+#include "TestMain.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <memory>
+#include <optional>
+
+using Outcome = SubmissionJob::Outcome;
+using Stage = SubmissionRecord::Stage;
+
+Q_DECLARE_METATYPE(SubmissionJob::Outcome)
+Q_DECLARE_METATYPE(SubmissionRecord::Stage)
+
+namespace {
+
+const QString TextAction = QStringLiteral("taskManage/temporaryTask");
+const QString UploadAction = QStringLiteral("uploadProcess.action");
+const QString RegistrationAction = QStringLiteral("personel/getupdatePicInfo");
+
+// What a job told its caller.
+struct Seen
+{
+    std::optional<SubmissionJob::Result> result;
+    int acceptedCalls = 0;
+    QStringList texts;
+};
+
+QString documentsFile(const QString &name)
+{
+    return QDir(Paths::documents()).absoluteFilePath(name);
+}
+
+} // namespace
+
+class TestSubmissionJob : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestBackend> m_backend;
+    QStringList m_names;
+
+    QVariantMap userInfo() const
+    {
+        return {{QStringLiteral("userId"), QStringLiteral("10231")},
+                {QStringLiteral("orgId"), QStringLiteral("1100")},
+                {QStringLiteral("serverUrl"), m_backend->server().uploadTlsUrl()},
+                {QStringLiteral("interServerUrl"), m_backend->server().uploadUrl()}};
+    }
+
+    static std::shared_ptr<FileSubmissionJournal> journal()
+    {
+        return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(QStringLiteral("taskTemp"),
+                                                                                      QStringLiteral("K-1")));
+    }
+
+    // Two photographs and a signature in Documents.
+    static QStringList takePhotos()
+    {
+        const QStringList names {QStringLiteral("20250301093005.jpg"), QStringLiteral("20250301093006.jpg"),
+                                 QStringLiteral("signature20250301093010.jpg")};
+        for (const QString &name : names) {
+            QFile file(documentsFile(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write("JPEG of " + name.toUtf8()) <= 0)
+                qWarning("cannot write %s", qPrintable(name));
+        }
+        return names;
+    }
+
+    QStringList filesLeft() const
+    {
+        QStringList left;
+        for (const QString &name : m_names)
+            if (QFile::exists(documentsFile(name)))
+                left << name;
+        return left;
+    }
+
+    SubmissionJob::Order order(const QStringList &files)
+    {
+        SubmissionJob::Order order;
+        order.caller = PhotoUploadJob::Caller::temporaryTask();
+        order.journal = journal();
+        order.text = {TextAction + QStringLiteral("?userId=10231&orgCode=1100"),
+                      QVariantMap {{QStringLiteral("remark"), QStringLiteral("机具无法联网")}}, QString()};
+        order.recordId = QStringLiteral("REC-1");
+        order.uploadType = PhotoUploadProtocol::Intranet;
+        order.fileNames = files;
+        order.userInfo = userInfo();
+        return order;
+    }
+
+    static SubmissionJob::Callbacks recordInto(const std::shared_ptr<Seen> &seen)
+    {
+        return {[seen](const QString &text, double) { seen->texts << text; },
+                [seen](const SubmissionJob::Result &) { ++seen->acceptedCalls; },
+                [seen](const SubmissionJob::Result &result) { seen->result = result; }};
+    }
+
+    static bool waitFor(const std::shared_ptr<Seen> &seen)
+    {
+        return QTest::qWaitFor([&] { return seen->result.has_value(); }, 15000);
+    }
+
+    // A journal as a kill leaves it: the text at that stage, the files named, the upload server's
+    // entries when the upload had been stored.
+    void leaveJournal(Stage stage, const QVariantList &uploadReturnInfo = {})
+    {
+        SubmissionRecord record;
+        record.stage = stage;
+        record.textPath = TextAction + QStringLiteral("?userId=10231&orgCode=1100");
+        record.textBody = QVariantMap {{QStringLiteral("remark"), QStringLiteral("机具无法联网")}};
+        record.recordId = QStringLiteral("REC-0");
+        record.uploadType = PhotoUploadProtocol::Extranet;
+        record.fileNames = m_names;
+        record.uploadReturnInfo = uploadReturnInfo;
+        QVERIFY(journal()->write(record));
+    }
+
+    int sent(const QString &action) const { return int(m_backend->server().requestsFor(action).size()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(TestBackend::hasCertificates(), qPrintable(TestBackend::certificateDir()));
+        qRegisterMetaType<Outcome>();
+    }
+
+    void init()
+    {
+        m_backend = std::make_unique<TestBackend>();
+        QVERIFY(m_backend->start());
+        m_backend->loadDemoData();
+        m_backend->server().setSignedIn(QStringLiteral("10231"), true);
+        m_backend->server().script(TextAction, SandboxServer::statusAnswer(1, QStringLiteral("临时工单提交成功")));
+        QDir(Paths::documents()).removeRecursively();
+        QDir(FileSubmissionJournal::folder()).removeRecursively();
+        QVERIFY(QDir().mkpath(Paths::documents()));
+        UserDefaults::standard().setObject(userInfo(), QStringLiteral("userInfo"));
+        UserDefaults::standard().synchronize();
+        m_names = takePhotos();
+    }
+
+    void cleanup()
+    {
+        NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(NetworkAgent::DefaultGetTimeoutMs,
+                                                                  NetworkAgent::DefaultPostTimeoutMs);
+        m_backend.reset();
+    }
+
+    void backEndBehaviours_data()
+    {
+        QTest::addColumn<Stage>("before"); // what the journal held: None, or the text accepted earlier
+        QTest::addColumn<QByteArray>("text"); // the text's answer; empty: accepted
+        QTest::addColumn<QString>("uploadReply"); // scripted; empty: the upload server's own
+        QTest::addColumn<int>("uploadStatus");
+        QTest::addColumn<QByteArray>("registration"); // scripted; empty: the demo back end's
+        QTest::addColumn<int>("registrationStatus");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QList<int>>("requests"); // texts, uploads, registrations sent
+        QTest::addColumn<bool>("filesKept");
+        QTest::addColumn<Stage>("after"); // what the journal holds afterwards
+
+        const QByteArray refused = SandboxServer::envelope(0, QStringLiteral("工单信息有误"));
+        const QByteArray expired = SandboxServer::envelope(-1, QStringLiteral("登录已失效"));
+        const QByteArray down("<html>down</html>");
+
+        QTest::newRow("text refused") << Stage::None << refused << "" << 200 << QByteArray() << 200
+                                      << Outcome::TextRefused << QList<int> {1, 0, 0} << true << Stage::None;
+        QTest::newRow("text answered -1") << Stage::None << expired << "" << 200 << QByteArray() << 200
+                                          << Outcome::SignInExpired << QList<int> {1, 0, 0} << true << Stage::None;
+        QTest::newRow("upload refused") << Stage::None << QByteArray() << "{success:false,data:[]}" << 200
+                                        << QByteArray() << 200 << Outcome::UploadRefused << QList<int> {1, 1, 0}
+                                        << true << Stage::Accepted;
+        QTest::newRow("upload failed") << Stage::None << QByteArray() << "{success:true,data:[]}" << 500
+                                       << QByteArray() << 200 << Outcome::UploadFailed << QList<int> {1, 1, 0}
+                                       << true << Stage::Accepted;
+        QTest::newRow("registration refused") << Stage::None << QByteArray() << "" << 200 << refused << 200
+                                              << Outcome::RegistrationRefused << QList<int> {1, 1, 1} << true
+                                              << Stage::Uploaded;
+        QTest::newRow("registration failed") << Stage::None << QByteArray() << "" << 200 << down << 502
+                                             << Outcome::RegistrationFailed << QList<int> {1, 1, 1} << true
+                                             << Stage::Uploaded;
+        QTest::newRow("registration refused, text taken before")
+            << Stage::Accepted << QByteArray() << "" << 200 << refused << 200 << Outcome::RegistrationRefused
+            << QList<int> {0, 1, 1} << true << Stage::Uploaded;
+        QTest::newRow("registration failed, text taken before")
+            << Stage::Accepted << QByteArray() << "" << 200 << down << 502 << Outcome::RegistrationFailed
+            << QList<int> {0, 1, 1} << true << Stage::Uploaded;
+        QTest::newRow("registration answered -1") << Stage::None << QByteArray() << "" << 200 << expired << 200
+                                                  << Outcome::SignInExpired << QList<int> {1, 1, 1} << true
+                                                  << Stage::Uploaded;
+        QTest::newRow("all taken") << Stage::None << QByteArray() << "" << 200 << QByteArray() << 200
+                                   << Outcome::Done << QList<int> {1, 1, 1} << false << Stage::None;
+        QTest::newRow("all taken, text taken before") << Stage::Accepted << QByteArray() << "" << 200 << QByteArray()
+                                                      << 200 << Outcome::Done << QList<int> {0, 1, 1} << false
+                                                      << Stage::None;
+    }
+
+    void backEndBehaviours()
+    {
+        QFETCH(Stage, before);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, uploadReply);
+        QFETCH(int, uploadStatus);
+        QFETCH(QByteArray, registration);
+        QFETCH(int, registrationStatus);
+        QFETCH(Outcome, outcome);
+        QFETCH(QList<int>, requests);
+        QFETCH(bool, filesKept);
+        QFETCH(Stage, after);
+
+        if (before != Stage::None)
+            leaveJournal(before);
+        if (!text.isEmpty())
+            m_backend->server().script(TextAction, SandboxServer::json(text));
+        if (!uploadReply.isEmpty()) {
+            SandboxServer::ScriptedAnswer answer;
+            answer.status = uploadStatus;
+            answer.contentType = "text/html;charset=UTF-8";
+            answer.body = uploadReply.toUtf8();
+            m_backend->server().script(UploadAction, answer);
+        }
+        if (!registration.isEmpty())
+            m_backend->server().script(RegistrationAction, SandboxServer::json(registration, registrationStatus));
+
+        auto seen = std::make_shared<Seen>();
+        SubmissionJob::start(order(m_names), this, recordInto(seen));
+        QVERIFY(waitFor(seen));
+        QCOMPARE(seen->result->outcome, outcome);
+        QCOMPARE(QList<int>({sent(TextAction), sent(UploadAction), sent(RegistrationAction)}), requests);
+        QCOMPARE(seen->result->textPosted, requests.at(0) == 1);
+        QCOMPARE(seen->acceptedCalls, requests.at(1));
+        QCOMPARE(filesLeft(), filesKept ? m_names : QStringList());
+        QCOMPARE(journal()->read().stage, after);
+        QCOMPARE(seen->result->record.stage, after);
+        QCOMPARE(SubmissionJob::isRunning(*journal()), false);
+
+        if (requests.at(0) == 1) {
+            // The text went once, as it was given.
+            const SandboxServer::RecordedRequest post = m_backend->server().requestsFor(TextAction).first();
+            QCOMPARE(post.method, QByteArray("POST"));
+            QCOMPARE(QJsonDocument::fromJson(post.body).object().value("remark").toString(), QStringLiteral("机具无法联网"));
+        }
+        if (requests.at(1) == 1) {
+            // The journal's files under the journal's record id once the text was taken before;
+            // a fresh start's own otherwise. Both on the network of this start.
+            const SandboxServer::RecordedRequest upload = m_backend->server().requestsFor(UploadAction).first();
+            QCOMPARE(upload.queryValue("uuid"), QStringLiteral("REC-1"));
+            QCOMPARE(upload.service, SandboxServer::Service::Upload);
+        }
+        if (after != Stage::None) {
+            // The user's next start: no text, every file uploaded again, registered, deleted.
+            QCOMPARE(journal()->read().uploadReturnInfo.size(), after == Stage::Uploaded ? m_names.size() : 0);
+            m_backend->server().clearScript(UploadAction);
+            m_backend->server().clearScript(RegistrationAction);
+            auto again = std::make_shared<Seen>();
+            SubmissionJob::start(order(m_names), this, recordInto(again));
+            QVERIFY(waitFor(again));
+            QCOMPARE(again->result->outcome, Outcome::Done);
+            QVERIFY(!again->result->textPosted);
+            QCOMPARE(QList<int>({sent(TextAction), sent(UploadAction), sent(RegistrationAction)}),
+                     QList<int>({requests.at(0), requests.at(1) + 1, requests.at(2) + 1}));
+            QCOMPARE(filesLeft(), QStringList());
+            QCOMPARE(journal()->read().stage, Stage::None);
+        }
+    }
+
+    // A text without an answer: the user may send it again; nothing is kept for a restart.
+    void textWithoutAnswer()
+    {
+        NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(NetworkAgent::DefaultGetTimeoutMs, 300);
+        SandboxServer::ScriptedAnswer never;
+        never.neverAnswer = true;
+        m_backend->server().script(TextAction, never);
+        auto seen = std::make_shared<Seen>();
+        SubmissionJob::start(order(m_names), this, recordInto(seen));
+        QVERIFY(waitFor(seen));
+        QCOMPARE(seen->result->outcome, Outcome::TextFailed);
+        QCOMPARE(sent(UploadAction), 0);
+        QCOMPARE(filesLeft(), m_names);
+        QCOMPARE(journal()->read().stage, Stage::None);
+    }
+
+    // No photographs: the accepted text ends it.
+    void textAlone()
+    {
+        auto seen = std::make_shared<Seen>();
+        SubmissionJob::start(order({}), this, recordInto(seen));
+        QVERIFY(waitFor(seen));
+        QCOMPARE(seen->result->outcome, Outcome::Done);
+        QCOMPARE(seen->result->statusInfo, QStringLiteral("临时工单提交成功"));
+        QCOMPARE(QList<int>({sent(TextAction), sent(UploadAction), sent(RegistrationAction)}), QList<int>({1, 0, 0}));
+        QCOMPARE(journal()->read().stage, Stage::None);
+    }
+
+    // What a restart does with each stage a kill can leave: never the text again.
+    void resume_data()
+    {
+        QTest::addColumn<Stage>("left");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QList<int>>("requests"); // texts, uploads, registrations
+        QTest::addColumn<bool>("filesKept");
+        QTest::addColumn<Stage>("after");
+
+        QTest::newRow("nothing") << Stage::None << Outcome::Done << QList<int> {0, 0, 0} << true << Stage::None;
+        QTest::newRow("text on its way") << Stage::Posting << Outcome::InDoubt << QList<int> {0, 0, 0} << true
+                                         << Stage::Posting;
+        QTest::newRow("text taken") << Stage::Accepted << Outcome::Done << QList<int> {0, 1, 1} << false
+                                    << Stage::None;
+        QTest::newRow("files stored") << Stage::Uploaded << Outcome::Done << QList<int> {0, 0, 1} << false
+                                      << Stage::None;
+        QTest::newRow("files registered") << Stage::Registered << Outcome::Done << QList<int> {0, 0, 0} << false
+                                          << Stage::None;
+    }
+
+    void resume()
+    {
+        QFETCH(Stage, left);
+        QFETCH(Outcome, outcome);
+        QFETCH(QList<int>, requests);
+        QFETCH(bool, filesKept);
+        QFETCH(Stage, after);
+
+        QVariantList stored;
+        if (left == Stage::Uploaded) {
+            // The files as the upload server stored them.
+            for (const QString &name : std::as_const(m_names))
+                stored << QVariantMap {{QStringLiteral("UploadFileName"), name},
+                                       {QStringLiteral("FilePath"), QString(QStringLiteral("upload/1100/") + name)},
+                                       {QStringLiteral("FileType"), QStringLiteral("jpg")},
+                                       {QStringLiteral("FileSize"), QStringLiteral("12")}};
+        }
+        if (left != Stage::None)
+            leaveJournal(left, stored);
+        auto seen = std::make_shared<Seen>();
+        SubmissionJob::resume(PhotoUploadJob::Caller::temporaryTask(), journal(), this, recordInto(seen));
+        QVERIFY(waitFor(seen));
+        QCOMPARE(seen->result->outcome, outcome);
+        QCOMPARE(QList<int>({sent(TextAction), sent(UploadAction), sent(RegistrationAction)}), requests);
+        QCOMPARE(filesLeft(), filesKept ? m_names : QStringList());
+        QCOMPARE(journal()->read().stage, after);
+        if (requests.at(1) == 1) {
+            // On the network and under the record id the text was sent with.
+            const SandboxServer::RecordedRequest upload = m_backend->server().requestsFor(UploadAction).first();
+            QCOMPARE(upload.service, SandboxServer::Service::UploadTls);
+            QCOMPARE(upload.queryValue("uuid"), QStringLiteral("REC-0"));
+        }
+        if (requests.at(2) == 1) {
+            const QJsonObject registration = m_backend->server().kept("picRegistration").value(0);
+            QCOMPARE(registration.value("type").toString(), QStringLiteral("taskTemp"));
+            QCOMPARE(registration.value("pictures").toArray().size() + registration.value("signatures").toArray().size(),
+                     m_names.size());
+        }
+    }
+
+    // Every unfinished journal of the submitting callers goes on, each under its own type; one
+    // that a job runs on already is left to it.
+    void resumePending()
+    {
+        leaveJournal(Stage::Accepted);
+        SubmissionRecord task = journal()->read();
+        // A file of its own: the two jobs run side by side.
+        QFile own(documentsFile(QStringLiteral("20250301093007.jpg")));
+        QVERIFY(own.open(QIODevice::WriteOnly) && own.write("JPEG") == 4);
+        own.close();
+        task.fileNames = {QStringLiteral("20250301093007.jpg")};
+        FileSubmissionJournal taskJournal(FileSubmissionJournal::pathFor(QStringLiteral("task"), QStringLiteral("30001")));
+        QVERIFY(taskJournal.write(task));
+        SubmissionJob::resumePending();
+        QVERIFY(SubmissionJob::isRunning(*journal()));
+        SubmissionJob::resumePending();
+        QTRY_COMPARE_WITH_TIMEOUT(FileSubmissionJournal::pending(QStringLiteral("taskTemp")).size()
+                                      + FileSubmissionJournal::pending(QStringLiteral("task")).size(),
+                                  0, 15000);
+        QTRY_VERIFY(!SubmissionJob::isRunning(taskJournal));
+        QCOMPARE(sent(UploadAction), 2);
+        QStringList types;
+        for (const QJsonObject &registration : m_backend->server().kept("picRegistration"))
+            types << registration.value("type").toString();
+        types.sort();
+        QCOMPARE(types, QStringList({"task", "taskTemp"}));
+        QCOMPARE(filesLeft(), QStringList());
+        QVERIFY(!own.exists());
+    }
+
+    // The user's own new start after a text in doubt sends it again: only the user may.
+    void startAfterDoubtSendsAgain()
+    {
+        leaveJournal(Stage::Posting);
+        auto seen = std::make_shared<Seen>();
+        SubmissionJob::start(order(m_names), this, recordInto(seen));
+        QVERIFY(waitFor(seen));
+        QCOMPARE(seen->result->outcome, Outcome::Done);
+        QCOMPARE(sent(TextAction), 1);
+        QCOMPARE(filesLeft(), QStringList());
+    }
+
+    // One job per journal: a second start while the first runs does nothing.
+    void oneJobPerJournal()
+    {
+        SandboxServer::ScriptedAnswer slow = SandboxServer::statusAnswer(1, QStringLiteral("临时工单提交成功"));
+        slow.delayMs = 300;
+        m_backend->server().script(TextAction, slow);
+        auto first = std::make_shared<Seen>();
+        auto second = std::make_shared<Seen>();
+        SubmissionJob::start(order(m_names), this, recordInto(first));
+        QVERIFY(SubmissionJob::isRunning(*journal()));
+        SubmissionJob::start(order(m_names), this, recordInto(second));
+        QVERIFY(waitFor(second));
+        QCOMPARE(second->result->outcome, Outcome::Busy);
+        QVERIFY(waitFor(first));
+        QCOMPARE(first->result->outcome, Outcome::Done);
+        QCOMPARE(sent(TextAction), 1);
+    }
+
+    // A journal that does not read as a record is kept aside and reads as none.
+    void corruptJournalKeptAside()
+    {
+        const QString path = journal()->path();
+        QVERIFY(QDir().mkpath(FileSubmissionJournal::folder()));
+        QVERIFY(AtomicFile::write(path, "{\"stage\": \"halfway\""));
+        auto reading = journal();
+        QCOMPARE(reading->read().stage, Stage::None);
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!reading->keptAsidePath().isEmpty());
+        QFile aside(reading->keptAsidePath());
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), QByteArray("{\"stage\": \"halfway\""));
+    }
+
+    // A journal that cannot be written: nothing goes out, and the files stay.
+    void journalNotWritable()
+    {
+        QVERIFY(QDir().mkpath(journal()->path())); // a folder where the file would go
+        auto seen = std::make_shared<Seen>();
+        SubmissionJob::start(order(m_names), this, recordInto(seen));
+        QVERIFY(waitFor(seen));
+        QCOMPARE(seen->result->outcome, Outcome::NotKept);
+        QVERIFY(!seen->result->journalProblem.isEmpty());
+        QCOMPARE(sent(TextAction), 0);
+        QCOMPARE(filesLeft(), m_names);
+    }
+
+    // Each stage survives its journal's round trip.
+    void recordRoundTrip()
+    {
+        SubmissionRecord record;
+        record.stage = Stage::Uploaded;
+        record.textPath = QStringLiteral("a?b=1");
+        record.textBody = QVariantList {QVariantMap {{QStringLiteral("k"), QStringLiteral("门头")}}};
+        record.recordId = QStringLiteral("R");
+        record.uploadType = 1;
+        record.fileNames = m_names;
+        record.uploadReturnInfo = {QVariantMap {{QStringLiteral("UploadFileName"), QStringLiteral("a.jpg")}}};
+        QVERIFY(journal()->write(record));
+        const SubmissionRecord back = journal()->read();
+        QCOMPARE(back.toJson(), record.toJson());
+        QVERIFY(back.textAccepted());
+        QCOMPARE(FileSubmissionJournal::pending(QStringLiteral("taskTemp")), QStringList {journal()->path()});
+        QCOMPARE(FileSubmissionJournal::pending(QStringLiteral("task")), QStringList());
+        QVERIFY(!SubmissionRecord::fromJson(QJsonObject {{"stage", "halfway"}, {"fileNames", QJsonArray()}}));
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestSubmissionJob)
+#include "tst_submissionjob.moc"
