@@ -11,6 +11,7 @@
 #include "DatePicker.h"
 #include "MerchantApplicationScenes.h"
 #include "NavigationController.h"
+#include "PaintedRow.h"
 #include "RowTable.h"
 #include "ScheduleInfoViewController.h"
 #include "ScheduleViewController.h"
@@ -348,6 +349,15 @@ private Q_SLOTS:
             persons << screen->commertable()->model()->index(row, 0).data(Qt::UserRole).toMap().value("person").toString();
         QCOMPARE(persons, QStringList({"张伟", "赵倩", "刘晓东"}));
         QCOMPARE(screen->termianltable()->model()->rowCount(), 1);
+        // Each step lies whole inside the list's viewport, below the header, with its texts in it.
+        RowTable *table = screen->commertable();
+        QTRY_VERIFY(table->viewport()->rect().contains(table->visualRect(table->model()->index(2, 0))));
+        for (int row = 0; row < 3; ++row) {
+            const QRect rect = table->visualRect(table->model()->index(row, 0));
+            QVERIFY2(table->viewport()->rect().contains(rect), qPrintable(QString::number(row)));
+            const QString painted = PaintedRow::paint(table, row).textIn(rect);
+            QVERIFY2(painted.startsWith(persons.at(row)) && painted.contains("同意"), qPrintable(painted));
+        }
 
         QVERIFY(screen->commertable()->isVisible());
         QVERIFY(!screen->terminalBtn()->isVisible());

@@ -20,6 +20,7 @@
 #include "Window.h"
 
 #include <QAbstractAnimation>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -155,6 +156,11 @@ bool Context::waitFor(const std::function<bool()> &condition, int timeoutMs)
 
 bool Context::settle(int timeoutMs)
 {
+    // qWaitFor returns at once when nothing animates, without running the event loop: work that
+    // is due now would miss the picture. A list lays out its rows on a zero-time timer after its
+    // model changes, and until then paints none of them (only its header).
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     return waitFor([] { return !running(Window::instance()); }, timeoutMs);
 }
 

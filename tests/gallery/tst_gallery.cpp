@@ -60,6 +60,23 @@ private Q_SLOTS:
         QCOMPARE(sizes.size(), names.size());
     }
 
+    // A list whose rows arrive just before the picture is pictured with them: the progress's
+    // first list shows its three steps under its header, not the header alone over white.
+    void picturesListRowsJustLoaded()
+    {
+        QTemporaryDir out;
+        QCOMPARE(Gallery::run({QStringLiteral("schedule-progress")}, out.path()), 0);
+        const QImage picture(out.filePath(QStringLiteral("schedule-progress.png")));
+        QCOMPARE(picture.size(), QSize(768, 1024));
+        // The rows' band: below the list's bar (at 457) and its 30-point header, three 58-point
+        // rows; their texts and separators are the only dark pixels there.
+        int dark = 0;
+        for (int y = 457 + 40 + 30; y < 457 + 40 + 30 + 3 * 58; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                dark += qGray(picture.pixel(x, y)) < 200;
+        QVERIFY2(dark > 500, qPrintable(QString::number(dark)));
+    }
+
     void unknownScreenIsRefused()
     {
         QTemporaryDir out;
