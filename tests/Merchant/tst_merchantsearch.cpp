@@ -3,6 +3,7 @@
 // row to the merchant detail.
 #include "DIYMessageGetBox.h"
 #include "DIYTextField.h"
+#include "LogWatch.h"
 #include "MerchantDetailViewController.h"
 #include "MerchantTests.h"
 #include "MerchantViewController.h"
@@ -120,6 +121,25 @@ private Q_SLOTS:
             QTRY_VERIFY(Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi"));
         // The overlay lets go after its short delay.
         QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
+    }
+
+    // Two searches out at once: the older answer, arriving last, does not put its rows on screen.
+    void lateAnswerIsNotShown()
+    {
+        const LogWatch log;
+        SandboxServer::ScriptedAnswer slow = listAnswer({merchantRow("M110001", "北京华联便利店")});
+        slow.delayMs = 600;
+        (*m_backend)->scriptSequence(
+            SearchAction, {slow, listAnswer({merchantRow("M110002", "京味轩餐饮有限公司"), merchantRow("M110003", "三里屯书店")})});
+        search();
+        QVERIFY(m_backend->waitForRequest(SearchAction));
+        // The overlay of the search that is out takes a finger's taps: the second search is given
+        // to the button itself, to see the answers arrive in the wrong order.
+        QTest::mouseClick(UiTest::find<QPushButton>(m_screen->msgBox(), "queryButton"), Qt::LeftButton);
+        QVERIFY(m_backend->waitForRequest(SearchAction));
+        QTRY_COMPARE(m_screen->merchantListArr().size(), 2);
+        QTRY_VERIFY(!log.lines().filter(QRegularExpression("^answer 200 .*M110001")).isEmpty());
+        QCOMPARE(m_screen->merchantListArr().size(), 2);
     }
 
     // A tapped row opens the detail with the seven values of that row; the address and the

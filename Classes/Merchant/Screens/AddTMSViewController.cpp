@@ -3,7 +3,6 @@
 #include "AnswerEnvelope.h"
 #include "BarcodeReader.h"
 #include "DIYTextField.h"
-#include "ExitToLogin.h"
 #include "Image.h"
 #include "KeyboardLift.h"
 #include "Log.h"
@@ -140,7 +139,8 @@ void AddTMSViewController::viewWillDisappear(bool animated)
 
 void AddTMSViewController::submitBtn()
 {
-    if (m_submitting)
+    // A second tap while the request is out neither checks nor shows anything.
+    if (m_submit.isBusy())
         return;
     TMSActions::NewRequest tms;
     tms.merchNo = m_merchantNoTextField->text();
@@ -158,14 +158,11 @@ void AddTMSViewController::submitBtn()
     m_waitHud->setProgress(0);
     m_waitHud->setLabelText(QStringLiteral("正在提交"));
     m_waitHud->show(true);
-    m_submitting = true;
     ScreenRequest request;
     request.path = TMSActions::save(UserRecord::stored(), tms);
     request.successLogPrefix = QStringLiteral("YES");
     ScreenAnswers::showRefusals(request);
-    request.onFinished = [this] {
-        m_submitting = false;
-    };
+    request.oneAtATime = &m_submit;
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
         // Back to the list, which asks for its requests again as it appears (unless the user

@@ -2,6 +2,7 @@
 
 #include "BarcodeReaderView.h"
 #include "ProgressHud.h"
+#include "RemoteCall.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -59,5 +60,5 @@ private:
     QPushButton *m_barcodeBtn = nullptr;
     QPushButton *m_submitBtn = nullptr;
     // A request is out: another tap on "提交" sends nothing.
-    bool m_submitting = false;
+    OneAtATime m_submit;
 };

@@ -3,7 +3,6 @@
 #include "AlertView.h"
 #include "AnswerEnvelope.h"
 #include "CardLayout.h"
-#include "ExitToLogin.h"
 #include "HandOver.h"
 #include "Log.h"
 #include "MerchantActions.h"
@@ -159,24 +158,17 @@ void MerchantDetailViewController::branchTapped(int row)
 
 void MerchantDetailViewController::SearchMoreApp()
 {
-    if (m_checkPending)
-        return;
-    m_checkPending = true;
     qCInfo(lcApp).noquote() << "MMMMMMM:" << m_merchantId;
     ScreenRequest request;
     request.path = MerchantActions::branches(UserRecord::stored(), m_merchantId);
     request.successLogPrefix = QStringLiteral("yes");
     request.hideDelay = ScreenAnswers::FailureDelay;
-    request.onFinished = [this] {
-        m_checkPending = false;
-    };
+    request.oneAtATime = &m_branchCheck;
     request.onSuccess = [this](const AnswerEnvelope &) {
         performSegue(QStringLiteral("MoreApp"), nullptr);
     };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        else if (answer.status() == NoRightsStatus)
+    request.onRefused = [](const AnswerEnvelope &answer) {
+        if (answer.status() == NoRightsStatus)
             (new AlertView(noRightsTitle(), QString(), QString(), {QStringLiteral("确定")}))->show();
         // Any other refusal says nothing it has not said before: the user may simply try again.
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RemoteCall.h"
 #include "ViewController.h"
 
 #include <QList>
@@ -93,7 +94,7 @@ private:
     RowsModel *m_model = nullptr;
     MerchantRowCell *m_cell = nullptr;
     // One check at a time: a second tap while it is out would open the list twice.
-    bool m_checkPending = false;
+    OneAtATime m_branchCheck;
     // The branch row last tapped, handed to the branch detail.
     int m_selectedRow = -1;
 };

@@ -3,7 +3,6 @@
 #include "AnswerEnvelope.h"
 #include "BarButton.h"
 #include "DIYTextField.h"
-#include "ExitToLogin.h"
 #include "HandOver.h"
 #include "Log.h"
 #include "MerchantActions.h"
@@ -147,24 +146,18 @@ void MerchantViewController::ClickBtnEvent()
     search.merchantNo = m_merchantIdentifierTextField->text();
     search.terminalNo = m_terminalIdentifierTextField->text();
 
-    const quint64 serial = ++m_searchSerial;
     ScreenRequest request;
     request.path = MerchantActions::stockMerchants(UserRecord::stored(), search);
     request.overlayText = QStringLiteral("正在查询中");
     request.hideDelay = ScreenAnswers::FailureDelay;
     request.successLogPrefix = QStringLiteral("YES");
+    request.latest = &m_searchQuery;
     ScreenAnswers::showRefusals(request);
-    request.onOtherStatus = [this, serial](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
-        else if (serial != m_searchSerial)
-            return;
+    request.onRefused = [this](const AnswerEnvelope &answer) {
         // Refused: the rows of the last search stay, the box keeps what was typed.
         showOverlayText(m_searchHub, answer.statusInfo(), ScreenAnswers::FailureDelay);
     };
-    request.onSuccess = [this, serial](const AnswerEnvelope &answer) {
-        if (serial != m_searchSerial)
-            return;
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
         m_model->setRows(RowsModel::rowsOf(answer, ListKey));
         m_tableView->scrollToTop();
         qCInfo(lcApp).noquote() << "数组" << m_model->rowCount() << "merchants";

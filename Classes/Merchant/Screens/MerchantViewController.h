@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DIYMessageGetBox.h"
+#include "RemoteCall.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -63,7 +64,7 @@ private:
     RowsModel *m_model = nullptr;
     // Only the answer to the latest search is shown: an older one arriving late must not put
     // the rows of other criteria on screen.
-    quint64 m_searchSerial = 0;
+    LatestAnswer m_searchQuery;
 
     QString m_merchantId;
     QString m_merchantCode;

@@ -1,7 +1,6 @@
 #include "MoreAppViewController.h"
 
 #include "AnswerEnvelope.h"
-#include "ExitToLogin.h"
 #include "HandOver.h"
 #include "MerchantActions.h"
 #include "MerchantRowCell.h"
@@ -76,9 +75,7 @@ void MoreAppViewController::getAppMsg()
     request.overlayText = QStringLiteral("正在加载中");
     request.hideDelay = ScreenAnswers::FailureDelay;
     ScreenAnswers::showRefusals(request);
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
-        if (answer.expired())
-            ::exitToLogin(this);
+    request.onRefused = [this](const AnswerEnvelope &answer) {
         showOverlayText(m_waitHud, answer.statusInfo(), ScreenAnswers::FailureDelay);
     };
     request.onSuccess = [this](const AnswerEnvelope &answer) {

@@ -4,7 +4,6 @@
 #include "BarButton.h"
 #include "DIYTextField.h"
 #include "DatePicker.h"
-#include "ExitToLogin.h"
 #include "Image.h"
 #include "Log.h"
 #include "OverlayBackdrop.h"
@@ -278,19 +277,17 @@ void TMSUpdateViewController::getTMS()
     filter.endTime = m_endTimeSelectField->title();
     filter.status = TMSRequestInfo::statusCode(m_statusSelectField->title());
 
-    const quint64 serial = ++m_listSerial;
     ScreenRequest request;
     request.path = TMSActions::list(UserRecord::stored(), filter);
     request.overlayText = QStringLiteral("正在查询");
     request.successLogPrefix = QStringLiteral("YES");
+    request.latest = &m_listQuery;
     ScreenAnswers::showRefusals(request);
-    request.onSuccess = [this, serial](const AnswerEnvelope &answer) {
-        if (serial == m_listSerial) {
-            // An answer without "tmsList" empties the list: no request matches.
-            m_model->setRows(RowsModel::rowsOf(answer, QStringLiteral("tmsList")));
-            m_tableView->scrollToTop();
-            m_msgBox->BoxHidden();
-        }
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
+        // An answer without "tmsList" empties the list: no request matches.
+        m_model->setRows(RowsModel::rowsOf(answer, QStringLiteral("tmsList")));
+        m_tableView->scrollToTop();
+        m_msgBox->BoxHidden();
         showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
     sendScreenRequest(this, m_waitHud, request);

@@ -3,6 +3,7 @@
 #include "DIYMessageGetBox.h"
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
+#include "RemoteCall.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -89,5 +90,5 @@ private:
     QPushButton *m_createBtn = nullptr;
     // Only the answer to the latest query fills the list: an older one arriving late must not
     // bring back the rows of other filters.
-    quint64 m_listSerial = 0;
+    LatestAnswer m_listQuery;
 };

@@ -2,7 +2,6 @@
 
 #include "AlertView.h"
 #include "AnswerEnvelope.h"
-#include "ExitToLogin.h"
 #include "Image.h"
 #include "PopAfter.h"
 #include "ProgressHud.h"
@@ -280,18 +279,15 @@ void ScheduleInfoViewController::getScheduleInfo()
     request.path = ScheduleActions::scheduleStatus(UserRecord::stored(), m_protocolId);
     request.successLogPrefix = QStringLiteral("YES");
     // A -1 in an answer shows its alert like any other status; only a failed request's -1 ends
-    // the sign-in (below).
+    // the sign-in, through the session.
     request.whenExpired = RemoteCall::WhenExpired::Refused;
+    request.expiredInFailure = true;
     request.onSuccess = [this](const AnswerEnvelope &answer) { progressReceived(answer); };
-    request.onOtherStatus = [this](const AnswerEnvelope &answer) {
+    request.onRefused = [this](const AnswerEnvelope &answer) {
         // This action spells its text "statusinfo"; an answer without it has nothing to say.
         showAlert(AnswerEnvelope::textOf(answer.value(QStringLiteral("statusinfo")).toVariant()));
     };
-    request.onFailure = [this](const QString &responseString) {
-        if (AnswerEnvelope::decode(responseString).expired()) {
-            ::exitToLogin(this);
-            return;
-        }
+    request.onFailure = [this](const QString &) {
         // Nothing to show here: back to the search, once the user has read why.
         showOverlayText(m_hud, AnswerEnvelope::requestFailedText(), ScreenAnswers::FailureDelay);
         popAfter(this, int(ScreenAnswers::FailureDelay * 1000));

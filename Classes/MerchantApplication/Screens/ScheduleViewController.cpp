@@ -4,7 +4,6 @@
 #include "BarButton.h"
 #include "DIYTextField.h"
 #include "DatePicker.h"
-#include "ExitToLogin.h"
 #include "HandOver.h"
 #include "Image.h"
 #include "OverlayBackdrop.h"
@@ -179,18 +178,19 @@ void ScheduleViewController::dateDidSelected()
 
 void ScheduleViewController::ClickBtnEvent()
 {
-    const quint64 serial = ++m_searchSerial;
     ScreenRequest request;
     request.path = ScheduleActions::search(
         UserRecord::stored(), {m_nameTextField->text(), m_startTextField->title(), m_endTextField->title()});
     request.overlayText = QStringLiteral("正在查询中");
     request.successLogPrefix = QStringLiteral("YES");
     // A -1 in an answer is told like any other refusal; only a failed request's -1 ends the
-    // sign-in (below).
+    // sign-in, through the session.
     request.whenExpired = RemoteCall::WhenExpired::Refused;
-    request.onSuccess = [this, serial](const AnswerEnvelope &answer) {
-        if (serial != m_searchSerial)
-            return;
+    request.expiredInFailure = true;
+    // A failure leaves the box and what was found before, to try again.
+    request.failureDelay = ScreenAnswers::FailureDelay;
+    request.latest = &m_searchQuery;
+    request.onSuccess = [this](const AnswerEnvelope &answer) {
         merchantsReceived(ScheduleAnswers::merchantRows(answer), true);
         // A success may come without a word: no empty panel then.
         if (answer.statusInfo().isEmpty() && m_searchHub)
@@ -199,24 +199,10 @@ void ScheduleViewController::ClickBtnEvent()
             showOverlayText(m_searchHub, answer.statusInfo(), AnswerDelay);
         m_msgBox->BoxHidden();
     };
-    request.onOtherStatus = [this, serial](const AnswerEnvelope &answer) {
-        if (serial != m_searchSerial)
-            return;
+    request.onRefused = [this](const AnswerEnvelope &answer) {
         // The box stays as it was, to change the criteria.
         merchantsReceived({}, false);
         showOverlayText(m_searchHub, answer.statusInfo(), AnswerDelay);
-    };
-    request.onFailure = [this, serial](const QString &responseString) {
-        if (serial != m_searchSerial)
-            return;
-        if (AnswerEnvelope::decode(responseString).expired()) {
-            if (m_searchHub)
-                m_searchHub->hide(true);
-            ::exitToLogin(this);
-            return;
-        }
-        // The screen stays with the box and what was found before, to try again.
-        showOverlayText(m_searchHub, AnswerEnvelope::requestFailedText(), ScreenAnswers::FailureDelay);
     };
     sendScreenRequest(this, m_searchHub, request);
 }

@@ -3,6 +3,7 @@
 #include "DIYMessageGetBox.h"
 #include "DIYSelectField.h"
 #include "DatePicker.h"
+#include "RemoteCall.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -76,5 +77,5 @@ private:
     int m_selectedRow = -1;
     // Only the answer to the latest search is shown: an older one arriving late must not put the
     // rows of other criteria on screen.
-    quint64 m_searchSerial = 0;
+    LatestAnswer m_searchQuery;
 };
