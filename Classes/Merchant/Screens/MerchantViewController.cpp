@@ -14,6 +14,7 @@
 #include "RowsModel.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
+#include "SearchBoxFields.h"
 #include "ScreenRequest.h"
 #include "TabletLayout.h"
 #include "Theme.h"
@@ -25,17 +26,6 @@
 namespace {
 
 const QString ListKey = QStringLiteral("modelMapList");
-
-DIYTextField *searchField(const QString &name, const QString &placeholder)
-{
-    auto *field = new DIYTextField;
-    field->setObjectName(name);
-    field->setPlaceholderText(placeholder);
-    QPalette white = field->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    field->setPalette(white);
-    return field;
-}
 
 } // namespace
 
@@ -80,11 +70,11 @@ void MerchantViewController::buildView()
     m_backScrollView->setWidget(content);
     layoutViews();
 
-    m_nameTextField = searchField(QStringLiteral("nameTextField"), QStringLiteral("商户名称"));
+    m_nameTextField = SearchBoxFields::textField(QStringLiteral("nameTextField"), QStringLiteral("商户名称"));
     m_merchantIdentifierTextField
-        = searchField(QStringLiteral("merchantIdentifierTextField"), QStringLiteral("商户编号"));
+        = SearchBoxFields::textField(QStringLiteral("merchantIdentifierTextField"), QStringLiteral("商户编号"));
     m_terminalIdentifierTextField
-        = searchField(QStringLiteral("terminalIdentifierTextField"), QStringLiteral("终端编号"));
+        = SearchBoxFields::textField(QStringLiteral("terminalIdentifierTextField"), QStringLiteral("终端编号"));
     m_msgBox = new DIYMessageGetBox(rect(), 3, this);
     m_msgBox->setObjectName(QStringLiteral("msgBox"));
     m_msgBox->addTextFieldWithField(m_nameTextField, 1);

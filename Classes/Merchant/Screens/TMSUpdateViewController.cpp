@@ -13,6 +13,7 @@
 #include "RowsModel.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
+#include "SearchBoxFields.h"
 #include "ScreenRequest.h"
 #include "TMSActions.h"
 #include "TMSRequestInfo.h"
@@ -37,12 +38,7 @@ const QString DateFormat = QStringLiteral("yyyy/MM/dd");
 DIYSelectField *selectField(int tag, const char *name, const QString &image, const QString &caption,
                             DIYSelectFieldDelegate *delegate)
 {
-    auto *field = new DIYSelectField;
-    field->setObjectName(QLatin1String(name));
-    field->setTag(tag);
-    field->setImage(Image::named(image));
-    field->setDelegate(delegate);
-    ScreenLook::fill(field, Qt::white);
+    DIYSelectField *field = SearchBoxFields::selectField(tag, QLatin1String(name), image, delegate);
     // Both dates start on today: the caption says which is which.
     field->setCaption(caption);
     return field;
