@@ -36,19 +36,9 @@ class TestSandboxMerchants : public QObject
 {
     Q_OBJECT
 
-    QNetworkAccessManager m_nam;
     std::unique_ptr<TestBackend> m_backend;
 
-    QJsonObject ask(const QString &path)
-    {
-        QNetworkReply *reply = m_nam.get(QNetworkRequest(
-            QUrl::fromEncoded(m_backend->server().baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
-            qWarning() << "no answer to" << path;
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
-        return answer;
-    }
+    QJsonObject ask(const QString &path) { return m_backend->getJson(path); }
 
 private Q_SLOTS:
     void init()
@@ -63,7 +53,6 @@ private Q_SLOTS:
     void cleanup()
     {
         m_backend.reset();
-        m_nam.clearConnectionCache();
     }
 
     void search_data()
