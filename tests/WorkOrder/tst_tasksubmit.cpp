@@ -331,12 +331,41 @@ private Q_SLOTS:
         QVERIFY(submitAs(m_screen, false));
         QVERIFY(UiTest::waitForHudText("工单反馈记录文件已损坏并已另存，本次未提交，请再次提交"));
         QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 3);
+        // Nothing went out, so nothing holds the next "提交" back.
+        QVERIFY(!m_screen->isSubmitting());
         QVERIFY(!QFile::exists(TaskFeedbackIds::filePath()));
         const QStringList aside = QDir(Paths::documents()).entryList({"Taskidinfo.plist.corrupt-*"});
         QCOMPARE(aside.size(), 1);
         QFile kept(Paths::documentFile(aside.first()));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("<plist><dict><key>30001</key>"));
+    }
+
+    // From the first question to the job's end a second "提交" does nothing: no second question,
+    // no second record; once the answer is in, the next one asks again.
+    void secondSubmitWhileOneIsOut()
+    {
+        SandboxServer::ScriptedAnswer slow
+            = SandboxServer::json(QJsonObject {{"status", 0}, {"statusInfo", "系统繁忙"}});
+        slow.delayMs = 1500;
+        (*m_backend)->script(SubmitAction, slow);
+        openOn({5}, demoTask("30001"));
+        m_screen->submit();
+        QTRY_VERIFY(!AlertView::openAlerts().isEmpty());
+        m_screen->submit();
+        QCOMPARE(AlertView::openAlerts().size(), 1);
+        UiTest::tap(UiTest::find<QPushButton>(AlertView::openAlerts().first(), "alertButton0"));
+        QTRY_VERIFY(PhotoTest::openSheet() != nullptr);
+        QVERIFY(PhotoTest::tapSheetButton("内网"));
+        QVERIFY(m_backend->waitForRequest(SubmitAction));
+        m_screen->submit();
+        m_screen->submitTaskInfo(0);
+        QVERIFY(AlertView::openAlerts().isEmpty());
+        QVERIFY(UiTest::waitForHudText("系统繁忙", 10000));
+        QTRY_VERIFY(!m_screen->isSubmitting());
+        QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 1);
+        m_screen->submit();
+        QTRY_VERIFY(!AlertView::openAlerts().isEmpty());
     }
 
     // Names stay unique by the clock's second, on the 12-hour clock too; removing and retaking

@@ -354,7 +354,7 @@ void CreateTemporaryTaskViewController::submit()
         SegmentChanged(1);
         return;
     }
-    if (m_submitting)
+    if (m_submission.isBusy())
         return;
     // Spaces alone say nothing either.
     if (m_form->remark().trimmed().isEmpty()) {
@@ -363,13 +363,13 @@ void CreateTemporaryTaskViewController::submit()
         return;
     }
     // From the questions to the end of the upload: a second "提交" does nothing.
-    m_submitting = true;
+    m_submission.tryStart();
     auto answered = [this](const SiteQuestions::Answers &answers) {
         m_isPostGPS = answers.atSite;
         m_uploadImageNetType = answers.uploadType;
         send();
     };
-    auto cancelled = [this] { m_submitting = false; };
+    auto cancelled = m_submission.finishing([] { });
     // Once accepted, the on-site answer is the one the work order carried.
     if (m_taskAccepted)
         SiteQuestions::askNetwork(this, m_photos->photoView(), m_isPostGPS, answered, cancelled);
@@ -460,7 +460,7 @@ void CreateTemporaryTaskViewController::submissionEnded(const SubmissionJob::Res
             finishSubmission();
         return;
     }
-    m_submitting = false;
+    m_submission.finish();
     // A failure is said at once.
     m_uploadSucceeded.invalidate();
     if (m_heldText)
@@ -478,7 +478,7 @@ bool CreateTemporaryTaskViewController::uploadSucceededShowing() const
 
 void CreateTemporaryTaskViewController::finishSubmission()
 {
-    m_submitting = false;
+    m_submission.finish();
     m_photos->owner()->stopObserving();
     back();
 }

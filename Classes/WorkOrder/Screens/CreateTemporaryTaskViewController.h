@@ -155,7 +155,7 @@ private:
     QString m_submissionKey;
     bool m_taskAccepted = false;
     // From the on-site question to the end of the upload: a second "提交" does nothing.
-    bool m_submitting = false;
+    OneAtATime m_submission;
     // Since "图片上传成功" showed on the plain road, and a registration text held back meanwhile.
     QElapsedTimer m_uploadSucceeded;
     std::optional<std::pair<QString, double>> m_heldText;

@@ -646,7 +646,7 @@ void TaskPerformController::reback(QObject *)
 void TaskPerformController::leave()
 {
     // Not while the record, the upload or the registration is out: they read these files.
-    if (m_submitting)
+    if (m_submission.isBusy())
         return;
     // Only what this screen took; the work order's feedback id stays in "Taskidinfo.plist". Once
     // the back end has the record, its photographs are kept until they are registered: it names
@@ -790,19 +790,19 @@ void TaskPerformController::lockInputs()
 
 void TaskPerformController::submit(QObject *)
 {
-    // One submission at a time: a second tap while one is out does nothing.
-    if (m_submitting)
+    // One submission at a time, from the questions to the job's end: a second tap does nothing.
+    if (m_submission.isBusy())
         return;
     QWidget *over = allView().isEmpty() || !allView().last() ? static_cast<QWidget *>(this) : allView().last();
-    auto answered = [this](const SiteQuestions::Answers &answers) {
+    // The questions hold the guard until they are answered; the job takes it again at once.
+    auto answered = m_submission.finishing([this](const SiteQuestions::Answers &answers) {
         m_isAtScene = answers.atSite;
-        m_submitting = false;
         submitTaskInfo(answers.uploadType);
-    };
-    auto cancelled = [this] { m_submitting = false; };
+    });
+    auto cancelled = m_submission.finishing([] { });
     // The record is with the back end already: only the photographs are still to go.
     if (m_submissionAccepted) {
-        m_submitting = true;
+        m_submission.tryStart();
         SiteQuestions::askNetwork(this, over, m_isAtScene, answered, cancelled);
         return;
     }
@@ -812,7 +812,7 @@ void TaskPerformController::submit(QObject *)
         showOverlayText(m_waitHud, QStringLiteral("回访人信息不能为空"), CallBackMissingDelay);
         return;
     }
-    m_submitting = true;
+    m_submission.tryStart();
     SiteQuestions::ask(this, OnSiteAlertTag, over, answered, cancelled);
 }
 
@@ -841,7 +841,7 @@ TaskSubmitInfo::Input TaskPerformController::submitInput() const
 
 void TaskPerformController::submitTaskInfo(int uploadType)
 {
-    if (m_submitting)
+    if (!m_submission.tryStart())
         return;
     SubmissionJob::Order order;
     order.caller = PhotoUploadJob::Caller::task();
@@ -850,6 +850,7 @@ void TaskPerformController::submitTaskInfo(int uploadType)
     if (!m_submissionAccepted) {
         const TaskFeedbackIds::Result id = TaskFeedbackIds::feedbackId(text("taskId"));
         if (!id.ok()) {
+            m_submission.finish();
             showOverlayText(m_waitHud, id.problem, RefusedDelay);
             return;
         }
@@ -864,7 +865,6 @@ void TaskPerformController::submitTaskInfo(int uploadType)
         }
     }
     order.recordId = m_identifierString;
-    m_submitting = true;
     auto accepted = [this](const SubmissionJob::Result &) {
         m_submissionAccepted = true;
         m_taskState = 2;
@@ -872,12 +872,13 @@ void TaskPerformController::submitTaskInfo(int uploadType)
     };
     SubmissionJob::start(order, this,
                          {PhotoUploadOverlay::showIn(m_waitHud), accepted,
-                          [this, hold = keepAlive()](const SubmissionJob::Result &result) { submissionEnded(result); }});
+                          m_submission.finishing([this, hold = keepAlive()](const SubmissionJob::Result &result) {
+                              submissionEnded(result);
+                          })});
 }
 
 void TaskPerformController::submissionEnded(const SubmissionJob::Result &result)
 {
-    m_submitting = false;
     m_uploadReturnInfo = result.photos.uploadReturnInfo;
     if (result.outcome == SubmissionJob::Outcome::Done) {
         // The job deleted the files; with none, the record's own answer is said.

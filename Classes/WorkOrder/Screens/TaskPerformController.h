@@ -118,7 +118,7 @@ public:
     bool submissionAccepted() const { return m_submissionAccepted; }
     // From the tap on "提交" until the questions are answered and the record, the upload and the
     // registration have ended.
-    bool isSubmitting() const { return m_submitting; }
+    bool isSubmitting() const { return m_submission.isBusy(); }
     QVariantList uploadReturnInfo() const { return m_uploadReturnInfo; }
 
     // Where photograph and signature names take their time from (the system clock by default).
@@ -224,7 +224,7 @@ private:
     bool m_isAtScene = false;
     QString m_identifierString;
     // From the tap on "提交" until the questions are answered and the submission has ended.
-    bool m_submitting = false;
+    OneAtATime m_submission;
     bool m_submissionAccepted = false;
     QVariantList m_uploadReturnInfo;
     PhotoFileName::Clock m_clock;
