@@ -53,7 +53,9 @@ PhotoUploadJob::Callbacks recordInto(const std::shared_ptr<Seen> &seen)
             [seen](const PhotoUploadJob::Result &result) {
                 seen->result = result;
                 ++seen->finishedCalls;
-            }};
+            },
+            {},
+            {}};
 }
 
 QVariantList entries(const QList<QStringList> &rows)
