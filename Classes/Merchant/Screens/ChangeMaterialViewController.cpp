@@ -116,7 +116,6 @@ void ChangeMaterialViewController::viewDidLoad()
     buildView();
 
     m_hud = new ProgressHud(this);
-    m_hud->setObjectName(QStringLiteral("hud"));
     m_keyboard = new KeyboardLift(this);
     for (DIYTextField *field : std::as_const(m_textFields))
         m_keyboard->watch(field);
@@ -179,19 +178,24 @@ void ChangeMaterialViewController::buildView()
         } else {
             m_textFields.append(makeField(m_backControl, frame, j == 3 ? "roadfield" : "houseNumberField", Keys::Default));
         }
-        unitLabel(m_backControl, QRectF(w - 60, y, 150, a), units[j]);
+        // The unit ends at the form's edge.
+        unitLabel(m_backControl, QRectF(w - 60, y, qMin(150.0, m_scrollView->width() - (w - 60)), a), units[j]);
     }
 
-    MerchantCard::addCaptionAt(m_backControl, QRectF(CardLayout::Left, card.below(10, 12) + 5, CardLayout::CaptionWidth, a),
+    // The rest of the address and the remark follow the five rows with the card's gaps, so that
+    // the caption clears the house number's field however tall the fields are.
+    const double p = a + CardLayout::CaptionGap;
+    const double q = b + CardLayout::FieldGap;
+    const double rest = card.below(9, 13) + 5;
+    MerchantCard::addCaptionAt(m_backControl, QRectF(CardLayout::Left, rest, CardLayout::CaptionWidth, a),
                                QStringLiteral("地址剩余部分(必填)"));
-    m_textFields.append(makeField(m_backControl, QRectF(CardLayout::Left, card.below(11, 12) + 5, w, b),
-                                  "addressoverfield", Keys::Default));
-    MerchantCard::addCaptionAt(m_backControl, QRectF(CardLayout::Left, card.below(11, 13) + 5, CardLayout::CaptionWidth, a),
+    m_textFields.append(makeField(m_backControl, QRectF(CardLayout::Left, rest + p, w, b), "addressoverfield", Keys::Default));
+    MerchantCard::addCaptionAt(m_backControl, QRectF(CardLayout::Left, rest + p + q, CardLayout::CaptionWidth, a),
                                QStringLiteral("备注"));
     m_comentsView = new QPlainTextEdit(m_backControl);
     m_comentsView->setObjectName(QStringLiteral("comentsView"));
     ScreenLook::setBoxLook(m_comentsView, Theme::BorderGrey, Qt::black, TextPixelSize);
-    const QRectF remark(CardLayout::Left, card.below(12, 13) + 5, w, 3 * b);
+    const QRectF remark(CardLayout::Left, rest + 2 * p + q, w, 3 * b);
     m_comentsView->setGeometry(remark.toRect());
     // Return is "Done": it ends the typing instead of starting a line.
     EndEditing::onReturn(m_comentsView);
