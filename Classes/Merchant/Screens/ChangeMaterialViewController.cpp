@@ -178,8 +178,8 @@ void ChangeMaterialViewController::buildView()
         } else {
             m_textFields.append(makeField(m_backControl, frame, j == 3 ? "roadfield" : "houseNumberField", Keys::Default));
         }
-        // The unit ends at the form's edge.
-        unitLabel(m_backControl, QRectF(w - 60, y, qMin(150.0, m_scrollView->width() - (w - 60)), a), units[j]);
+        // The unit ends at the form's edge and stands level with its field's text.
+        unitLabel(m_backControl, QRectF(w - 60, y, qMin(150.0, m_scrollView->width() - (w - 60)), b), units[j]);
     }
 
     // The rest of the address and the remark follow the five rows with the card's gaps, so that
