@@ -526,18 +526,27 @@ MerchantDetailViewController *merchantDetail(Context &context, const QString &me
     return detail;
 }
 
+// Branch row of merchantId's detail, opened.
+BranchDetailsViewController *branchOf(Context &context, const QString &merchantId, int row)
+{
+    MerchantDetailViewController *detail = merchantDetail(context, merchantId);
+    if (!detail)
+        return nullptr;
+    QListView *table = detail->tableView();
+    detail->backScrollView()->ensureWidgetVisible(table);
+    UiTest::tapAt(table->viewport(), detail->branchRowRect(row).center());
+    auto *branch = context.shownAs<BranchDetailsViewController>();
+    if (!branch)
+        context.fail(QStringLiteral("the branch row opened nothing"));
+    return branch;
+}
+
 // The branch of 北京王府井百货大楼 with fifteen terminals, the page scrolled to them.
 bool branchDetail(Context &context)
 {
-    MerchantDetailViewController *detail = merchantDetail(context, QStringLiteral("M110005"));
-    if (!detail)
-        return false;
-    QListView *table = detail->tableView();
-    detail->backScrollView()->ensureWidgetVisible(table);
-    UiTest::tapAt(table->viewport(), detail->branchRowRect(0).center());
-    auto *branch = context.shownAs<BranchDetailsViewController>();
+    BranchDetailsViewController *branch = branchOf(context, QStringLiteral("M110005"), 0);
     if (!branch)
-        return context.fail(QStringLiteral("the branch row opened nothing"));
+        return false;
     QScrollBar *bar = branch->branchScrollView()->verticalScrollBar();
     bar->setValue(bar->maximum());
     return true;
@@ -547,15 +556,8 @@ bool branchDetail(Context &context)
 // telephone and street typed.
 bool changeMaterial(Context &context)
 {
-    MerchantDetailViewController *detail = merchantDetail(context, QStringLiteral("M110001"));
-    if (!detail)
+    if (!branchOf(context, QStringLiteral("M110001"), 1))
         return false;
-    QListView *table = detail->tableView();
-    detail->backScrollView()->ensureWidgetVisible(table);
-    UiTest::tapAt(table->viewport(), detail->branchRowRect(1).center());
-    auto *branch = context.shownAs<BranchDetailsViewController>();
-    if (!branch)
-        return context.fail(QStringLiteral("the branch row opened nothing"));
     UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("Changebutton")));
     auto *change = context.shownAs<ChangeMaterialViewController>();
     if (!change
