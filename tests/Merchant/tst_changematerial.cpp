@@ -374,6 +374,30 @@ private Q_SLOTS:
         QTRY_VERIFY(Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi"));
     }
 
+    // Return moves on through the fields that have a next one and ends the remark's typing
+    // without a new line.
+    void returnKeys()
+    {
+        open(branchWithCodes("410000", "410300", "410303"));
+        const std::pair<const char *, const char *> next[] = {{"merchantNamefield", "merchantabbreviationfield"},
+                                                              {"contactPeoplefield", "contactTellfield"},
+                                                              {"mailboxfield", "postalnumbelfield"},
+                                                              {"roadfield", "houseNumberField"},
+                                                              {"houseNumberField", "addressoverfield"}};
+        for (const auto &[from, to] : next) {
+            QVERIFY(UiTest::startTyping(field(from)));
+            QTest::keyClick(field(from), Qt::Key_Return);
+            QTRY_VERIFY2(field(to)->hasFocus(), from);
+        }
+        QVERIFY(UiTest::startTyping(field("addressoverfield")));
+        QTest::keyClick(field("addressoverfield"), Qt::Key_Return);
+        QTRY_VERIFY(m_screen->comentsView()->hasFocus());
+        UiTest::type(m_screen->comentsView(), "ab");
+        QTest::keyClick(m_screen->comentsView(), Qt::Key_Return);
+        QTRY_VERIFY(!m_screen->comentsView()->hasFocus());
+        QCOMPARE(m_screen->comentsView()->toPlainText(), QStringLiteral("ab"));
+    }
+
     // At the tablet's size and in a smaller window the form lies within the screen without
     // overlaps, scrolls to its button, and the fields lift the screen over the keyboard.
     void layout_data()
