@@ -3,8 +3,9 @@
 // with their terminals (refused with status 3 for a merchant the organisation's staff neither
 // developed nor maintain, "noRights"), and a merchant's applications. Each answers page 1 of at
 // most 100 rows under "modelMapList", as the back end does. A change of a branch's material is
-// kept as the back office would receive it, to be processed there: the branch shows its old
-// values until then, and a change whose request number came before is refused.
+// kept as the back office would receive it, to be processed there (DemoState section
+// "materialChanges"): the branch shows its old values until then, and a change whose request
+// number came before is refused.
 
 #include "Demo.h"
 #include "SandboxServer.h"
@@ -114,6 +115,29 @@ void registerMerchantDemo(SandboxServer &server)
     // URL's. Answers "status" and "statusInfo" only.
     auto changes = std::make_shared<QList<QJsonObject>>();
     auto requestNumbers = std::make_shared<QSet<QString>>();
+    server.demoState().addSection(
+        QStringLiteral("materialChanges"),
+        [changes] {
+            QJsonArray kept;
+            for (const QJsonObject &change : std::as_const(*changes))
+                kept.append(change);
+            return QJsonValue(kept);
+        },
+        [changes, requestNumbers](const QJsonValue &value) {
+            if (!value.isArray())
+                return false;
+            QList<QJsonObject> restored;
+            QSet<QString> numbers;
+            for (const QJsonValue &change : value.toArray()) {
+                if (!change.isObject())
+                    return false;
+                restored.append(change.toObject());
+                numbers.insert(text(change.toObject(), "reqNo"));
+            }
+            *changes = restored;
+            *requestNumbers = numbers;
+            return true;
+        });
     server.registerAction(QStringLiteral("/businessManage/saveMerchantInfoBaseChange"),
                           [changes, requestNumbers, &server](const Request &request) {
                               if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))

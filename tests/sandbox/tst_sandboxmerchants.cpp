@@ -138,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(ask(MerchantActions::applications(ZhangWei, "1100", "M110006")).value("status").toInt(), 3);
     }
 
-    // A change of material is taken once per request number and answered with the status and its
+    // A change of material is kept once per request number and answered with the status and its
     // text only; one without its branch or number is refused, and so is a user who is not signed in.
     void materialChange()
     {
@@ -151,6 +151,8 @@ private Q_SLOTS:
         const auto sent = (*m_backend)->requestsFor("/businessManage/saveMerchantInfoBaseChange");
         QCOMPARE(sent.size(), 1);
         QVERIFY(sent.first().target.startsWith("/padServer//businessManage/"));
+        // Kept, also for the next start of the sandbox.
+        QCOMPARE((*m_backend)->demoState().snapshot().value("materialChanges").toArray(), QJsonArray {change});
         QCOMPARE(m_backend->postJson(path, {{"merchantBaseInfoChangeBean", change}}).value("status").toInt(), 0);
         QJsonObject withoutNumber = change;
         withoutNumber.remove("reqNo");
