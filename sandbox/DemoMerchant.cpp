@@ -2,13 +2,19 @@
 // merchants of an organisation by name, merchant number or terminal number, a merchant's branches
 // with their terminals (refused with status 3 for a merchant the organisation's staff neither
 // developed nor maintain, "noRights"), and a merchant's applications. Each answers page 1 of at
-// most 100 rows under "modelMapList", as the back end does.
+// most 100 rows under "modelMapList", as the back end does. A change of a branch's material is
+// kept as the back office would receive it, to be processed there (DemoState section
+// "materialChanges"): the branch shows its old values until then, and a change whose request
+// number came before is refused.
 
 #include "Demo.h"
 #include "SandboxServer.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+
+#include <QSet>
 
 #include <memory>
 
@@ -104,6 +110,51 @@ void registerMerchantDemo(SandboxServer &server)
     // The branches, asked for with the organisation of the signed-in user and no user id.
     server.registerAction(QStringLiteral("businessManage/getStockMerchantSubmerInfo"),
                           [merchantList](const Request &request) { return merchantList(request, "branches"); });
+
+    // A change of a branch's material: the app's path begins with its own "/", after the base
+    // URL's. Answers "status" and "statusInfo" only.
+    auto changes = std::make_shared<QList<QJsonObject>>();
+    auto requestNumbers = std::make_shared<QSet<QString>>();
+    server.demoState().addSection(
+        QStringLiteral("materialChanges"),
+        [changes] {
+            QJsonArray kept;
+            for (const QJsonObject &change : std::as_const(*changes))
+                kept.append(change);
+            return QJsonValue(kept);
+        },
+        [changes, requestNumbers](const QJsonValue &value) {
+            if (!value.isArray())
+                return false;
+            QList<QJsonObject> restored;
+            QSet<QString> numbers;
+            for (const QJsonValue &change : value.toArray()) {
+                if (!change.isObject())
+                    return false;
+                restored.append(change.toObject());
+                numbers.insert(text(change.toObject(), "reqNo"));
+            }
+            *changes = restored;
+            *requestNumbers = numbers;
+            return true;
+        });
+    server.registerAction(QStringLiteral("/businessManage/saveMerchantInfoBaseChange"),
+                          [changes, requestNumbers, &server](const Request &request) {
+                              if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
+                                  return SandboxServer::expired();
+                              const QJsonObject change = QJsonDocument::fromJson(request.body)
+                                                             .object()
+                                                             .value(QStringLiteral("merchantBaseInfoChangeBean"))
+                                                             .toObject();
+                              const QString reqNo = text(change, "reqNo");
+                              if (reqNo.isEmpty() || text(change, "subMerchantId").isEmpty())
+                                  return SandboxServer::statusAnswer(0, QStringLiteral("变更信息不完整"));
+                              if (requestNumbers->contains(reqNo))
+                                  return SandboxServer::statusAnswer(0, QStringLiteral("该变更申请已提交"));
+                              requestNumbers->insert(reqNo);
+                              changes->append(change);
+                              return SandboxServer::statusAnswer(1, QStringLiteral("提交成功"));
+                          });
 
     // The applications, asked for with the merchant's own organisation.
     server.registerAction(QStringLiteral("businessManage/getStockMerchantMultAppInfo"),

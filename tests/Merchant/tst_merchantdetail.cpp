@@ -6,6 +6,7 @@
 #include "AlertView.h"
 #include "AppDetailViewController.h"
 #include "BranchDetailsViewController.h"
+#include "ChangeMaterialViewController.h"
 #include "CreateTemporaryTaskViewController.h"
 #include "DIYTextField.h"
 #include "HandOver.h"
@@ -262,8 +263,7 @@ private Q_SLOTS:
     }
 
     // The tapped branch is handed over as it came, with the merchant's customer id; the card
-    // shows its values, a missing one empty. The change of material is not there yet: its button
-    // only says so in the log.
+    // shows its values, a missing one empty; its button opens the change of material.
     void branchDetail()
     {
         QJsonObject chosen = MerchantTests::branch("知春路店", 3);
@@ -280,10 +280,12 @@ private Q_SLOTS:
                  BranchDetailsViewController::TerminalHeaderHeight
                      + 3 * BranchDetailsViewController::TerminalRowHeight);
 
-        LogWatch log;
+        // The change of material gets the very branch shown and the merchant's customer id.
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "Changebutton"));
-        QVERIFY(log.waitFor("BranchDetailsViewController has no segue ChangMaterialSegue"));
-        QCOMPARE(m_navi->topViewController(), branch);
+        QTRY_VERIFY(qobject_cast<ChangeMaterialViewController *>(m_navi->topViewController()));
+        auto *change = qobject_cast<ChangeMaterialViewController *>(m_navi->topViewController());
+        QCOMPARE(change->changeDictory(), chosen.toVariantMap());
+        QCOMPARE(change->tempId(), QStringLiteral("C1100058120002"));
     }
 
     // Fifteen terminals: the list shows as much as fits and scrolls for the rest, so that every

@@ -133,6 +133,39 @@ private Q_SLOTS:
         QTest::newRow("by code")
             << Plan {Preselect::byCode("130000"), Preselect::byCode("130600"), Preselect::byCode("130606")} << none
             << QStringList {"130000", "130600", "130606"} << "130000" << "130600";
+        // A record's own codes (a branch's material): its province as it has it, the lists below
+        // by code, else their first entries.
+        const auto byRecord = [](const char *p, const char *c, const char *a) {
+            return Plan {Preselect::byRecordCode(p), Preselect::byCodeOrFirst(c), Preselect::byCodeOrFirst(a)};
+        };
+        QTest::newRow("record codes all listed") << byRecord("410000", "410300", "410303")
+                                                 << QStringList {"410000", "410300", "410303"}
+                                                 << QStringList {"410000", "410300", "410303"} << "410000" << "410300";
+        QTest::newRow("record city of another province: first city and county")
+            << byRecord("410000", "110100", "110101") << QStringList {"410000", "110100", "110101"}
+            << QStringList {"410000", "410100", "410102"} << "410000" << "410100";
+    }
+
+    // A record without a province asks for the cities of the empty code, as the record has it,
+    // and a list that comes back empty leaves the levels below without a choice instead of one
+    // read past its end.
+    void recordWithoutProvince()
+    {
+        RegionCascade cascade;
+        cascade.setChoice(RegionCascade::City, {QStringLiteral("held"), QStringLiteral("410300")});
+        cascade.setChoice(RegionCascade::County, {QStringLiteral("held"), QStringLiteral("410303")});
+        QSignalSpy finished(&cascade, &RegionCascade::loadFinished);
+        cascade.loadProvinces({Preselect::byRecordCode(QString()), Preselect::byCodeOrFirst("410300"),
+                               Preselect::byCodeOrFirst("410303")});
+        QVERIFY(waitForEnd(finished));
+        const auto cityRequest = m_backend.waitForRequest(CityAction);
+        QVERIFY(cityRequest);
+        QVERIFY(cityRequest->hasQueryKey("provinceCode"));
+        QCOMPARE(cityRequest->queryValue("provinceCode"), QString(""));
+        QVERIFY(cascade.names(RegionCascade::City).isEmpty());
+        QCOMPARE(chosenCodes(cascade), (QStringList {QString(), QString(), QString()}));
+        QCOMPARE(cascade.choice(RegionCascade::Province).name, QString());
+        QVERIFY(m_backend->requestsFor(CountyAction).isEmpty());
     }
 
     void preselection()

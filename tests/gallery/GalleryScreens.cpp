@@ -22,6 +22,7 @@
 #include "MeViewController.h"
 #include "AppDetailViewController.h"
 #include "BranchDetailsViewController.h"
+#include "ChangeMaterialViewController.h"
 #include "MerchantDetailViewController.h"
 #include "MerchantScenes.h"
 #include "MerchantViewController.h"
@@ -525,20 +526,46 @@ MerchantDetailViewController *merchantDetail(Context &context, const QString &me
     return detail;
 }
 
+// Branch row of merchantId's detail, opened.
+BranchDetailsViewController *branchOf(Context &context, const QString &merchantId, int row)
+{
+    MerchantDetailViewController *detail = merchantDetail(context, merchantId);
+    if (!detail)
+        return nullptr;
+    QListView *table = detail->tableView();
+    detail->backScrollView()->ensureWidgetVisible(table);
+    UiTest::tapAt(table->viewport(), detail->branchRowRect(row).center());
+    auto *branch = context.shownAs<BranchDetailsViewController>();
+    if (!branch)
+        context.fail(QStringLiteral("the branch row opened nothing"));
+    return branch;
+}
+
 // The branch of 北京王府井百货大楼 with fifteen terminals, the page scrolled to them.
 bool branchDetail(Context &context)
 {
-    MerchantDetailViewController *detail = merchantDetail(context, QStringLiteral("M110005"));
-    if (!detail)
-        return false;
-    QListView *table = detail->tableView();
-    detail->backScrollView()->ensureWidgetVisible(table);
-    UiTest::tapAt(table->viewport(), detail->branchRowRect(0).center());
-    auto *branch = context.shownAs<BranchDetailsViewController>();
+    BranchDetailsViewController *branch = branchOf(context, QStringLiteral("M110005"), 0);
     if (!branch)
-        return context.fail(QStringLiteral("the branch row opened nothing"));
+        return false;
     QScrollBar *bar = branch->branchScrollView()->verticalScrollBar();
     bar->setValue(bar->maximum());
+    return true;
+}
+
+// The change of material of 北京华联便利店's 知春路店, pre-filled, its region lists in, and the
+// telephone and street typed.
+bool changeMaterial(Context &context)
+{
+    if (!branchOf(context, QStringLiteral("M110001"), 1))
+        return false;
+    UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("Changebutton")));
+    auto *change = context.shownAs<ChangeMaterialViewController>();
+    if (!change
+        || !Context::waitFor([change] { return !change->areaselectfield()->title().isEmpty(); }))
+        return context.fail(QStringLiteral("the change of material did not get its regions"));
+    change->textField(QStringLiteral("contactTellfield"))->setText(QStringLiteral("010-62510003"));
+    change->textField(QStringLiteral("roadfield"))->setText(QStringLiteral("知春路"));
+    change->textField(QStringLiteral("houseNumberField"))->setText(QStringLiteral("49号"));
     return true;
 }
 
@@ -1030,6 +1057,19 @@ const QList<Screen> &screens()
         {QStringLiteral("branch-detail"),
          QStringLiteral("A branch's card and its terminals; the list scrolls to the fifteenth."),
          [](Context &c) { return branchDetail(c); }},
+        {QStringLiteral("change-material"),
+         QStringLiteral("A branch's change of material, filled from the branch: both names from its short name, the mobile from its telephone."),
+         [](Context &c) { return changeMaterial(c); }},
+        {QStringLiteral("change-material-address"),
+         QStringLiteral("The change of material further down: the branch's own province, city and county chosen, the street typed, the remark and 提交."),
+         [](Context &c) {
+             if (!changeMaterial(c))
+                 return false;
+             auto *change = c.shownAs<ChangeMaterialViewController>();
+             QScrollBar *bar = change->changeMaterScrollView()->verticalScrollBar();
+             bar->setValue(bar->maximum());
+             return true;
+         }},
         {QStringLiteral("merchant-applications"),
          QStringLiteral("A merchant's other applications, one row per application."),
          [](Context &c) { return merchantApps(c) != nullptr; }},

@@ -1,8 +1,8 @@
 // The sandbox's merchant lookup, asked over real HTTP with the app's own queries: the search by
 // each field within the user's organisation, the answers' shapes, a merchant's branches with
 // their terminals (fifteen at one branch), the merchant the organisation has no rights to, the
-// applications under the merchant's own organisation, and the temporary work order's lookup of
-// the merchants the search finds.
+// applications under the merchant's own organisation, the temporary work order's lookup of
+// the merchants the search finds, and the change of a branch's material.
 #include "MerchantActions.h"
 #include "TemporaryTaskActions.h"
 #include "TestBackend.h"
@@ -136,6 +136,33 @@ private Q_SLOTS:
         QVERIFY(answer.value("modelMapList").toArray().at(1).toObject().value("leastmoney").isString());
         QCOMPARE(ask(MerchantActions::applications(ZhangWei, "3100", "M110001")).value("status").toInt(), 0);
         QCOMPARE(ask(MerchantActions::applications(ZhangWei, "1100", "M110006")).value("status").toInt(), 3);
+    }
+
+    // A change of material is kept once per request number and answered with the status and its
+    // text only; one without its branch or number is refused, and so is a user who is not signed in.
+    void materialChange()
+    {
+        const QString path = MerchantActions::saveMaterialChange(ZhangWei);
+        const QJsonObject change {{"subMerchantId", "S1100011"}, {"name", "中关村大街店"},
+                                  {"id", "6F1C2B3A-0D4E-4F5A-8B6C-7D8E9F0A1B2C"},
+                                  {"reqNo", "6F1C2B3A-0D4E-4F5A-8B6C-7D8E9F0A1B2C"}};
+        const QJsonObject taken = m_backend->postJson(path, {{"merchantBaseInfoChangeBean", change}});
+        QCOMPARE(taken, (QJsonObject {{"status", 1}, {"statusInfo", "提交成功"}}));
+        const auto sent = (*m_backend)->requestsFor("/businessManage/saveMerchantInfoBaseChange");
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(sent.first().target.startsWith("/padServer//businessManage/"));
+        // Kept, also for the next start of the sandbox.
+        QCOMPARE((*m_backend)->demoState().snapshot().value("materialChanges").toArray(), QJsonArray {change});
+        QCOMPARE(m_backend->postJson(path, {{"merchantBaseInfoChangeBean", change}}).value("status").toInt(), 0);
+        QJsonObject withoutNumber = change;
+        withoutNumber.remove("reqNo");
+        QCOMPARE(m_backend->postJson(path, {{"merchantBaseInfoChangeBean", withoutNumber}}).value("status").toInt(), 0);
+        QCOMPARE(m_backend->postJson(path, change).value("status").toInt(), 0);
+        QCOMPARE(m_backend->postJson(MerchantActions::saveMaterialChange(UserRecord(QVariantMap {{"userId", "99999"}})),
+                                     {{"merchantBaseInfoChangeBean", change}})
+                     .value("status")
+                     .toInt(),
+                 -1);
     }
 
     // Every merchant the search finds opens its temporary work order with its merchant found.

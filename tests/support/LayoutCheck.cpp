@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QTextEdit>
 
 namespace LayoutCheck {
@@ -85,10 +86,14 @@ public:
         const QRect frame = child->geometry();
         if (const QScrollArea *area = scrollAreaOfContent(child)) {
             const QRect viewport = parent->rect();
-            if (frame.width() > viewport.width() && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            // An area a finger drags (TouchScroll) scrolls without bars.
+            const bool dragged = QScroller::hasScroller(area->viewport());
+            if (frame.width() > viewport.width() && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                && !dragged)
                 m_problems
                     << QStringLiteral("%1 is wider than its area, which does not scroll sideways").arg(describe(child));
-            if (frame.height() > viewport.height() && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            if (frame.height() > viewport.height() && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                && !dragged)
                 m_problems << QStringLiteral("%1 is taller than its area, which does not scroll").arg(describe(child));
             return;
         }

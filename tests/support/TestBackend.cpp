@@ -118,13 +118,31 @@ bool TestBackend::hasCertificates()
     return SandboxServer::certificatesComplete(certificateDir());
 }
 
-QJsonObject TestBackend::getJson(const QString &path, int timeoutMs)
+namespace {
+
+// The answer of reply as a JSON object, once it has finished or timeoutMs has passed.
+QJsonObject answerOf(QNetworkReply *reply, int timeoutMs)
 {
-    QNetworkAccessManager nam;
-    QNetworkReply *reply = nam.get(
-        QNetworkRequest(QUrl::fromEncoded(m_server.baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
     (void)QTest::qWaitFor([reply] { return reply->isFinished(); }, timeoutMs);
     const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
     delete reply;
     return answer;
+}
+
+} // namespace
+
+QJsonObject TestBackend::getJson(const QString &path, int timeoutMs)
+{
+    QNetworkAccessManager nam;
+    return answerOf(
+        nam.get(QNetworkRequest(QUrl::fromEncoded(m_server.baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode))),
+        timeoutMs);
+}
+
+QJsonObject TestBackend::postJson(const QString &path, const QJsonObject &body, int timeoutMs)
+{
+    QNetworkAccessManager nam;
+    QNetworkRequest request(QUrl::fromEncoded(m_server.baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    return answerOf(nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)), timeoutMs);
 }

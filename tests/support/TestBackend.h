@@ -62,6 +62,8 @@ public:
     // Asks the back end directly, not as the app: a GET of the action path (its query escaped by
     // the caller) and the answer as a JSON object; empty when none came within timeoutMs.
     QJsonObject getJson(const QString &path, int timeoutMs = 5000);
+    // The same for a POST of body as JSON.
+    QJsonObject postJson(const QString &path, const QJsonObject &body, int timeoutMs = 5000);
     // Changes one key of the config.json it wrote and reloads Config; false when it cannot.
     bool setConfigValue(const QString &key, const QJsonValue &value);
 

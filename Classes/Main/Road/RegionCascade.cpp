@@ -211,8 +211,9 @@ void RegionCascade::take(Level level, const Load &load, const RemoteCall::Result
 
     if (entries.isEmpty()) {
         // Nothing to choose from: an entry chosen from another list would be an address that
-        // does not exist. A held choice (a stored application) stays as it was stored.
-        if (preselect.kind != Preselect::Keep) {
+        // does not exist. A held choice (a stored application, a record's own code) stays as it
+        // was stored.
+        if (preselect.kind != Preselect::Keep && preselect.kind != Preselect::ByRecordCode) {
             setChoiceAndSignal(level, {});
             emptyBelow(level);
         }
@@ -233,7 +234,11 @@ void RegionCascade::take(Level level, const Load &load, const RemoteCall::Result
             index = 0;
         break;
     case Preselect::ByCode:
+    case Preselect::ByRecordCode:
         index = int(codes(level).indexOf(preselect.value));
+        break;
+    case Preselect::ByCodeOrFirst:
+        index = qMax(0, int(codes(level).indexOf(preselect.value)));
         break;
     case Preselect::Keep:
         break;
@@ -245,7 +250,9 @@ void RegionCascade::take(Level level, const Load &load, const RemoteCall::Result
         Q_EMIT loadFinished(level, true, text);
         return;
     }
-    const QString next = state.choice.code.isEmpty() ? entries.first().code : state.choice.code;
+    QString next = state.choice.code.isEmpty() ? entries.first().code : state.choice.code;
+    if (preselect.kind == Preselect::ByRecordCode && !state.byHand)
+        next = preselect.value;
     Q_EMIT loadFinished(level, false, text);
     loadBelow(Level(level + 1), next, load.plan);
 }

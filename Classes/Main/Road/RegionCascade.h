@@ -51,6 +51,12 @@ public:
             ByName,
             // The entry with that code; when none has it, as Keep.
             ByCode,
+            // The entry with that code; when none has it, the first entry.
+            ByCodeOrFirst,
+            // A record's own code (a branch whose material is changed): the entry with that code
+            // when the list has it, else the held choice stays; either way the level below is
+            // loaded for this very code, an empty one included, as the record has it.
+            ByRecordCode,
         };
         Kind kind = Keep;
         QString value;
@@ -59,6 +65,8 @@ public:
         static Preselect first() { return {First, {}}; }
         static Preselect byName(const QString &name) { return {ByName, name}; }
         static Preselect byCode(const QString &code) { return {ByCode, code}; }
+        static Preselect byCodeOrFirst(const QString &code) { return {ByCodeOrFirst, code}; }
+        static Preselect byRecordCode(const QString &code) { return {ByRecordCode, code}; }
     };
     // The preselections of the three levels for one load and what it leads to.
     using Plan = std::array<Preselect, LevelCount>;

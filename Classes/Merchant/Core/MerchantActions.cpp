@@ -39,4 +39,10 @@ QString applications(const UserRecord &user, const QString &orgCode, const QStri
                                {user.userId(), orgCode, merchantId});
 }
 
+QString saveMaterialChange(const UserRecord &user)
+{
+    return QueryString::format(QStringLiteral("/businessManage/saveMerchantInfoBaseChange?userId=%@&orgCode=%@"),
+                               {user.userId(), user.orgId()});
+}
+
 } // namespace MerchantActions

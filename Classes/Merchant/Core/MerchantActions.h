@@ -5,7 +5,7 @@
 class UserRecord;
 
 // The back-end actions of the merchant lookup, as the action path with its query. Every merchant
-// screen builds its requests here and nowhere else. All are GETs with an empty parameter
+// screen builds its requests here and nowhere else. The lookups are GETs with an empty parameter
 // dictionary asking for page 1 of 100 rows; every value is escaped as one query component (typed
 // numbers included: an "&" or a blank must not add or cut a parameter), the literal parts stay as
 // the back end expects them (the branch action's empty "userId=" included).
@@ -28,5 +28,9 @@ QString branches(const UserRecord &user, const QString &merchantId);
 
 // A merchant's applications ("modelMapList"), asked for with the merchant's own organisation.
 QString applications(const UserRecord &user, const QString &orgCode, const QString &merchantId);
+
+// A change of a branch's material: a POST whose body carries the change (MerchantBaseInfoChange).
+// The path begins with its own "/", as the back end has always been asked.
+QString saveMaterialChange(const UserRecord &user);
 
 } // namespace MerchantActions

@@ -16,13 +16,18 @@ constexpr int PixelSize = 17;
 
 } // namespace
 
-QLabel *addCaption(QWidget *content, const CardLayout &card, int k, const QString &text)
+QLabel *addCaptionAt(QWidget *content, const QRectF &frame, const QString &text)
 {
     QLabel *label = ScreenLook::plainLabel(text, content);
     ScreenLook::setTextLook(label, CaptionColor, PixelSize);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setGeometry(card.caption(k).toRect());
+    label->setGeometry(frame.toRect());
     return label;
+}
+
+QLabel *addCaption(QWidget *content, const CardLayout &card, int k, const QString &text)
+{
+    return addCaptionAt(content, card.caption(k), text);
 }
 
 QList<DIYTextField *> addRows(QWidget *content, const CardLayout &card, const QList<Row> &rows)

@@ -2,6 +2,7 @@
 
 #include "AppDetailViewController.h"
 #include "BranchDetailsViewController.h"
+#include "ChangeMaterialViewController.h"
 #include "MerchantDetailViewController.h"
 #include "MerchantViewController.h"
 #include "MoreAppViewController.h"
@@ -27,7 +28,8 @@ void registerMerchantScenes()
     Storyboard::registerScene(board, QStringLiteral("MoreAppDetail"), [] { return new AppDetailViewController; });
     Storyboard::registerSegue(QStringLiteral("MoreAppViewController"), QStringLiteral("MoreAppDetail"), board,
                               QStringLiteral("MoreAppDetail"), Storyboard::SegueKind::Push);
-    // The branch's change of material ("ChangMaterialSegue") is not here yet: the registry logs
-    // the button's segue until it is.
+    Storyboard::registerScene(board, QStringLiteral("ChangeMaterial"), [] { return new ChangeMaterialViewController; });
+    Storyboard::registerSegue(QStringLiteral("BranchDetailsViewController"), QStringLiteral("ChangMaterialSegue"), board,
+                              QStringLiteral("ChangeMaterial"), Storyboard::SegueKind::Push);
     registerTMSScenes();
 }

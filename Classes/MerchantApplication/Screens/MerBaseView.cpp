@@ -186,13 +186,15 @@ MerBaseView::MerBaseView(QWidget *parent) : QWidget(parent), m_region(new Region
     m_waitHud->setObjectName(QStringLiteral("waitHud"));
     m_waitHud->setLabelText(QStringLiteral("正在查询位置信息"));
     m_waitHud->show(false);
+    m_regionPicker = new RegionFields(
+        m_region, m_regionFields, [this] { return parentWidget() ? parentWidget() : static_cast<QWidget *>(this); },
+        m_waitHud, this);
 }
 
 MerBaseView::~MerBaseView()
 {
-    // The pop-ups and the picker live on the form's view and point back here: they go with it.
-    for (const QPointer<::DIYSelectView> &view : m_selectViews)
-        delete view.data();
+    // The picker lives on the form's view and points back here: it goes with it (the region
+    // pop-ups go with their RegionFields).
     delete m_datePicker;
     delete m_background;
 }
@@ -431,16 +433,9 @@ void MerBaseView::setValues(const MerBaseValues &values)
 
 void MerBaseView::selectedDIYSelectField(DIYSelectField *field)
 {
-    switch (field->tag()) {
-    case ProvinceTag:
-        return openRegionList(RegionCascade::Province);
-    case CityTag:
-        return openRegionList(RegionCascade::City);
-    case AreaTag:
-        return openRegionList(RegionCascade::County);
-    default:
-        return openDatePicker(field);
-    }
+    if (m_regionPicker->open(field))
+        return;
+    openDatePicker(field);
 }
 
 void MerBaseView::openDatePicker(DIYSelectField *field)

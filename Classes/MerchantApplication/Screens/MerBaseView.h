@@ -7,6 +7,7 @@
 #include "LocationManager.h"
 #include "MerBaseValues.h"
 #include "RegionCascade.h"
+#include "RegionFields.h"
 
 #include <QGeoPositionInfo>
 #include <QList>
@@ -44,7 +45,7 @@ public:
 // lists and no field changes.
 //
 // The section checks no value and keeps no record: the form reads values() and writes setValues().
-class MerBaseView : public QWidget, public DIYSelectFieldDelegate, public DIYSelectViewDelegate
+class MerBaseView : public QWidget, public DIYSelectFieldDelegate
 {
     Q_OBJECT
 
@@ -113,7 +114,7 @@ public:
     // The controls the user types into, in page order (the form becomes their text delegate).
     QList<QWidget *> inputControls() const { return m_inputControls; }
     // The region pop-up of a level, once opened.
-    ::DIYSelectView *selectView(RegionCascade::Level level) const { return m_selectViews[level]; }
+    ::DIYSelectView *selectView(RegionCascade::Level level) const { return m_regionPicker->selectView(level); }
 
     // The names of the address at the position; empty until the geocoder has answered.
     QString gpsProvince() const { return m_gpsProvince; }
@@ -121,8 +122,6 @@ public:
     QString gpsArea() const { return m_gpsArea; }
 
     void selectedDIYSelectField(DIYSelectField *field) override;
-    void DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath) override;
-    void OnlyReturn() override;
 
 public Q_SLOTS:
     // Takes the open picker's date into its field and closes the picker.
@@ -136,18 +135,17 @@ protected:
 private:
     void buildPages();
     void layoutPages();
-    void openRegionList(RegionCascade::Level level);
     void openDatePicker(DIYSelectField *field);
     void bindRegion();
     void didUpdateToLocation(const QGeoPositionInfo &location);
     void didReverseGeocode(const GeocodedAddress &address);
-    DIYSelectField *regionField(RegionCascade::Level level) const { return m_regionFields[level]; }
     RegionCascade::Plan planForMode() const;
 
     MerBaseViewDelegate *m_delegate = nullptr;
     bool m_isLocation = false;
     bool m_started = false;
     RegionCascade *m_region;
+    RegionFields *m_regionPicker = nullptr;
     ProgressHud *m_waitHud = nullptr;
     QPointer<LocationManager> m_locationManager;
     QPointer<Geocoder> m_search;
@@ -162,7 +160,6 @@ private:
     QList<int> m_pageHeights;
     MerBasePageDots *m_pageDots = nullptr;
     std::array<DIYSelectField *, RegionCascade::LevelCount> m_regionFields {};
-    std::array<QPointer<::DIYSelectView>, RegionCascade::LevelCount> m_selectViews;
     std::array<DIYSelectField *, 3> m_dateFields {};
     QPlainTextEdit *m_remarkText = nullptr;
     QList<QWidget *> m_inputControls;

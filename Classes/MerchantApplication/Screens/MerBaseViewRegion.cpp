@@ -4,11 +4,9 @@
 
 #include "DIYTextField.h"
 #include "Geocoder.h"
-#include "Image.h"
 #include "LocationManager.h"
 #include "Log.h"
 #include "ProgressHud.h"
-#include "ScreenRequest.h"
 
 namespace {
 
@@ -108,85 +106,19 @@ void MerBaseView::setAreaId(const QString &code)
 
 void MerBaseView::bindRegion()
 {
-    connect(m_region, &RegionCascade::choiceChanged, this, [this](RegionCascade::Level level) {
-        regionField(level)->setTitle(m_region->choice(level).name);
-    });
-    connect(m_region, &RegionCascade::listChanged, this, [this](RegionCascade::Level level) {
-        if (::DIYSelectView *list = m_selectViews[level])
-            list->ReloadWithDate(m_region->names(level));
-    });
+    // The fields, their lists and the failures are the RegionFields'; the overlay's answer texts
+    // and the expired sign-in are the section's.
     connect(m_region, &RegionCascade::loadFinished, this, [this](RegionCascade::Level, bool last, const QString &text) {
         if (!text.isEmpty())
             m_waitHud->setLabelText(text);
         if (last)
             m_waitHud->hide(true, TextSeconds);
     });
-    connect(m_region, &RegionCascade::loadFailed, this, [this](RegionCascade::Level level, const QString &text) {
-        // The form and what was typed stay; the field asks again when tapped.
-        regionField(level)->setImage(Image::named(QStringLiteral("down_dark0")));
-        showOverlayText(m_waitHud, text, TextSeconds);
-    });
     connect(m_region, &RegionCascade::expired, this, [this] {
         m_waitHud->hide(false);
         if (m_delegate)
             m_delegate->exitToLogin();
     });
-}
-
-void MerBaseView::openRegionList(RegionCascade::Level level)
-{
-    // A list that failed is asked for again rather than shown empty.
-    if (m_region->hasFailed(level)) {
-        m_waitHud->setMode(ProgressHud::Mode::Indeterminate);
-        m_waitHud->setLabelText(QStringLiteral("正在查询"));
-        m_waitHud->show(true);
-        m_region->retry(level);
-        return;
-    }
-    QWidget *host = parentWidget() ? parentWidget() : this;
-    ::DIYSelectView *list = m_selectViews[level];
-    if (list) {
-        list->show();
-        list->raise();
-    } else {
-        list = new ::DIYSelectView(m_region->names(level), host->size(), host);
-        list->setObjectName(QStringLiteral("selectView%1").arg(int(level)));
-        list->setTag((level + 1) * 100 + 1);
-        list->setDelegate(this);
-        list->raise();
-        m_selectViews[level] = list;
-    }
-    const qsizetype chosen = m_region->names(level).indexOf(m_region->choice(level).name);
-    if (chosen >= 0)
-        list->setSelectedRow(int(chosen));
-    regionField(level)->setImage(Image::named(QStringLiteral("down_dark1")));
-}
-
-void MerBaseView::DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath)
-{
-    RegionCascade::Level level;
-    switch (selectView->tag()) {
-    case ProvinceTag + 1:
-        level = RegionCascade::Province;
-        break;
-    case CityTag + 1:
-        level = RegionCascade::City;
-        break;
-    case AreaTag + 1:
-        level = RegionCascade::County;
-        break;
-    default:
-        return;
-    }
-    // A list emptied since it was shown offers nothing to take.
-    m_region->choose(level, indexPath.row);
-    regionField(level)->setImage(Image::named(QStringLiteral("down_dark0")));
-}
-
-void MerBaseView::OnlyReturn()
-{
-    for (DIYSelectField *field : m_regionFields)
-        field->setImage(Image::named(QStringLiteral("down_dark0")));
 }
 
 void MerBaseView::didUpdateToLocation(const QGeoPositionInfo &location)

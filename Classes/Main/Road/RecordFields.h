@@ -8,8 +8,9 @@
 #include <QVariantHash>
 #include <QVariantMap>
 
-// The flat records of an application (MerInfo, MerApply, MerPhoto, TreatyInfo) are stored, sent and
-// handed between screens as dictionaries keyed by their field names. Each record lists its fields
+// The flat records of an application (MerInfo, MerApply, MerPhoto, TreatyInfo) and of a branch's
+// change of material (MerchantBaseInfoChange) are stored, sent and handed between screens as
+// dictionaries keyed by their field names. Each record lists its fields
 // in one explicit table; the conversion in both directions goes by that table only:
 //
 //   to a dictionary    one entry per field that is set; an absent field has no entry

@@ -1,0 +1,395 @@
+#include "ChangeMaterialViewController.h"
+
+#include "AlertView.h"
+#include "CardLayout.h"
+#include "DIYTextField.h"
+#include "EndEditing.h"
+#include "Formats.h"
+#include "KeyboardLift.h"
+#include "LocationManager.h"
+#include "Log.h"
+#include "MerchantActions.h"
+#include "MerchantCard.h"
+#include "PopAfter.h"
+#include "ProgressHud.h"
+#include "RegionFields.h"
+#include "ScreenLook.h"
+#include "ScreenRequest.h"
+#include "SiteLocation.h"
+#include "SiteQuestions.h"
+#include "SubmissionEnding.h"
+#include "SubmissionJournal.h"
+#include "TabletLayout.h"
+#include "Theme.h"
+#include "TouchScrollArea.h"
+#include "UserRecord.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtMath>
+
+namespace {
+
+using Level = RegionCascade::Level;
+
+// The journals of the changes of material (FileSubmissionJournal).
+const QString JournalKind = QStringLiteral("materialChange");
+
+constexpr int TextPixelSize = 17;
+constexpr int UnitPixelSize = 18;
+constexpr double ButtonWidth = 288;
+constexpr double ButtonHeight = 44;
+
+// The kinds of keyboard a field asks for.
+enum class Keys { Default, Phone, Number };
+
+struct FieldRow
+{
+    const char *caption;
+    const char *name;
+    Keys keys;
+};
+
+// The captioned rows 0 to 7; row 8 is the address, its rows below.
+const FieldRow CaptionedRows[] = {
+    {"商户名称(必填)", "merchantNamefield", Keys::Default},
+    {"商户简称(必填)", "merchantabbreviationfield", Keys::Default},
+    {"联系人(必填)", "contactPeoplefield", Keys::Default},
+    {"联系电话(必填)", "contactTellfield", Keys::Phone},
+    {"联系手机号码(必填)", "contactPhonefield", Keys::Phone},
+    {"传真", "faxfield", Keys::Phone},
+    {"邮箱", "mailboxfield", Keys::Default},
+    {"邮编", "postalnumbelfield", Keys::Number},
+};
+
+// Return moves on to the next field; the phone and number pads have no Return key.
+const std::pair<const char *, const char *> NextField[] = {
+    {"merchantNamefield", "merchantabbreviationfield"},
+    {"merchantabbreviationfield", "contactPeoplefield"},
+    {"contactPeoplefield", "contactTellfield"},
+    {"mailboxfield", "postalnumbelfield"},
+    {"roadfield", "houseNumberField"},
+    {"houseNumberField", "addressoverfield"},
+};
+
+DIYTextField *makeField(QWidget *content, const QRectF &frame, const char *name, Keys keys)
+{
+    auto *field = new DIYTextField(frame.toRect(), content);
+    field->setObjectName(QLatin1String(name));
+    ScreenLook::setTextLook(field, Qt::black, TextPixelSize);
+    switch (keys) {
+    case Keys::Phone:
+        field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        break;
+    case Keys::Number:
+        field->setInputMethodHints(Qt::ImhDigitsOnly);
+        break;
+    case Keys::Default:
+        break;
+    }
+    return field;
+}
+
+QLabel *unitLabel(QWidget *content, const QRectF &frame, const QString &text)
+{
+    QLabel *label = ScreenLook::plainLabel(text, content);
+    ScreenLook::setTextLook(label, Qt::black, UnitPixelSize);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setGeometry(frame.toRect());
+    return label;
+}
+
+} // namespace
+
+ChangeMaterialViewController::ChangeMaterialViewController(QWidget *parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("ChangeMaterialViewController"));
+    setTitle(QStringLiteral("资料变更"));
+}
+
+void ChangeMaterialViewController::viewDidLoad()
+{
+    ScreenLook::fill(this, Theme::ScreenBackground);
+    buildView();
+
+    m_hud = new ProgressHud(this);
+    m_keyboard = new KeyboardLift(this);
+    for (DIYTextField *field : std::as_const(m_textFields))
+        m_keyboard->watch(field);
+    m_keyboard->watch(m_comentsView);
+    bindRegion();
+
+    m_locationManager = SiteLocation::make(
+        this, [this](LocationManager *manager, const QGeoPositionInfo &newLocation, const QGeoPositionInfo &oldLocation) {
+            locationManager(manager, newLocation, oldLocation);
+        });
+    m_locationManager->startUpdatingLocation();
+    m_userInfoDict = UserRecord::stored().fields();
+}
+
+void ChangeMaterialViewController::buildView()
+{
+    const int layoutHeight = TabletLayout::layoutHeight(height());
+    m_scrollView = new TouchScrollArea(this, QStringLiteral("changeMaterScrollView"));
+    m_scrollView->setGeometry(0, TabletLayout::placedY(66), width(), layoutHeight - 66);
+    // The form's background: a touch on it ends the typing.
+    m_backControl = new QWidget;
+    m_backControl->setObjectName(QStringLiteral("backControl"));
+    EndEditing::onBackgroundTap(m_backControl);
+
+    const CardLayout card = CardLayout::forCard(layoutHeight, m_scrollView->width());
+    const double w = card.fieldWidth();
+    const double a = card.captionHeight();
+    const double b = card.fieldHeight();
+    const MerchantBaseInfoChange::Form start = MerchantBaseInfoChange::prefilled(m_changeDictory);
+    const QString startTexts[] = {start.name,          start.briefName, start.contactPerson, start.contactTel,
+                                  start.contactMobile, start.fax,       start.email,         start.zipCode};
+
+    for (int k = 0; k < int(std::size(CaptionedRows)); ++k) {
+        const FieldRow &row = CaptionedRows[k];
+        MerchantCard::addCaption(m_backControl, card, k, QString::fromUtf8(row.caption));
+        DIYTextField *field = makeField(m_backControl, card.field(k), row.name, row.keys);
+        field->setText(startTexts[k]);
+        field->setCursorPosition(0);
+        m_textFields.append(field);
+    }
+    MerchantCard::addCaption(m_backControl, card, 8, QStringLiteral("商户地址(必填)"));
+
+    // The address rows: three region fields and two text fields, each with its unit at the right.
+    const char *regionNames[] = {"provinceseletefield", "cityslectefield", "areaselectfield"};
+    const QString units[] = {QStringLiteral("省"), QStringLiteral("市"), QStringLiteral("县区"),
+                             QStringLiteral("路"), QStringLiteral("门牌号")};
+    for (int j = 0; j < 5; ++j) {
+        const double y = card.below(9, 8 + j);
+        const QRectF frame(CardLayout::Left, y, w - 80, b);
+        if (j < RegionCascade::LevelCount) {
+            auto *field = new DIYSelectField(frame.toRect(), m_backControl);
+            field->setObjectName(QLatin1String(regionNames[j]));
+            field->titleLabel()->setFont([] {
+                QFont font;
+                font.setPixelSize(TextPixelSize);
+                return font;
+            }());
+            field->setDelegate(this);
+            m_regionFieldList[j] = field;
+        } else {
+            m_textFields.append(makeField(m_backControl, frame, j == 3 ? "roadfield" : "houseNumberField", Keys::Default));
+        }
+        // The unit ends at the form's edge and stands level with its field's text.
+        unitLabel(m_backControl, QRectF(w - 60, y, qMin(150.0, m_scrollView->width() - (w - 60)), b), units[j]);
+    }
+
+    // The rest of the address and the remark follow the five rows with the card's gaps, so that
+    // the caption clears the house number's field however tall the fields are.
+    const double p = a + CardLayout::CaptionGap;
+    const double q = b + CardLayout::FieldGap;
+    const double rest = card.below(9, 13) + 5;
+    MerchantCard::addCaptionAt(m_backControl, QRectF(CardLayout::Left, rest, CardLayout::CaptionWidth, a),
+                               QStringLiteral("地址剩余部分(必填)"));
+    m_textFields.append(makeField(m_backControl, QRectF(CardLayout::Left, rest + p, w, b), "addressoverfield", Keys::Default));
+    MerchantCard::addCaptionAt(m_backControl, QRectF(CardLayout::Left, rest + p + q, CardLayout::CaptionWidth, a),
+                               QStringLiteral("备注"));
+    m_comentsView = new QPlainTextEdit(m_backControl);
+    m_comentsView->setObjectName(QStringLiteral("comentsView"));
+    ScreenLook::setBoxLook(m_comentsView, Theme::BorderGrey, Qt::black, TextPixelSize);
+    const QRectF remark(CardLayout::Left, rest + 2 * p + q, w, 3 * b);
+    m_comentsView->setGeometry(remark.toRect());
+    // Return is "Done": it ends the typing instead of starting a line.
+    EndEditing::onReturn(m_comentsView);
+
+    m_sumbitbtn = ScreenLook::actionButton(QStringLiteral("提交"), m_backControl);
+    m_sumbitbtn->setObjectName(QStringLiteral("sumbitbtn"));
+    const QRectF button(CardLayout::Left, remark.bottom() + 20, ButtonWidth, ButtonHeight);
+    m_sumbitbtn->setGeometry(button.toRect());
+    // On touch-down, as the form has always sent.
+    connect(m_sumbitbtn, &QPushButton::pressed, this, &ChangeMaterialViewController::btnsumbit);
+
+    for (const auto &[from, to] : NextField) {
+        DIYTextField *next = textField(QLatin1String(to));
+        connect(textField(QLatin1String(from)), &QLineEdit::returnPressed, next, [next] { next->setFocus(); });
+    }
+    // The rest of the address goes on to the remark.
+    connect(textField(QStringLiteral("addressoverfield")), &QLineEdit::returnPressed, m_comentsView,
+            [this] { m_comentsView->setFocus(); });
+
+    m_backControl->resize(width(), qCeil(button.bottom() + 10));
+    m_scrollView->setWidget(m_backControl);
+}
+
+DIYTextField *ChangeMaterialViewController::textField(const QString &objectName) const
+{
+    for (DIYTextField *field : m_textFields)
+        if (field->objectName() == objectName)
+            return field;
+    return nullptr;
+}
+
+void ChangeMaterialViewController::bindRegion()
+{
+    const MerchantBaseInfoChange::Form start = MerchantBaseInfoChange::prefilled(m_changeDictory);
+    m_codes = {start.province, start.city, start.county};
+    m_region = new RegionCascade(this);
+    m_regionFields = new RegionFields(
+        m_region, m_regionFieldList, [this] { return static_cast<QWidget *>(this); }, m_hud, this);
+    // The branch's codes are held until the lists say otherwise; the fields stay without titles
+    // until a list names them.
+    for (int level = 0; level < RegionCascade::LevelCount; ++level)
+        if (m_codes[level])
+            m_region->setChoice(Level(level), {QString(), *m_codes[level]});
+    connect(m_region, &RegionCascade::choiceChanged, this, [this](Level level) {
+        const RegionCascade::Entry choice = m_region->choice(level);
+        // A level whose list came back empty has no code left to send.
+        if (choice == RegionCascade::Entry {})
+            m_codes[level] = std::nullopt;
+        else
+            m_codes[level] = choice.code;
+    });
+    // The sign-in has been put up already; the form stays under it.
+    connect(m_region, &RegionCascade::expired, this, [this] {
+        if (m_hud)
+            m_hud->hide(false);
+    });
+    using Preselect = RegionCascade::Preselect;
+    m_region->loadProvinces({Preselect::byRecordCode(start.province.value_or(QString())),
+                             Preselect::byCodeOrFirst(start.city.value_or(QString())),
+                             Preselect::byCodeOrFirst(start.county.value_or(QString()))});
+}
+
+void ChangeMaterialViewController::selectedDIYSelectField(DIYSelectField *field)
+{
+    m_regionFields->open(field);
+}
+
+void ChangeMaterialViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (m_keyboard)
+        m_keyboard->setObserving(true);
+}
+
+void ChangeMaterialViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    if (m_keyboard)
+        m_keyboard->setObserving(false);
+}
+
+void ChangeMaterialViewController::TouchbackControl()
+{
+    EndEditing::endEditing(this);
+}
+
+void ChangeMaterialViewController::locationManager(LocationManager *manager, const QGeoPositionInfo &newLocation,
+                                                   const QGeoPositionInfo &)
+{
+    if (m_gps || !newLocation.isValid())
+        return;
+    const QGeoCoordinate at = newLocation.coordinate();
+    m_gps = MerchantBaseInfoChange::Fix {QString::asprintf("%.5f", at.latitude()),
+                                         QString::asprintf("%.5f", at.longitude())};
+    Log::system(QStringLiteral("纬度") + m_gps->latitude);
+    Log::system(QStringLiteral("经度") + m_gps->longitude);
+    if (manager)
+        manager->stopUpdatingLocation();
+}
+
+MerchantBaseInfoChange::Form ChangeMaterialViewController::form() const
+{
+    MerchantBaseInfoChange::Form form;
+    const auto text = [this](const char *name) { return textField(QLatin1String(name))->text(); };
+    form.name = text("merchantNamefield");
+    form.briefName = text("merchantabbreviationfield");
+    form.contactPerson = text("contactPeoplefield");
+    form.contactTel = text("contactTellfield");
+    form.contactMobile = text("contactPhonefield");
+    form.fax = text("faxfield");
+    form.email = text("mailboxfield");
+    form.zipCode = text("postalnumbelfield");
+    form.province = m_codes[RegionCascade::Province];
+    form.city = m_codes[RegionCascade::City];
+    form.county = m_codes[RegionCascade::County];
+    form.road = text("roadfield");
+    form.houseNumber = text("houseNumberField");
+    form.addrestLast = text("addressoverfield");
+    form.remark = m_comentsView->toPlainText();
+    return form;
+}
+
+void ChangeMaterialViewController::btnsumbit()
+{
+    // A change on its way, or the question about it still open: this tap sends nothing.
+    if (m_submit.isBusy() || m_onSiteAlert)
+        return;
+    m_base = MerchantBaseInfoChange::make(form(), m_changeDictory, m_tempId, m_userInfoDict,
+                                          QDateTime::currentDateTime());
+    m_hud->raise();
+    if (m_base.firstMissing()) {
+        showOverlayText(m_hud, missingText(), MissingSeconds);
+        return;
+    }
+    askOnSite();
+}
+
+void ChangeMaterialViewController::askOnSite()
+{
+    auto *alert = new AlertView(SiteQuestions::OnSiteTitle, QString(), QStringLiteral("否"), {QStringLiteral("是")});
+    alert->setTag(OnSiteAlertTag);
+    m_onSiteAlert = alert;
+    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) {
+        if (alert->tag() != OnSiteAlertTag)
+            return;
+        m_isPostGps = alert->buttonTitleAtIndex(index) == QStringLiteral("是");
+        Postup();
+    });
+    alert->show();
+}
+
+std::shared_ptr<SubmissionJournal> ChangeMaterialViewController::journal()
+{
+    if (m_submissionKey.isEmpty())
+        m_submissionKey = Formats::newUuid();
+    return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(JournalKind, m_submissionKey));
+}
+
+void ChangeMaterialViewController::Postup()
+{
+    if (!m_submit.tryStart())
+        return;
+    SubmissionJob::Order order;
+    order.caller.recordType = JournalKind;
+    order.journal = journal();
+    order.userInfo = m_userInfoDict;
+    // Each change goes with an id of its own, also a second try of the same form.
+    order.text = {MerchantActions::saveMaterialChange(UserRecord::stored()),
+                  m_base.body(Formats::newUuid(), m_isPostGps, m_gps), QStringLiteral("YES")};
+    m_hud->setMode(ProgressHud::Mode::Indeterminate);
+    m_hud->setLabelText(sendingText());
+    m_hud->show(true);
+    m_hud->raise();
+    SubmissionJob::start(order, this,
+                         {{}, {}, m_submit.finishing([this, hold = keepAlive()](const SubmissionJob::Result &result) {
+                              submissionEnded(result);
+                          })});
+}
+
+void ChangeMaterialViewController::submissionEnded(const SubmissionJob::Result &result)
+{
+    using Outcome = SubmissionJob::Outcome;
+    switch (result.outcome) {
+    case Outcome::Done:
+        // Back to the branch; the overlay goes with the screen.
+        m_hud->hide(false);
+        popIfOnTop(this);
+        return;
+    case Outcome::TextFailed:
+        showOverlayText(m_hud, noAnswerText(), FailedSeconds);
+        return;
+    default:
+        // A refusal's text, the journal that could not be kept, the expired sign-in.
+        showSubmissionEnding(this, m_hud, result, RefusedSeconds, FailedSeconds);
+        return;
+    }
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "DIYSelectField.h"
+#include "MerchantBaseInfoChange.h"
+#include "MerchantValues.h"
+#include "ProgressHud.h"
+#include "RegionCascade.h"
+#include "RemoteCall.h"
+#include "SubmissionJob.h"
+#include "ViewController.h"
+
+#include <QGeoPositionInfo>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class AlertView;
+class DIYTextField;
+class KeyboardLift;
+class LocationManager;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class RegionFields;
+class SubmissionJournal;
+class TouchScrollArea;
+
+// The change of one branch's material: a form that starts from the branch (both names from its
+// short name, the mobile from its telephone, its own province, city and county chosen once their
+// lists are in), the required parts checked, "是否在现场" asked, and the change filed as one POST
+// with a new request id and, on site, the position. A filed change takes the user back to the
+// branch.
+class ChangeMaterialViewController : public ViewController, public DIYSelectFieldDelegate
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantMap changeDictory READ changeDictory WRITE setChangeDictory)
+    Q_PROPERTY(QString tempId READ tempId WRITE setTempId)
+
+public:
+    explicit ChangeMaterialViewController(QWidget *parent = nullptr);
+
+    static constexpr int OnSiteAlertTag = 701;
+    // How long the overlay's texts stay: a required part missing, a refusal, no answer.
+    static constexpr double MissingSeconds = 1.0;
+    static constexpr double RefusedSeconds = 0.3;
+    static constexpr double FailedSeconds = 0.5;
+
+    QVariantMap changeDictory() const { return m_changeDictory; }
+    void setChangeDictory(const QVariantMap &branch) { m_changeDictory = branch; }
+    QString tempId() const { return m_tempId; }
+    void setTempId(const QString &tempId) { m_tempId = tempId; }
+
+    static QString missingText() { return QStringLiteral("请将必填部分填写完整"); }
+    static QString sendingText() { return QStringLiteral("提交中"); }
+    static QString noAnswerText() { return QStringLiteral("请求失败"); }
+
+    // The form's values as they stand, the region codes included.
+    MerchantBaseInfoChange::Form form() const;
+    // The current codes of the three levels; none while the level has no code.
+    std::optional<QString> provinceId() const { return m_codes[RegionCascade::Province]; }
+    std::optional<QString> cityId() const { return m_codes[RegionCascade::City]; }
+    std::optional<QString> areaId() const { return m_codes[RegionCascade::County]; }
+
+    // The change of the last tap on "提交".
+    const MerchantBaseInfoChange &base() const { return m_base; }
+    // The position of the first fix, as text; null until then.
+    QString gpsLatitude() const { return m_gps ? m_gps->latitude : QString(); }
+    QString gpsLongitude() const { return m_gps ? m_gps->longitude : QString(); }
+    bool isPostGps() const { return m_isPostGps; }
+    bool isSending() const { return m_submit.isBusy(); }
+
+    TouchScrollArea *changeMaterScrollView() const { return m_scrollView; }
+    QWidget *backControl() const { return m_backControl; }
+    DIYTextField *textField(const QString &objectName) const;
+    DIYSelectField *provinceseletefield() const { return m_regionFieldList[RegionCascade::Province]; }
+    DIYSelectField *cityslectefield() const { return m_regionFieldList[RegionCascade::City]; }
+    DIYSelectField *areaselectfield() const { return m_regionFieldList[RegionCascade::County]; }
+    QPlainTextEdit *comentsView() const { return m_comentsView; }
+    QPushButton *sumbitbtn() const { return m_sumbitbtn; }
+    ProgressHud *hud() const { return m_hud; }
+    RegionCascade *region() const { return m_region; }
+    RegionFields *regionFields() const { return m_regionFields; }
+    KeyboardLift *keyboardLift() const { return m_keyboard; }
+    LocationManager *locationManager() const { return m_locationManager; }
+
+    // The position source's report: the first fix is kept and the updates stop.
+    void locationManager(LocationManager *manager, const QGeoPositionInfo &newLocation,
+                         const QGeoPositionInfo &oldLocation);
+
+    void selectedDIYSelectField(DIYSelectField *field) override;
+
+public Q_SLOTS:
+    void btnsumbit();
+    void TouchbackControl();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void buildView();
+    void bindRegion();
+    void askOnSite();
+    void Postup();
+    void submissionEnded(const SubmissionJob::Result &result);
+    std::shared_ptr<SubmissionJournal> journal();
+
+    BranchInfo m_changeDictory;
+    QString m_tempId;
+    QVariantMap m_userInfoDict;
+
+    TouchScrollArea *m_scrollView = nullptr;
+    QWidget *m_backControl = nullptr;
+    QList<DIYTextField *> m_textFields;
+    std::array<DIYSelectField *, RegionCascade::LevelCount> m_regionFieldList {};
+    QPlainTextEdit *m_comentsView = nullptr;
+    QPushButton *m_sumbitbtn = nullptr;
+    QPointer<ProgressHud> m_hud;
+    KeyboardLift *m_keyboard = nullptr;
+
+    RegionCascade *m_region = nullptr;
+    RegionFields *m_regionFields = nullptr;
+    std::array<std::optional<QString>, RegionCascade::LevelCount> m_codes;
+
+    LocationManager *m_locationManager = nullptr;
+    std::optional<MerchantBaseInfoChange::Fix> m_gps;
+    bool m_isPostGps = false;
+
+    MerchantBaseInfoChange m_base;
+    QPointer<AlertView> m_onSiteAlert;
+    // A change is out: another tap on "提交" sends nothing until its answer.
+    OneAtATime m_submit;
+    // The journal of this screen's changes, named on the first.
+    QString m_submissionKey;
+};

@@ -1,0 +1,437 @@
+// The change of a branch's material through its real widgets, opened from the branch detail,
+// against the demo back end over real HTTP: the pre-fill and the branch's own region codes once
+// the three lists are in (a branch without a province asks with an empty code), another province
+// resetting city and county, what goes over the wire for "否" and "是", a second tap while the
+// change is out, the answers to the change, the required parts, region lists that fail and are
+// asked for again, and the layout at two window sizes.
+#include "AlertView.h"
+#include "BranchDetailsViewController.h"
+#include "ChangeMaterialViewController.h"
+#include "DIYTextField.h"
+#include "HandOver.h"
+#include "KeyboardLift.h"
+#include "LayoutCheck.h"
+#include "MerchantTests.h"
+#include "RegionFields.h"
+#include "TemporaryTaskDemo.h"
+#include "TestMain.h"
+#include "TouchScrollArea.h"
+
+#include <QJsonDocument>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace MerchantTests;
+
+Q_DECLARE_METATYPE(SandboxServer::ScriptedAnswer)
+
+namespace {
+
+const QString ProvinceAction = "region/getProvinceInfo";
+const QString CityAction = "region/getCityInfo";
+const QString CountyAction = "region/getCountyInfo";
+const QString ChangeAction = "/businessManage/saveMerchantInfoBaseChange";
+const QString OnSite = "是否在现场";
+
+// A branch of 北京华联便利店 with its region codes ("-": the branch has none).
+QJsonObject branchWithCodes(const QString &province, const QString &city, const QString &county)
+{
+    QJsonObject branch = MerchantTests::branch("知春路店", 2);
+    branch.insert("fax", "010-62510002");
+    branch.insert("email", "zcl@hualian.example");
+    branch.insert("zipCode", "100083");
+    const std::pair<const char *, QString> codes[] = {{"province", province}, {"city", city}, {"county", county}};
+    for (const auto &[key, code] : codes)
+        if (code != "-")
+            branch.insert(key, code);
+    return branch;
+}
+
+QStringList titles(const ChangeMaterialViewController *screen)
+{
+    return {screen->provinceseletefield()->title(), screen->cityslectefield()->title(),
+            screen->areaselectfield()->title()};
+}
+
+QJsonObject beanOf(const SandboxServer::RecordedRequest &request)
+{
+    return QJsonDocument::fromJson(request.body).object().value("merchantBaseInfoChangeBean").toObject();
+}
+
+} // namespace
+
+class TestChangeMaterial : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestBackend> m_backend;
+    QPointer<NavigationController> m_navi;
+    QPointer<BranchDetailsViewController> m_branch;
+    QPointer<ChangeMaterialViewController> m_screen;
+
+    // The branch detail of branch, and its change of material opened by its button.
+    void open(const QJsonObject &branch)
+    {
+        m_branch = qobject_cast<BranchDetailsViewController *>(Storyboard::instantiate("MerchantSearch", "BranchDetails"));
+        QVERIFY(m_branch);
+        QVERIFY(HandOver::set(m_branch, "branchDictory", branch.toVariantMap()));
+        QVERIFY(HandOver::set(m_branch, "tempId", QStringLiteral("C1100054110001")));
+        m_navi = push(m_branch);
+        UiTest::tap(UiTest::find<QPushButton>(m_navi, "Changebutton"));
+        QTRY_VERIFY(qobject_cast<ChangeMaterialViewController *>(m_navi->topViewController()));
+        m_screen = qobject_cast<ChangeMaterialViewController *>(m_navi->topViewController());
+    }
+
+    // No region list is on its way any more.
+    bool regionsSettled()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                RegionCascade *region = m_screen->region();
+                const bool provinces
+                    = !region->names(RegionCascade::Province).isEmpty() || region->hasFailed(RegionCascade::Province);
+                return provinces && !region->isLoading(RegionCascade::Province)
+                    && !region->isLoading(RegionCascade::City) && !region->isLoading(RegionCascade::County);
+            },
+            5000);
+    }
+
+    DIYTextField *field(const char *name) { return m_screen->textField(QLatin1String(name)); }
+
+    // The parts of the address the branch does not give, typed in.
+    void completeAddress()
+    {
+        QVERIFY(UiTest::startTyping(field("contactTellfield")));
+        UiTest::type(field("contactTellfield"), "010-62510003");
+        field("roadfield")->setText("知春路");
+        field("houseNumberField")->setText("49号");
+        QVERIFY(UiTest::startTyping(field("addressoverfield")));
+        UiTest::type(field("addressoverfield"), "希格玛大厦1层");
+    }
+
+    // "提交", then the answer to "是否在现场".
+    void submit(const QString &answer)
+    {
+        UiTest::tap(m_screen->sumbitbtn());
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(OnSite));
+        QCOMPARE(TemporaryTaskDemo::openAlert(OnSite)->tag(), ChangeMaterialViewController::OnSiteAlertTag);
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(OnSite, answer));
+    }
+
+    void chooseRegion(RegionCascade::Level level, DIYSelectField *selectField, int row)
+    {
+        UiTest::tap(selectField);
+        QTRY_VERIFY(m_screen->regionFields()->selectView(level) && m_screen->regionFields()->selectView(level)->isVisible());
+        QVERIFY(TemporaryTaskDemo::chooseRow(m_screen->regionFields()->selectView(level), row));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_backend = std::make_unique<TestBackend>();
+        QVERIFY(m_backend->start());
+        m_backend->loadDemoData();
+        registerScenes();
+        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
+    }
+
+    void cleanup()
+    {
+        Window::destroyInstance();
+        m_backend.reset();
+    }
+
+    // The form starts from the branch; once the three lists are in, the region fields show the
+    // branch's own province, city and county where the lists have them, else the first entries,
+    // and a change that leaves them alone sends those codes. "否" sends "0"/"0" even with a fix.
+    void prefillAndPreselection_data()
+    {
+        QTest::addColumn<QStringList>("branchCodes");
+        QTest::addColumn<QString>("citiesOf"); // the provinceCode the cities are asked for
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("sent"); // "-": no key
+        QTest::newRow("own codes listed") << QStringList {"410000", "410300", "410303"} << "410000"
+                                          << QStringList {"河南省", "洛阳市", "西工区"}
+                                          << QStringList {"410000", "410300", "410303"};
+        QTest::newRow("city of another province: first entries")
+            << QStringList {"410000", "110100", "110108"} << "410000" << QStringList {"河南省", "郑州市", "中原区"}
+            << QStringList {"410000", "410100", "410102"};
+        // No province: the cities of the empty code, which are none; nothing is required of
+        // levels without a code, and none is sent.
+        QTest::newRow("no province") << QStringList {"-", "410300", "410303"} << ""
+                                     << QStringList {"", "", ""} << QStringList {"-", "-", "-"};
+    }
+
+    void prefillAndPreselection()
+    {
+        QFETCH(QStringList, branchCodes);
+        QFETCH(QString, citiesOf);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, sent);
+        open(branchWithCodes(branchCodes.at(0), branchCodes.at(1), branchCodes.at(2)));
+        QVERIFY(m_screen);
+
+        QStringList texts;
+        for (const char *name : {"merchantNamefield", "merchantabbreviationfield", "contactPeoplefield",
+                                 "contactTellfield", "contactPhonefield", "faxfield", "mailboxfield",
+                                 "postalnumbelfield", "roadfield", "houseNumberField", "addressoverfield"})
+            texts << field(name)->text();
+        QCOMPARE(texts, (QStringList {"知春路店", "知春路店", "陈丽", "", "13911023456", "010-62510002",
+                                      "zcl@hualian.example", "100083", "", "", ""}));
+        QVERIFY(m_screen->comentsView()->toPlainText().isEmpty());
+        // The numbers ask for a phone or number pad.
+        for (const char *name : {"contactTellfield", "contactPhonefield", "faxfield"})
+            QVERIFY(field(name)->inputMethodHints() & Qt::ImhDialableCharactersOnly);
+        QVERIFY(field("postalnumbelfield")->inputMethodHints() & Qt::ImhDigitsOnly);
+
+        QVERIFY(regionsSettled());
+        QCOMPARE(titles(m_screen), shown);
+        const auto cities = m_backend->waitForRequest(CityAction);
+        QVERIFY(cities);
+        QVERIFY(cities->hasQueryKey("provinceCode"));
+        QCOMPARE(cities->queryValue("provinceCode"), citiesOf);
+
+        // A fix is there; "否" still sends no position.
+        m_screen->locationManager(nullptr, QGeoPositionInfo(QGeoCoordinate(39.90872, 116.3975), QDateTime::currentDateTimeUtc()), {});
+        completeAddress();
+        submit("否");
+        QVERIFY(UiTest::waitForHudText(ChangeMaterialViewController::sendingText()));
+        const auto change = m_backend->waitForRequest(ChangeAction);
+        QVERIFY(change);
+        QCOMPARE(change->method, QByteArray("POST"));
+        QCOMPARE(change->query, QStringLiteral("userId=10231&orgCode=1100"));
+        const QJsonObject bean = beanOf(*change);
+        QStringList codes;
+        for (const char *key : {"province", "city", "county"})
+            codes << (bean.contains(key) ? bean.value(key).toString() : "-");
+        QCOMPARE(codes, sent);
+        QCOMPARE(bean.value("latitude").toString(), QStringLiteral("0"));
+        QCOMPARE(bean.value("longitude").toString(), QStringLiteral("0"));
+        QCOMPARE(bean.value("name").toString(), QStringLiteral("知春路店"));
+        QCOMPARE(bean.value("contactTel").toString(), QStringLiteral("010-62510003"));
+        QCOMPARE(bean.value("addrestLast").toString(), QStringLiteral("希格玛大厦1层"));
+        QCOMPARE(bean.value("customerId").toString(), QStringLiteral("C1100054110001"));
+        QCOMPARE(bean.value("subMerchantId").toString(), QStringLiteral("S知春路店"));
+        QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(bean.value("collectTime").toString()).hasMatch());
+        QVERIFY(QRegularExpression("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$").match(bean.value("id").toString()).hasMatch());
+        QCOMPARE(bean.value("reqNo"), bean.value("id"));
+        // Filed: back to the branch.
+        QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
+    }
+
+    // Another province: the city and the county show the first entries of the new lists, and
+    // their codes go out; "是" sends the position of the first fix.
+    void anotherProvince()
+    {
+        open(branchWithCodes("410000", "410300", "410303"));
+        QVERIFY(regionsSettled());
+        m_backend->clearRequests();
+        chooseRegion(RegionCascade::Province, m_screen->provinceseletefield(), 3);
+        QTRY_COMPARE(titles(m_screen), (QStringList {"上海市", "上海市", "黄浦区"}));
+        QVERIFY(regionsSettled());
+        const auto cities = m_backend->waitForRequest(CityAction);
+        QVERIFY(cities);
+        QCOMPARE(cities->queryValue("provinceCode"), QStringLiteral("310000"));
+
+        m_screen->locationManager(nullptr, QGeoPositionInfo(QGeoCoordinate(31.2304, 121.4737), QDateTime::currentDateTimeUtc()), {});
+        // Only the first fix counts.
+        m_screen->locationManager(nullptr, QGeoPositionInfo(QGeoCoordinate(30.0, 120.0), QDateTime::currentDateTimeUtc()), {});
+        completeAddress();
+        submit("是");
+        const auto change = m_backend->waitForRequest(ChangeAction);
+        QVERIFY(change);
+        const QJsonObject bean = beanOf(*change);
+        QCOMPARE((QStringList {bean.value("province").toString(), bean.value("city").toString(), bean.value("county").toString()}),
+                 (QStringList {"310000", "310100", "310101"}));
+        QCOMPARE(bean.value("latitude").toString(), QStringLiteral("31.23040"));
+        QCOMPARE(bean.value("longitude").toString(), QStringLiteral("121.47370"));
+    }
+
+    // While the change is out a second tap on "提交" neither asks nor sends; after a refusal the
+    // form stays, and the next change goes with a new id. "是" before any fix sends no position.
+    void secondTapWhileOut()
+    {
+        open(branchWithCodes("410000", "410300", "410303"));
+        QVERIFY(regionsSettled());
+        completeAddress();
+        auto refused = SandboxServer::statusAnswer(0, "变更信息有误");
+        // Held long enough for the question to go and a second tap to come while it is out.
+        refused.delayMs = 2500;
+        (*m_backend)->script(ChangeAction, refused);
+        submit("是");
+        const auto first = m_backend->waitForRequest(ChangeAction);
+        QVERIFY(first);
+        QVERIFY(m_screen->isSending());
+        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(OnSite));
+        QVERIFY(m_screen->isSending());
+        // The overlay covers the form by now; a touch that got to the button all the same (one
+        // queued before the overlay came up) reaches it directly.
+        QPushButton *button = m_screen->sumbitbtn();
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+        UiTest::settle();
+        QVERIFY(m_screen->isSending());
+        QVERIFY(!TemporaryTaskDemo::openAlert(OnSite));
+        QVERIFY(UiTest::waitForHudText("变更信息有误"));
+        QCOMPARE((*m_backend)->requestsFor(ChangeAction).size(), 1);
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+        const QJsonObject firstBean = beanOf(*first);
+        QVERIFY(!firstBean.contains("latitude") && !firstBean.contains("longitude"));
+
+        QTRY_VERIFY(!m_screen->isSending());
+        (*m_backend)->clearScript(ChangeAction);
+        submit("否");
+        const auto second = m_backend->waitForRequest(ChangeAction);
+        QVERIFY(second);
+        const QJsonObject secondBean = beanOf(*second);
+        QCOMPARE(secondBean.value("reqNo"), secondBean.value("id"));
+        QVERIFY(secondBean.value("id") != firstBean.value("id"));
+        QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
+    }
+
+    // A refusal shows its text and a change without an answer "请求失败", each keeping the form;
+    // -1 puts up the sign-in.
+    void answers_data()
+    {
+        QTest::addColumn<SandboxServer::ScriptedAnswer>("answer");
+        QTest::addColumn<QString>("shown"); // empty: the sign-in comes up
+        QTest::newRow("refused") << SandboxServer::statusAnswer(0, "分店不存在") << "分店不存在";
+        // An error status is not the back end's answer, whatever its body says.
+        QTest::newRow("error status") << SandboxServer::json(QJsonObject {{"status", 2}, {"statusInfo", "系统繁忙"}}, 500)
+                                      << "请求失败";
+        QTest::newRow("not the back end's answer") << SandboxServer::errorPage(502) << "请求失败";
+        QTest::newRow("expired") << SandboxServer::expired() << "";
+    }
+
+    void answers()
+    {
+        QFETCH(SandboxServer::ScriptedAnswer, answer);
+        QFETCH(QString, shown);
+        open(branchWithCodes("410000", "410300", "410303"));
+        QVERIFY(regionsSettled());
+        completeAddress();
+        (*m_backend)->script(ChangeAction, answer);
+        submit("否");
+        QVERIFY(m_backend->waitForRequest(ChangeAction));
+        if (shown.isEmpty()) {
+            QTRY_VERIFY(Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi"));
+            return;
+        }
+        QVERIFY(UiTest::waitForHudText(shown));
+        QTRY_VERIFY(!UiTest::hudShowing(m_screen));
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+        QCOMPARE(field("addressoverfield")->text(), QStringLiteral("希格玛大厦1层"));
+    }
+
+    // A required part that is the empty text stops the change before the question; blanks do not.
+    void requiredParts()
+    {
+        open(branchWithCodes("410000", "410300", "410303"));
+        QVERIFY(regionsSettled());
+        completeAddress();
+        field("merchantNamefield")->clear();
+        UiTest::tap(m_screen->sumbitbtn());
+        QVERIFY(UiTest::waitForHudText(ChangeMaterialViewController::missingText()));
+        QVERIFY(!TemporaryTaskDemo::openAlert(OnSite));
+        field("merchantNamefield")->setText(" ");
+        submit("否");
+        const auto change = m_backend->waitForRequest(ChangeAction);
+        QVERIFY(change);
+        QCOMPARE(beanOf(*change).value("name").toString(), QStringLiteral(" "));
+    }
+
+    // A region list that fails says "请求出错" (a refusal its own text) and keeps the form; a tap
+    // on its field asks for it again. -1 to a list puts up the sign-in.
+    void regionFailures()
+    {
+        (*m_backend)->script(ProvinceAction, SandboxServer::errorPage(502));
+        open(branchWithCodes("410000", "410300", "410303"));
+        QVERIFY(UiTest::waitForHudText("请求出错"));
+        QVERIFY(regionsSettled());
+        QCOMPARE(titles(m_screen), (QStringList {"", "", ""}));
+        // The branch's codes are held meanwhile.
+        QCOMPARE(m_screen->provinceId(), std::optional<QString>("410000"));
+        (*m_backend)->clearScript(ProvinceAction);
+        UiTest::tap(m_screen->provinceseletefield());
+        QTRY_COMPARE((*m_backend)->requestsFor(ProvinceAction).size(), 2);
+        QTRY_COMPARE(titles(m_screen), (QStringList {"河南省", "洛阳市", "西工区"}));
+        QVERIFY(!m_screen->regionFields()->selectView(RegionCascade::Province));
+
+        // A refused list of counties: its text, and the field asks again.
+        (*m_backend)->script(CountyAction, SandboxServer::statusAnswer(0, "暂无区县数据"));
+        chooseRegion(RegionCascade::City, m_screen->cityslectefield(), 0);
+        QVERIFY(UiTest::waitForHudText("暂无区县数据"));
+        QCOMPARE(m_screen->region()->names(RegionCascade::County), QStringList());
+        const qsizetype counties = (*m_backend)->requestsFor(CountyAction).size();
+        (*m_backend)->clearScript(CountyAction);
+        UiTest::tap(m_screen->areaselectfield());
+        QTRY_COMPARE((*m_backend)->requestsFor(CountyAction).size(), counties + 1);
+        QTRY_COMPARE(titles(m_screen), (QStringList {"河南省", "郑州市", "中原区"}));
+
+        (*m_backend)->script(CityAction, SandboxServer::expired());
+        chooseRegion(RegionCascade::Province, m_screen->provinceseletefield(), 0);
+        QTRY_VERIFY(Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi"));
+    }
+
+    // Return moves on through the fields that have a next one and ends the remark's typing
+    // without a new line.
+    void returnKeys()
+    {
+        open(branchWithCodes("410000", "410300", "410303"));
+        const std::pair<const char *, const char *> next[] = {{"merchantNamefield", "merchantabbreviationfield"},
+                                                              {"contactPeoplefield", "contactTellfield"},
+                                                              {"mailboxfield", "postalnumbelfield"},
+                                                              {"roadfield", "houseNumberField"},
+                                                              {"houseNumberField", "addressoverfield"}};
+        for (const auto &[from, to] : next) {
+            QVERIFY(UiTest::startTyping(field(from)));
+            QTest::keyClick(field(from), Qt::Key_Return);
+            QTRY_VERIFY2(field(to)->hasFocus(), from);
+        }
+        QVERIFY(UiTest::startTyping(field("addressoverfield")));
+        QTest::keyClick(field("addressoverfield"), Qt::Key_Return);
+        QTRY_VERIFY(m_screen->comentsView()->hasFocus());
+        UiTest::type(m_screen->comentsView(), "ab");
+        QTest::keyClick(m_screen->comentsView(), Qt::Key_Return);
+        QTRY_VERIFY(!m_screen->comentsView()->hasFocus());
+        QCOMPARE(m_screen->comentsView()->toPlainText(), QStringLiteral("ab"));
+    }
+
+    // At the tablet's size and in a smaller window the form lies within the screen without
+    // overlaps, scrolls to its button, and the fields lift the screen over the keyboard.
+    void layout_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("tablet in portrait") << QSize(768, 1024);
+        QTest::newRow("smaller window") << QSize(600, 800);
+    }
+
+    void layout()
+    {
+        QFETCH(QSize, window);
+        Window::instance()->resize(window);
+        QTRY_COMPARE(Window::instance()->size(), window);
+        open(branchWithCodes("410000", "410300", "410303"));
+        QVERIFY(regionsSettled());
+        QCOMPARE(m_screen->width(), window.width());
+        const QStringList problems = LayoutCheck::problems(m_screen);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        TouchScrollArea *scroll = m_screen->changeMaterScrollView();
+        scroll->ensureWidgetVisible(m_screen->sumbitbtn());
+        const QRect button(m_screen->sumbitbtn()->mapTo(m_screen, QPoint()), m_screen->sumbitbtn()->size());
+        QVERIFY(m_screen->rect().contains(button));
+        QCOMPARE(UiTest::tappable(m_screen->sumbitbtn(), m_screen->sumbitbtn()->rect().center()), QString());
+
+        // The remark near the bottom rises above a keyboard a third of the window high.
+        scroll->ensureWidgetVisible(m_screen->comentsView());
+        QVERIFY(UiTest::startTyping(m_screen->comentsView()));
+        const int keyboard = window.height() / 3;
+        m_screen->keyboardLift()->keyboardDidShow(keyboard);
+        QTRY_VERIFY(m_screen->comentsView()->mapTo(m_screen->window(), QPoint(0, m_screen->comentsView()->height())).y()
+                    <= m_screen->window()->height() - keyboard);
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestChangeMaterial)
+#include "tst_changematerial.moc"
