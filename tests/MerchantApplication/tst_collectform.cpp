@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -192,6 +193,8 @@ private Q_SLOTS:
         QCOMPARE(sections, (QList<QWidget *> {m_form->baseView(), m_form->applyView(), m_form->photoView(),
                                               m_form->terminalView()}));
         QVERIFY(!sections.contains(nullptr));
+        // Only a new application looks for the merchant's position.
+        QCOMPARE(m_form->baseView()->isLocation(), flag == 0);
         QVERIFY(UiTest::waitForHudText(flag == 2 ? "注意" : "左右滑动试试~~~"));
 
         for (int index = 0; index < 4; ++index) {
@@ -307,6 +310,47 @@ private Q_SLOTS:
         QCOMPARE(merInfo.value("userId"), QVariant("10231"));
         QVERIFY(!apps.first().info.submitted().contains("merApply"));
         QVERIFY(!apps.first().info.submitted().contains("merPhotoList"));
+    }
+
+    // A store that cannot take the application says so, keeps the form and what was typed, and
+    // takes it from the same button once it can.
+    void storeFailureKeepsTheForm_data()
+    {
+        QTest::addColumn<bool>("folder"); // a folder in the file's place; else a file that is no store
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("file that is no store") << false << "本机进件记录已损坏并另行保存，请再次点击保存";
+        QTest::newRow("folder in its place") << true << "无法读取本机的进件记录，未保存";
+    }
+
+    void storeFailureKeepsTheForm()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, shown);
+        (*m_backend)->script(TemplateAction, templateAnswer({entry(14, "终端信息")}));
+        openBuilt(new CollectViewController, 0);
+        DIYTextField *field = m_form->terminalView()->terminalSNField();
+        QVERIFY(UiTest::startTyping(field));
+        UiTest::type(field, "N6NL00123456");
+        if (folder) {
+            QVERIFY(QDir().mkpath(ApplicationStore::filePath()));
+        } else {
+            QFile file(ApplicationStore::filePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("not a property list") > 0);
+        }
+        UiTest::tap(m_form->submitBtn());
+        QVERIFY(UiTest::waitForHudText(shown));
+        QCOMPARE(UiTest::navigationStack(m_navi).size(), 2);
+        QCOMPARE(field->text(), QStringLiteral("N6NL00123456"));
+
+        if (folder)
+            QVERIFY(QDir(ApplicationStore::filePath()).removeRecursively());
+        QTRY_VERIFY(!UiTest::hudShowing());
+        UiTest::tap(m_form->submitBtn());
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+        const QList<StoredApplication> apps = stored();
+        QCOMPARE(apps.size(), 1);
+        QCOMPARE(apps.first().info.submitted().value("merInfo").toMap().value("terminalSN"), QVariant("N6NL00123456"));
     }
 
     // A stored application saved again without a change stays complete; one value of a section
