@@ -5,6 +5,7 @@
 #include "Image.h"
 #include "MccChoices.h"
 #include "ProgressHud.h"
+#include "MerSectionLook.h"
 #include "ScreenRequest.h"
 #include "Theme.h"
 
@@ -35,19 +36,7 @@ const Row Rows[] = {
     {"merCessOtherField", "其他费率", MerApplyView::MerCessOtherTag, ""},
 };
 
-// A heading, then one row per field, the label right-aligned before its field (as in the other
-// sections).
-constexpr int HeadingTop = 18;
-constexpr int HeadingHeight = 30;
-constexpr int FirstRowTop = 68;
-constexpr int RowPitch = 58;
-constexpr int FieldHeight = 40;
-constexpr int LabelX = 20;
-constexpr int LabelWidth = 160;
-constexpr int FieldX = 196;
-constexpr int FieldRightMargin = 36;
-constexpr int BottomMargin = 44;
-
+using namespace MerSectionLook;
 using Theme::systemFont;
 
 } // namespace
@@ -66,13 +55,7 @@ QRect MerApplyView::frameIn(const QSize &formSize)
 
 MerApplyView::MerApplyView(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("MerApplyView"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::ScreenBackground);
-    setPalette(palette);
-    if (parent)
-        setGeometry(frameIn(parent->size()));
+    setUpSection(this, QStringLiteral("MerApplyView"), parent);
 
     buildFields();
     layoutFields();
@@ -107,18 +90,11 @@ void MerApplyView::buildFields()
     // A tap beside the fields closes the keyboard.
     EndEditing::onBackgroundTap(m_contentView);
 
-    auto *heading = new QLabel(QStringLiteral("申请信息"), m_contentView);
-    heading->setObjectName(QStringLiteral("pageHeading"));
-    heading->setFont(systemFont(20, true));
-    heading->setGeometry(LabelX, HeadingTop, 300, HeadingHeight);
+    addHeading(m_contentView, QStringLiteral("申请信息"));
 
     int top = FirstRowTop;
     for (const Row &row : Rows) {
-        auto *label = new QLabel(QString::fromUtf8(row.label), m_contentView);
-        label->setObjectName(QLatin1String(row.name) + QStringLiteral("Label"));
-        label->setFont(systemFont(16));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(LabelX, top, LabelWidth, FieldHeight);
+        addCaption(m_contentView, QLatin1String(row.name), QString::fromUtf8(row.label), top, true);
         QWidget *control = nullptr;
         if (row.tag == 0) {
             auto *field = new DIYTextField(m_contentView);
@@ -150,12 +126,12 @@ void MerApplyView::layoutFields()
     m_scrollView->setGeometry(0, 0, w, h);
     // Taller than the section, the content scrolls; shorter, it fills the section.
     m_contentView->resize(w, std::max(h, m_contentView->property("contentHeight").toInt()));
-    const int fieldWidth = std::max(120, w - FieldX - FieldRightMargin);
+    const int width = fieldWidth(w);
     for (QWidget *child : m_contentView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         const QVariant top = child->property("rowTop");
         if (!top.isValid())
             continue;
-        const QRect frame(FieldX, top.toInt(), fieldWidth, FieldHeight);
+        const QRect frame(FieldX, top.toInt(), width, FieldHeight);
         if (auto *select = qobject_cast<DIYSelectField *>(child))
             select->setFrame(frame);
         else
@@ -353,28 +329,13 @@ void MerApplyView::openList(int index)
     // A list that failed is asked for again rather than shown empty.
     if (m_choices->hasFailed(choice)) {
         m_showsFailure = false;
-        m_waitHud->setMode(ProgressHud::Mode::Indeterminate);
-        m_waitHud->setLabelText(QStringLiteral("正在查询"));
-        m_waitHud->show(true);
+        showAskingAgain(m_waitHud);
         m_choices->retry(choice);
         return;
     }
-    QWidget *host = parentWidget() ? parentWidget() : this;
-    ::DIYSelectView *list = m_selectViews[index];
-    if (list) {
-        list->show();
-        list->raise();
-    } else {
-        list = new ::DIYSelectView(m_choices->names(choice), host->size(), host);
-        list->setObjectName(QStringLiteral("selectView%1").arg((index + 1) * 100));
-        list->setTag((index + 1) * 100 + 1);
-        list->setDelegate(this);
-        list->raise();
-        m_selectViews[index] = list;
-    }
-    const qsizetype chosen = m_choices->names(choice).indexOf(m_choiceFields[index]->title());
-    if (chosen >= 0)
-        list->setSelectedRow(int(chosen));
+    const int fieldTag = (index + 1) * 100;
+    openChoiceList(m_selectViews[index], m_choices->names(choice), m_choiceFields[index]->title(),
+                   parentWidget() ? parentWidget() : this, fieldTag + 1, this, QStringLiteral("selectView%1").arg(fieldTag));
     m_choiceFields[index]->setImage(Image::named(QStringLiteral("down_dark1")));
 }
 
