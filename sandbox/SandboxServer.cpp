@@ -389,6 +389,7 @@ void SandboxServer::loadDemoData()
     registerTMSDemo(*this);
     registerRegionDemo(*this);
     registerCollectDemo(*this);
+    registerApplyListsDemo(*this);
 
     m_demoState.addSection(
         QStringLiteral("sessions"),
