@@ -3,6 +3,7 @@
 // application, empty lists, a late answer for a replaced choice, and failures that keep the
 // section and what was typed.
 #include "DIYTextField.h"
+#include "LayoutCheck.h"
 #include "MainScreenTest.h"
 #include "MerApplyView.h"
 #include "MerTerminalView.h"
@@ -13,6 +14,8 @@
 #include "Window.h"
 
 #include <QJsonArray>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QJsonObject>
 #include <QTest>
 
@@ -382,6 +385,39 @@ private Q_SLOTS:
         QCOMPARE(m_delegate.toBefore, 0);
         QTRY_VERIFY(!Window::instance()->presentedViewControllers().isEmpty());
         QCOMPARE(Window::instance()->topmostViewController()->sceneIdentifier(), QStringLiteral("loginNavi"));
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("portrait") << QSize(768, 1024);
+        QTest::newRow("landscape") << QSize(1024, 768);
+    }
+
+    // Both sections fill the form between its bar and its button, at either size, with nothing
+    // cut or overlapping; the application section scrolls where its fields do not fit.
+    void layout()
+    {
+        QFETCH(QSize, window);
+        MerApplyView *apply = open();
+        QVERIFY(apply);
+        QVERIFY(waitForFirstVisit(apply));
+        QWidget *form = apply->parentWidget();
+        MerTerminalView *terminal = MerTerminalView::merTerminalView(form);
+        Window::instance()->resize(window);
+        QTRY_COMPARE(Window::instance()->size(), window);
+        for (QWidget *section : {static_cast<QWidget *>(apply), static_cast<QWidget *>(terminal)}) {
+            section->setGeometry(MerApplyView::frameIn(form->size()));
+            section->show();
+            section->raise();
+            QCOMPARE(section->geometry(), QRect(0, 51, form->width(), form->height() - 131));
+            const QStringList problems = LayoutCheck::problems(section);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+            section->hide();
+        }
+        const int contentHeight = apply->contentView()->height();
+        QCOMPARE(apply->scrollView()->verticalScrollBar()->maximum(), std::max(0, contentHeight - apply->height()));
+        QVERIFY(contentHeight >= apply->merCessOtherField()->geometry().bottom());
     }
 
     // The terminal section: any text of any length, handed over and back under the record's
