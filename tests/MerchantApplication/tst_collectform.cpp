@@ -368,6 +368,26 @@ private Q_SLOTS:
         QCOMPARE(apps.first().info.submitted().value("merInfo").toMap().value("terminalSN"), QVariant("N6NL00123456"));
     }
 
+    // A stored application that an upload has taken is not changed under it: the form says so
+    // and saves once the upload has let go.
+    void editDuringUpload()
+    {
+        openBuilt(new CollectViewController, 1, storeApplication(completeSubmitDict()));
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+        ApplicationStore::Claim upload = ApplicationStore::claimForUpload({StoredId});
+        QVERIFY(upload.claim);
+        tapSegment(3);
+        UiTest::tap(m_form->submitBtn());
+        QVERIFY(UiTest::waitForHudText("该进件正在上传，暂不能修改"));
+        QCOMPARE(UiTest::navigationStack(m_navi).size(), 2);
+
+        upload.claim.reset();
+        QTRY_VERIFY(!m_form->waitHud()->isShowing());
+        UiTest::tap(m_form->submitBtn());
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+        QCOMPARE(stored().size(), 1);
+    }
+
     // A stored application saved again without a change stays complete; one value of a section
     // emptied, or never chosen, makes it incomplete. Either way it replaces the same record.
     void saveEdited_data()
@@ -608,7 +628,7 @@ private Q_SLOTS:
             QVERIFY(m_form->rect().contains(section->geometry()));
             QVERIFY(!section->geometry().intersects(m_form->submitBtn()->geometry()));
             QVERIFY(!section->geometry().intersects(m_form->headScrollView()->geometry()));
-            // The base section's pager and page headings are its own (its test checks them); the
+            // The base section's sideways pager and its page headings are the section's own; the
             // form's strip, its button and the other sections are checked here.
             QWidget *checked = section == m_form->baseView() ? static_cast<QWidget *>(m_form->headScrollView()) : m_form.data();
             const QStringList problems = LayoutCheck::problems(checked);
