@@ -2,14 +2,12 @@
 // paths: each answer's shape (the keys of the Part's entries, "MerComma" and "merComma" apart),
 // a cascade that goes from every first entry down to fee rates, and the empty lists it answers
 // with status 0.
+#include "MainScreenTest.h"
 #include "MccChoices.h"
-#include "TestBackend.h"
 #include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-
-#include <memory>
 
 namespace {
 
@@ -34,24 +32,22 @@ QString firstOf(const QJsonObject &answer, const char *key)
 
 } // namespace
 
-class TestSandboxApplyLists : public QObject
+class TestSandboxApplyLists : public MainScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestSandboxApplyLists() : MainScreenTest(BackEnd::Demo, NoStubs, std::nullopt) { }
 
-    QJsonObject ask(const QString &path) { return m_backend->getJson(path); }
+private:
+    QJsonObject ask(const QString &path) { return m_backend.getJson(path); }
 
 private Q_SLOTS:
     void init()
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        (*m_backend)->setSignedIn(User, true);
+        MainScreenTest::init();
+        m_backend->setSignedIn(User, true);
     }
-
-    void cleanup() { m_backend.reset(); }
 
     void shapes_data()
     {
