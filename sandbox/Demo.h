@@ -18,6 +18,10 @@ void registerScheduleDemo(SandboxServer &server);
 void registerTMSDemo(SandboxServer &server); // terminal-management requests (DemoTMS.cpp)
 // The province, city and county lists and the reverse geocoding of the demo positions (DemoRegion.cpp).
 void registerRegionDemo(SandboxServer &server);
+// The collection form's template of sections (DemoCollect.cpp).
+void registerCollectDemo(SandboxServer &server);
+// The application section's choice lists: equipment types, merchant categories, fee rates (DemoApplyLists.cpp).
+void registerApplyListsDemo(SandboxServer &server);
 // The temporary work order: merchants, business and document types, the work order
 // (DemoTemporaryTask.cpp); registered by registerWorkOrderDemo. An accepted temporary work order
 // becomes a work order through add(task): the work orders give it its "id", "taskId", "taskNo"

@@ -388,6 +388,8 @@ void SandboxServer::loadDemoData()
     registerScheduleDemo(*this);
     registerTMSDemo(*this);
     registerRegionDemo(*this);
+    registerCollectDemo(*this);
+    registerApplyListsDemo(*this);
 
     m_demoState.addSection(
         QStringLiteral("sessions"),

@@ -4,6 +4,7 @@
 
 #include "AlertView.h"
 #include "ChangePwdViewController.h"
+#include "CollectViewController.h"
 #include "CreateTemporaryTaskViewController.h"
 #include "DIYButton.h"
 #include "DIYMessageGetBox.h"
@@ -30,7 +31,9 @@
 #include "TMSUpdateViewController.h"
 #include "MoreAppViewController.h"
 #include "TouchScrollArea.h"
+#include "MerApplyView.h"
 #include "MerBaseView.h"
+#include "MerTerminalView.h"
 #include "MerPhotoView.h"
 #include "MerchantApplicationScenes.h"
 #include "MessageCodeViewController.h"
@@ -251,41 +254,34 @@ private:
     QWidget *m_page = nullptr;
 };
 
-// The collection form's base-information section as the form will hold it: the form's section
-// bar above, its button below, the section in position mode at the demo position (the sandbox's
-// geocoder answers for it) with a merchant's name typed in.
-class MerBaseHost : public ViewController
+// A section of the collection form as the form will hold it: the form's section bar above (the
+// section's segment chosen), its button below, the section between.
+class MerSectionHost : public ViewController
 {
     Q_OBJECT
 
 public:
-    MerBaseHost() { setTitle(QStringLiteral("商户信息采集")); }
+    MerSectionHost(int segment, std::function<QWidget *(ViewController *host)> make)
+        : m_segment(segment), m_make(std::move(make))
+    {
+        setTitle(QStringLiteral("商户信息采集"));
+    }
 
-    MerBaseView *section() const { return m_section; }
+    QWidget *sectionView() const { return m_sectionView; }
 
 protected:
     void viewDidLoad() override
     {
         formBackground(this);
-        auto *sections = new SegmentedControl({QStringLiteral("基本信息"), QStringLiteral("申请信息"), QStringLiteral("影像资料")}, this);
-        sections->setGeometry(5, 5, 420, 35);
-        sections->setSelectedSegmentIndex(0);
-        m_next = new QPushButton(QStringLiteral("下一步"), this);
+        auto *sections = new SegmentedControl(
+            {QStringLiteral("基本信息"), QStringLiteral("申请信息"), QStringLiteral("影像资料"), QStringLiteral("终端信息")}, this);
+        sections->setGeometry(5, 5, 560, 35);
+        sections->setSelectedSegmentIndex(m_segment);
+        m_next = new QPushButton(m_segment == 3 ? QStringLiteral("保存") : QStringLiteral("下一步"), this);
         m_next->setStyleSheet(QStringLiteral("QPushButton { background: rgb(82, 123, 201); color: white; border: none;"
                                              " border-radius: 6px; font-size: 18px; }"));
-
-        m_section = MerBaseView::merBaseView(this);
-        auto *source = new ScriptedPositionSource;
-        source->moveTo(QGeoCoordinate(39.90872, 116.39750));
-        m_section->setLocationManager(new LocationManager(source, nullptr));
-        MerBaseValues values;
-        values.cRegisterExpiration = values.cTaxCerDuedate = values.cOrgNumDuedate = QStringLiteral("2049/12/31");
-        values.cCustomerMasterName = QStringLiteral("张伟");
-        m_section->setValues(values);
-        m_section->textField(QStringLiteral("merNameField"))->setText(QStringLiteral("北京华联便利店有限公司"));
-        m_section->textField(QStringLiteral("merIntroField"))->setText(QStringLiteral("华联便利"));
-        m_section->setIsLocation(true);
-        m_section->show();
+        m_sectionView = m_make(this);
+        m_sectionView->show();
         layoutParts();
     }
 
@@ -298,14 +294,44 @@ protected:
 private:
     void layoutParts()
     {
-        if (!m_section)
+        if (!m_sectionView)
             return;
-        m_section->setGeometry(MerBaseView::frameIn(size()));
+        m_sectionView->setGeometry(MerBaseView::frameIn(size()));
         m_next->setGeometry(20, height() - 65, width() - 40, 50);
     }
 
-    MerBaseView *m_section = nullptr;
+    int m_segment;
+    std::function<QWidget *(ViewController *host)> m_make;
+    QWidget *m_sectionView = nullptr;
     QPushButton *m_next = nullptr;
+};
+
+// The base-information section in position mode at the demo position (the sandbox's geocoder
+// answers for it) with a merchant's name typed in.
+class MerBaseHost : public MerSectionHost
+{
+    Q_OBJECT
+
+public:
+    MerBaseHost()
+        : MerSectionHost(0, [](ViewController *host) {
+              MerBaseView *section = MerBaseView::merBaseView(host);
+              auto *source = new ScriptedPositionSource;
+              source->moveTo(QGeoCoordinate(39.90872, 116.39750));
+              section->setLocationManager(new LocationManager(source, nullptr));
+              MerBaseValues values;
+              values.cRegisterExpiration = values.cTaxCerDuedate = values.cOrgNumDuedate = QStringLiteral("2049/12/31");
+              values.cCustomerMasterName = QStringLiteral("张伟");
+              section->setValues(values);
+              section->textField(QStringLiteral("merNameField"))->setText(QStringLiteral("北京华联便利店有限公司"));
+              section->textField(QStringLiteral("merIntroField"))->setText(QStringLiteral("华联便利"));
+              section->setIsLocation(true);
+              return section;
+          })
+    {
+    }
+
+    MerBaseView *section() const { return static_cast<MerBaseView *>(sectionView()); }
 };
 
 // A merchant's signature on the pad, drawn with the mouse through the turned screen: a few
@@ -811,6 +837,88 @@ MerBaseHost *merBase(Context &context)
     return filled ? host : (context.fail(QStringLiteral("the address did not fill the section")), nullptr);
 }
 
+// A new application's collection form from the home tile, its base section loaded.
+CollectViewController *newCollectForm(Context &context)
+{
+    registerMerchantApplicationScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->treatyCollectBtn());
+    auto *form = context.shownAs<CollectViewController>();
+    if (!form || !Context::waitFor([form] {
+            return form->baseView() && !form->baseView()->areaId().isEmpty() && !form->baseView()->waitHud()->isShowing()
+                && !form->waitHud()->isShowing();
+        })) {
+        context.fail(QStringLiteral("the collection form did not build its sections"));
+        return nullptr;
+    }
+    return form;
+}
+
+// A stored application opened for editing (as the saved applications hand it over), at one of its
+// sections.
+CollectViewController *storedCollectForm(Context &context, int section)
+{
+    registerMerchantApplicationScenes();
+    auto *form = new CollectViewController;
+    const QVariantMap merInfo {
+        {"merName", "北京华联便利店有限公司"}, {"merIntro", "华联便利"}, {"people", "周建国"},
+        {"peoplePhone", "010-62510001"}, {"peoplePhoneNum", "13910012345"}, {"fProvinceID", "110000"},
+        {"fProvinceName", "北京市"}, {"fCityID", "110100"}, {"fCityName", "北京市"}, {"fDistrictID", "110108"},
+        {"fDistrictName", "海淀区"}, {"fAddress", "中关村大街"}, {"fDoorNum", "27号"}, {"fAddressOther", "中关村大厦一层"},
+        {"cRegisterExpiration", "2030/05/01"}, {"cTaxCerDuedate", "2049/12/31"}, {"cOrgNumDuedate", "2049/12/31"},
+        {"cCustomerMasterName", "张伟"}, {"terminalSN", "N6NL00123456"}, {"depositSN", "YJ20261214001"},
+        {"terminalServiceSN", "FW20261214001"}};
+    const QVariantMap merApply {{"name", "北京华联便利店有限公司"}, {"num", "2"}};
+    TreatyInfo stored;
+    stored.treatyIndex = 1;
+    stored.recordId = QStringLiteral("0B6E7E57-5A1E-4E0C-9C41-5F1D2A7B3C99");
+    stored.status = 2;
+    stored.submitDict = QVariantMap {{"merInfo", merInfo}, {"merApply", merApply}, {"merPhotoList", QVariantList()}};
+    HandOver::set(form, "operatingFlag", 1);
+    HandOver::set(form, "treatyInfo", stored.toDictionary());
+    if (!context.pushOnHome(form))
+        return nullptr;
+    if (!Context::waitFor([form] {
+            return form->baseView() && !form->baseView()->waitHud()->isShowing() && !form->waitHud()->isShowing();
+        })) {
+        context.fail(QStringLiteral("the stored application did not open"));
+        return nullptr;
+    }
+    SegmentedControl *segments = form->segmentedControl();
+    UiTest::tapAt(segments, segments->segmentRect(section).center());
+    Context::waitFor([form, section] {
+        QWidget *view = form->allViewList().value(section);
+        auto *apply = qobject_cast<MerApplyView *>(view);
+        return view && view->isVisible() && (!apply || !apply->waitHud()->isShowing());
+    }, 3000);
+    Context::settle();
+    return form;
+}
+
+// The application section of a new application once all six lists have come, the applicant typed.
+MerApplyView *merApply(Context &context)
+{
+    auto *host = new MerSectionHost(1, [](ViewController *host) {
+        MerApplyView *section = MerApplyView::merApplyView(host);
+        section->nameField()->setText(QStringLiteral("李明"));
+        section->numField()->setText(QStringLiteral("2"));
+        section->getEquipemtTypeData();
+        section->getMMCBigData();
+        section->getCessOtherData();
+        return section;
+    });
+    if (!context.pushOnHome(host))
+        return nullptr;
+    auto *section = static_cast<MerApplyView *>(host->sectionView());
+    const bool filled = Context::waitFor([section] {
+        return !section->merCessField()->title().isEmpty() && !section->merCessOtherField()->title().isEmpty()
+            && !section->equipmentTypeIdField()->title().isEmpty() && !section->waitHud()->isShowing();
+    });
+    return filled ? section : (context.fail(QStringLiteral("the lists did not fill the section")), nullptr);
+}
+
 TaskPerformController *performScreen(Context &context, const QString &taskId)
 {
     QVariantMap task;
@@ -1254,6 +1362,22 @@ const QList<Screen> &screens()
              UiTest::tap(detail->commerceBtn());
              return detail->termianltable()->isVisible() || c.fail(QStringLiteral("the task list did not unfold"));
          }},
+        {QStringLiteral("merchant-application-form"),
+         QStringLiteral("A new merchant application (the home tile 商户进件): the template's sections behind their "
+                        "segments, the base information first, with \"下一步\" below."),
+         [](Context &c) { return newCollectForm(c) != nullptr; }},
+        {QStringLiteral("merchant-application-form-stored-base"),
+         QStringLiteral("A stored application opened for editing: its base information refilled."),
+         [](Context &c) { return storedCollectForm(c, 0) != nullptr; }},
+        {QStringLiteral("merchant-application-form-stored-apply"),
+         QStringLiteral("The stored application's application section: the name and number, the choices."),
+         [](Context &c) { return storedCollectForm(c, 1) != nullptr; }},
+        {QStringLiteral("merchant-application-form-stored-photos"),
+         QStringLiteral("The stored application's photo section."),
+         [](Context &c) { return storedCollectForm(c, 2) != nullptr; }},
+        {QStringLiteral("merchant-application-form-stored-terminal"),
+         QStringLiteral("The stored application's last section, the terminal serial numbers, with \"完成采集\"."),
+         [](Context &c) { return storedCollectForm(c, 3) != nullptr; }},
         {QStringLiteral("merchant-application-base"),
          QStringLiteral("A new merchant application's base information, first page: the region, road and number from the "
                         "position's address."),
@@ -1287,6 +1411,30 @@ const QList<Screen> &screens()
              UiTest::tap(host->section()->cTaxCerDuedateField());
              return (host->section()->datePicker() && host->section()->datePicker()->isVisible())
                  || c.fail(QStringLiteral("no date picker"));
+         }},
+        {QStringLiteral("merchant-application-apply"),
+         QStringLiteral("A new merchant application's application section: equipment, the merchant category down to the "
+                        "fee rate, each field showing its list's first entry."),
+         [](Context &c) { return merApply(c) != nullptr; }},
+        {QStringLiteral("merchant-application-apply-types"),
+         QStringLiteral("The application section's merchant types open: those of the chosen class and subclass."),
+         [](Context &c) {
+             MerApplyView *section = merApply(c);
+             if (!section)
+                 return false;
+             UiTest::tap(section->merTypeField());
+             DIYSelectView *list = section->selectView(MerApplyView::MerTypeTag);
+             return (list && list->isVisible()) || c.fail(QStringLiteral("no merchant type list"));
+         }},
+        {QStringLiteral("merchant-application-terminal"),
+         QStringLiteral("The terminal section: the serial numbers of the terminal, the deposit and the service contract."),
+         [](Context &c) {
+             auto *host = new MerSectionHost(3, [](ViewController *host) {
+                 MerTerminalView *section = MerTerminalView::merTerminalView(host);
+                 section->setValues({QStringLiteral("00000302T6A19011"), QStringLiteral("YJ2025030021"), QString()});
+                 return section;
+             });
+             return c.pushOnHome(host);
          }},
     };
     return table;

@@ -6,6 +6,7 @@
 #include "Geocoder.h"
 #include "LocationManager.h"
 #include "Log.h"
+#include "MerSectionLook.h"
 #include "ProgressHud.h"
 
 namespace {

@@ -1,11 +1,41 @@
 #include "MerchantApplicationScenes.h"
 
+#include "CollectViewController.h"
 #include "ScheduleInfoViewController.h"
 #include "ScheduleViewController.h"
 #include "Storyboard.h"
 
+namespace {
+
+// The collection tile's root. Until the saved-applications list stands there, the tile opens a
+// new application's form directly.
+void registerTreatyCollectRoot()
+{
+    Storyboard::registerScene(QStringLiteral("TreatyCollect"), QStringLiteral("TreatyCollectNavi"),
+                              [] { return new CollectViewController; });
+}
+
+// The collection form: a new application from the saved-applications list, a stored one to edit
+// ("TreatyUpdateSegue") and a returned one ("collectTreatySegue", from the returned list).
+void registerCollectForm()
+{
+    Storyboard::registerScene(QStringLiteral("TreatyCollect"), QStringLiteral("CollectViewController"),
+                              [] { return new CollectViewController; });
+    Storyboard::registerSegue(QStringLiteral("TreatyViewController"), QStringLiteral("TreatyUpdateSegue"),
+                              QStringLiteral("TreatyCollect"), QStringLiteral("CollectViewController"),
+                              Storyboard::SegueKind::Push);
+    Storyboard::registerSegue(QStringLiteral("TreatyReturnViewController"), QStringLiteral("collectTreatySegue"),
+                              QStringLiteral("TreatyCollect"), QStringLiteral("CollectViewController"),
+                              Storyboard::SegueKind::Push);
+}
+
+} // namespace
+
 void registerMerchantApplicationScenes()
 {
+    registerTreatyCollectRoot();
+    registerCollectForm();
+
     // The progress search (a home tile), pushed onto the home navigation as the work-order search
     // is, and the progress of an application it found.
     Storyboard::registerScene(QStringLiteral("ScheduleSearch"), QStringLiteral("ScheduleSearchNavi"),
