@@ -253,28 +253,31 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QStringList>("held");
         QTest::addColumn<QStringList>("notAsked");
+        QTest::addColumn<bool>("keyless");
 
         const QStringList refilled {"智能POS", "民生类", "医疗", "药店", "0.38%", "不收取"};
-        for (int status : {0, 1}) {
-            const QString how = status == 0 ? QStringLiteral("status 0") : QStringLiteral("status 1, no entries");
+        for (const auto &[status, keyless] : {std::pair {0, false}, std::pair {1, false}, std::pair {1, true}}) {
+            const QString how = status == 0 ? QStringLiteral("status 0")
+                : keyless                   ? QStringLiteral("status 1, entries without the key")
+                                            : QStringLiteral("status 1, no entries");
             QTest::newRow(qPrintable("equipment types, " + how))
                 << EquipmentAction << status << QStringList {QString(), "民生类", "医疗", "药店", "0.38%", "不收取"}
-                << QStringList {"3", "3", "5912"} << QStringList();
+                << QStringList {"3", "3", "5912"} << QStringList() << keyless;
             // The class keeps its title and pid (none came to title it) and nothing below loads.
             QTest::newRow(qPrintable("classes, " + how))
                 << BigAction << status << QStringList {"智能POS", QString(), "医疗", QString(), "0.38%", "不收取"}
-                << QStringList {"3", "3", "5912"} << QStringList {SmallAction, MerTypeAction, CessAction};
+                << QStringList {"3", "3", "5912"} << QStringList {SmallAction, MerTypeAction, CessAction} << keyless;
             QTest::newRow(qPrintable("subclasses, " + how))
                 << SmallAction << status << QStringList {"智能POS", "民生类", QString(), QString(), "0.38%", "不收取"}
-                << QStringList {"3", "3", "5912"} << QStringList {MerTypeAction, CessAction};
+                << QStringList {"3", "3", "5912"} << QStringList {MerTypeAction, CessAction} << keyless;
             QTest::newRow(qPrintable("merchant types, " + how))
                 << MerTypeAction << status << QStringList {"智能POS", "民生类", "医疗", QString(), "0.38%", "不收取"}
-                << QStringList {"3", "3", ""} << QStringList {CessAction};
+                << QStringList {"3", "3", ""} << QStringList {CessAction} << keyless;
             QTest::newRow(qPrintable("fee rates, " + how))
                 << CessAction << status << QStringList {"智能POS", "民生类", "医疗", "药店", QString(), "不收取"}
-                << QStringList {"3", "3", "5912"} << QStringList();
+                << QStringList {"3", "3", "5912"} << QStringList() << keyless;
             QTest::newRow(qPrintable("other fee rates, " + how)) << OtherCessAction << status << refilled
-                                                                 << QStringList {"3", "3", "5912"} << QStringList();
+                                                                 << QStringList {"3", "3", "5912"} << QStringList() << keyless;
         }
     }
 
@@ -288,7 +291,11 @@ private Q_SLOTS:
         QFETCH(QStringList, titles);
         QFETCH(QStringList, held);
         QFETCH(QStringList, notAsked);
-        m_backend->script(action, SandboxServer::json(SandboxServer::envelope(status, QStringLiteral("暂无数据"))));
+        QFETCH(bool, keyless);
+        // Entries that lack the key the list shows offer nothing to choose either.
+        const QJsonArray keylessList {QJsonObject {{QStringLiteral("other"), QStringLiteral("x")}}};
+        m_backend->script(action, SandboxServer::json(SandboxServer::envelope(status, QStringLiteral("暂无数据"),
+                                                                              keyless ? keylessList : QJsonArray())));
 
         MerApplyView *view = open(stored());
         QVERIFY(view);

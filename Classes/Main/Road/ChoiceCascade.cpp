@@ -171,6 +171,9 @@ void ChoiceCascade::take(int level, const Load &load, const RemoteCall::Result &
     for (const QJsonValue &item : list) {
         const QJsonObject object = item.toObject();
         const QString name = AnswerEnvelope::textOf(object.value(spec.nameKey).toVariant());
+        // An entry without a text offers nothing to choose (a blank row, a blank field).
+        if (name.isEmpty())
+            continue;
         entries.append({name, spec.codeKey.isEmpty() ? name : AnswerEnvelope::textOf(object.value(spec.codeKey).toVariant())});
     }
     takeEntries(level, load, entries, result.statusInfo());

@@ -97,7 +97,7 @@ public:
         // the entries the load is for, one per level above, from the first.
         std::function<QString(const QList<Entry> &above)> path;
         // The answer's list, and the keys of an entry's name and code. Without a code key the
-        // name is the entry's code too.
+        // name is the entry's code too. An entry without a name is left out.
         QString listKey = QStringLiteral("jsonData");
         QString nameKey;
         QString codeKey;
