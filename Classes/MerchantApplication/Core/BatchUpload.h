@@ -156,3 +156,5 @@ private:
     Result m_result;
     bool m_finished = false;
 };
+
+Q_DECLARE_METATYPE(BatchUpload::Result)

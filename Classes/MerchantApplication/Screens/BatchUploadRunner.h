@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchUpload.h"
+#include "ProgressHud.h"
 #include "RemoteCall.h"
 
 #include <QGeoPositionInfo>
@@ -9,7 +10,6 @@
 #include <QStringList>
 
 class LocationManager;
-class ProgressHud;
 class ViewController;
 
 // The saved-applications list's side of the bulk upload: the network sheet ("选择上传网络环境"),
