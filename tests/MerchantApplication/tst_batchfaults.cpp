@@ -3,6 +3,7 @@
 // answer) 30 % of the time. At the end every application is either registered and removed with
 // its photographs, or still stored with all of them: none lost, none removed before the back end
 // registered its photographs.
+#include "BatchBackend.h"
 #include "BatchTrial.h"
 #include "Paths.h"
 #include "TestBackend.h"
@@ -84,12 +85,8 @@ private Q_SLOTS:
     {
         // Two hundred batches' bodies and answers in the log would bury the figures.
         QLoggingCategory::setFilterRules(QStringLiteral("fieldpad.*=false"));
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        m_backend->server().setSignedIn(QStringLiteral("10231"), true);
-        QDir(Paths::documents()).removeRecursively();
-        QVERIFY(QDir().mkpath(Paths::documents()));
+        m_backend = BatchTrial::startBackend();
+        QVERIFY(m_backend);
     }
 
     void randomStageFails()

@@ -4,6 +4,7 @@
 // application is lost (each is registered and gone with its files, or still stored with all of
 // them), no text reached the back end twice, and no photograph that a child had recorded as
 // confirmed was uploaded again.
+#include "BatchBackend.h"
 #include "BatchTrial.h"
 #include "ChildTrial.h"
 #include "PropertyList.h"
@@ -97,10 +98,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_homes.isValid());
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        m_backend->server().setSignedIn(QStringLiteral("10231"), true);
+        m_backend = BatchTrial::startBackend();
+        QVERIFY(m_backend);
     }
 
     void killedAndUploadedAgain()

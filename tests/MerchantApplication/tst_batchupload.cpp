@@ -2,6 +2,7 @@
 // three stored applications beside one that is not in the batch, with the store and the
 // photograph files afterwards; then the stops before anything is sent, what a journal left by an
 // earlier batch spares, the applications held back, and what the store does while a batch is out.
+#include "BatchBackend.h"
 #include "BatchTrial.h"
 #include "Demo.h"
 #include "NetworkAgent.h"
@@ -89,12 +90,8 @@ private Q_SLOTS:
 
     void init()
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        m_backend->server().setSignedIn(QStringLiteral("10231"), true);
-        QDir(Paths::documents()).removeRecursively();
-        QVERIFY(QDir().mkpath(Paths::documents()));
+        m_backend = BatchTrial::startBackend();
+        QVERIFY(m_backend);
         UserDefaults::standard().setObject(user(), QStringLiteral("userInfo"));
         UserDefaults::standard().synchronize();
         // A, B and C are ticked; D is not. B was refused once before.
