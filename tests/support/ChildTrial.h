@@ -26,11 +26,11 @@ struct Child
     int index = 0;
     QString home;
     std::shared_ptr<QProcess> process;
-    QStringList lines; // everything it said, in order
-    QString clockLine = QStringLiteral("ready"); // the line from which killAfterMs counts
+    QStringList lines; // everything it said, in order, over all its starts
+    QString clockLine = QStringLiteral("ready"); // the line (its start) from which killAfterMs counts
     qint64 killAfterMs = -1; // -1: left to finish
     QElapsedTimer since;
-    bool killed = false;
+    bool killed = false; // by step(), at some start
 
     // Starts program with FIELDPAD_HOME set to home (made with its Documents folder), config.json
     // copied from configFrom when given, offscreen. False when it did not start.
@@ -44,7 +44,6 @@ struct Child
                 return false;
         }
         since.invalidate();
-        killed = false;
         process = std::make_shared<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("FIELDPAD_HOME"), home);
@@ -74,7 +73,7 @@ struct Child
         while (process->canReadLine()) {
             const QString line = QString::fromUtf8(process->readLine()).trimmed();
             lines << line;
-            if (line == clockLine)
+            if (!since.isValid() && line.startsWith(clockLine))
                 since.start();
         }
         if (since.isValid() && killAfterMs >= 0 && since.elapsed() >= killAfterMs && running()) {
@@ -91,7 +90,6 @@ inline bool runAll(QList<Child> &children, int atOnce, int timeoutMs, const std:
     for (qsizetype first = 0; first < children.size(); first += atOnce) {
         const qsizetype end = qMin(children.size(), first + atOnce);
         for (qsizetype i = first; i < end; ++i) {
-            children[i].lines.clear();
             if (!start(children[i]))
                 return false;
         }
