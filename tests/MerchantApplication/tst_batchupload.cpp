@@ -199,6 +199,13 @@ private Q_SLOTS:
         QCOMPARE(run->result->batch, QStringList({"A", "B", "C"}));
         QCOMPARE((QList<int> {sent(TextAction), sent(UploadAction), sent(RegistrationAction)}), requests);
         expectStore(after);
+        // What stays keeps the position it went with; D never went.
+        const QVariantMap position {{QStringLiteral("latitude"), QStringLiteral("31.23040")},
+                                    {QStringLiteral("longitude"), QStringLiteral("121.47370")}};
+        ApplicationStore store;
+        for (const StoredApplication &application : store.load().applications)
+            QCOMPARE(application.info.submitted().value(QStringLiteral("locationInfo")).toMap(),
+                     application.info.id() == QLatin1String("D") ? QVariantMap() : position);
 
         // The text: every application of the batch in list order, each with the position.
         const auto posted = server.requestsFor(TextAction);

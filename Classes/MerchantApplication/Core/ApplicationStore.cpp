@@ -659,8 +659,16 @@ StoreResult ApplicationStore::setStatusForAnswer(const QVariant &merChantList, T
     return result;
 }
 
-StoreResult ApplicationStore::setTextInDoubt(const QStringList &recordIds, bool inDoubt)
+StoreResult ApplicationStore::setTextInDoubt(const QStringList &recordIds, bool inDoubt,
+                                             const std::optional<QVariantMap> &locationInfo)
 {
+    QVariant location;
+    if (locationInfo) {
+        QString error;
+        location = PropertyList::normalized(*locationInfo, &error);
+        if (!location.isValid())
+            return failure(StoreError::WriteFailed, QStringLiteral("the position cannot be stored: ") + error);
+    }
     return modify([&](Snapshot &snapshot, QStringList *) {
         StoreResult result;
         for (Element &element : snapshot.elements) {
@@ -668,9 +676,15 @@ StoreResult ApplicationStore::setTextInDoubt(const QStringList &recordIds, bool 
             if (id.isEmpty() || !recordIds.contains(id))
                 continue;
             UploadJournal journal = UploadJournal::fromDictionary(element.map.value(JournalKey));
+            QVariantMap submitDict;
+            const bool placed = location.isValid() && RecordFields::asMap(element.map.value(QStringLiteral("submitDict")), &submitDict);
             // Nothing to write for an application already as asked.
-            if (journal.textInDoubt == inDoubt)
+            if (journal.textInDoubt == inDoubt && !placed)
                 continue;
+            if (placed) {
+                submitDict.insert(QStringLiteral("locationInfo"), location);
+                element.map.insert(QStringLiteral("submitDict"), submitDict);
+            }
             journal.textInDoubt = inDoubt;
             if (journal.isEmpty())
                 element.map.remove(JournalKey);

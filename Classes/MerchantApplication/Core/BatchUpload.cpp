@@ -204,8 +204,9 @@ void BatchUpload::postTexts()
         submitDict.insert(LocationKey, m_order.locationInfo);
         body << submitDict;
     }
-    // Kept before it leaves: a kill while it is out leaves these texts in doubt, never unsent.
-    if (!stored(m_store.setTextInDoubt(m_toPost, true), "the texts' journal cannot be written")) {
+    // Kept before it leaves: a kill while it is out leaves these texts in doubt, never unsent. The
+    // stored applications keep the position they went with.
+    if (!stored(m_store.setTextInDoubt(m_toPost, true, m_order.locationInfo), "the texts' journal cannot be written")) {
         finishLater(Outcome::StoreProblem);
         return;
     }
