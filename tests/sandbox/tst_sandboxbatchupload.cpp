@@ -10,9 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 #include <memory>
 
@@ -40,21 +37,13 @@ class TestSandboxBatchUpload : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestBackend> m_backend;
-    QNetworkAccessManager m_nam;
 
     QJsonObject post(const QString &userId, const QStringList &ids)
     {
         QJsonArray body;
         for (const QString &id : ids)
             body.append(application(id));
-        QNetworkRequest request(QUrl(m_backend->server().baseUrl() + BatchUpload::textPath({{"userId", userId},
-                                                                                           {"orgId", "1100"}})));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply *reply = m_nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
-            return {};
-        reply->deleteLater();
-        return QJsonDocument::fromJson(reply->readAll()).object();
+        return m_backend->postJson(BatchUpload::textPath({{"userId", userId}, {"orgId", "1100"}}), QJsonDocument(body));
     }
 
 private Q_SLOTS:

@@ -120,9 +120,25 @@ bool TestBackend::hasCertificates()
 
 QJsonObject TestBackend::getJson(const QString &path, int timeoutMs)
 {
+    return askJson(path, std::nullopt, timeoutMs);
+}
+
+QJsonObject TestBackend::postJson(const QString &path, const QJsonDocument &body, int timeoutMs)
+{
+    return askJson(path, body, timeoutMs);
+}
+
+QJsonObject TestBackend::askJson(const QString &path, const std::optional<QJsonDocument> &body, int timeoutMs)
+{
     QNetworkAccessManager nam;
-    QNetworkReply *reply = nam.get(
-        QNetworkRequest(QUrl::fromEncoded(m_server.baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode)));
+    QNetworkRequest request(QUrl::fromEncoded(m_server.baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode));
+    QNetworkReply *reply = nullptr;
+    if (body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        reply = nam.post(request, body->toJson(QJsonDocument::Compact));
+    } else {
+        reply = nam.get(request);
+    }
     (void)QTest::qWaitFor([reply] { return reply->isFinished(); }, timeoutMs);
     const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
     delete reply;
