@@ -15,7 +15,12 @@ void registerWorkOrderDemo(SandboxServer &server); // lists, detail, hand-overs 
 void registerMerchantDemo(SandboxServer &server); // merchant search, branches, applications (DemoMerchant.cpp)
 // The application progress lookup: the search and one application's progress (DemoSchedule.cpp).
 void registerScheduleDemo(SandboxServer &server);
-void registerTMSDemo(SandboxServer &server); // terminal-management requests (DemoTMS.cpp)
+void registerTMSDemo(SandboxServer &server);
+// The bulk upload of saved applications (DemoBatchUpload.cpp). The switch: which applications (each
+// a "submitDict" as the app sends it) the back end accepts; all of them without one.
+void registerBatchUploadDemo(SandboxServer &server);
+using ApplicationFilter = std::function<bool(const QJsonObject &application)>;
+void setApplicationFilter(SandboxServer &server, ApplicationFilter accept); // terminal-management requests (DemoTMS.cpp)
 // The province, city and county lists and the reverse geocoding of the demo positions (DemoRegion.cpp).
 void registerRegionDemo(SandboxServer &server);
 // The collection form's template of sections (DemoCollect.cpp).

@@ -387,6 +387,7 @@ void SandboxServer::loadDemoData()
     registerMerchantDemo(*this);
     registerScheduleDemo(*this);
     registerTMSDemo(*this);
+    registerBatchUploadDemo(*this);
     registerRegionDemo(*this);
     registerCollectDemo(*this);
     registerApplyListsDemo(*this);

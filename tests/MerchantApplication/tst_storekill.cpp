@@ -5,6 +5,7 @@
 // opened again (the next start) the photographs in Documents are exactly those of that state: none
 // that a stored application names is gone, none that a change dropped is left behind.
 #include "PropertyList.h"
+#include "ChildTrial.h"
 #include "StoreTestSupport.h"
 #include "StoreTrial.h"
 #include "TestMain.h"
@@ -21,17 +22,17 @@ namespace {
 constexpr int Trials = 120;
 constexpr int AtOnce = 6;
 
-struct Child
+using ChildTrial::Child;
+
+// How many changes a child said it finished.
+int changesDone(const Child &child)
 {
-    int index = 0;
-    QString home;
-    QProcess *process = nullptr;
-    qint64 killAfterMs = -1; // from "ready"; -1: left to finish
-    QElapsedTimer since;
-    int done = 0; // steps it said it finished
-    bool finished = false;
-    QString failure;
-};
+    int done = 0;
+    for (const QString &line : child.lines)
+        if (line.startsWith(QStringLiteral("done ")))
+            done = line.mid(5).toInt() + 1;
+    return done;
+}
 
 struct FileState
 {
@@ -78,55 +79,18 @@ class TestStoreKill : public QObject
     QList<QVariantList> m_applications;
     QList<QSet<QString>> m_photographs;
 
-    void start(Child &child)
-    {
-        child.home = m_homes.filePath(QString::number(child.index));
-        QVERIFY(QDir().mkpath(child.home + "/Documents"));
-        child.process = new QProcess(this);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("FIELDPAD_HOME", child.home);
-        child.process->setProcessEnvironment(environment);
-        child.process->start(FIELDPAD_STORE_CHILD, QStringList());
-        QVERIFY2(child.process->waitForStarted(5000), qPrintable(child.process->errorString()));
-    }
-
-    // Reads what the child said; kills it once its moment has come.
-    static void step(Child &child)
-    {
-        while (child.process->canReadLine()) {
-            const QString line = QString::fromUtf8(child.process->readLine()).trimmed();
-            if (line == "ready")
-                child.since.start();
-            else if (line.startsWith("done "))
-                child.done = line.mid(5).toInt() + 1;
-            else if (line == "finished")
-                child.finished = true;
-            else if (line.startsWith("failed "))
-                child.failure = line;
-        }
-        if (child.since.isValid() && child.killAfterMs >= 0 && child.since.elapsed() >= child.killAfterMs
-            && child.process->state() != QProcess::NotRunning)
-            child.process->kill();
-    }
-
+    // Runs the children from first to end side by side; none may report a failed change.
     void runAll(QList<Child> &children, int first, int end)
     {
-        for (int i = first; i < end; ++i)
-            start(children[i]);
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                bool running = false;
-                for (int i = first; i < end; ++i) {
-                    step(children[i]);
-                    running = running || children[i].process->state() != QProcess::NotRunning;
-                }
-                return !running;
-            },
-            90000));
-        for (int i = first; i < end; ++i) {
-            children[i].process->waitForFinished(1000);
-            step(children[i]);
-            QVERIFY2(children[i].failure.isEmpty(), qPrintable(children[i].failure));
+        QList<Child> group = children.mid(first, end - first);
+        QVERIFY(ChildTrial::runAll(group, int(group.size()), 90000, [this](Child &child) {
+            child.home = m_homes.filePath(QString::number(child.index));
+            return child.start(FIELDPAD_STORE_CHILD, {});
+        }));
+        for (qsizetype i = 0; i < group.size(); ++i) {
+            children[first + i] = group.at(i);
+            const QString failure = group.at(i).after(QStringLiteral("failed "));
+            QVERIFY2(failure.isNull(), qPrintable(QStringLiteral("failed ") + failure));
         }
     }
 
@@ -161,7 +125,7 @@ private Q_SLOTS:
         for (int i = 0; i <= Trials; ++i)
             children[i].index = i;
         runAll(children, Trials, Trials + 1);
-        QVERIFY(children[Trials].finished);
+        QVERIFY(children[Trials].said(QStringLiteral("finished")));
         const qint64 span = qMax<qint64>(50, children[Trials].since.elapsed());
         for (int i = 0; i < Trials; ++i)
             // A little past the end too: a kill after the last change must find everything sound.
@@ -173,22 +137,23 @@ private Q_SLOTS:
         QStringList faults;
         for (int i = 0; i <= Trials; ++i) {
             const Child &child = children.at(i);
+            const int done = changesDone(child);
             const FileState state = fileState(child.home);
-            // Killed during change n (child.done of them finished): the state before it or after it.
+            // Killed during change n (done of them finished): the state before it or after it.
             int matched = -1;
-            for (int n = child.done; n <= qMin(child.done + 1, int(m_steps.size())) && state.readable; ++n)
+            for (int n = done; n <= qMin(done + 1, int(m_steps.size())) && state.readable; ++n)
                 if (difference(QVariant(m_applications.at(n)), QVariant(state.applications)).isEmpty()) {
                     matched = n;
                     break;
                 }
             if (matched < 0) {
                 ++damaged;
-                faults << QStringLiteral("child %1 after %2 changes: the file is in no state it may be in").arg(i).arg(child.done);
+                faults << QStringLiteral("child %1 after %2 changes: the file is in no state it may be in").arg(i).arg(done);
                 continue;
             }
-            if (child.finished)
+            if (child.said(QStringLiteral("finished")))
                 ++finished;
-            else if (matched == child.done)
+            else if (matched == done)
                 ++before;
             else
                 ++after;

@@ -5,13 +5,12 @@
 // reached the back end twice, every file is registered or still in the child's Documents (and, once
 // its text was accepted, named by the child's submission journal), and no registered file is left
 // in Documents.
+#include "ChildTrial.h"
 #include "PropertyList.h"
 #include "SubmissionJournal.h"
 #include "TaskPerformTests.h"
 #include "TestMain.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -24,18 +23,14 @@ namespace {
 constexpr int Trials = 100;
 constexpr int AtOnce = 5;
 
-struct Child
+using ChildTrial::Child;
+
+// The names a child reported taking.
+QStringList took(const Child &child)
 {
-    int index = 0;
-    QString home;
-    QProcess *process = nullptr;
-    QStringList took; // the names it reported taking
-    qint64 killAfterMs = -1; // from "took"; -1: left to finish
-    QElapsedTimer since;
-    bool done = false;
-    bool killed = false; // killed while it ran, after it had taken the photographs
-    bool resumed = false;
-};
+    const QString names = child.after(QStringLiteral("took "));
+    return names.isNull() ? QStringList() : names.split(QLatin1Char(','));
+}
 
 // What one trial found.
 struct Figures
@@ -61,78 +56,33 @@ class TestSubmitKill : public QObject
     QByteArray m_userInfo;
     QByteArray m_task;
 
-    void start(Child &child, const QString &kind, bool restart)
+    bool start(Child &child, const QString &kind, bool restart)
     {
         child.home = m_homes.filePath(kind + QString::number(child.index));
-        QVERIFY(QDir().mkpath(child.home + "/Documents"));
-        QFile::remove(child.home + "/config.json");
-        QVERIFY(QFile::copy(Paths::home() + "/config.json", child.home + "/config.json"));
-        child.process = new QProcess(this);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("FIELDPAD_HOME", child.home);
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        child.process->setProcessEnvironment(environment);
+        child.clockLine = QStringLiteral("took ");
         QStringList args {kind};
         if (restart)
             args << "restart";
         args << m_userInfo << m_task << QString::number(child.index);
-        child.process->start(FIELDPAD_SUBMIT_CHILD, args);
-        QVERIFY2(child.process->waitForStarted(5000), qPrintable(child.process->errorString()));
-    }
-
-    // Reads what the child said; kills it once its moment has come.
-    static void step(Child &child)
-    {
-        while (child.process->canReadLine()) {
-            const QString line = QString::fromUtf8(child.process->readLine()).trimmed();
-            if (line.startsWith("took ")) {
-                child.took = line.mid(5).split(',');
-                child.since.start();
-            } else if (line == "done") {
-                child.done = true;
-            } else if (line == "resumed") {
-                child.resumed = true;
-            }
-        }
-        if (child.since.isValid() && child.killAfterMs >= 0 && child.since.elapsed() >= child.killAfterMs
-            && child.process->state() != QProcess::NotRunning) {
-            child.process->kill();
-            child.killed = true;
-        }
+        return child.start(FIELDPAD_SUBMIT_CHILD, args, Paths::home() + "/config.json");
     }
 
     // Starts the children AtOnce at a time and waits for each to end.
     void runAll(QList<Child> &children, const QString &kind, bool restart)
     {
-        for (qsizetype first = 0; first < children.size(); first += AtOnce) {
-            const qsizetype end = qMin(children.size(), first + AtOnce);
-            for (qsizetype i = first; i < end; ++i) {
-                if (restart) {
-                    children[i].killAfterMs = -1;
-                    children[i].process->deleteLater();
-                }
-                start(children[i], kind, restart);
-            }
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    bool running = false;
-                    for (qsizetype i = first; i < end; ++i) {
-                        step(children[i]);
-                        running = running || children[i].process->state() != QProcess::NotRunning;
-                    }
-                    return !running;
-                },
-                60000));
-            for (qsizetype i = first; i < end; ++i) {
-                step(children[i]);
-                if (restart)
-                    QVERIFY2(children[i].resumed && children[i].process->exitCode() == 0,
-                             qPrintable(QStringLiteral("restart %1 ended with %2: %3")
-                                            .arg(i)
-                                            .arg(children[i].process->exitCode())
-                                            .arg(QString::fromUtf8(children[i].process->readAllStandardError()))));
-            }
-        }
+        if (restart)
+            for (Child &child : children)
+                child.killAfterMs = -1;
+        QVERIFY(ChildTrial::runAll(children, AtOnce, 60000,
+                                   [&](Child &child) { return start(child, kind, restart); }));
+        if (!restart)
+            return;
+        for (qsizetype i = 0; i < children.size(); ++i)
+            QVERIFY2(children[i].said("resumed") && children[i].process->exitCode() == 0,
+                     qPrintable(QStringLiteral("restart %1 ended with %2: %3")
+                                    .arg(i)
+                                    .arg(children[i].process->exitCode())
+                                    .arg(QString::fromUtf8(children[i].process->readAllStandardError()))));
     }
 
     // One submission left to finish tells how long the whole way takes; then Trials children are
@@ -140,22 +90,18 @@ class TestSubmitKill : public QObject
     // find everything sound), and each is started again.
     QList<Child> trial(const QString &kind, qint64 *span)
     {
-        Child whole;
-        whole.index = Trials;
-        start(whole, kind, false);
-        const bool ended = QTest::qWaitFor(
-            [&] {
-                step(whole);
-                return whole.process->state() == QProcess::NotRunning;
-            },
-            20000);
-        if (!ended || !whole.done) {
+        QList<Child> untouched(1);
+        untouched[0].index = Trials;
+        const bool ended = ChildTrial::runAll(untouched, 1, 20000,
+                                              [&](Child &child) { return start(child, kind, false); });
+        const Child &whole = untouched.first();
+        if (!ended || !whole.said("done")) {
             qWarning("the untouched submission did not finish (exit %d): %s", whole.process->exitCode(),
                      whole.process->readAllStandardError().constData());
             return {};
         }
         *span = qMax<qint64>(50, whole.since.elapsed());
-        for (const QString &name : std::as_const(whole.took))
+        for (const QString &name : took(whole))
             if (QFile::exists(whole.home + "/Documents/" + name))
                 qWarning("a finished submission left %s", qPrintable(name));
 
@@ -168,9 +114,8 @@ class TestSubmitKill : public QObject
         if (QTest::currentTestFailed())
             return {};
         // What the kill left, before anything finishes it: how many texts were out.
-        for (Child &child : children) {
-            step(child);
-            if (child.took.isEmpty())
+        for (const Child &child : std::as_const(children)) {
+            if (took(child).isEmpty())
                 qWarning("child %d took nothing: %s", child.index, child.process->readAllStandardError().constData());
         }
         runAll(children, kind, true);
@@ -212,7 +157,7 @@ class TestSubmitKill : public QObject
         Figures figures;
         for (Child &child : children) {
             const int texts = posted(child);
-            if (child.killed && !child.took.isEmpty() && !child.done)
+            if (child.killed && !took(child).isEmpty() && !child.said("done"))
                 ++figures.killedWithPhotos;
             if (texts > 1)
                 ++figures.postedTwice;
@@ -222,7 +167,7 @@ class TestSubmitKill : public QObject
                 ++figures.inDoubt;
             else if (texts == 0)
                 ++figures.beforeText;
-            for (const QString &name : std::as_const(child.took)) {
+            for (const QString &name : took(child)) {
                 const bool there = QFile::exists(child.home + "/Documents/" + name);
                 if (onRecord.contains(name)) {
                     ++figures.registered;

@@ -139,10 +139,24 @@ QJsonObject TestBackend::getJson(const QString &path, int timeoutMs)
         timeoutMs);
 }
 
-QJsonObject TestBackend::postJson(const QString &path, const QJsonObject &body, int timeoutMs)
+namespace {
+
+QJsonObject postDocument(const QString &url, const QJsonDocument &body, int timeoutMs)
 {
     QNetworkAccessManager nam;
-    QNetworkRequest request(QUrl::fromEncoded(m_server.baseUrl().toUtf8() + path.toUtf8(), QUrl::StrictMode));
+    QNetworkRequest request(QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    return answerOf(nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)), timeoutMs);
+    return answerOf(nam.post(request, body.toJson(QJsonDocument::Compact)), timeoutMs);
+}
+
+} // namespace
+
+QJsonObject TestBackend::postJson(const QString &path, const QJsonObject &body, int timeoutMs)
+{
+    return postDocument(m_server.baseUrl() + path, QJsonDocument(body), timeoutMs);
+}
+
+QJsonObject TestBackend::postJsonArray(const QString &path, const QJsonArray &body, int timeoutMs)
+{
+    return postDocument(m_server.baseUrl() + path, QJsonDocument(body), timeoutMs);
 }

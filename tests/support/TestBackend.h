@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -62,12 +63,14 @@ public:
     // Asks the back end directly, not as the app: a GET of the action path (its query escaped by
     // the caller) and the answer as a JSON object; empty when none came within timeoutMs.
     QJsonObject getJson(const QString &path, int timeoutMs = 5000);
-    // The same for a POST of body as JSON.
+    // The same for a POST of body as JSON (an object or an array).
     QJsonObject postJson(const QString &path, const QJsonObject &body, int timeoutMs = 5000);
+    QJsonObject postJsonArray(const QString &path, const QJsonArray &body, int timeoutMs = 5000);
     // Changes one key of the config.json it wrote and reloads Config; false when it cannot.
     bool setConfigValue(const QString &key, const QJsonValue &value);
 
 private:
+
     SandboxServer m_server;
     QHash<QString, qsizetype> m_consumed;
     QString m_configPath;

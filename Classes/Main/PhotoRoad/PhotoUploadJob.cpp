@@ -194,7 +194,7 @@ void PhotoUploadJob::registerFiles()
 {
     show(kRegistering, KeepShowing);
     const QString text = PhotoUploadProtocol::merTasText(
-        m_order.caller.recordType, m_result.uploadReturnInfo, m_order.caller.signatureItems,
+        m_order.caller.recordType, m_order.uploadedBefore + m_result.uploadReturnInfo, m_order.caller.signatureItems,
         UserRecord(m_order.userInfo).interServerUrl());
     const QString path = PhotoUploadProtocol::registrationPath(text, m_order.userInfo);
     Log::system(QStringLiteral("urlStr") + path);

@@ -75,6 +75,10 @@ public:
         QStringList fileNames;
         // The signed-in user's record; the stored "userInfo" when left empty.
         QVariantMap userInfo;
+        // The server's entries for files an earlier upload of the same records stored already
+        // (a caller that keeps them in a journal of its own): registered ahead of this upload's
+        // entries, and never sent again.
+        QVariantList uploadedBefore;
     };
 
     enum class Outcome {

@@ -451,9 +451,10 @@ void setElementStatus(Element &element, TreatyStatus status)
 {
     element.map.insert(StatusKey, qlonglong(status));
     UploadJournal journal = UploadJournal::fromDictionary(element.map.value(JournalKey));
-    if (status == TreatyStatus::PhotosNotUploaded || status == TreatyStatus::PhotosNotSynced)
+    if (status == TreatyStatus::PhotosNotUploaded || status == TreatyStatus::PhotosNotSynced) {
         journal.textAccepted = true;
-    else
+        journal.textInDoubt = false;
+    } else
         journal = UploadJournal();
     if (journal.isEmpty())
         element.map.remove(JournalKey);
@@ -656,6 +657,44 @@ StoreResult ApplicationStore::setStatusForAnswer(const QVariant &merChantList, T
     if (result.error == StoreError::NotFound)
         return {};
     return result;
+}
+
+StoreResult ApplicationStore::setTextInDoubt(const QStringList &recordIds, bool inDoubt,
+                                             const std::optional<QVariantMap> &locationInfo)
+{
+    QVariant location;
+    if (locationInfo) {
+        QString error;
+        location = PropertyList::normalized(*locationInfo, &error);
+        if (!location.isValid())
+            return failure(StoreError::WriteFailed, QStringLiteral("the position cannot be stored: ") + error);
+    }
+    return modify([&](Snapshot &snapshot, QStringList *) {
+        StoreResult result;
+        for (Element &element : snapshot.elements) {
+            const QString id = idOf(element);
+            if (id.isEmpty() || !recordIds.contains(id))
+                continue;
+            UploadJournal journal = UploadJournal::fromDictionary(element.map.value(JournalKey));
+            QVariantMap submitDict;
+            const bool placed = location.isValid() && RecordFields::asMap(element.map.value(QStringLiteral("submitDict")), &submitDict);
+            // Nothing to write for an application already as asked.
+            if (journal.textInDoubt == inDoubt && !placed)
+                continue;
+            if (placed) {
+                submitDict.insert(QStringLiteral("locationInfo"), location);
+                element.map.insert(QStringLiteral("submitDict"), submitDict);
+            }
+            journal.textInDoubt = inDoubt;
+            if (journal.isEmpty())
+                element.map.remove(JournalKey);
+            else
+                element.map.insert(JournalKey, PropertyList::normalized(journal.toDictionary()));
+            element.xml.clear();
+            result.recordIds << id;
+        }
+        return result;
+    });
 }
 
 StoreResult ApplicationStore::recordPhotosUploaded(const QString &recordId, const QStringList &fileNames,

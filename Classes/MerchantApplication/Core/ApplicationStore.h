@@ -121,6 +121,12 @@ public:
     // "merChantList". Entries without a match are ignored; no match at all changes and writes
     // nothing (recordIds stays empty).
     StoreResult setStatusForAnswer(const QVariant &merChantList, TreatyStatus status);
+    // The applications' texts are about to be sent (inDoubt true), or their answer has come
+    // (false): written before the request leaves, so that a kill while it is out leaves them in
+    // doubt instead of unsent. The status stays as it is. With a locationInfo, their submitDict
+    // keeps it as the position they were last sent with.
+    StoreResult setTextInDoubt(const QStringList &recordIds, bool inDoubt,
+                               const std::optional<QVariantMap> &locationInfo = std::nullopt);
     // Adds photographs the upload server confirmed for one application, with its entries for them.
     StoreResult recordPhotosUploaded(const QString &recordId, const QStringList &fileNames,
                                      const QVariantList &uploadReturnInfo);

@@ -4,6 +4,7 @@
 
 namespace {
 
+const QString TextInDoubt = QStringLiteral("textInDoubt");
 const QString TextAccepted = QStringLiteral("textAccepted");
 const QString UploadedPhotos = QStringLiteral("uploadedPhotos");
 const QString UploadReturnInfo = QStringLiteral("uploadReturnInfo");
@@ -13,6 +14,8 @@ const QString UploadReturnInfo = QStringLiteral("uploadReturnInfo");
 QVariantMap UploadJournal::toDictionary() const
 {
     QVariantMap out;
+    if (textInDoubt)
+        out.insert(TextInDoubt, true);
     if (textAccepted)
         out.insert(TextAccepted, true);
     if (!uploadedPhotos.isEmpty())
@@ -28,6 +31,8 @@ UploadJournal UploadJournal::fromDictionary(const QVariant &dictionary)
     QVariantMap map;
     if (!RecordFields::asMap(dictionary, &map))
         return journal;
+    const QVariant inDoubt = map.value(TextInDoubt);
+    journal.textInDoubt = inDoubt.typeId() == QMetaType::Bool && inDoubt.toBool();
     const QVariant accepted = map.value(TextAccepted);
     journal.textAccepted = accepted.typeId() == QMetaType::Bool && accepted.toBool();
     for (const QVariant &name : map.value(UploadedPhotos).toList())

@@ -1,0 +1,355 @@
+#include "BatchUpload.h"
+
+#include "AnswerEnvelope.h"
+#include "Log.h"
+#include "Paths.h"
+#include "PhotoUploadProtocol.h"
+#include "QueryString.h"
+#include "UserRecord.h"
+
+#include <QFileInfo>
+#include <QGeoCoordinate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+constexpr double TextOutcomeDelay = 0.3;
+constexpr double IncompleteDelay = 1.0;
+
+const QString LocationKey = QStringLiteral("locationInfo");
+
+// The record ids an answer's "merChantList" names, as texts (the back end may give a number).
+QSet<QString> namedIds(const AnswerEnvelope &answer)
+{
+    QSet<QString> ids;
+    for (const QJsonValue &entry : answer.list(QStringLiteral("merChantList"))) {
+        const QString id = AnswerEnvelope::textOf(entry.toObject().value(QStringLiteral("id")).toVariant());
+        if (!id.isEmpty())
+            ids.insert(id);
+    }
+    return ids;
+}
+
+QStringList among(const QStringList &ids, const QSet<QString> &named)
+{
+    QStringList out;
+    for (const QString &id : ids)
+        if (named.contains(id))
+            out << id;
+    return out;
+}
+
+} // namespace
+
+QVariantMap BatchUpload::locationInfo(const std::optional<QGeoCoordinate> &position)
+{
+    if (!position || !position->isValid())
+        return {};
+    return {{QStringLiteral("latitude"), QString::asprintf("%.5f", position->latitude())},
+            {QStringLiteral("longitude"), QString::asprintf("%.5f", position->longitude())}};
+}
+
+QString BatchUpload::textPath(const QVariantMap &userInfo)
+{
+    const UserRecord user(userInfo);
+    return QueryString::format(QStringLiteral("/businessManage/saveOrUpdateMerchantInfo?userId=%@&orgCode=%@"),
+                               {user.userId(), user.orgId()});
+}
+
+PhotoUploadJob::Caller BatchUpload::photoCaller()
+{
+    PhotoUploadJob::Caller caller = PhotoUploadJob::Caller::merchantApplication();
+    caller.answerExpiredEndsSignIn = true;
+    return caller;
+}
+
+BatchUpload::BatchUpload(const Order &order, QObject *context, Callbacks callbacks)
+    : m_order(order), m_context(context), m_callbacks(std::move(callbacks))
+{
+    if (m_order.userInfo.isEmpty())
+        m_order.userInfo = UserRecord::stored().fields();
+    if (!context)
+        m_context = this;
+}
+
+BatchUpload *BatchUpload::start(const Order &order, QObject *context, Callbacks callbacks)
+{
+    auto *job = new BatchUpload(order, context, std::move(callbacks));
+    job->run();
+    return job;
+}
+
+void BatchUpload::show(const QString &text, double hideAfterSeconds)
+{
+    if (m_context && m_callbacks.showText)
+        m_callbacks.showText(text, hideAfterSeconds);
+}
+
+void BatchUpload::finish(Outcome outcome)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_result.outcome = outcome;
+    m_claim.reset();
+    if (m_context && m_callbacks.finished)
+        m_callbacks.finished(m_result);
+    m_callbacks = {};
+    deleteLater();
+}
+
+void BatchUpload::finishLater(Outcome outcome)
+{
+    QTimer::singleShot(0, this, [this, outcome] { finish(outcome); });
+}
+
+bool BatchUpload::stored(const StoreResult &result, const char *what)
+{
+    if (result.ok())
+        return true;
+    qCWarning(lcStore).noquote() << "bulk upload stopped:" << what << storeErrorName(result.error) << result.detail;
+    m_result.storeError = result.error;
+    return false;
+}
+
+void BatchUpload::run()
+{
+    const StoreContents contents = m_store.load();
+    if (!stored(contents.result, "the store cannot be read")) {
+        finishLater(Outcome::StoreProblem);
+        return;
+    }
+    QList<StoredApplication> batch;
+    for (const StoredApplication &application : contents.applications)
+        if (m_order.recordIds.contains(application.info.id()) && !m_result.batch.contains(application.info.id())) {
+            batch << application;
+            m_result.batch << application.info.id();
+        }
+    if (batch.isEmpty()) {
+        finishLater(Outcome::NothingTicked);
+        return;
+    }
+    for (const StoredApplication &application : std::as_const(batch))
+        if (application.info.statusCode() == int(TreatyStatus::Incomplete)) {
+            show(IncompleteText, IncompleteDelay);
+            finishLater(Outcome::Incomplete);
+            return;
+        }
+    ApplicationStore::Claim claim = ApplicationStore::claimForUpload(m_result.batch);
+    if (!claim.result.ok()) {
+        m_result.storeError = claim.result.error;
+        finishLater(Outcome::Busy);
+        return;
+    }
+    m_claim = claim.claim;
+
+    for (const StoredApplication &application : std::as_const(batch)) {
+        Member member;
+        member.id = application.info.id();
+        member.submitDict = application.info.submitted();
+        member.photos = application.info.photoNames();
+        member.textAccepted = application.journal.textAccepted;
+        member.uploadedBefore = application.journal.uploadReturnInfo;
+        bool missing = false;
+        for (const QString &name : std::as_const(member.photos)) {
+            if (application.journal.uploadedPhotos.contains(name))
+                continue;
+            const QString file = Paths::documentFile(name);
+            if (file.isEmpty() || !QFileInfo(file).isFile())
+                missing = true;
+            if (!member.toUpload.contains(name))
+                member.toUpload << name;
+        }
+        const QString name = AnswerEnvelope::textOf(application.info.merName);
+        if (missing) {
+            // Sent without its photographs it would be registered and removed without them.
+            m_result.missingPhotos << member.id;
+            m_result.names.insert(member.id, name);
+            continue;
+        }
+        if (!member.textAccepted && application.journal.textInDoubt && !m_order.resendInDoubt) {
+            m_result.inDoubt << member.id;
+            m_result.names.insert(member.id, name);
+            continue;
+        }
+        if (member.textAccepted)
+            m_result.accepted << member.id;
+        else
+            m_toPost << member.id;
+        m_members << member;
+    }
+    if (m_members.isEmpty()) {
+        finishLater(Outcome::NothingToSend);
+        return;
+    }
+    if (m_toPost.isEmpty()) {
+        // Every text is the back end's already: on with the photographs.
+        QTimer::singleShot(0, this, [this] { sendPhotos(); });
+        return;
+    }
+    postTexts();
+}
+
+void BatchUpload::postTexts()
+{
+    QVariantList body;
+    for (const Member &member : std::as_const(m_members)) {
+        if (!m_toPost.contains(member.id))
+            continue;
+        QVariantMap submitDict = member.submitDict;
+        submitDict.insert(LocationKey, m_order.locationInfo);
+        body << submitDict;
+    }
+    // Kept before it leaves: a kill while it is out leaves these texts in doubt, never unsent. The
+    // stored applications keep the position they went with.
+    if (!stored(m_store.setTextInDoubt(m_toPost, true, m_order.locationInfo), "the texts' journal cannot be written")) {
+        finishLater(Outcome::StoreProblem);
+        return;
+    }
+    show(TextUploadingText, PhotoUploadJob::KeepShowing);
+    m_result.posted = m_toPost;
+    Log::system(QString::fromUtf8(QJsonDocument::fromVariant(body).toJson(QJsonDocument::Compact)));
+    RemoteCall::Request request;
+    request.path = textPath(m_order.userInfo);
+    request.method = BaseRequestMethodPost;
+    request.body = body;
+    request.expiredInFailure = true;
+    RemoteCall::send(this, request, [this](const RemoteCall::Result &answer) { textAnswered(answer); });
+}
+
+void BatchUpload::textAnswered(const RemoteCall::Result &answer)
+{
+    m_result.statusInfo = answer.statusInfo();
+    const QStringList named = among(m_toPost, namedIds(answer.answer));
+    QStringList unnamed;
+    for (const QString &id : std::as_const(m_toPost))
+        if (!named.contains(id))
+            unnamed << id;
+    // The answer has come: none of these texts is in doubt any more. Those it accepts or refuses
+    // by name get their status (which settles the doubt in the same write).
+    auto settle = [this](const QStringList &ids, std::optional<TreatyStatus> status) {
+        if (ids.isEmpty())
+            return true;
+        return stored(status ? m_store.setStatus(ids, *status) : m_store.setTextInDoubt(ids, false),
+                      "a status cannot be written");
+    };
+    switch (answer.outcome) {
+    case RemoteCall::Succeeded: {
+        const bool kept = settle(named, TreatyStatus::PhotosNotUploaded) && settle(unnamed, std::nullopt);
+        m_result.accepted << named;
+        if (!kept) {
+            show(m_result.statusInfo, TextOutcomeDelay);
+            finish(Outcome::StoreProblem);
+            return;
+        }
+        // Those not named stay as they were, out of the photo stages.
+        m_members.removeIf([&](const Member &member) { return !m_result.accepted.contains(member.id); });
+        if (m_members.isEmpty()) {
+            show(m_result.statusInfo, TextOutcomeDelay);
+            finish(Outcome::NoneAccepted);
+            return;
+        }
+        show(m_result.statusInfo, PhotoUploadJob::KeepShowing);
+        sendPhotos();
+        return;
+    }
+    case RemoteCall::Refused:
+        settle(named, TreatyStatus::Failed);
+        settle(unnamed, std::nullopt);
+        show(m_result.statusInfo, TextOutcomeDelay);
+        finish(Outcome::TextRefused);
+        return;
+    case RemoteCall::Expired:
+        settle(m_toPost, std::nullopt);
+        finish(Outcome::SignInExpired);
+        return;
+    case RemoteCall::Failed:
+        settle(m_toPost, std::nullopt);
+        show(m_result.statusInfo, TextOutcomeDelay);
+        finish(Outcome::TextFailed);
+        return;
+    }
+}
+
+void BatchUpload::sendPhotos()
+{
+    PhotoUploadJob::Order order;
+    order.caller = photoCaller();
+    order.uploadType = m_order.uploadType;
+    // A new record id for every upload.
+    order.recordId = PhotoUploadProtocol::newRecordId();
+    order.userInfo = m_order.userInfo;
+    for (const Member &member : std::as_const(m_members)) {
+        order.fileNames << member.toUpload;
+        order.uploadedBefore << member.uploadedBefore;
+    }
+    const QPointer<QObject> context = m_context;
+    PhotoUploadJob::Callbacks callbacks;
+    callbacks.showText = [this](const QString &text, double hideAfterSeconds) { show(text, hideAfterSeconds); };
+    callbacks.uploaded = [this](const QVariantList &entries) { photosUploaded(entries); };
+    callbacks.registered = [this] {
+        // Written before the upload job deletes its files: a kill in between leaves the names in
+        // the store, which deletes them at its next start.
+        const QStringList ids = m_result.accepted;
+        if (stored(m_store.removeRegistered(ids), "the registered applications cannot be removed"))
+            m_result.removed = ids;
+    };
+    callbacks.finished = [this](const PhotoUploadJob::Result &photos) { photosEnded(photos); };
+    if (order.fileNames.isEmpty() && !order.uploadedBefore.isEmpty()) {
+        // Everything is on the upload server from before: only the registration is due. The store
+        // deletes the photographs with the applications.
+        const QVariantList entries = order.uploadedBefore;
+        order.uploadedBefore.clear();
+        PhotoUploadJob::startRegistration(order, entries, this, std::move(callbacks));
+        return;
+    }
+    PhotoUploadJob::start(order, this, std::move(callbacks));
+}
+
+void BatchUpload::photosUploaded(const QVariantList &entries)
+{
+    // Each application keeps the server's entries for its own photographs.
+    for (Member &member : m_members) {
+        if (member.toUpload.isEmpty())
+            continue;
+        QVariantList own;
+        for (const QVariant &entry : entries)
+            if (member.toUpload.contains(entry.toMap().value(QStringLiteral("UploadFileName")).toString()))
+                own << entry;
+        if (stored(m_store.recordPhotosUploaded(member.id, member.toUpload, own), "the upload cannot be journaled")) {
+            member.uploadedBefore << own;
+            member.toUpload.clear();
+        }
+    }
+}
+
+void BatchUpload::photosEnded(const PhotoUploadJob::Result &photos)
+{
+    m_result.photos = photos;
+    using PO = PhotoUploadJob::Outcome;
+    switch (photos.outcome) {
+    case PO::Registered:
+        m_result.statusInfo = photos.statusInfo;
+        finish(m_result.removed.isEmpty() && !m_result.accepted.isEmpty() ? Outcome::StoreProblem : Outcome::Registered);
+        return;
+    case PO::UploadRefused:
+    case PO::UploadFailed:
+        stored(m_store.setStatus(m_result.accepted, TreatyStatus::PhotosNotUploaded), "a status cannot be written");
+        finish(photos.outcome == PO::UploadRefused ? Outcome::UploadRefused : Outcome::UploadFailed);
+        return;
+    case PO::RegistrationRefused:
+    case PO::RegistrationFailed:
+        m_result.statusInfo = photos.statusInfo;
+        stored(m_store.setStatus(m_result.accepted, TreatyStatus::PhotosNotSynced), "a status cannot be written");
+        finish(photos.outcome == PO::RegistrationRefused ? Outcome::RegistrationRefused
+                                                         : Outcome::RegistrationFailed);
+        return;
+    case PO::SignInExpired:
+        finish(Outcome::SignInExpired);
+        return;
+    }
+}

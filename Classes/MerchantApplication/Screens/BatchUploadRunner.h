@@ -1,0 +1,60 @@
+#pragma once
+
+#include "BatchUpload.h"
+#include "ProgressHud.h"
+#include "RemoteCall.h"
+
+#include <QGeoPositionInfo>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class LocationManager;
+class ViewController;
+
+// The saved-applications list's side of the bulk upload: the network sheet ("选择上传网络环境"),
+// the progress overlay over the list with the batch's texts, what the user is told when
+// applications were held back, and the expired sign-in. The list hands it the ids of its ticked
+// rows; the batch itself is a BatchUpload and goes on with exactly those ids, whatever is ticked
+// meanwhile.
+//
+//     m_upload = new BatchUploadRunner(this);
+//     connect(m_upload, &BatchUploadRunner::finished, this, [this](const BatchUpload::Result &r) {
+//         if (r.outcome == BatchUpload::Outcome::Registered) reloadList();
+//     });
+//     ... treatySubmit: m_upload->treatySubmit(tickedRecordIds());
+class BatchUploadRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BatchUploadRunner(ViewController *screen);
+
+    // Asks for the network, then uploads these applications. Nothing while a batch of this list
+    // is out (the overlay covers the list then anyway).
+    void treatySubmit(const QStringList &recordIds);
+    bool isRunning() const { return m_running.isBusy(); }
+    // The overlay, once a batch has made it.
+    ProgressHud *hud() const { return m_hud; }
+
+    // What the user reads about held-back applications, named by their merchant names.
+    static QString missingPhotosMessage(const QStringList &names);
+    static QString inDoubtMessage(const QStringList &names);
+    static inline const QString MissingPhotosTitle = QStringLiteral("图片缺失");
+    static inline const QString InDoubtTitle = QStringLiteral("上次上传中断");
+    static inline const QString ResendTitle = QStringLiteral("重新上传");
+
+Q_SIGNALS:
+    // After every batch that was started (not after a cancelled sheet).
+    void finished(const BatchUpload::Result &result);
+
+private:
+    void submitTreatyInfo(const QStringList &recordIds, int uploadType, bool resendInDoubt);
+    void ended(const BatchUpload::Result &result, int uploadType);
+    ProgressHud *overlay();
+
+    QPointer<ViewController> m_screen;
+    QPointer<ProgressHud> m_hud;
+    LocationManager *m_location = nullptr;
+    OneAtATime m_running;
+};

@@ -1,0 +1,53 @@
+// The bulk upload in a child process for the kill trial, without widgets: the first start stores
+// three applications with two photographs each, says "ready" and uploads them in one batch; the
+// trial kills it at a random moment. Started again with "restart", it uploads the same three
+// applications, as the user would after the kill, and says how that ended.
+//
+//   fieldpad_batchchild <first | restart> <upload address> <trial number>
+// with FIELDPAD_HOME set to the child's own home (config.json in it).
+#include "BatchTrial.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void say(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 4)
+        return 2;
+    const bool restart = args.at(1) == QLatin1String("restart");
+    const QString prefix = QStringLiteral("k%1-").arg(args.at(3));
+    const QStringList ids {prefix + QLatin1Char('A'), prefix + QLatin1Char('B'), prefix + QLatin1Char('C')};
+    if (!restart) {
+        ApplicationStore store;
+        for (const QString &id : ids)
+            if (!BatchTrial::store(store, id))
+                return 3;
+    }
+    say(QStringLiteral("ready"));
+    BatchUpload::Order order;
+    order.recordIds = ids;
+    order.userInfo = BatchTrial::userInfo(args.at(2));
+    BatchUpload::start(order, nullptr,
+                       {{}, [restart](const BatchUpload::Result &result) {
+                            say(QStringLiteral("%1 %2 in doubt %3")
+                                    .arg(restart ? QStringLiteral("resumed") : QStringLiteral("done"))
+                                    .arg(int(result.outcome))
+                                    .arg(result.inDoubt.size()));
+                            QTimer::singleShot(0, qApp, [] { qApp->quit(); });
+                        }});
+    return app.exec();
+}

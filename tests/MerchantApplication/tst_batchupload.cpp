@@ -1,0 +1,360 @@
+// The bulk upload against the sandbox over real HTTP: a table of back-end behaviours for a batch of
+// three stored applications beside one that is not in the batch, with the store and the
+// photograph files afterwards; then the stops before anything is sent, what a journal left by an
+// earlier batch spares, the applications held back, and what the store does while a batch is out.
+#include "BatchBackend.h"
+#include "BatchTrial.h"
+#include "Demo.h"
+#include "NetworkAgent.h"
+#include "Paths.h"
+#include "TestBackend.h"
+#include "TestMain.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+using Outcome = BatchUpload::Outcome;
+using BatchTrial::photosOf;
+using BatchTrial::statuses;
+
+Q_DECLARE_METATYPE(BatchUpload::Outcome)
+
+namespace {
+
+const QString TextAction = QStringLiteral("/businessManage/saveOrUpdateMerchantInfo");
+const QString UploadAction = QStringLiteral("uploadProcess.action");
+const QString RegistrationAction = QStringLiteral("personel/getupdatePicInfo");
+constexpr int Removed = -1;
+
+using Statuses = QHash<QString, int>;
+
+bool photoThere(const QString &name)
+{
+    return QFile::exists(Paths::documentFile(name));
+}
+
+} // namespace
+
+class TestBatchUpload : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestBackend> m_backend;
+
+    QVariantMap user() const { return BatchTrial::userInfo(m_backend->server().uploadUrl()); }
+
+    int sent(const QString &action) const { return int(m_backend->server().requestsFor(action).size()); }
+
+    // The names the upload server received, in order.
+    QStringList uploadedNames() const
+    {
+        QStringList names;
+        for (const SandboxServer::Upload &upload : m_backend->server().uploads())
+            if (!upload.fileName.isEmpty())
+                names << upload.fileName;
+        return names;
+    }
+
+    void expectStore(const Statuses &expected)
+    {
+        const Statuses actual = statuses();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            if (it.value() == Removed) {
+                QVERIFY2(!actual.contains(it.key()), qPrintable(it.key() + " is still stored"));
+                for (const QString &name : photosOf(it.key()))
+                    QVERIFY2(!photoThere(name), qPrintable(name + " is left behind"));
+            } else {
+                QVERIFY2(actual.contains(it.key()), qPrintable(it.key() + " is gone"));
+                QCOMPARE(actual.value(it.key()), it.value());
+                for (const QString &name : photosOf(it.key()))
+                    QVERIFY2(photoThere(name), qPrintable(name + " was deleted"));
+            }
+        }
+        QCOMPARE(actual.size(), qsizetype(std::count_if(expected.cbegin(), expected.cend(),
+                                                         [](int status) { return status != Removed; })));
+    }
+
+    static SandboxServer::ScriptedAnswer uploadReply(const QByteArray &body, int status)
+    {
+        SandboxServer::ScriptedAnswer answer;
+        answer.status = status;
+        answer.contentType = "text/html;charset=UTF-8";
+        answer.body = body;
+        return answer;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<Outcome>(); }
+
+    void init()
+    {
+        m_backend = BatchTrial::startBackend();
+        QVERIFY(m_backend);
+        UserDefaults::standard().setObject(user(), QStringLiteral("userInfo"));
+        UserDefaults::standard().synchronize();
+        // A, B and C are ticked; D is not. B was refused once before.
+        ApplicationStore store;
+        QVERIFY(BatchTrial::store(store, "A"));
+        QVERIFY(BatchTrial::store(store, "B", TreatyStatus::Failed));
+        QVERIFY(BatchTrial::store(store, "C"));
+        QVERIFY(BatchTrial::store(store, "D"));
+    }
+
+    void cleanup()
+    {
+        NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(NetworkAgent::DefaultGetTimeoutMs,
+                                                                  NetworkAgent::DefaultPostTimeoutMs);
+        m_backend.reset();
+    }
+
+    void backEndBehaviours_data()
+    {
+        QTest::addColumn<QByteArray>("text"); // scripted; empty: the demo's, accepting acceptedIds
+        QTest::addColumn<QStringList>("acceptedIds");
+        QTest::addColumn<QByteArray>("upload"); // scripted reply; empty: the upload server's own
+        QTest::addColumn<int>("uploadStatus");
+        QTest::addColumn<QByteArray>("registration"); // scripted; empty: the demo's
+        QTest::addColumn<int>("registrationStatus");
+        QTest::addColumn<bool>("registrationDropped"); // no answer at all
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QList<int>>("requests"); // texts, uploads, registrations
+        QTest::addColumn<Statuses>("after");
+
+        const QStringList all {"A", "B", "C"};
+        const QByteArray refusedA = SandboxServer::envelope(
+            0, QStringLiteral("商户信息有误"), QJsonArray {},
+            {{"merChantList", QJsonArray {QJsonObject {{"id", "A"}}, QJsonObject {{"id", "D"}}}}});
+        const QByteArray expired = SandboxServer::envelope(-1, QStringLiteral("登录已失效"));
+        const QByteArray refused = SandboxServer::envelope(0, QStringLiteral("图片同步失败"));
+        const QByteArray down("<html>down</html>");
+
+        QTest::newRow("text refused") << refusedA << all << QByteArray() << 200 << QByteArray() << 200 << false
+                                      << Outcome::TextRefused << QList<int> {1, 0, 0}
+                                      << Statuses {{"A", 1}, {"B", 1}, {"C", 0}, {"D", 0}};
+        QTest::newRow("text answered -1") << expired << all << QByteArray() << 200 << QByteArray() << 200 << false
+                                          << Outcome::SignInExpired << QList<int> {1, 0, 0}
+                                          << Statuses {{"A", 0}, {"B", 1}, {"C", 0}, {"D", 0}};
+        QTest::newRow("text accepted for A and C") << QByteArray() << QStringList {"A", "C"} << QByteArray() << 200
+                                                   << QByteArray() << 200 << false << Outcome::Registered
+                                                   << QList<int> {1, 1, 1}
+                                                   << Statuses {{"A", Removed}, {"B", 1}, {"C", Removed}, {"D", 0}};
+        QTest::newRow("upload refused") << QByteArray() << all << QByteArray("{success:false,data:[]}") << 200
+                                        << QByteArray() << 200 << false << Outcome::UploadRefused
+                                        << QList<int> {1, 1, 0} << Statuses {{"A", 3}, {"B", 3}, {"C", 3}, {"D", 0}};
+        QTest::newRow("upload failed") << QByteArray() << all << QByteArray("{success:true,data:[]}") << 500
+                                       << QByteArray() << 200 << false << Outcome::UploadFailed
+                                       << QList<int> {1, 1, 0} << Statuses {{"A", 3}, {"B", 3}, {"C", 3}, {"D", 0}};
+        QTest::newRow("registration refused") << QByteArray() << all << QByteArray() << 200 << refused << 200 << false
+                                              << Outcome::RegistrationRefused << QList<int> {1, 1, 1}
+                                              << Statuses {{"A", 4}, {"B", 4}, {"C", 4}, {"D", 0}};
+        QTest::newRow("registration failed with a text")
+            << QByteArray() << all << QByteArray() << 200 << down << 502 << false << Outcome::RegistrationFailed
+            << QList<int> {1, 1, 1} << Statuses {{"A", 4}, {"B", 4}, {"C", 4}, {"D", 0}};
+        QTest::newRow("registration failed without a text")
+            << QByteArray() << all << QByteArray() << 200 << QByteArray() << 200 << true << Outcome::RegistrationFailed
+            << QList<int> {1, 1, 1} << Statuses {{"A", 4}, {"B", 4}, {"C", 4}, {"D", 0}};
+        QTest::newRow("registration answered -1") << QByteArray() << all << QByteArray() << 200 << expired << 200
+                                                  << false << Outcome::SignInExpired << QList<int> {1, 1, 1}
+                                                  << Statuses {{"A", 3}, {"B", 3}, {"C", 3}, {"D", 0}};
+        QTest::newRow("all taken") << QByteArray() << all << QByteArray() << 200 << QByteArray() << 200 << false
+                                   << Outcome::Registered << QList<int> {1, 1, 1}
+                                   << Statuses {{"A", Removed}, {"B", Removed}, {"C", Removed}, {"D", 0}};
+    }
+
+    void backEndBehaviours()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, acceptedIds);
+        QFETCH(QByteArray, upload);
+        QFETCH(int, uploadStatus);
+        QFETCH(QByteArray, registration);
+        QFETCH(int, registrationStatus);
+        QFETCH(bool, registrationDropped);
+        QFETCH(Outcome, outcome);
+        QFETCH(QList<int>, requests);
+        QFETCH(Statuses, after);
+
+        SandboxServer &server = m_backend->server();
+        if (!text.isEmpty())
+            server.script(TextAction, SandboxServer::json(text));
+        setApplicationFilter(server, [acceptedIds](const QJsonObject &application) {
+            return acceptedIds.contains(application.value("merInfo").toObject().value("recordId").toString());
+        });
+        if (!upload.isEmpty())
+            server.script(UploadAction, uploadReply(upload, uploadStatus));
+        if (!registration.isEmpty())
+            server.script(RegistrationAction, SandboxServer::json(registration, registrationStatus));
+        if (registrationDropped) {
+            SandboxServer::ScriptedAnswer dropped;
+            dropped.dropConnection = true;
+            server.script(RegistrationAction, dropped);
+        }
+
+        // D is in the list, not in the batch; the ids come in another order than the list's.
+        const auto run = BatchTrial::upload({"C", "A", "B"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, outcome);
+        QCOMPARE(run->result->batch, QStringList({"A", "B", "C"}));
+        QCOMPARE((QList<int> {sent(TextAction), sent(UploadAction), sent(RegistrationAction)}), requests);
+        expectStore(after);
+        // What stays keeps the position it went with; D never went.
+        const QVariantMap position {{QStringLiteral("latitude"), QStringLiteral("31.23040")},
+                                    {QStringLiteral("longitude"), QStringLiteral("121.47370")}};
+        ApplicationStore store;
+        for (const StoredApplication &application : store.load().applications)
+            QCOMPARE(application.info.submitted().value(QStringLiteral("locationInfo")).toMap(),
+                     application.info.id() == QLatin1String("D") ? QVariantMap() : position);
+
+        // The text: every application of the batch in list order, each with the position.
+        const auto posted = server.requestsFor(TextAction);
+        QCOMPARE(posted.first().target,
+                 QStringLiteral("/padServer//businessManage/saveOrUpdateMerchantInfo?userId=10231&orgCode=1100"));
+        QCOMPARE(BatchTrial::postedIds(posted.first().body), QStringList({"A", "B", "C"}));
+        for (const QJsonValue &element : QJsonDocument::fromJson(posted.first().body).array())
+            QCOMPARE(element.toObject().value("locationInfo").toObject(),
+                     (QJsonObject {{"latitude", "31.23040"}, {"longitude", "121.47370"}}));
+        if (requests.at(1) == 0)
+            return;
+        // The photographs of the accepted applications, under a fresh upper-case UUID, registered
+        // as the merchant applications' type.
+        QStringList expectedNames;
+        for (const QString &id : QStringList {"A", "B", "C"})
+            if (acceptedIds.contains(id))
+                expectedNames << photosOf(id);
+        // A scripted reply stands in for the upload server, which then keeps nothing.
+        if (upload.isEmpty())
+            QCOMPARE(uploadedNames(), expectedNames);
+        const auto uploadRequest = server.requestsFor(UploadAction).first();
+        QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                    .match(uploadRequest.queryValue("uuid"))
+                    .hasMatch());
+        if (requests.at(2) == 1)
+            QVERIFY(server.requestsFor(RegistrationAction)
+                        .first()
+                        .queryValue("picInfo")
+                        .startsWith("<merTas><type>merChant</type><pic_url>" + expectedNames.first() + ";"));
+    }
+
+    void stopsBeforeSending()
+    {
+        // Nothing ticked that is stored: nothing sent, nothing said.
+        auto run = BatchTrial::upload({"X"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::NothingTicked);
+        QVERIFY(run->texts.isEmpty());
+
+        // One incomplete application stops the whole batch.
+        ApplicationStore store;
+        QVERIFY(BatchTrial::store(store, "E", TreatyStatus::Incomplete));
+        run = BatchTrial::upload({"A", "E"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::Incomplete);
+        QCOMPARE(run->texts, QStringList {BatchUpload::IncompleteText});
+        QCOMPARE(sent(TextAction), 0);
+        QCOMPARE(statuses().value("A"), 0);
+    }
+
+    // A batch after one that a kill cut off: an accepted text is not posted again, confirmed
+    // photographs are not uploaded again but are registered with the others.
+    void goesOnFromTheJournal()
+    {
+        ApplicationStore store;
+        QVERIFY(store.setStatus({"A"}, TreatyStatus::PhotosNotUploaded).ok());
+        QVERIFY(store.setStatus({"B"}, TreatyStatus::PhotosNotSynced).ok());
+        QVariantList entries;
+        for (const QString &name : photosOf("B"))
+            entries << QVariantMap {{QStringLiteral("UploadFileName"), name},
+                                    {QStringLiteral("FilePath"), QString(QStringLiteral("/up/") + name)},
+                                    {QStringLiteral("FileSize"), QStringLiteral("20")}};
+        QVERIFY(store.recordPhotosUploaded("B", photosOf("B"), entries).ok());
+
+        const auto run = BatchTrial::upload({"A", "B", "C"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::Registered);
+        QCOMPARE(run->result->posted, QStringList {"C"});
+        QCOMPARE(BatchTrial::postedIds(m_backend->server().requestsFor(TextAction).first().body), QStringList {"C"});
+        QCOMPARE(uploadedNames(), photosOf("A") + photosOf("C"));
+        const QString picInfo = m_backend->server().requestsFor(RegistrationAction).first().queryValue("picInfo");
+        QVERIFY2(picInfo.contains("<pic_url>B-0.jpg;/up/B-0.jpg,20</pic_url>"), qPrintable(picInfo));
+        QVERIFY(picInfo.contains("<pic_url>A-0.jpg;"));
+        expectStore({{"A", Removed}, {"B", Removed}, {"C", Removed}, {"D", 0}});
+    }
+
+    // Held back: an application whose photograph file is gone, and one whose text was out when
+    // the app ended (until the user says to send it again). The others go on.
+    void holdsBack()
+    {
+        ApplicationStore store;
+        QVERIFY(QFile::remove(Paths::documentFile(photosOf("B").at(1))));
+        QVERIFY(store.setTextInDoubt({"C"}, true).ok());
+
+        auto run = BatchTrial::upload({"A", "B", "C"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::Registered);
+        QCOMPARE(run->result->missingPhotos, QStringList {"B"});
+        QCOMPARE(run->result->inDoubt, QStringList {"C"});
+        QCOMPARE(run->result->names.value("B").toString(), QStringLiteral("merName B 第0版"));
+        QCOMPARE(BatchTrial::postedIds(m_backend->server().requestsFor(TextAction).first().body), QStringList {"A"});
+        QCOMPARE(uploadedNames(), photosOf("A"));
+        Statuses after = statuses();
+        QVERIFY(!after.contains("A"));
+        QCOMPARE(after.value("B"), 1);
+        QCOMPARE(after.value("C"), 0);
+        QVERIFY(photoThere(photosOf("B").at(0)));
+        QVERIFY(photoThere(photosOf("C").at(0)));
+
+        // Only the in-doubt one left to send: nothing goes until the user says so.
+        run = BatchTrial::upload({"C"}, user());
+        QCOMPARE(run->result->outcome, Outcome::NothingToSend);
+        QCOMPARE(sent(TextAction), 1);
+        run = BatchTrial::upload({"C"}, user(), true);
+        QCOMPARE(run->result->outcome, Outcome::Registered);
+        QVERIFY(!statuses().contains("C"));
+    }
+
+    // While a batch is out its applications are its own: another batch, an edit or a deletion of
+    // them is refused; a new application saved meanwhile, and an edit of one outside the batch,
+    // are in the store afterwards beside the batch's outcome.
+    void storeWhileOut()
+    {
+        SandboxServer::ScriptedAnswer slow = SandboxServer::json(SandboxServer::envelope(
+            1, QStringLiteral("商户信息上传成功"), QJsonArray {},
+            {{"merChantList", QJsonArray {QJsonObject {{"id", "A"}}, QJsonObject {{"id", "B"}}}}}));
+        slow.delayMs = 400;
+        m_backend->server().script(TextAction, slow);
+
+        QStringList ticked {"A", "B"};
+        BatchUpload::Order order;
+        order.recordIds = ticked;
+        order.userInfo = user();
+        auto run = std::make_shared<BatchTrial::Run>();
+        BatchUpload::start(order, nullptr, BatchTrial::recordInto(run));
+        // The list's ticks change while it is out.
+        ticked = {"C", "D"};
+        QTRY_COMPARE(sent(TextAction), 1);
+
+        const auto second = BatchTrial::upload({"B", "D"}, user());
+        QCOMPARE(second->result->outcome, Outcome::Busy);
+        ApplicationStore store;
+        QCOMPARE(store.removeByUser({"A"}).error, StoreError::RecordInUpload);
+        QCOMPARE(store.replace(StoreTrial::application("B", photosOf("B"), 1)).error, StoreError::RecordInUpload);
+        QVERIFY(BatchTrial::store(store, "E"));
+        QVERIFY(store.replace(StoreTrial::application("D", photosOf("D"), 1)).ok());
+
+        QTRY_VERIFY_WITH_TIMEOUT(run->result.has_value(), 20000);
+        QCOMPARE(run->result->outcome, Outcome::Registered);
+        QCOMPARE(sent(TextAction), 1);
+        expectStore({{"A", Removed}, {"B", Removed}, {"C", 0}, {"D", 0}, {"E", 0}});
+        const StoreContents contents = store.load();
+        QCOMPARE(contents.applications.last().info.id(), QStringLiteral("E"));
+        QCOMPARE(contents.applications.at(1).info.id(), QStringLiteral("D"));
+        QCOMPARE(contents.applications.at(1).info.compareTime.toString(), QStringLiteral("2026/12/14 09:00:01"));
+        // Free again.
+        QVERIFY(store.removeByUser({"C"}).ok());
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestBatchUpload)
+#include "tst_batchupload.moc"

@@ -1,0 +1,146 @@
+// The list's side of the bulk upload through its real widgets against the in-process back end:
+// the network sheet (cancel sends nothing), the overlay through the stages, the alert naming an
+// application held back for a missing photograph, the question about a text in doubt whose
+// "重新上传" sends it, and the expired sign-in of a failed text upload.
+#include "AlertView.h"
+#include "BatchTrial.h"
+#include "BatchUploadRunner.h"
+#include "NavigationController.h"
+#include "PhotoTestSupport.h"
+#include "ProgressHud.h"
+#include "Storyboard.h"
+#include "TemporaryTaskDemo.h"
+#include "TestBackend.h"
+#include "TestMain.h"
+#include "TestUsers.h"
+#include "UiHelpers.h"
+#include "UserDefaults.h"
+#include "Window.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+const QString TextAction = QStringLiteral("/businessManage/saveOrUpdateMerchantInfo");
+
+class SignInStub : public ViewController
+{
+};
+
+bool signInShown()
+{
+    return Window::exists() && !Window::instance()->presentedViewControllers().isEmpty()
+        && Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi");
+}
+
+} // namespace
+
+class TestBatchUploadRunner : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestBackend> m_backend;
+    QPointer<UiTest::PlainScreen> m_screen;
+    QPointer<BatchUploadRunner> m_runner;
+
+    int sent(const QString &action) const { return int(m_backend->server().requestsFor(action).size()); }
+
+    // Asks for the upload of these applications and answers the sheet.
+    void submit(const QStringList &ids, const QString &network)
+    {
+        m_runner->treatySubmit(ids);
+        QTRY_VERIFY(PhotoTest::openSheet());
+        QCOMPARE(PhotoTest::sheetButtonTitles(), (QStringList {"内网", "外网", "取消"}));
+        QVERIFY(PhotoTest::tapSheetButton(network));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_backend = std::make_unique<TestBackend>();
+        QVERIFY(m_backend->start());
+        m_backend->loadDemoData();
+        UiTest::resetScreens();
+        Storyboard::clearForTesting();
+        Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new SignInStub); });
+        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
+        QVariantMap user = TestUsers::storedRecord(TestUsers::ZhangWei);
+        user.insert(BatchTrial::userInfo(m_backend->server().uploadUrl()));
+        UserDefaults::standard().setObject(user, QStringLiteral("userInfo"));
+        UserDefaults::standard().synchronize();
+        QDir(Paths::documents()).removeRecursively();
+        QVERIFY(QDir().mkpath(Paths::documents()));
+        ApplicationStore store;
+        QVERIFY(BatchTrial::store(store, "A"));
+        QVERIFY(BatchTrial::store(store, "B"));
+        m_screen = UiTest::showPlainScreen();
+        QVERIFY(m_screen);
+        m_runner = new BatchUploadRunner(m_screen);
+    }
+
+    void cleanup()
+    {
+        for (AlertView *alert : AlertView::openAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        Window::destroyInstance();
+        m_backend.reset();
+    }
+
+    void cancelSendsNothing()
+    {
+        QSignalSpy finished(m_runner, &BatchUploadRunner::finished);
+        submit({"A"}, "取消");
+        QTRY_VERIFY(!PhotoTest::openSheet());
+        // Nothing is to happen: a short look that nothing went out.
+        QTest::qWait(100);
+        QCOMPARE(sent(TextAction), 0);
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(!m_runner->isRunning());
+    }
+
+    void uploadsAndNamesTheApplicationHeldBack()
+    {
+        QVERIFY(QFile::remove(Paths::documentFile(BatchTrial::photosOf("B").at(0))));
+        QSignalSpy finished(m_runner, &BatchUploadRunner::finished);
+        submit({"A", "B"}, "外网");
+        QTRY_VERIFY(m_runner->isRunning() || finished.count() == 1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        const auto result = finished.first().first().value<BatchUpload::Result>();
+        QCOMPARE(result.outcome, BatchUpload::Outcome::Registered);
+        // The registration's answer is what the overlay says last.
+        QCOMPARE(m_runner->hud()->labelText(), QStringLiteral("图片同步成功"));
+        QTRY_VERIFY(!UiTest::hudShowing());
+        AlertView *alert = TemporaryTaskDemo::openAlert(BatchUploadRunner::MissingPhotosTitle);
+        QVERIFY(alert);
+        QVERIFY2(alert->message().contains(QStringLiteral("merName B 第0版")), qPrintable(alert->message()));
+        QCOMPARE(BatchTrial::statuses(), (QHash<QString, int> {{"B", 0}}));
+    }
+
+    void asksBeforeSendingATextInDoubt()
+    {
+        ApplicationStore store;
+        QVERIFY(store.setTextInDoubt({"A"}, true).ok());
+        QSignalSpy finished(m_runner, &BatchUploadRunner::finished);
+        submit({"A"}, "内网");
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(sent(TextAction), 0);
+        QVERIFY(TemporaryTaskDemo::openAlert(BatchUploadRunner::InDoubtTitle));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(BatchUploadRunner::InDoubtTitle, BatchUploadRunner::ResendTitle));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 20000);
+        QCOMPARE(sent(TextAction), 1);
+        QVERIFY(!BatchTrial::statuses().contains("A"));
+    }
+
+    void expiredSignIn()
+    {
+        SandboxServer::ScriptedAnswer expired = SandboxServer::expired();
+        expired.status = 500;
+        m_backend->server().script(TextAction, expired);
+        submit({"A"}, "内网");
+        QTRY_VERIFY(signInShown());
+        QCOMPARE(BatchTrial::statuses().value("A"), 0);
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestBatchUploadRunner)
+#include "tst_batchuploadrunner.moc"

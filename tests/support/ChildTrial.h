@@ -1,0 +1,116 @@
+#pragma once
+
+// The machinery of a kill trial: child processes, each with a home of its own, started a few at a
+// time, their stdout read line by line, and each killed once its moment (counted from the line
+// that starts the clock) has come.
+//
+//     QList<ChildTrial::Child> children(Trials);
+//     ... children[i].killAfterMs = QRandomGenerator::global()->bounded(span);
+//     ChildTrial::runAll(children, AtOnce, 60000, [&](ChildTrial::Child &c) { return c.start(program, args); });
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace ChildTrial {
+
+struct Child
+{
+    int index = 0;
+    QString home;
+    std::shared_ptr<QProcess> process;
+    QStringList lines; // everything it said, in order, over all its starts
+    QString clockLine = QStringLiteral("ready"); // the line (its start) from which killAfterMs counts
+    qint64 killAfterMs = -1; // -1: left to finish
+    QElapsedTimer since;
+    bool killed = false; // by step(), at some start
+
+    // Starts program with FIELDPAD_HOME set to home (made with its Documents folder), config.json
+    // copied from configFrom when given, offscreen. False when it did not start.
+    bool start(const QString &program, const QStringList &args, const QString &configFrom = {})
+    {
+        if (!QDir().mkpath(home + QStringLiteral("/Documents")))
+            return false;
+        if (!configFrom.isEmpty()) {
+            QFile::remove(home + QStringLiteral("/config.json"));
+            if (!QFile::copy(configFrom, home + QStringLiteral("/config.json")))
+                return false;
+        }
+        since.invalidate();
+        process = std::make_shared<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FIELDPAD_HOME"), home);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process->setProcessEnvironment(environment);
+        process->start(program, args);
+        return process->waitForStarted(5000);
+    }
+
+    bool said(const QString &line) const { return lines.contains(line); }
+    // The first line that begins with prefix, without it; null when none did.
+    QString after(const QString &prefix) const
+    {
+        for (const QString &line : lines)
+            if (line.startsWith(prefix))
+                return line.mid(prefix.size());
+        return {};
+    }
+
+    bool running() const { return process && process->state() != QProcess::NotRunning; }
+
+    // Reads what it said; kills it once its moment has come.
+    void step()
+    {
+        if (!process)
+            return;
+        while (process->canReadLine()) {
+            const QString line = QString::fromUtf8(process->readLine()).trimmed();
+            lines << line;
+            if (!since.isValid() && line.startsWith(clockLine))
+                since.start();
+        }
+        if (since.isValid() && killAfterMs >= 0 && since.elapsed() >= killAfterMs && running()) {
+            process->kill();
+            killed = true;
+        }
+    }
+};
+
+// Starts the children atOnce at a time with start(child) and waits (up to timeoutMs per group) for
+// each to end. False when one did not start or a group did not end.
+inline bool runAll(QList<Child> &children, int atOnce, int timeoutMs, const std::function<bool(Child &)> &start)
+{
+    for (qsizetype first = 0; first < children.size(); first += atOnce) {
+        const qsizetype end = qMin(children.size(), first + atOnce);
+        for (qsizetype i = first; i < end; ++i) {
+            if (!start(children[i]))
+                return false;
+        }
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                bool running = false;
+                for (qsizetype i = first; i < end; ++i) {
+                    children[i].step();
+                    running = running || children[i].running();
+                }
+                return !running;
+            },
+            timeoutMs);
+        if (!ended)
+            return false;
+        for (qsizetype i = first; i < end; ++i) {
+            children[i].process->waitForFinished(1000);
+            children[i].step();
+        }
+    }
+    return true;
+}
+
+} // namespace ChildTrial
