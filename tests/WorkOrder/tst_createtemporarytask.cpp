@@ -21,7 +21,7 @@
 #include "TemporaryTaskDemo.h"
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
-#include "TemporaryTaskTests.h"
+#include "SubmissionScreenTest.h"
 #include "TestMain.h"
 #include "WorkOrderTests.h"
 
@@ -104,13 +104,10 @@ const SandboxServer::ScriptedAnswer TwoDocumentTypes = SandboxServer::json(Sandb
 
 } // namespace
 
-class TestCreateTemporaryTask : public QObject
+class TestCreateTemporaryTask : public SubmissionScreenTest
 {
     Q_OBJECT
 
-    TemporaryTaskTests::Case m_case;
-    std::unique_ptr<TestBackend> &m_backend = m_case.backend;
-    QPointer<NavigationController> &m_navigation = m_case.navigation;
 
     void scriptFirstAnswers()
     {
@@ -120,7 +117,7 @@ class TestCreateTemporaryTask : public QObject
 
     CreateTemporaryTaskViewController *open(const QString &merchantNo = "898110054110001")
     {
-        return m_case.open(merchantNo, "M1");
+        return openTemporaryTask(merchantNo, "M1");
     }
 
     CreateTemporaryTaskViewController *openLoaded()
@@ -176,23 +173,11 @@ class TestCreateTemporaryTask : public QObject
 
     bool takePhoto(CreateTemporaryTaskViewController *screen, int strip)
     {
-        return TemporaryTaskDemo::takePhoto(screen, strip, *m_case.camera,
+        return TemporaryTaskDemo::takePhoto(screen, strip, *m_camera,
                                             PhotoTest::picture(QSize(640, 480), QColor(200, 80, 60)));
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = startSignedIn();
-        QVERIFY(m_backend);
-        m_case.begin();
-    }
-
-    void cleanup()
-    {
-        m_case.end();
-    }
-
     // The merchant detail's segue reaches the screen with the two values; the number is the
     // first lookup's and the merchant-number row's.
     void openedByTheMerchantDetailsSegue()

@@ -14,6 +14,7 @@
 #include "SigninBackView.h"
 #include "StoredKeys.h"
 #include "SubmissionJournal.h"
+#include "SubmissionScreenTest.h"
 #include "TaskFeedBackView.h"
 #include "TaskFeedbackIds.h"
 #include "TaskPage.h"
@@ -69,14 +70,19 @@ QStringList filesIn(const QString &dir)
 
 } // namespace
 
-class TestTaskSubmit : public QObject
+class TestTaskSubmit : public SubmissionScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestTaskSubmit()
+        : SubmissionScreenTest(BackEnd::Demo)
+    {
+    }
+
+private:
     QPointer<NavigationController> m_navi;
     QPointer<TaskPerformController> m_screen;
-    std::shared_ptr<PhotoTest::ScriptedCamera> m_camera;
 
     void openOn(const QList<int> &codes, const QJsonObject &task)
     {
@@ -132,30 +138,10 @@ class TestTaskSubmit : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_backend = startSignedIn();
+        SubmissionScreenTest::init();
         QVERIFY(m_backend);
-        m_backend->loadDemoData();
-        QDir(Paths::documents()).removeRecursively();
-        QDir(FileSubmissionJournal::folder()).removeRecursively();
-        QVERIFY(QDir().mkpath(Paths::documents()));
-        UserDefaults &defaults = UserDefaults::standard();
-        QVariantMap user = defaults.objectForKey(StoredKey::userInfo).toMap();
-        user.insert("serverUrl", m_backend->server().uploadTlsUrl());
-        user.insert("interServerUrl", m_backend->server().uploadUrl());
-        defaults.setObject(user, StoredKey::userInfo);
-        defaults.synchronize();
+        QVERIFY(setUploadAddresses(m_backend->server().uploadTlsUrl(), m_backend->server().uploadUrl()));
         (*m_backend)->script(DocumentAction, SandboxServer::json(documents()));
-        m_camera = std::make_shared<PhotoTest::ScriptedCamera>();
-        ImagePicker::setSource(m_camera);
-    }
-
-    void cleanup()
-    {
-        // A submission left unfinished would go on at the next case's sign-in.
-        QDir(FileSubmissionJournal::folder()).removeRecursively();
-        Window::destroyInstance();
-        ImagePicker::setSource(nullptr);
-        m_backend.reset();
     }
 
     // The record by template: what each step's page holds, under its key, with the base keys,
