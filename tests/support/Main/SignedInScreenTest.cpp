@@ -22,10 +22,12 @@ class SignInStub : public ViewController
 
 } // namespace
 
-SignedInScreenTest::SignedInScreenTest(BackEnd backEnd, Scenes scenes, std::function<void()> registerScenes)
+SignedInScreenTest::SignedInScreenTest(BackEnd backEnd, Scenes scenes, std::function<void()> registerScenes,
+                                       TestUsers::DemoUser user)
     : m_backEnd(backEnd)
     , m_scenes(scenes)
     , m_registerScenes(std::move(registerScenes))
+    , m_user(std::move(user))
 {
 }
 
@@ -41,7 +43,7 @@ void SignedInScreenTest::init()
         UiTest::resetScreens();
         m_registerScenes();
     }
-    QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
+    QVERIFY(TestUsers::signIn(m_user, m_backend.get()));
 }
 
 void SignedInScreenTest::cleanup()

@@ -3,11 +3,12 @@
 // The fixture of a subsystem's screen tests (each subsystem's kit derives its own from it). Each
 // case gets a fresh in-process back end (with the demo data behind the scripts where asked), the
 // subsystem's scenes with a stand-in for the shell's sign-in (or the shell's own scenes too) and
-// zhangwei signed in; after it the alerts still open are dismissed, the window goes with its
+// the chosen demo user (zhangwei unless another is named) signed in; after it the alerts still open are dismissed, the window goes with its
 // screens (and what they left to delete), and the back end stops. A test derives from the
 // subsystem's fixture and adds its own init()/cleanup() only for what it does besides, calling
 // these first.
 #include "TestBackend.h"
+#include "TestUsers.h"
 
 #include <QObject>
 
@@ -34,7 +35,8 @@ public:
     enum class Scenes { Subsystem, WholeApp };
 
 protected:
-    SignedInScreenTest(BackEnd backEnd, Scenes scenes, std::function<void()> registerScenes);
+    SignedInScreenTest(BackEnd backEnd, Scenes scenes, std::function<void()> registerScenes,
+                       TestUsers::DemoUser user = TestUsers::ZhangWei);
 
     std::unique_ptr<TestBackend> m_backend;
 
@@ -46,6 +48,7 @@ private:
     BackEnd m_backEnd;
     Scenes m_scenes;
     std::function<void()> m_registerScenes;
+    TestUsers::DemoUser m_user;
 };
 
 // Screens on the window as their openers put them there, for the subsystems' tests.
