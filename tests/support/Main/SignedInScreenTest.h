@@ -3,10 +3,10 @@
 // The fixture of a subsystem's screen tests (each subsystem's kit derives its own from it). Each
 // case gets a fresh in-process back end (with the demo data behind the scripts where asked), the
 // subsystem's scenes with a stand-in for the shell's sign-in (or the shell's own scenes too) and
-// the chosen demo user (zhangwei unless another is named) signed in; after it the alerts still open are dismissed, the window goes with its
-// screens (and what they left to delete), and the back end stops. A test derives from the
-// subsystem's fixture and adds its own init()/cleanup() only for what it does besides, calling
-// these first.
+// the chosen demo user (zhangwei unless another is named) signed in; after it the alerts still
+// open are dismissed, the window goes with its screens (and what they left to delete), and the
+// back end stops. A test derives from the subsystem's fixture and adds its own init()/cleanup()
+// only for what it does besides, calling these first.
 #include "TestBackend.h"
 #include "TestUsers.h"
 
