@@ -116,6 +116,17 @@ private:
         QTRY_VERIFY(empty->isFilled());
     }
 
+    // The photographs and signature steps of work order 30001, two photographs taken (one of each
+    // document type) and the signature drawn; *list is the screen under it.
+    void openPhotographedAndSigned(QPointer<ViewController> *list)
+    {
+        openOn({2, 8}, demoTask("30001"));
+        *list = m_navi->viewControllers().at(1);
+        takePhoto(0);
+        takePhoto(1, Qt::darkGreen);
+        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::gray));
+    }
+
     // What went over the wire, with the feedback id and the signature's name put as "<id>" and
     // "<sign>".
     QJsonValue sentRecord(const std::optional<SandboxServer::RecordedRequest> &request)
@@ -380,11 +391,7 @@ private Q_SLOTS:
             ->script("personel/getupdatePicInfo",
                      SandboxServer::json(QJsonObject {{"status", 0}, {"statusInfo", "同步暂停"}}));
         QPointer<ViewController> list;
-        openOn({2, 8}, demoTask("30001"));
-        list = m_navi->viewControllers().at(1);
-        takePhoto(0);
-        takePhoto(1, Qt::darkGreen);
-        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::gray));
+        openPhotographedAndSigned(&list);
         const QStringList files = m_screen->picArr();
         QCOMPARE(files.size(), 3);
 
@@ -440,11 +447,7 @@ private Q_SLOTS:
     {
         (*m_backend)->script("uploadProcess.action", SandboxServer::json(QByteArray("{success:false,data:[]}")));
         QPointer<ViewController> list;
-        openOn({2, 8}, demoTask("30001"));
-        list = m_navi->viewControllers().at(1);
-        takePhoto(0);
-        takePhoto(1, Qt::darkGreen);
-        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::gray));
+        openPhotographedAndSigned(&list);
         const QStringList files = m_screen->picArr();
         const QString sign = m_screen->signImageName();
         QCOMPARE(files.size(), 3);
