@@ -78,12 +78,16 @@ class TestCreateTemporaryTask : public SubmissionScreenTest
 {
     Q_OBJECT
 
+    // The two answers the screen asks for as it opens: the merchant's lookup and the types.
+    void scriptFirstAnswers(const SandboxServer::ScriptedAnswer &merchant, const SandboxServer::ScriptedAnswer &types)
+    {
+        (*m_backend)->script("businessManage/getMerchantInfo", merchant);
+        (*m_backend)->script("taskManage/getOccasionalTaskType", types);
+    }
+
     void scriptFirstAnswers()
     {
-        (*m_backend)
-            ->script("businessManage/getMerchantInfo",
-                     merchantLookupAnswer({lookupMerchant("北京华联便利店", TwoSubbranches)}));
-        (*m_backend)->script("taskManage/getOccasionalTaskType", taskTypesAnswer(Types));
+        scriptFirstAnswers(merchantLookupAnswer({lookupMerchant("北京华联便利店", TwoSubbranches)}), taskTypesAnswer(Types));
     }
 
     CreateTemporaryTaskViewController *open(const QString &merchantNo = "898110054110001")
@@ -204,8 +208,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, merchantShown);
         QFETCH(bool, typesShown);
-        (*m_backend)->script("businessManage/getMerchantInfo", merchant);
-        (*m_backend)->script("taskManage/getOccasionalTaskType", types);
+        scriptFirstAnswers(merchant, types);
         QElapsedTimer clock;
         clock.start();
         CreateTemporaryTaskViewController *screen = open();
@@ -388,8 +391,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, merchantName);
         QFETCH(QString, businessType);
-        (*m_backend)->script("businessManage/getMerchantInfo", merchant);
-        (*m_backend)->script("taskManage/getOccasionalTaskType", types);
+        scriptFirstAnswers(merchant, types);
         CreateTemporaryTaskViewController *screen = open();
         QVERIFY(screen);
         QVERIFY(UiTest::waitForHudText(text, 5000, screen));
