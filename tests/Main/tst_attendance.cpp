@@ -5,6 +5,7 @@
 #include "AppDelegate.h"
 #include "AttendanceClock.h"
 #include "AttendanceReporter.h"
+#include "BackEndTest.h"
 #include "ExitToLogin.h"
 #include "LocationManager.h"
 #include "LogWatch.h"
@@ -61,12 +62,18 @@ QJsonObject collectTime(const QJsonValue &value)
 
 } // namespace
 
-class TestAttendance : public QObject
+class TestAttendance : public BackEndTest
 {
     Q_OBJECT
 
-    TestBackend m_backend;
+public:
+    // Its own user, not a demo one: see init().
+    TestAttendance()
+        : BackEndTest(BackEnd::Scripted)
+    {
+    }
 
+private:
     void scriptInterval(const QJsonValue &minutes, int status = 1)
     {
         m_backend.scriptEnvelope("taskManage/getPosition", status, "查询成功", QJsonArray{}, collectTime(minutes));
@@ -87,7 +94,7 @@ class TestAttendance : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_backend.start());
+        BackEndTest::initTestCase();
         AttendanceReporter::setMinuteMsForTesting(MinuteMs);
         Storyboard::registerScene("Login", "loginVc", [] { return new LoginStub; });
         Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
@@ -96,10 +103,9 @@ private Q_SLOTS:
 
     void init()
     {
+        BackEndTest::init();
         Window::destroyInstance();
         AppDelegate::instance()->setNavi(nullptr);
-        m_backend->clearScripts();
-        m_backend.clearRequests();
         scriptInterval(5);
         m_backend.scriptEnvelope("personel/saveEmpAttendance", 1, "考勤信息保存成功");
         UserDefaults::standard().setObject(QVariantMap {{"userId", "u1"},

@@ -10,6 +10,7 @@
 #include "MainScenes.h"
 #include "MessageCodeViewController.h"
 #include "NavigationController.h"
+#include "SignedInScreenTest.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
@@ -25,11 +26,19 @@
 using TestUsers::Lina;
 using TestUsers::WangFang;
 
-class TestChangePwd : public QObject
+class TestChangePwd : public SignedInScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    // A fresh demo back end for each case: a change lasts for the rest of a sandbox's run. The
+    // app's own scenes.
+    TestChangePwd()
+        : SignedInScreenTest(BackEnd::Demo, Scenes::WholeApp, [] {}, Lina)
+    {
+    }
+
+private:
     NavigationController *m_navi = nullptr;
     ChangePwdViewController *m_screen = nullptr;
 
@@ -59,19 +68,8 @@ class TestChangePwd : public QObject
 private Q_SLOTS:
     void init()
     {
-        // A fresh demo back end for each case: a change lasts for the rest of a sandbox's run.
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        UiTest::resetScreens();
+        SignedInScreenTest::init();
         AppDelegate::instance()->setNavi(nullptr);
-        QVERIFY(TestUsers::signIn(Lina, m_backend.get()));
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
     }
 
     // The first rule that holds names what is missing; nothing is sent.

@@ -8,6 +8,7 @@
 #include "PhotoUploadProtocol.h"
 #include "TestBackend.h"
 #include "TestMain.h"
+#include "UploadJobTest.h"
 #include "UserDefaults.h"
 
 #include <QDir>
@@ -69,33 +70,11 @@ QVariantList entries(const QList<QStringList> &rows)
     return list;
 }
 
-QString documentsFile(const QString &name)
-{
-    return QDir(Paths::documents()).absoluteFilePath(name);
-}
-
 } // namespace
 
-class TestPhotoUpload : public QObject
+class TestPhotoUpload : public UploadJobTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TestBackend> m_backend;
-
-    QVariantMap userInfo() const
-    {
-        return {{QStringLiteral("userId"), QStringLiteral("10231")},
-                {QStringLiteral("orgId"), QStringLiteral("1100")},
-                {QStringLiteral("serverUrl"), m_backend->server().uploadTlsUrl()},
-                {QStringLiteral("interServerUrl"), m_backend->server().uploadUrl()}};
-    }
-
-    static void writePhoto(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(documentsFile(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
 
     // Two photographs and a signature in Documents, as the perform screen leaves them.
     static QStringList takePhotos()
@@ -105,15 +84,6 @@ class TestPhotoUpload : public QObject
         for (const QString &name : names)
             writePhoto(name, "JPEG of " + name.toUtf8());
         return names;
-    }
-
-    static QStringList filesLeft(const QStringList &names)
-    {
-        QStringList left;
-        for (const QString &name : names)
-            if (QFile::exists(documentsFile(name)))
-                left << name;
-        return left;
     }
 
     PhotoUploadJob::Order order(const PhotoUploadJob::Caller &caller, int uploadType, const QStringList &names)
@@ -139,25 +109,9 @@ class TestPhotoUpload : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(TestBackend::hasCertificates(), qPrintable(TestBackend::certificateDir()));
+        UploadJobTest::initTestCase();
         qRegisterMetaType<PhotoUploadJob::Outcome>();
     }
-
-    void init()
-    {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        QVERIFY(!m_backend->server().uploadTlsUrl().isEmpty());
-        m_backend->loadDemoData();
-        m_backend->server().setSignedIn(QStringLiteral("10231"), true);
-        QDir(Paths::documents()).removeRecursively();
-        QVERIFY(QDir().mkpath(Paths::documents()));
-        UserDefaults &defaults = UserDefaults::standard();
-        defaults.setObject(userInfo(), QStringLiteral("userInfo"));
-        defaults.synchronize();
-    }
-
-    void cleanup() { m_backend.reset(); }
 
     // ---- the pieces -----------------------------------------------------------------------------
 

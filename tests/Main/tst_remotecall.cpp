@@ -7,9 +7,9 @@
 #error "RemoteCall.h pulls in a widget header"
 #endif
 
+#include "BackEndTest.h"
 #include "NetworkAgent.h"
 #include "Session.h"
-#include "TestBackend.h"
 #include "TestMain.h"
 
 #include <QSignalSpy>
@@ -52,12 +52,17 @@ Q_DECLARE_METATYPE(SandboxServer::ScriptedAnswer)
 Q_DECLARE_METATYPE(RemoteCall::Outcome)
 Q_DECLARE_METATYPE(RemoteCall::WhenExpired)
 
-class TestRemoteCall : public QObject
+class TestRemoteCall : public BackEndTest
 {
     Q_OBJECT
 
-    TestBackend m_backend;
+public:
+    TestRemoteCall()
+        : BackEndTest(BackEnd::Scripted)
+    {
+    }
 
+private:
     // Sends request for context and waits for its outcome; nothing when none came.
     std::optional<RemoteCall::Result> call(RemoteCall::Request request, QObject *context)
     {
@@ -71,15 +76,9 @@ class TestRemoteCall : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_backend.start());
+        BackEndTest::initTestCase();
         // A time-out within the test, not after a minute.
         NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(600, 600);
-    }
-
-    void init()
-    {
-        m_backend->clearScripts();
-        m_backend.clearRequests();
     }
 
     void outcomes_data()

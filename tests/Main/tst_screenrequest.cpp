@@ -9,10 +9,12 @@
 
 #include "AppDelegate.h"
 #include "LogWatch.h"
+#include "MainScreenTest.h"
 #include "NavigationController.h"
 #include "NetworkAgent.h"
 #include "ProgressHud.h"
 #include "Session.h"
+#include "SignedInScreenTest.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
@@ -26,11 +28,6 @@
 #include <QSignalSpy>
 
 namespace {
-
-class LoginStub : public ViewController
-{
-    Q_OBJECT
-};
 
 // What the screen sets on its request besides the path and the handler.
 struct Kind
@@ -84,31 +81,26 @@ protected:
 
 } // namespace
 
-class TestScreenRequest : public QObject
+class TestScreenRequest : public MainScreenTest
 {
     Q_OBJECT
 
-    TestBackend m_backend;
+public:
+    TestScreenRequest()
+        : MainScreenTest(BackEnd::Scripted, StubSignIn, std::nullopt)
+    {
+    }
+
+private:
     NavigationController *m_navi = nullptr;
     ListScreen *m_screen = nullptr;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_backend.start());
-        Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
-    }
-
     void init()
     {
-        Window::destroyInstance();
-        m_backend->clearScripts();
-        m_backend.clearRequests();
+        MainScreenTest::init();
         m_screen = new ListScreen;
-        m_navi = new NavigationController(new ViewController);
-        Window::instance()->setRootViewController(m_navi);
-        Window::instance()->makeKeyAndVisible();
-        m_navi->pushViewController(m_screen, false);
+        m_navi = ScreenStack::push(m_screen);
     }
 
     void successReachesTheScreen()

@@ -10,6 +10,7 @@
 #include "SubmissionJob.h"
 #include "TestBackend.h"
 #include "TestMain.h"
+#include "UploadJobTest.h"
 #include "UserDefaults.h"
 
 #include <QDir>
@@ -39,27 +40,13 @@ struct Seen
     QStringList texts;
 };
 
-QString documentsFile(const QString &name)
-{
-    return QDir(Paths::documents()).absoluteFilePath(name);
-}
-
 } // namespace
 
-class TestSubmissionJob : public QObject
+class TestSubmissionJob : public UploadJobTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QStringList m_names;
-
-    QVariantMap userInfo() const
-    {
-        return {{QStringLiteral("userId"), QStringLiteral("10231")},
-                {QStringLiteral("orgId"), QStringLiteral("1100")},
-                {QStringLiteral("serverUrl"), m_backend->server().uploadTlsUrl()},
-                {QStringLiteral("interServerUrl"), m_backend->server().uploadUrl()}};
-    }
 
     static std::shared_ptr<FileSubmissionJournal> journal()
     {
@@ -80,14 +67,7 @@ class TestSubmissionJob : public QObject
         return names;
     }
 
-    QStringList filesLeft() const
-    {
-        QStringList left;
-        for (const QString &name : m_names)
-            if (QFile::exists(documentsFile(name)))
-                left << name;
-        return left;
-    }
+    QStringList filesLeft() const { return UploadJobTest::filesLeft(m_names); }
 
     SubmissionJob::Order order(const QStringList &files)
     {
@@ -135,30 +115,24 @@ class TestSubmissionJob : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(TestBackend::hasCertificates(), qPrintable(TestBackend::certificateDir()));
+        UploadJobTest::initTestCase();
         qRegisterMetaType<Outcome>();
     }
 
     void init()
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        m_backend->server().setSignedIn(QStringLiteral("10231"), true);
+        UploadJobTest::init();
+        QVERIFY(m_backend);
         m_backend->server().script(TextAction, SandboxServer::statusAnswer(1, QStringLiteral("临时工单提交成功")));
-        QDir(Paths::documents()).removeRecursively();
         QDir(FileSubmissionJournal::folder()).removeRecursively();
-        QVERIFY(QDir().mkpath(Paths::documents()));
-        UserDefaults::standard().setObject(userInfo(), QStringLiteral("userInfo"));
-        UserDefaults::standard().synchronize();
         m_names = takePhotos();
     }
 
     void cleanup()
     {
+        UploadJobTest::cleanup();
         NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(NetworkAgent::DefaultGetTimeoutMs,
                                                                   NetworkAgent::DefaultPostTimeoutMs);
-        m_backend.reset();
     }
 
     void backEndBehaviours_data()

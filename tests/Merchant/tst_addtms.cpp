@@ -19,7 +19,6 @@ using namespace MerchantTests;
 
 namespace {
 
-const QString SaveAction = "taskManage/saveTMS";
 const QString Invalid = "请输入6-15位英文与数字";
 
 QImage qrImage(const QString &text)
@@ -36,11 +35,10 @@ QImage blankImage()
 
 } // namespace
 
-class TestAddTMS : public QObject
+class TestAddTMS : public MerchantScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<AddTMSViewController> m_screen;
 
@@ -84,17 +82,10 @@ class TestAddTMS : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = startSignedIn();
-        QVERIFY(m_backend);
-    }
-
     void cleanup()
     {
+        MerchantScreenTest::cleanup();
         BarcodeReader::setSource(nullptr);
-        Window::destroyInstance();
-        m_backend.reset();
     }
 
     // The rule on each field, with the single message for any bad one: nothing goes, the texts
@@ -135,11 +126,11 @@ private Q_SLOTS:
         QFETCH(QString, serialNo);
         QFETCH(bool, accepted);
         open();
-        (*m_backend)->script(SaveAction, SandboxServer::statusAnswer(0, "终端不存在"));
+        (*m_backend)->script(TmsSaveAction, SandboxServer::statusAnswer(0, "终端不存在"));
         fill(merchantNo, terminalNo, serialNo);
         submit();
         if (accepted) {
-            const auto request = m_backend->waitForRequest(SaveAction);
+            const auto request = m_backend->waitForRequest(TmsSaveAction);
             QVERIFY(request);
             QVERIFY(request->target.startsWith(
                 QString("/padServer/taskManage/saveTMS?merchNo=%1&termNo=%2&serialNo=%3&userId=10231&orgCode=1100")
@@ -155,11 +146,11 @@ private Q_SLOTS:
         QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
         fill("898110054110001", "11000101", "N7NL0031826");
         submit();
-        const auto request = m_backend->waitForRequest(SaveAction);
+        const auto request = m_backend->waitForRequest(TmsSaveAction);
         QVERIFY(request);
         QCOMPARE(request->queryValue("serialNo"), QString("N7NL0031826"));
         QVERIFY(UiTest::waitForHudText("终端不存在"));
-        QCOMPARE((*m_backend)->requestsFor(SaveAction).size(), 1);
+        QCOMPARE((*m_backend)->requestsFor(TmsSaveAction).size(), 1);
     }
 
     // A read code replaces what was typed; a cancelled reader keeps it; a code that breaks the
@@ -189,7 +180,7 @@ private Q_SLOTS:
         submit();
         QVERIFY(UiTest::waitForHudText(Invalid));
         QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
-        QCOMPARE((*m_backend)->requestsFor(SaveAction).size(), 0);
+        QCOMPARE((*m_backend)->requestsFor(TmsSaveAction).size(), 0);
     }
 
     // Bytes the reader cannot read as text are said, and the field keeps its text.
@@ -260,7 +251,7 @@ private Q_SLOTS:
         fill("898110054110001", "11000101", "N7NL0031826");
         // Slow enough to look at the overlay and tap again while the request is out.
         answer.delayMs = 1500;
-        (*m_backend)->script(SaveAction, answer);
+        (*m_backend)->script(TmsSaveAction, answer);
         submit();
         QVERIFY(UiTest::waitForHudText("正在提交"));
         QCOMPARE(m_screen->waitHud()->mode(), ProgressHud::Mode::Determinate);
@@ -268,7 +259,7 @@ private Q_SLOTS:
         // action sends nothing more in that time either.
         QVERIFY(!UiTest::tappable(m_screen->submitButton(), m_screen->submitButton()->rect().center()).isEmpty());
         m_screen->submitBtn();
-        QVERIFY(m_backend->waitForRequest(SaveAction));
+        QVERIFY(m_backend->waitForRequest(TmsSaveAction));
         if (back) {
             QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
         } else {
@@ -276,7 +267,7 @@ private Q_SLOTS:
             QCOMPARE(m_navi->topViewController(), m_screen.data());
             QCOMPARE(m_screen->SNNoTextField()->text(), QString("N7NL0031826"));
         }
-        QCOMPARE((*m_backend)->requestsFor(SaveAction).size(), 1);
+        QCOMPARE((*m_backend)->requestsFor(TmsSaveAction).size(), 1);
     }
 
     // From the list to a new request with a serial number read from an image, saved by the demo

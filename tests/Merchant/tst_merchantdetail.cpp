@@ -26,9 +26,6 @@ using namespace MerchantTests;
 
 namespace {
 
-const QString BranchAction = "businessManage/getStockMerchantSubmerInfo";
-const QString AppAction = "businessManage/getStockMerchantMultAppInfo";
-
 QStringList texts(const QList<DIYTextField *> &fields)
 {
     QStringList out;
@@ -37,25 +34,12 @@ QStringList texts(const QList<DIYTextField *> &fields)
     return out;
 }
 
-QJsonObject app(const QString &type, const QJsonValue &rate, const QJsonValue &least, const QJsonValue &most)
-{
-    return {{"apptypeName", type},
-            {"depositBank", "招商银行"},
-            {"subdepositBank", "招商银行北京分行营业部"},
-            {"settlementaccntName", "北京华联便利店有限公司"},
-            {"settlementaccntNo", "110902345610501"},
-            {"fixedrate", rate},
-            {"leastmoney", least},
-            {"mostmoney", most}};
-}
-
 } // namespace
 
-class TestMerchantDetail : public QObject
+class TestMerchantDetail : public MerchantScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<MerchantDetailViewController> m_detail;
 
@@ -91,18 +75,6 @@ class TestMerchantDetail : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = startSignedIn();
-        QVERIFY(m_backend);
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
-    }
-
     // The organisation's name comes from the sign-in's dictionary under the merchant's own
     // organisation; without the dictionary, or without that organisation in it, it stays empty.
     void card_data()

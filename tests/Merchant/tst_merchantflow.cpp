@@ -18,36 +18,27 @@
 
 using namespace MerchantTests;
 
-class TestMerchantFlow : public QObject
+class TestMerchantFlow : public MerchantScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestMerchantFlow()
+        : MerchantScreenTest(BackEnd::Demo, Scenes::WholeApp)
+    {
+    }
+
+private:
     QPointer<NavigationController> m_navi;
     QPointer<HomeViewController> m_home;
 
 private Q_SLOTS:
     void init()
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        UiTest::resetScreens();
-        registerWorkOrderScenes();
-        registerMerchantScenes();
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
-        Window::instance()->makeKeyAndVisible();
-        AppDelegate::instance()->loadHomeNavi();
-        m_navi = AppDelegate::instance()->navi();
-        QVERIFY(m_navi);
-        m_home = qobject_cast<HomeViewController *>(m_navi->viewControllers().value(0));
+        MerchantScreenTest::init();
+        QVERIFY(m_backend);
+        m_home = ScreenStack::showHome(&m_navi);
         QVERIFY(m_home);
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
     }
 
     void homeTileToTemporaryWorkOrder()

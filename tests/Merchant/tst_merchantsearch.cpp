@@ -13,17 +13,10 @@
 
 using namespace MerchantTests;
 
-namespace {
-
-const QString SearchAction = "businessManage/getStockMerchantInfo";
-
-} // namespace
-
-class TestMerchantSearch : public QObject
+class TestMerchantSearch : public MerchantScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<MerchantViewController> m_screen;
 
@@ -50,15 +43,9 @@ class TestMerchantSearch : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_backend = startSignedIn();
+        MerchantScreenTest::init();
         QVERIFY(m_backend);
         open();
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
     }
 
     // The typed texts reach the back end as typed, whatever characters they hold; the rows show

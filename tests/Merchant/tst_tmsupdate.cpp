@@ -20,19 +20,6 @@ using namespace MerchantTests;
 
 namespace {
 
-const QString ListAction = "taskManage/getTMS";
-const QString RetransmitAction = "taskManage/updateTMS";
-
-QJsonObject tmsRow(const QJsonValue &id, const QJsonValue &status, const QString &merchNo = "898110054110001")
-{
-    return {{"id", id}, {"merchNo", merchNo}, {"termNo", "11000101"}, {"serialNo", "N7NL0031826"}, {"status", status}};
-}
-
-SandboxServer::ScriptedAnswer tmsAnswer(const QJsonArray &rows, int status = 1, const QString &text = "查询成功")
-{
-    return SandboxServer::json(QJsonObject {{"status", status}, {"statusInfo", text}, {"tmsList", rows}});
-}
-
 QString today()
 {
     return QDate::currentDate().toString("yyyy/MM/dd");
@@ -40,22 +27,21 @@ QString today()
 
 } // namespace
 
-class TestTMSUpdate : public QObject
+class TestTMSUpdate : public MerchantScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<TMSUpdateViewController> m_screen;
 
     // Opens the list, answered with rows, and waits until both opening queries are in.
     void open(const QJsonArray &rows)
     {
-        (*m_backend)->script(ListAction, tmsAnswer(rows));
+        (*m_backend)->script(TmsListAction, tmsAnswer(rows));
         m_screen = qobject_cast<TMSUpdateViewController *>(Storyboard::instantiate("TMSUpdate", "TMSUpdateNavi"));
         QVERIFY(m_screen);
         m_navi = push(m_screen);
-        QTRY_COMPARE((*m_backend)->requestsFor(ListAction).size(), 2);
+        QTRY_COMPARE((*m_backend)->requestsFor(TmsListAction).size(), 2);
         QTRY_COMPARE(m_screen->TMSArr().size(), rows.size());
         QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
     }
@@ -85,25 +71,13 @@ class TestTMSUpdate : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = startSignedIn();
-        QVERIFY(m_backend);
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
-    }
-
     // Opening asks twice (load and appearance) for today's requests of every status with nothing
     // typed; coming back from the new request asks once more.
     void openingQueries()
     {
         open({tmsRow(1001, 1)});
         QVERIFY(m_screen->msgBox()->isHidden());
-        for (const auto &request : (*m_backend)->requestsFor(ListAction)) {
+        for (const auto &request : (*m_backend)->requestsFor(TmsListAction)) {
             QCOMPARE(request.queryValue("userId"), QString("10231"));
             QCOMPARE(request.queryValue("orgCode"), QString("1100"));
             QCOMPARE(request.queryValue("startTime"), today());
@@ -115,7 +89,7 @@ private Q_SLOTS:
         UiTest::tap(UiTest::find<QPushButton>(m_screen, "createBtn"));
         QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("AddTMSViewController"));
         m_navi->popViewController(false);
-        QTRY_COMPARE((*m_backend)->requestsFor(ListAction).size(), 3);
+        QTRY_COMPARE((*m_backend)->requestsFor(TmsListAction).size(), 3);
     }
 
     // The box's values as the user set them reach the back end: the typed number as typed, the
@@ -146,7 +120,7 @@ private Q_SLOTS:
 
         (*m_backend)->clearRequests();
         UiTest::tap(UiTest::find<QPushButton>(m_screen->msgBox(), "queryButton"));
-        const auto request = m_backend->waitForRequest(ListAction);
+        const auto request = m_backend->waitForRequest(TmsListAction);
         QVERIFY(request);
         QCOMPARE(request->queryValue("merNo"), QString("898 &status=3"));
         QCOMPARE(request->queryValue("status"), QString("2"));
@@ -171,17 +145,17 @@ private Q_SLOTS:
                      QString("N7NL0031826"));
         }
         (*m_backend)->clearRequests();
-        (*m_backend)->script(RetransmitAction, SandboxServer::statusAnswer(1, "重传成功"));
+        (*m_backend)->script(TmsRetransmitAction, SandboxServer::statusAnswer(1, "重传成功"));
         for (int row : {0, 2, 4})
             UiTest::tapAt(m_screen->tableView()->viewport(), buttonCentre(row));
         UiTest::tapAt(m_screen->tableView()->viewport(), buttonCentre(1));
-        const auto sent = m_backend->waitForRequest(RetransmitAction);
+        const auto sent = m_backend->waitForRequest(TmsRetransmitAction);
         QVERIFY(sent);
         QVERIFY(sent->target.startsWith("/padServer/taskManage/updateTMS?&userId=10231&id=1002&orgCode=1100"));
         // The grey buttons were tapped first: anything they sent would be in before the list
         // query that follows the blue one's answer.
-        QVERIFY(m_backend->waitForRequest(ListAction));
-        QCOMPARE((*m_backend)->requestsFor(RetransmitAction).size(), 1);
+        QVERIFY(m_backend->waitForRequest(TmsListAction));
+        QCOMPARE((*m_backend)->requestsFor(TmsRetransmitAction).size(), 1);
     }
 
     // A successful retransmission asks for the list again at once with the box's filters; a
@@ -208,23 +182,23 @@ private Q_SLOTS:
         m_screen->msgBox()->BoxHidden();
 
         (*m_backend)->clearRequests();
-        (*m_backend)->script(RetransmitAction, answer);
-        (*m_backend)->script(ListAction, tmsAnswer({tmsRow(1001, 2)}));
+        (*m_backend)->script(TmsRetransmitAction, answer);
+        (*m_backend)->script(TmsListAction, tmsAnswer({tmsRow(1001, 2)}));
         UiTest::tapAt(m_screen->tableView()->viewport(), buttonCentre(1));
-        const auto sent = m_backend->waitForRequest(RetransmitAction);
+        const auto sent = m_backend->waitForRequest(TmsRetransmitAction);
         QVERIFY(sent);
         // A large number id goes out whole, as its text.
         QCOMPARE(sent->queryValue("id"), QString("20261214000002"));
         QVERIFY(UiTest::waitForHudText(shown));
         if (requeried) {
-            const auto list = m_backend->waitForRequest(ListAction);
+            const auto list = m_backend->waitForRequest(TmsListAction);
             QVERIFY(list);
             QCOMPARE(list->queryValue("merNo"), QString("898110054110001"));
             QCOMPARE(list->queryValue("status"), QString("2"));
             QTRY_COMPARE(m_screen->TMSArr().size(), 1);
         } else {
             QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
-            QCOMPARE((*m_backend)->requestsFor(ListAction).size(), 0);
+            QCOMPARE((*m_backend)->requestsFor(TmsListAction).size(), 0);
             QCOMPARE(m_screen->TMSArr().size(), 2);
         }
     }
@@ -253,7 +227,7 @@ private Q_SLOTS:
         QFETCH(bool, signIn);
         open({tmsRow(1001, 1), tmsRow(1002, 2)});
         openBox();
-        (*m_backend)->script(ListAction, answer);
+        (*m_backend)->script(TmsListAction, answer);
         UiTest::tap(UiTest::find<QPushButton>(m_screen->msgBox(), "queryButton"));
         QVERIFY(UiTest::waitForHudText(shown));
         QCOMPARE(m_screen->TMSArr().size(), rows);

@@ -6,6 +6,7 @@
 #include "FakeGeocoder.h"
 #include "LogWatch.h"
 #include "MerBaseView.h"
+#include "MerchantApplicationScreenTest.h"
 #include "ProgressHud.h"
 #include "ScriptedPositionSource.h"
 #include "TemporaryTaskDemo.h"
@@ -25,10 +26,6 @@
 #include <memory>
 
 namespace {
-
-const QString ProvinceAction = QStringLiteral("region/getProvinceInfo");
-const QString CityAction = QStringLiteral("region/getCityInfo");
-const QString CountyAction = QStringLiteral("region/getCountyInfo");
 
 struct DelegateLog : MerBaseViewDelegate
 {
@@ -64,11 +61,19 @@ const QGeoCoordinate Zhengzhou(34.766, 113.68);
 
 Q_DECLARE_METATYPE(GeocodedAddress)
 
-class TestMerBaseView : public QObject
+using namespace MerchantApplicationAnswers;
+
+class TestMerBaseView : public MerchantApplicationScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestMerBaseView()
+        : MerchantApplicationScreenTest(BackEnd::Demo)
+    {
+    }
+
+private:
     DelegateLog m_delegate;
     FakeGeocoder *m_geocoder = nullptr;
     ScriptedPositionSource *m_source = nullptr;
@@ -102,17 +107,8 @@ class TestMerBaseView : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
+        MerchantApplicationScreenTest::init();
         m_delegate = {};
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
     }
 
     void positionMode_data()

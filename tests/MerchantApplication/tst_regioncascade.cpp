@@ -6,24 +6,22 @@
 #error "RegionCascade.h pulls in a widget header"
 #endif
 
+#include "BackEndTest.h"
+#include "MerchantApplicationAnswers.h"
 #include "Session.h"
-#include "TestBackend.h"
 #include "TestMain.h"
-#include "TestUsers.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+
+using namespace MerchantApplicationAnswers;
 
 namespace {
 
 using Level = RegionCascade::Level;
 using Preselect = RegionCascade::Preselect;
 using Plan = RegionCascade::Plan;
-
-const QString ProvinceAction = QStringLiteral("region/getProvinceInfo");
-const QString CityAction = QStringLiteral("region/getCityInfo");
-const QString CountyAction = QStringLiteral("region/getCountyInfo");
 
 const QString &actionOf(Level level)
 {
@@ -43,29 +41,22 @@ SandboxServer::ScriptedAnswer delayed(SandboxServer::ScriptedAnswer answer, int 
     return answer;
 }
 
-SandboxServer::ScriptedAnswer provinces(const QJsonArray &list)
-{
-    return SandboxServer::json(QJsonObject {{QStringLiteral("status"), 1},
-                                            {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
-                                            {QStringLiteral("provinceList"), list}});
-}
-
-QJsonObject province(const QString &name, const QString &code)
-{
-    return {{QStringLiteral("provinceName"), name}, {QStringLiteral("provinceCode"), code}};
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(RegionCascade::Plan)
 Q_DECLARE_METATYPE(SandboxServer::ScriptedAnswer)
 
-class TestRegionCascade : public QObject
+class TestRegionCascade : public BackEndTest
 {
     Q_OBJECT
 
-    TestBackend m_backend;
+public:
+    TestRegionCascade()
+        : BackEndTest(BackEnd::Demo, TestUsers::ZhangWei)
+    {
+    }
 
+private:
     // Waits until the counties have been taken (or a load stopped).
     static bool waitForEnd(QSignalSpy &finished)
     {
@@ -80,20 +71,6 @@ class TestRegionCascade : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_backend.start());
-        m_backend.loadDemoData();
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, &m_backend));
-    }
-
-    void init()
-    {
-        m_backend->clearScripts();
-        m_backend.clearRequests();
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, &m_backend));
-    }
-
     void preselection_data()
     {
         QTest::addColumn<Plan>("plan");

@@ -9,7 +9,7 @@
 #include "DIYSelectField.h"
 #include "DIYTextField.h"
 #include "DatePicker.h"
-#include "MerchantApplicationScenes.h"
+#include "MerchantApplicationScreenTest.h"
 #include "NavigationController.h"
 #include "PaintedRow.h"
 #include "RowTable.h"
@@ -34,54 +34,9 @@
 
 namespace {
 
-const QString SearchAction = "taskManage/getMerchantInfo";
-const QString ProgressAction = "merchant/getScheduleStatus";
-
-class SignInStub : public ViewController
-{
-};
-
 QString today()
 {
     return QDate::currentDate().toString("yyyy/MM/dd");
-}
-
-QJsonObject merchant(const QString &id, const QString &name)
-{
-    return {{"merchantProtocolId", id},
-            {"merchantName", name},
-            {"CollectTime", "2025-03-04"},
-            {"merchantAdress", "北京市海淀区中关村大街27号"}};
-}
-
-SandboxServer::ScriptedAnswer searchAnswer(const QJsonValue &status, const QString &text, const QJsonArray &rows)
-{
-    return SandboxServer::json(QJsonObject {{"status", status}, {"statusInfo", text}, {"merList", rows}});
-}
-
-QJsonObject progressRecord(const QString &installed, const QString &total, const QString &name = "北京华联便利店")
-{
-    QJsonArray protocolNodes;
-    for (const char *person : {"张伟", "赵倩", "刘晓东"})
-        protocolNodes.append(QJsonObject {{"person", person}, {"time", "2025-03-04 14:30:00"},
-                                          {"schedule", "审核"}, {"descr", "同意"}});
-    return {{"merchantStatus", "装机中"},
-            {"merchantName", name},
-            {"terminalInstalled", installed},
-            {"terminalTotal", total},
-            {"protocolNodes", protocolNodes},
-            {"taskNodes", QJsonArray {QJsonObject {{"submerName", "中关村大街店"}, {"taskNo", "GD2025030021"}}}}};
-}
-
-SandboxServer::ScriptedAnswer progressAnswer(const QJsonValue &status, const QJsonArray &records)
-{
-    return SandboxServer::json(QJsonObject {{"status", status}, {"statusinfo", "查询成功"}, {"jsonData", records}});
-}
-
-bool signInShown()
-{
-    return Window::exists() && !Window::instance()->presentedViewControllers().isEmpty()
-        && Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi");
 }
 
 QString openAlertMessage()
@@ -92,21 +47,17 @@ QString openAlertMessage()
 
 } // namespace
 
-class TestSchedule : public QObject
+using namespace MerchantApplicationAnswers;
+using ScreenStack::signInShown;
+
+class TestSchedule : public MerchantApplicationScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<ScheduleViewController> m_search;
 
-    void push(ViewController *screen)
-    {
-        m_navi = new NavigationController(new ViewController);
-        Window::instance()->setRootViewController(m_navi);
-        Window::instance()->makeKeyAndVisible();
-        m_navi->pushViewController(screen, false);
-    }
+    void push(ViewController *screen) { m_navi = ScreenStack::push(screen); }
 
     void openSearch()
     {
@@ -124,7 +75,7 @@ class TestSchedule : public QObject
     // A search answered with rows, the box hidden.
     void searchAnswered(const QJsonArray &rows)
     {
-        (*m_backend)->script(SearchAction, searchAnswer("1", "查询成功", rows));
+        (*m_backend)->script(ScheduleSearchAction, searchAnswer("1", "查询成功", rows));
         search();
         QTRY_COMPARE(m_search->merchantArray().size(), rows.size());
         QTRY_VERIFY(m_search->msgBox()->isHidden());
@@ -144,23 +95,6 @@ class TestSchedule : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        UiTest::resetScreens();
-        Storyboard::clearForTesting();
-        Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new SignInStub); });
-        registerMerchantApplicationScenes();
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
-    }
-
     // The query as the box makes it: the name typed, escaped as one value; the dates as picked.
     void searchRequest_data()
     {
@@ -198,9 +132,9 @@ private Q_SLOTS:
             QTRY_VERIFY(!m_search->backGroundView());
             QCOMPARE(m_search->startTextField()->title(), start.toString("yyyy/MM/dd"));
         }
-        (*m_backend)->script(SearchAction, searchAnswer("1", "查询成功", {}));
+        (*m_backend)->script(ScheduleSearchAction, searchAnswer("1", "查询成功", {}));
         search();
-        const auto request = m_backend->waitForRequest(SearchAction);
+        const auto request = m_backend->waitForRequest(ScheduleSearchAction);
         QVERIFY(request);
         QCOMPARE(request->method, QByteArray("GET"));
         QCOMPARE(request->query, expectedQuery);
@@ -234,7 +168,7 @@ private Q_SLOTS:
         QJsonArray list;
         for (int i = 0; i < rows; ++i)
             list.append(merchant(QString("XY%1").arg(10 + i), QString("商户%1").arg(i)));
-        (*m_backend)->script(SearchAction, searchAnswer(status, "答复的文字", list));
+        (*m_backend)->script(ScheduleSearchAction, searchAnswer(status, "答复的文字", list));
         search();
         QVERIFY(UiTest::waitForHudText("答复的文字", 5000, m_search));
         QCOMPARE(m_search->merchantArray().size(), rows);
@@ -251,7 +185,7 @@ private Q_SLOTS:
         openSearch();
         searchAnswered({merchant("XY1", "华联")});
         m_search->openSearchView();
-        (*m_backend)->script(SearchAction, SandboxServer::errorPage(500));
+        (*m_backend)->script(ScheduleSearchAction, SandboxServer::errorPage(500));
         search();
         QVERIFY(UiTest::waitForHudText("请求出错", 5000, m_search));
         UiTest::waitForTimersDue(400);
@@ -274,7 +208,7 @@ private Q_SLOTS:
         QFETCH(bool, progress);
         SandboxServer::ScriptedAnswer expired = SandboxServer::expired();
         expired.status = 500;
-        (*m_backend)->script(progress ? ProgressAction : SearchAction, expired);
+        (*m_backend)->script(progress ? ProgressAction : ScheduleSearchAction, expired);
         if (progress) {
             QVERIFY(openProgress());
         } else {

@@ -12,16 +12,16 @@
 #include "KeyboardLift.h"
 #include "MerPhotoView.h"
 #include "Paths.h"
-#include "PhotoTestSupport.h"
 #include "PhotoSlot.h"
+#include "PhotoTestSupport.h"
 #include "PhotoView.h"
 #include "PhotoViewController.h"
 #include "ProgressHud.h"
 #include "SegmentedControl.h"
+#include "SubmissionScreenTest.h"
 #include "TemporaryTaskDemo.h"
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
-#include "TemporaryTaskTests.h"
 #include "TestMain.h"
 #include "WorkOrderTests.h"
 
@@ -38,48 +38,21 @@
 using namespace WorkOrderTests;
 using TemporaryTaskDemo::tapAlertButton;
 
+using namespace WorkOrderAnswers;
+
 namespace {
-
-QJsonObject terminal(const QString &no, const QString &model)
-{
-    return {{"terminalNo", no}, {"terminalId", QString("I" + no)}, {"terTermodel", model}};
-}
-
-QJsonObject merchant(const QString &name, const QJsonArray &subbranches)
-{
-    return {{"merchantName", name},
-            {"contactperson", "周建国"},
-            {"mobtel", QJsonValue::Null},
-            {"merchantId", "M1"},
-            {"sumberList", subbranches}};
-}
 
 const QJsonArray TwoSubbranches {
     QJsonObject {{"sumberName", "中关村店"},
                  {"sumberId", "S1"},
                  {"submerchantno", "8981001"},
                  {"sumberadress", "中关村大街27号"},
-                 {"terminalList", QJsonArray {terminal("T101", "A8"), terminal("T102", "S90")}}},
+                 {"terminalList", QJsonArray {lookupTerminal("T101", "A8"), lookupTerminal("T102", "S90")}}},
     QJsonObject {{"sumberName", "知春路店"},
                  {"sumberId", "S2"},
                  {"submerchantno", "8981002"},
                  {"sumberadress", "知春路49号"},
-                 {"terminalList", QJsonArray {terminal("T201", "ME31")}}}};
-
-SandboxServer::ScriptedAnswer merchantAnswer(const QJsonArray &merchants, const QString &text = "商户查询成功",
-                                             int delayMs = 0)
-{
-    auto answer = SandboxServer::json(QJsonObject {{"status", 1}, {"statusInfo", text}, {"merchantList", merchants}});
-    answer.delayMs = delayMs;
-    return answer;
-}
-
-SandboxServer::ScriptedAnswer typesAnswer(const QJsonArray &types, int delayMs = 0)
-{
-    auto answer = SandboxServer::json(QJsonObject {{"status", 1}, {"statusInfo", "类型查询成功"}, {"typeList", types}});
-    answer.delayMs = delayMs;
-    return answer;
-}
+                 {"terminalList", QJsonArray {lookupTerminal("T201", "ME31")}}}};
 
 const QJsonArray Types {QJsonObject {{"typeName", "巡检"}, {"id", "21"}, {"branchTaskTypeId", "1121"}},
                         QJsonObject {{"typeName", "维修"}, {"id", "22"}, {"branchTaskTypeId", "1122"}}};
@@ -90,10 +63,7 @@ SandboxServer::ScriptedAnswer delayed(SandboxServer::ScriptedAnswer answer, int 
     return answer;
 }
 
-const SandboxServer::ScriptedAnswer InfoType = SandboxServer::json(
-    QJsonObject {{"status", 1},
-                 {"statusInfo", "查询成功"},
-                 {"questionlist", QJsonArray {QJsonObject {{"name", "临时工单照片"}, {"value", 6}}}}});
+const SandboxServer::ScriptedAnswer InfoType = infoTypeAnswer();
 
 const QVariantMap Storefront {{"documentTypeId", "401"}, {"documentTypeName", "门头照"}, {"branchDocumentTypeId", "B401"}};
 const QVariantMap Counter {{"documentTypeId", "402"}, {"documentTypeName", "收银台照"}, {"branchDocumentTypeId", "B402"}};
@@ -104,23 +74,25 @@ const SandboxServer::ScriptedAnswer TwoDocumentTypes = SandboxServer::json(Sandb
 
 } // namespace
 
-class TestCreateTemporaryTask : public QObject
+class TestCreateTemporaryTask : public SubmissionScreenTest
 {
     Q_OBJECT
 
-    TemporaryTaskTests::Case m_case;
-    std::unique_ptr<TestBackend> &m_backend = m_case.backend;
-    QPointer<NavigationController> &m_navigation = m_case.navigation;
+    // The two answers the screen asks for as it opens: the merchant's lookup and the types.
+    void scriptFirstAnswers(const SandboxServer::ScriptedAnswer &merchant, const SandboxServer::ScriptedAnswer &types)
+    {
+        (*m_backend)->script("businessManage/getMerchantInfo", merchant);
+        (*m_backend)->script("taskManage/getOccasionalTaskType", types);
+    }
 
     void scriptFirstAnswers()
     {
-        (*m_backend)->script("businessManage/getMerchantInfo", merchantAnswer({merchant("北京华联便利店", TwoSubbranches)}));
-        (*m_backend)->script("taskManage/getOccasionalTaskType", typesAnswer(Types));
+        scriptFirstAnswers(merchantLookupAnswer({lookupMerchant("北京华联便利店", TwoSubbranches)}), taskTypesAnswer(Types));
     }
 
     CreateTemporaryTaskViewController *open(const QString &merchantNo = "898110054110001")
     {
-        return m_case.open(merchantNo, "M1");
+        return openTemporaryTask(merchantNo, "M1");
     }
 
     CreateTemporaryTaskViewController *openLoaded()
@@ -176,23 +148,11 @@ class TestCreateTemporaryTask : public QObject
 
     bool takePhoto(CreateTemporaryTaskViewController *screen, int strip)
     {
-        return TemporaryTaskDemo::takePhoto(screen, strip, *m_case.camera,
+        return TemporaryTaskDemo::takePhoto(screen, strip, *m_camera,
                                             PhotoTest::picture(QSize(640, 480), QColor(200, 80, 60)));
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = startSignedIn();
-        QVERIFY(m_backend);
-        m_case.begin();
-    }
-
-    void cleanup()
-    {
-        m_case.end();
-    }
-
     // The merchant detail's segue reaches the screen with the two values; the number is the
     // first lookup's and the merchant-number row's.
     void openedByTheMerchantDetailsSegue()
@@ -222,20 +182,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("merchantShown");
         QTest::addColumn<bool>("typesShown");
 
-        const auto found = merchantAnswer({merchant("北京华联便利店", TwoSubbranches)});
-        QTest::newRow("merchant first") << found << typesAnswer(Types, 400) << "businessManage/getMerchantInfo"
+        const auto found = merchantLookupAnswer({lookupMerchant("北京华联便利店", TwoSubbranches)});
+        QTest::newRow("merchant first") << found << taskTypesAnswer(Types, 400) << "businessManage/getMerchantInfo"
                                         << "类型查询成功" << true << true;
-        QTest::newRow("types first") << delayed(found, 400) << typesAnswer(Types) << "taskManage/getOccasionalTaskType"
+        QTest::newRow("types first") << delayed(found, 400) << taskTypesAnswer(Types)
+                                     << "taskManage/getOccasionalTaskType"
                                      << "商户查询成功" << true << true;
         QTest::newRow("merchant fails first, types later")
-            << SandboxServer::errorPage(500) << typesAnswer(Types, 400) << "businessManage/getMerchantInfo"
+            << SandboxServer::errorPage(500) << taskTypesAnswer(Types, 400) << "businessManage/getMerchantInfo"
             << "请求出错" << false << true;
         QTest::newRow("types fail after the merchant")
             << found << delayed(SandboxServer::errorPage(500), 400) << "businessManage/getMerchantInfo"
             << "请求出错" << true << false;
         QTest::newRow("merchant refused after the types")
             << delayed(SandboxServer::json(QJsonObject {{"status", 0}, {"statusInfo", "未查询到该商户信息"}}), 400)
-            << typesAnswer(Types) << "taskManage/getOccasionalTaskType" << "未查询到该商户信息" << false << true;
+            << taskTypesAnswer(Types) << "taskManage/getOccasionalTaskType"
+            << "未查询到该商户信息" << false << true;
     }
 
     void firstAnswersInEitherOrder()
@@ -246,8 +208,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, merchantShown);
         QFETCH(bool, typesShown);
-        (*m_backend)->script("businessManage/getMerchantInfo", merchant);
-        (*m_backend)->script("taskManage/getOccasionalTaskType", types);
+        scriptFirstAnswers(merchant, types);
         QElapsedTimer clock;
         clock.start();
         CreateTemporaryTaskViewController *screen = open();
@@ -281,7 +242,9 @@ private Q_SLOTS:
     // Business types that did not come are asked for again by a tap on their field.
     void businessTypesAskedAgain()
     {
-        (*m_backend)->script("businessManage/getMerchantInfo", merchantAnswer({merchant("北京华联便利店", TwoSubbranches)}));
+        (*m_backend)
+            ->script("businessManage/getMerchantInfo",
+                     merchantLookupAnswer({lookupMerchant("北京华联便利店", TwoSubbranches)}));
         (*m_backend)->script("taskManage/getOccasionalTaskType", SandboxServer::errorPage(500));
         CreateTemporaryTaskViewController *screen = open();
         QVERIFY(screen);
@@ -289,7 +252,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!UiTest::hudShowing(screen));
         QVERIFY(m_backend->waitForRequest("taskManage/getOccasionalTaskType"));
 
-        (*m_backend)->script("taskManage/getOccasionalTaskType", typesAnswer(Types));
+        (*m_backend)->script("taskManage/getOccasionalTaskType", taskTypesAnswer(Types));
         TemporaryTaskForm *form = screen->form();
         DIYSelectView *list = openList(screen, form->businessTypeSelectField(), "businessTypeSelectView");
         QVERIFY(list);
@@ -308,10 +271,11 @@ private Q_SLOTS:
     void businessTypesOfOneName()
     {
         scriptFirstAnswers();
-        (*m_backend)->script("taskManage/getOccasionalTaskType",
-                             typesAnswer({QJsonObject {{"typeName", "巡检"}, {"id", "21"}, {"branchTaskTypeId", "1121"}},
-                                          QJsonObject {{"typeName", "维修"}, {"id", "22"}, {"branchTaskTypeId", "1122"}},
-                                          QJsonObject {{"typeName", "巡检"}, {"id", "23"}, {"branchTaskTypeId", "1123"}}}));
+        (*m_backend)
+            ->script("taskManage/getOccasionalTaskType",
+                     taskTypesAnswer({QJsonObject {{"typeName", "巡检"}, {"id", "21"}, {"branchTaskTypeId", "1121"}},
+                                      QJsonObject {{"typeName", "维修"}, {"id", "22"}, {"branchTaskTypeId", "1122"}},
+                                      QJsonObject {{"typeName", "巡检"}, {"id", "23"}, {"branchTaskTypeId", "1123"}}}));
         CreateTemporaryTaskViewController *screen = open();
         QVERIFY(screen);
         QTRY_VERIFY(screen->isLoaded());
@@ -332,10 +296,14 @@ private Q_SLOTS:
     // The chosen type's ids go to the photo template request too.
     void businessTypeIdsAskTheTemplates()
     {
-        (*m_backend)->script("businessManage/getMerchantInfo", merchantAnswer({merchant("北京华联便利店", TwoSubbranches)}));
-        (*m_backend)->script("taskManage/getOccasionalTaskType",
-                             typesAnswer({Types.at(0), QJsonObject {{"typeName", "巡检"}, {"id", "23"}, {"branchTaskTypeId", 1123}},
-                                          Types.at(1)}));
+        (*m_backend)
+            ->script("businessManage/getMerchantInfo",
+                     merchantLookupAnswer({lookupMerchant("北京华联便利店", TwoSubbranches)}));
+        (*m_backend)
+            ->script("taskManage/getOccasionalTaskType",
+                     taskTypesAnswer({Types.at(0),
+                                      QJsonObject {{"typeName", "巡检"}, {"id", "23"}, {"branchTaskTypeId", 1123}},
+                                      Types.at(1)}));
         CreateTemporaryTaskViewController *screen = open();
         QVERIFY(screen);
         QTRY_VERIFY(screen->isLoaded());
@@ -372,7 +340,7 @@ private Q_SLOTS:
         chosen.contactTel = "13811012345";
         chosen.remark = "收银台机具无法联网";
         chosen.subbranch = TwoSubbranches.at(1).toObject().toVariantMap();
-        chosen.terminal = terminal("T201", "ME31").toVariantMap();
+        chosen.terminal = lookupTerminal("T201", "ME31").toVariantMap();
         form->setValues(chosen);
         QVERIFY(form->values() == chosen);
         QCOMPARE(form->businessTypeSelectField()->title(), QStringLiteral("维修"));
@@ -401,13 +369,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("merchantName");
         QTest::addColumn<QString>("businessType");
 
-        QTest::newRow("no merchant") << merchantAnswer({}, "无此商户") << typesAnswer(Types, 300) << "无此商户"
-                                     << "" << "巡检";
+        QTest::newRow("no merchant") << merchantLookupAnswer({}, "无此商户") << taskTypesAnswer(Types, 300)
+                                     << "无此商户"
+                                     << ""
+                                     << "巡检";
         QTest::newRow("merchant without sub-branches")
-            << merchantAnswer({merchant("鲜果时光", {})}) << typesAnswer(Types, 300) << "类型查询成功" << "鲜果时光"
+            << merchantLookupAnswer({lookupMerchant("鲜果时光", {})}) << taskTypesAnswer(Types, 300) << "类型查询成功"
+            << "鲜果时光"
             << "巡检";
-        QTest::newRow("no business types") << merchantAnswer({merchant("鲜果时光", TwoSubbranches)}, "商户查询成功", 300)
-                                           << typesAnswer({}) << "商户查询成功" << "鲜果时光" << "";
+        QTest::newRow("no business types")
+            << merchantLookupAnswer({lookupMerchant("鲜果时光", TwoSubbranches)}, "商户查询成功", 300)
+            << taskTypesAnswer({}) << "商户查询成功"
+            << "鲜果时光"
+            << "";
     }
 
     void emptyLists()
@@ -417,8 +391,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, merchantName);
         QFETCH(QString, businessType);
-        (*m_backend)->script("businessManage/getMerchantInfo", merchant);
-        (*m_backend)->script("taskManage/getOccasionalTaskType", types);
+        scriptFirstAnswers(merchant, types);
         CreateTemporaryTaskViewController *screen = open();
         QVERIFY(screen);
         QVERIFY(UiTest::waitForHudText(text, 5000, screen));
@@ -493,8 +466,8 @@ private Q_SLOTS:
                                              {"sumberId", "S9"},
                                              {"submerchantno", "8989"},
                                              {"sumberadress", "望京街9号"},
-                                             {"terminalList", QJsonArray {terminal("T901", "S90")}}}};
-        (*m_backend)->script("businessManage/getMerchantInfo", merchantAnswer({merchant("京味轩", other)}));
+                                             {"terminalList", QJsonArray {lookupTerminal("T901", "S90")}}}};
+        (*m_backend)->script("businessManage/getMerchantInfo", merchantLookupAnswer({lookupMerchant("京味轩", other)}));
         UiTest::tap(form->merchantCodeSelectField());
         TemporaryTaskDemo::openAlert("请输入商户编号")->textField(0)->setText(" BJ2024a01 ");
         QVERIFY(tapAlertButton("请输入商户编号", "确定"));

@@ -1,7 +1,8 @@
 // The submission trial, for each screen that submits: the app, in a child process, makes a
 // submission with three files (the perform screen: two photographs and a signature; the temporary
 // work order: three photographs) and is killed at a random moment of it, a hundred times; then
-// each child is started again and opens the same screen, as the user would. Afterwards no text
+// each child is started again and opens the same screen, as the user would. The hundred come in
+// parts (the data rows), which ctest runs as programs of their own, side by side. Afterwards no text
 // reached the back end twice, every file is registered or still in the child's Documents (and, once
 // its text was accepted, named by the child's submission journal), and no registered file is left
 // in Documents.
@@ -21,7 +22,21 @@ using namespace TaskPerformTests;
 namespace {
 
 constexpr int Trials = 100;
+constexpr int Parts = 2;
 constexpr int AtOnce = 5;
+
+// The trials [first, end) of one part; every trial keeps its own number (its photographs' day, its
+// remark), whichever part runs it.
+void addParts()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("end");
+    for (int part = 0; part < Parts; ++part) {
+        const int first = part * Trials / Parts;
+        const int end = (part + 1) * Trials / Parts;
+        QTest::addRow("%d-%d", first, end - 1) << first << end;
+    }
+}
 
 using ChildTrial::Child;
 
@@ -85,13 +100,15 @@ class TestSubmitKill : public QObject
                                     .arg(QString::fromUtf8(children[i].process->readAllStandardError()))));
     }
 
-    // One submission left to finish tells how long the whole way takes; then Trials children are
-    // killed at random moments of it (a little past its end too: a kill after the last step must
-    // find everything sound), and each is started again.
-    QList<Child> trial(const QString &kind, qint64 *span)
+    // One submission left to finish tells how long the whole way takes; then the children of
+    // trials [first, end) are killed at random moments of it (a little past its end too: a kill
+    // after the last step must find everything sound), and each is started again.
+    QList<Child> trial(const QString &kind, int first, int end, qint64 *span)
     {
         QList<Child> untouched(1);
-        untouched[0].index = Trials;
+        // Its number is one no trial has, in whichever part: each part in the same program starts
+        // its own from a home of its own.
+        untouched[0].index = Trials + first;
         const bool ended = ChildTrial::runAll(untouched, 1, 20000,
                                               [&](Child &child) { return start(child, kind, false); });
         const Child &whole = untouched.first();
@@ -105,9 +122,9 @@ class TestSubmitKill : public QObject
             if (QFile::exists(whole.home + "/Documents/" + name))
                 qWarning("a finished submission left %s", qPrintable(name));
 
-        QList<Child> children(Trials);
-        for (int i = 0; i < Trials; ++i) {
-            children[i].index = i;
+        QList<Child> children(end - first);
+        for (int i = 0; i < children.size(); ++i) {
+            children[i].index = first + i;
             children[i].killAfterMs = QRandomGenerator::global()->bounded(*span + *span / 5);
         }
         runAll(children, kind, false);
@@ -185,7 +202,7 @@ class TestSubmitKill : public QObject
         return figures;
     }
 
-    static void report(const QString &caller, qint64 span, const Figures &f)
+    static void report(const QString &caller, int kills, qint64 span, const Figures &f)
     {
         qInfo().noquote() << QStringLiteral(
                                  "%1: %2 kills over %3 ms of submission, each restarted: %4 before the text, %5 with "
@@ -193,7 +210,7 @@ class TestSubmitKill : public QObject
                                  "twice, %9 files lost, %10 registered files left behind; %11 killed with the photographs taken, "
                                  "before the end")
                                  .arg(caller)
-                                 .arg(Trials)
+                                 .arg(kills)
                                  .arg(span)
                                  .arg(f.beforeText)
                                  .arg(f.inDoubt)
@@ -207,12 +224,12 @@ class TestSubmitKill : public QObject
 
     // Nothing lost means something only where the kills came while the photographs were there to
     // lose: most kill times fall inside the submission, so a fair share must have.
-    static void checkKillsCame(const Figures &figures)
+    static void checkKillsCame(int kills, const Figures &figures)
     {
-        QVERIFY2(figures.killedWithPhotos >= Trials / 3,
+        QVERIFY2(figures.killedWithPhotos >= kills / 3,
                  qPrintable(QStringLiteral("only %1 of %2 kills came after the photographs were taken")
                                 .arg(figures.killedWithPhotos)
-                                .arg(Trials)));
+                                .arg(kills)));
     }
 
 private Q_SLOTS:
@@ -234,10 +251,14 @@ private Q_SLOTS:
         m_task = QJsonDocument(demoTask("30001")).toJson(QJsonDocument::Compact);
     }
 
+    void performScreenKilled_data() { addParts(); }
+
     void performScreenKilled()
     {
+        QFETCH(int, first);
+        QFETCH(int, end);
         qint64 span = 0;
-        QList<Child> children = trial("task", &span);
+        QList<Child> children = trial("task", first, end, &span);
         QVERIFY(!children.isEmpty());
         // A child's record travels under its own feedback id.
         QHash<QString, int> byFeedbackId;
@@ -247,17 +268,21 @@ private Q_SLOTS:
             const auto ids = PropertyList::read(child.home + "/Documents/Taskidinfo.plist");
             return ids.ok() ? byFeedbackId.value(ids.value.toMap().value("30001").toString()) : 0;
         });
-        report("perform screen", span, figures);
+        report("perform screen", end - first, span, figures);
         QCOMPARE(figures.postedTwice, 0);
         QCOMPARE(figures.lost, 0);
         QCOMPARE(figures.leftBehind, 0);
-        checkKillsCame(figures);
+        checkKillsCame(end - first, figures);
     }
+
+    void temporaryOrderKilled_data() { addParts(); }
 
     void temporaryOrderKilled()
     {
+        QFETCH(int, first);
+        QFETCH(int, end);
         qint64 span = 0;
-        QList<Child> children = trial("taskTemp", &span);
+        QList<Child> children = trial("taskTemp", first, end, &span);
         QVERIFY(!children.isEmpty());
         // A child's work order is found by its remark.
         QHash<QString, int> byRemark;
@@ -266,11 +291,11 @@ private Q_SLOTS:
         const Figures figures = count(children, [&](const Child &child) {
             return byRemark.value(QStringLiteral("trial %1").arg(child.index));
         });
-        report("temporary work order", span, figures);
+        report("temporary work order", end - first, span, figures);
         QCOMPARE(figures.postedTwice, 0);
         QCOMPARE(figures.lost, 0);
         QCOMPARE(figures.leftBehind, 0);
-        checkKillsCame(figures);
+        checkKillsCame(end - first, figures);
     }
 };
 

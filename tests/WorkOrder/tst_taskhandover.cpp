@@ -7,26 +7,25 @@
 #include "StoredKeys.h"
 #include "TestMain.h"
 #include "UserDefaults.h"
-#include "WorkOrderTests.h"
+#include "WorkOrderScreenTest.h"
 
 #include <QLabel>
 
 using namespace WorkOrderTests;
 
+using namespace WorkOrderAnswers;
+
 namespace {
 
-const QString DetailAction = "taskManage/getTaskInfo";
-const QString ListAction = "taskManage/getTaskEssentialsInfo";
-const QString ChangeAction = "taskManage/taskChanage";
+const QString ChangeAction = ReceiveAction;
 const QString ColleagueAction = "taskManage/getPersonnerInfo";
 
 } // namespace
 
-class TestTaskHandOver : public QObject
+class TestTaskHandOver : public WorkOrderScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QPointer<NavigationController> m_navi;
     QPointer<MyTaskDetailViewController> m_screen;
 
@@ -44,18 +43,6 @@ class TestTaskHandOver : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = startSignedIn();
-        QVERIFY(m_backend);
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
-    }
-
     // A reason is required for a forward: nothing goes out without one.
     void forwardNeedsReason_data()
     {

@@ -14,6 +14,7 @@
 #include "SigninBackView.h"
 #include "StoredKeys.h"
 #include "SubmissionJournal.h"
+#include "SubmissionScreenTest.h"
 #include "TaskFeedBackView.h"
 #include "TaskFeedbackIds.h"
 #include "TaskPage.h"
@@ -69,14 +70,19 @@ QStringList filesIn(const QString &dir)
 
 } // namespace
 
-class TestTaskSubmit : public QObject
+class TestTaskSubmit : public SubmissionScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestTaskSubmit()
+        : SubmissionScreenTest(BackEnd::Demo)
+    {
+    }
+
+private:
     QPointer<NavigationController> m_navi;
     QPointer<TaskPerformController> m_screen;
-    std::shared_ptr<PhotoTest::ScriptedCamera> m_camera;
 
     void openOn(const QList<int> &codes, const QJsonObject &task)
     {
@@ -110,6 +116,17 @@ class TestTaskSubmit : public QObject
         QTRY_VERIFY(empty->isFilled());
     }
 
+    // The photographs and signature steps of work order 30001, two photographs taken (one of each
+    // document type) and the signature drawn; *list is the screen under it.
+    void openPhotographedAndSigned(QPointer<ViewController> *list)
+    {
+        openOn({2, 8}, demoTask("30001"));
+        *list = m_navi->viewControllers().at(1);
+        takePhoto(0);
+        takePhoto(1, Qt::darkGreen);
+        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::gray));
+    }
+
     // What went over the wire, with the feedback id and the signature's name put as "<id>" and
     // "<sign>".
     QJsonValue sentRecord(const std::optional<SandboxServer::RecordedRequest> &request)
@@ -132,30 +149,10 @@ class TestTaskSubmit : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_backend = startSignedIn();
+        SubmissionScreenTest::init();
         QVERIFY(m_backend);
-        m_backend->loadDemoData();
-        QDir(Paths::documents()).removeRecursively();
-        QDir(FileSubmissionJournal::folder()).removeRecursively();
-        QVERIFY(QDir().mkpath(Paths::documents()));
-        UserDefaults &defaults = UserDefaults::standard();
-        QVariantMap user = defaults.objectForKey(StoredKey::userInfo).toMap();
-        user.insert("serverUrl", m_backend->server().uploadTlsUrl());
-        user.insert("interServerUrl", m_backend->server().uploadUrl());
-        defaults.setObject(user, StoredKey::userInfo);
-        defaults.synchronize();
+        QVERIFY(setUploadAddresses(m_backend->server().uploadTlsUrl(), m_backend->server().uploadUrl()));
         (*m_backend)->script(DocumentAction, SandboxServer::json(documents()));
-        m_camera = std::make_shared<PhotoTest::ScriptedCamera>();
-        ImagePicker::setSource(m_camera);
-    }
-
-    void cleanup()
-    {
-        // A submission left unfinished would go on at the next case's sign-in.
-        QDir(FileSubmissionJournal::folder()).removeRecursively();
-        Window::destroyInstance();
-        ImagePicker::setSource(nullptr);
-        m_backend.reset();
     }
 
     // The record by template: what each step's page holds, under its key, with the base keys,
@@ -423,11 +420,7 @@ private Q_SLOTS:
             ->script("personel/getupdatePicInfo",
                      SandboxServer::json(QJsonObject {{"status", 0}, {"statusInfo", "同步暂停"}}));
         QPointer<ViewController> list;
-        openOn({2, 8}, demoTask("30001"));
-        list = m_navi->viewControllers().at(1);
-        takePhoto(0);
-        takePhoto(1, Qt::darkGreen);
-        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::gray));
+        openPhotographedAndSigned(&list);
         const QStringList files = m_screen->picArr();
         QCOMPARE(files.size(), 3);
 
@@ -483,11 +476,7 @@ private Q_SLOTS:
     {
         (*m_backend)->script("uploadProcess.action", SandboxServer::json(QByteArray("{success:false,data:[]}")));
         QPointer<ViewController> list;
-        openOn({2, 8}, demoTask("30001"));
-        list = m_navi->viewControllers().at(1);
-        takePhoto(0);
-        takePhoto(1, Qt::darkGreen);
-        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::gray));
+        openPhotographedAndSigned(&list);
         const QStringList files = m_screen->picArr();
         const QString sign = m_screen->signImageName();
         QCOMPARE(files.size(), 3);

@@ -14,7 +14,7 @@
 #include "TemporaryTaskDemo.h"
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
-#include "TemporaryTaskTests.h"
+#include "SubmissionScreenTest.h"
 #include "StoredKeys.h"
 #include "TestMain.h"
 #include "TestUsers.h"
@@ -54,33 +54,20 @@ bool isUpperCaseUuid(const QString &text)
 
 } // namespace
 
-class TestTemporaryTaskFlow : public QObject
+class TestTemporaryTaskFlow : public SubmissionScreenTest
 {
     Q_OBJECT
 
-    TemporaryTaskTests::Case m_case;
-    std::unique_ptr<TestBackend> &m_backend = m_case.backend;
-    QPointer<NavigationController> &m_navigation = m_case.navigation;
-
-    // zhangwei signed in with both upload addresses: the intranet over TLS, the extranet plain.
-    bool signInWithUploads()
+public:
+    TestTemporaryTaskFlow()
+        : SubmissionScreenTest(BackEnd::Demo)
     {
-        if (!TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()))
-            return false;
-        const QString tls = (*m_backend)->uploadTlsUrl();
-        if (tls.isEmpty())
-            return false;
-        UserDefaults &defaults = UserDefaults::standard();
-        QVariantMap record = defaults.objectForKey(StoredKey::userInfo).toMap();
-        record.insert("interServerUrl", tls);
-        record.insert("serverUrl", (*m_backend)->uploadUrl());
-        defaults.setObject(record, StoredKey::userInfo);
-        return defaults.synchronize();
     }
 
+private:
     CreateTemporaryTaskViewController *openFilled()
     {
-        CreateTemporaryTaskViewController *screen = m_case.open();
+        CreateTemporaryTaskViewController *screen = openTemporaryTask();
         if (!screen || !QTest::qWaitFor([screen] { return screen->isLoaded(); }, 5000))
             return nullptr;
         screen->photos()->owner()->setClock(&sameSecond);
@@ -101,9 +88,9 @@ class TestTemporaryTaskFlow : public QObject
             return nullptr;
         const QImage shop = PhotoTest::picture(QSize(800, 600), QColor(200, 64, 56));
         const QImage counter = PhotoTest::picture(QSize(800, 600), QColor(66, 140, 80));
-        if (!TemporaryTaskDemo::takePhoto(screen, 0, *m_case.camera, shop)
-            || !TemporaryTaskDemo::takePhoto(screen, 0, *m_case.camera, shop)
-            || !TemporaryTaskDemo::takePhoto(screen, 2, *m_case.camera, counter))
+        if (!TemporaryTaskDemo::takePhoto(screen, 0, *m_camera, shop)
+            || !TemporaryTaskDemo::takePhoto(screen, 0, *m_camera, shop)
+            || !TemporaryTaskDemo::takePhoto(screen, 2, *m_camera, counter))
             return nullptr;
         // Each tap asked for the info type; the last answer is in.
         if (!QTest::qWaitFor([screen] { return screen->photos()->hasInfoType() && !UiTest::hudShowing(screen); }, 5000))
@@ -132,19 +119,12 @@ private Q_SLOTS:
         QVERIFY2(TestBackend::hasCertificates(), qPrintable(TestBackend::certificateDir()));
     }
 
+    // zhangwei signed in with both upload addresses: the intranet over TLS, the extranet plain.
     void init()
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        registerScenes();
-        QVERIFY(signInWithUploads());
-        m_case.begin();
-    }
-
-    void cleanup()
-    {
-        m_case.end();
+        SubmissionScreenTest::init();
+        QVERIFY(m_backend);
+        QVERIFY(setUploadAddresses((*m_backend)->uploadUrl(), (*m_backend)->uploadTlsUrl()));
     }
 
     void formPhotosSubmitUploadRegistrationBack()

@@ -40,11 +40,7 @@ private Q_SLOTS:
     {
         WorkOrderScreenTest::init();
         QVERIFY(m_backend);
-        Window::instance()->makeKeyAndVisible();
-        AppDelegate::instance()->loadHomeNavi();
-        m_navi = AppDelegate::instance()->navi();
-        QVERIFY(m_navi);
-        m_home = qobject_cast<HomeViewController *>(m_navi->viewControllers().value(0));
+        m_home = ScreenStack::showHome(&m_navi);
         QVERIFY(m_home);
     }
 

@@ -3,6 +3,7 @@
 // their terminals (fifteen at one branch), the merchant the organisation has no rights to, the
 // applications under the merchant's own organisation, the temporary work order's lookup of
 // the merchants the search finds, and the change of a branch's material.
+#include "SandboxTest.h"
 #include "MerchantActions.h"
 #include "TemporaryTaskActions.h"
 #include "TestBackend.h"
@@ -32,29 +33,17 @@ QStringList valuesOf(const QJsonObject &answer, const char *key)
 
 } // namespace
 
-class TestSandboxMerchants : public QObject
+class TestSandboxMerchants : public SandboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
-
-    QJsonObject ask(const QString &path) { return m_backend->getJson(path); }
+public:
+    TestSandboxMerchants()
+        : SandboxTest(Data::Demo, {"10231", "20517"})
+    {
+    }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        for (const char *userId : {"10231", "20517"})
-            (*m_backend)->setSignedIn(QString::fromLatin1(userId), true);
-    }
-
-    void cleanup()
-    {
-        m_backend.reset();
-    }
-
     void search_data()
     {
         QTest::addColumn<QString>("name");

@@ -2,6 +2,7 @@
 // by name and dates of joining within the user's organisation, one application's progress, the
 // exact keys of both answers (the status as text, the progress's text as "statusinfo"), another
 // organisation's application, and the expired sign-in.
+#include "SandboxTest.h"
 #include "ScheduleActions.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -32,12 +33,17 @@ QStringList keysOf(const QJsonObject &object)
 
 } // namespace
 
-class TestSandboxSchedule : public QObject
+class TestSandboxSchedule : public SandboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestSandboxSchedule()
+        : SandboxTest(Data::Demo, {"10231", "20517"})
+    {
+    }
 
+private:
     QStringList found(const UserRecord &user, const ScheduleActions::Search &search)
     {
         QStringList ids;
@@ -48,17 +54,6 @@ class TestSandboxSchedule : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        (*m_backend)->setSignedIn("10231", true);
-        (*m_backend)->setSignedIn("20517", true);
-    }
-
-    void cleanup() { m_backend.reset(); }
-
     void search_data()
     {
         QTest::addColumn<bool>("lina");

@@ -2,6 +2,7 @@
 // template for every demo work order's type (one with every page, one of a single step, one with
 // a step the app has no page for), the photograph templates and forms their steps need, the fault
 // lists, and the expired sign-in.
+#include "SandboxTest.h"
 #include "TaskPerformActions.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -32,25 +33,17 @@ QList<int> codesOf(const QJsonObject &answer)
 
 } // namespace
 
-class TestSandboxTaskPerform : public QObject
+class TestSandboxTaskPerform : public SandboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
-
-    QJsonObject ask(const QString &path) { return m_backend->getJson(path); }
-
-private Q_SLOTS:
-    void init()
+public:
+    TestSandboxTaskPerform()
+        : SandboxTest(Data::Demo, {"10231"})
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        (*m_backend)->setSignedIn("10231", true);
     }
 
-    void cleanup() { m_backend.reset(); }
-
+private Q_SLOTS:
     // Every demo work order's type has its template; the types with a photograph step have a
     // photograph template, those with a form step a form.
     void everyTypeIsConfigured()

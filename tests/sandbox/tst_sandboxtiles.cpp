@@ -1,5 +1,6 @@
 // The sandbox's map tiles: drawn on request for the address and key it gives the app, refused
 // without the key, and none outside the world.
+#include "SandboxTest.h"
 #include "TestBackend.h"
 #include "TestMain.h"
 
@@ -7,22 +8,20 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-class TestSandboxTiles : public QObject
+class TestSandboxTiles : public SandboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestSandboxTiles()
+        : SandboxTest(Data::None)
+    {
+    }
+
+private:
     QNetworkAccessManager m_nam;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-    }
-
-    void cleanup() { m_backend.reset(); }
-
     void tile_data()
     {
         QTest::addColumn<QString>("path"); // {z}/{x}/{y} filled in

@@ -1,6 +1,7 @@
 // The sandbox's terminal-management requests, asked over real HTTP with the app's own queries:
 // every status for the demo users today, each filter, the retransmission moving a failed request
 // to sent (and refusing any other), and a saved request showing in the list.
+#include "SandboxTest.h"
 #include "TMSActions.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -42,26 +43,17 @@ QSet<int> statuses(const QJsonObject &answer)
 
 } // namespace
 
-class TestSandboxTMS : public QObject
+class TestSandboxTMS : public SandboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
-
-    QJsonObject ask(const QString &path) { return m_backend->getJson(path); }
-
-private Q_SLOTS:
-    void init()
+public:
+    TestSandboxTMS()
+        : SandboxTest(Data::Demo, {"10231", "20517"})
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        for (const char *userId : {"10231", "20517"})
-            (*m_backend)->setSignedIn(QString::fromLatin1(userId), true);
     }
 
-    void cleanup() { m_backend.reset(); }
-
+private Q_SLOTS:
     // Today's list of each demo user holds requests of every status, with numbers for "id" and
     // "status" and no owner's fields; each filter narrows it.
     void listsAndFilters()

@@ -9,17 +9,10 @@
 #include <QTest>
 
 MainScreenTest::MainScreenTest(BackEnd backEnd, int stubs, std::optional<TestUsers::DemoUser> user)
-    : m_backEnd(backEnd)
+    : BackEndTest(backEnd)
     , m_stubs(stubs)
     , m_user(std::move(user))
 {
-}
-
-void MainScreenTest::initTestCase()
-{
-    QVERIFY(m_backend.start());
-    if (m_backEnd == BackEnd::Demo)
-        m_backend.loadDemoData();
 }
 
 void MainScreenTest::init()
@@ -36,8 +29,7 @@ void MainScreenTest::init()
         QVERIFY(TestUsers::signIn(*m_user));
     else
         QVERIFY(TestUsers::nobodySignedIn());
-    m_backend->clearScripts();
-    m_backend.clearRequests();
+    BackEndTest::init();
 }
 
 void MainScreenTest::cleanup()

@@ -6,19 +6,13 @@
 // forgotten and the chosen user signed in (or nobody). After it the alerts still open are
 // dismissed and the window goes with its screens. A test derives from it and adds its own
 // initTestCase()/init()/cleanup() only for what it does besides, calling these first.
-#include "TestBackend.h"
-#include "TestUsers.h"
+#include "BackEndTest.h"
 
-#include <QObject>
-
-#include <optional>
-
-class MainScreenTest : public QObject
+class MainScreenTest : public BackEndTest
 {
     Q_OBJECT
 
 public:
-    enum class BackEnd { Scripted, Demo };
     // The shell's scenes replaced by stand-ins (ShellStubs), or'ed together.
     enum Stub { NoStubs = 0, StubSignIn = 1, StubHome = 2, StubGesture = 4 };
 
@@ -26,15 +20,11 @@ protected:
     // nobody: no user signed in when the case begins; otherwise user is.
     MainScreenTest(BackEnd backEnd, int stubs, std::optional<TestUsers::DemoUser> user);
 
-    TestBackend m_backend;
-
 protected Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
 
 private:
-    BackEnd m_backEnd;
     int m_stubs;
     std::optional<TestUsers::DemoUser> m_user;
 };

@@ -35,4 +35,40 @@ SandboxServer::ScriptedAnswer statusAnswer(int status, const QString &text)
     return SandboxServer::json(QJsonObject {{"status", status}, {"statusInfo", text}});
 }
 
+QJsonObject lookupTerminal(const QString &no, const QString &model)
+{
+    return {{"terminalNo", no}, {"terminalId", QString("I" + no)}, {"terTermodel", model}};
+}
+
+QJsonObject lookupMerchant(const QString &name, const QJsonArray &subbranches)
+{
+    return {{"merchantName", name},
+            {"contactperson", "周建国"},
+            {"mobtel", QJsonValue::Null},
+            {"merchantId", "M1"},
+            {"sumberList", subbranches}};
+}
+
+SandboxServer::ScriptedAnswer merchantLookupAnswer(const QJsonArray &merchants, const QString &text, int delayMs)
+{
+    auto answer = SandboxServer::json(QJsonObject {{"status", 1}, {"statusInfo", text}, {"merchantList", merchants}});
+    answer.delayMs = delayMs;
+    return answer;
+}
+
+SandboxServer::ScriptedAnswer taskTypesAnswer(const QJsonArray &types, int delayMs)
+{
+    auto answer = SandboxServer::json(QJsonObject {{"status", 1}, {"statusInfo", "类型查询成功"}, {"typeList", types}});
+    answer.delayMs = delayMs;
+    return answer;
+}
+
+SandboxServer::ScriptedAnswer infoTypeAnswer()
+{
+    return SandboxServer::json(
+        QJsonObject {{"status", 1},
+                     {"statusInfo", "查询成功"},
+                     {"questionlist", QJsonArray {QJsonObject {{"name", "临时工单照片"}, {"value", 6}}}}});
+}
+
 } // namespace WorkOrderAnswers

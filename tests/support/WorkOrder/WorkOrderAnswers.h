@@ -38,4 +38,17 @@ SandboxServer::ScriptedAnswer groupAnswer(const QJsonArray &groups);
 // The answer of an action that carries nothing but its outcome (delete, receive).
 SandboxServer::ScriptedAnswer statusAnswer(int status, const QString &text);
 
+// The temporary work order's merchant lookup ("businessManage/getMerchantInfo"): a terminal of a
+// sub-branch's "terminalList", a merchant with its sub-branches under "sumberList" (its mobile
+// null, as the back end sends it when none is known), and the answer with the merchants under
+// "merchantList", after delayMs.
+QJsonObject lookupTerminal(const QString &no, const QString &model);
+QJsonObject lookupMerchant(const QString &name, const QJsonArray &subbranches);
+SandboxServer::ScriptedAnswer merchantLookupAnswer(const QJsonArray &merchants, const QString &text = "商户查询成功",
+                                                   int delayMs = 0);
+// The temporary work order's types ("taskManage/getOccasionalTaskType"): "typeList", after delayMs.
+SandboxServer::ScriptedAnswer taskTypesAnswer(const QJsonArray &types, int delayMs = 0);
+// The photographs' info types ("questionlist"): the temporary work order's one, 6.
+SandboxServer::ScriptedAnswer infoTypeAnswer();
+
 } // namespace WorkOrderAnswers

@@ -1,10 +1,12 @@
 #pragma once
 
 // What the work-order screen tests share: the scenes, a navigation to push the screen under test
-// onto, and list answers in the back end's shape. The signed-in demo user is TestUsers'.
+// onto (the kit's ScreenStack), and list answers in the back end's shape. The signed-in demo user
+// is TestUsers'.
 #include "DIYTextField.h"
 #include "MyTaskDetailViewController.h"
 #include "NavigationController.h"
+#include "SignedInScreenTest.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestUsers.h"
@@ -23,32 +25,17 @@
 
 namespace WorkOrderTests {
 
-// A sign-in scene that does nothing, so that an expired sign-in can be seen arriving.
-class SignInStub : public ViewController
-{
-};
-
-// The work-order scenes, with sign-in stubs in place of the shell's.
+// The work-order scenes, with a sign-in stand-in in place of the shell's.
 inline void registerScenes()
 {
-    UiTest::resetScreens();
-    Storyboard::clearForTesting();
-    Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new SignInStub); });
-    Storyboard::registerScene("Login", "loginVc", [] { return new SignInStub; });
-    registerWorkOrderScenes();
+    ScreenStack::registerWithSignInStub(registerWorkOrderScenes);
 }
 
-// A fresh in-process back end for one test case, the work-order scenes and zhangwei signed in;
+// A fresh in-process back end for the program, the work-order scenes and zhangwei signed in;
 // null when the back end cannot start or the user not be stored.
 inline std::unique_ptr<TestBackend> startSignedIn()
 {
-    auto backend = std::make_unique<TestBackend>();
-    if (!backend->start())
-        return nullptr;
-    registerScenes();
-    if (!TestUsers::signIn(TestUsers::ZhangWei, backend.get()))
-        return nullptr;
-    return backend;
+    return ScreenStack::startSignedIn(registerWorkOrderScenes);
 }
 
 // The "id" of each row, in order.
@@ -60,30 +47,9 @@ inline QStringList ids(const QVariantList &rows)
     return out;
 }
 
-// The scene pushed onto a navigation with a screen under it (the home screen's place).
-inline NavigationController *push(ViewController *screen)
-{
-    auto *navigation = new NavigationController(new ViewController);
-    Window::instance()->setRootViewController(navigation);
-    Window::instance()->makeKeyAndVisible();
-    navigation->pushViewController(screen, false);
-    return navigation;
-}
-
-// The screen on top of navigation comes into view again: a screen pushed over it and popped.
-inline void appearAgain(NavigationController *navigation)
-{
-    navigation->pushViewController(new ViewController, false);
-    navigation->popViewController(false);
-}
-
-// The expired sign-in arrived: the sign-in is presented over the window.
-inline bool signInShown()
-{
-    if (!Window::exists() || Window::instance()->presentedViewControllers().isEmpty())
-        return false;
-    return Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi");
-}
+using ScreenStack::appearAgain;
+using ScreenStack::push;
+using ScreenStack::signInShown;
 
 // A list row of the back end's shape.
 inline QJsonObject row(const QString &id, const QString &state, const QString &merchantName = "测试商户")

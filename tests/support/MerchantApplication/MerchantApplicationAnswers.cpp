@@ -1,0 +1,49 @@
+#include "MerchantApplicationAnswers.h"
+
+namespace MerchantApplicationAnswers {
+
+QJsonObject merchant(const QString &id, const QString &name)
+{
+    return {{"merchantProtocolId", id},
+            {"merchantName", name},
+            {"CollectTime", "2025-03-04"},
+            {"merchantAdress", "北京市海淀区中关村大街27号"}};
+}
+
+SandboxServer::ScriptedAnswer searchAnswer(const QJsonValue &status, const QString &text, const QJsonArray &rows)
+{
+    return SandboxServer::json(QJsonObject {{"status", status}, {"statusInfo", text}, {"merList", rows}});
+}
+
+QJsonObject progressRecord(const QString &installed, const QString &total, const QString &name)
+{
+    QJsonArray protocolNodes;
+    for (const char *person : {"张伟", "赵倩", "刘晓东"})
+        protocolNodes.append(QJsonObject {{"person", person}, {"time", "2025-03-04 14:30:00"},
+                                          {"schedule", "审核"}, {"descr", "同意"}});
+    return {{"merchantStatus", "装机中"},
+            {"merchantName", name},
+            {"terminalInstalled", installed},
+            {"terminalTotal", total},
+            {"protocolNodes", protocolNodes},
+            {"taskNodes", QJsonArray {QJsonObject {{"submerName", "中关村大街店"}, {"taskNo", "GD2025030021"}}}}};
+}
+
+SandboxServer::ScriptedAnswer progressAnswer(const QJsonValue &status, const QJsonArray &records)
+{
+    return SandboxServer::json(QJsonObject {{"status", status}, {"statusinfo", "查询成功"}, {"jsonData", records}});
+}
+
+QJsonObject province(const QString &name, const QString &code)
+{
+    return {{QStringLiteral("provinceName"), name}, {QStringLiteral("provinceCode"), code}};
+}
+
+SandboxServer::ScriptedAnswer provinces(const QJsonArray &list)
+{
+    return SandboxServer::json(QJsonObject {{QStringLiteral("status"), 1},
+                                            {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
+                                            {QStringLiteral("provinceList"), list}});
+}
+
+} // namespace MerchantApplicationAnswers
