@@ -3,6 +3,7 @@
 #include "ScheduleInfoViewController.h"
 #include "ScheduleViewController.h"
 #include "Storyboard.h"
+#include "TreatyViewController.h"
 
 void registerMerchantApplicationScenes()
 {
@@ -15,4 +16,12 @@ void registerMerchantApplicationScenes()
     Storyboard::registerSegue(QStringLiteral("ScheduleViewController"), QStringLiteral("ScheduleInfoSegue"),
                               QStringLiteral("ScheduleSearch"), QStringLiteral("ScheduleInfo"),
                               Storyboard::SegueKind::Push);
+
+    // The saved applications (a home tile), pushed onto the home navigation; from them the
+    // collection form opens for a stored application or a new one.
+    Storyboard::registerScene(QStringLiteral("TreatyCollect"), QStringLiteral("TreatyCollectNavi"),
+                              [] { return new TreatyViewController; });
+    for (const QString &segue : {TreatyViewController::UpdateSegue, TreatyViewController::NewSegue})
+        Storyboard::registerSegue(QStringLiteral("TreatyViewController"), segue, QStringLiteral("TreatyCollect"),
+                                  QStringLiteral("CollectViewController"), Storyboard::SegueKind::Push);
 }
