@@ -20,6 +20,8 @@ void registerTMSDemo(SandboxServer &server); // terminal-management requests (De
 void registerRegionDemo(SandboxServer &server);
 // The document types of the collection form's photo section (DemoMerDocument.cpp).
 void registerMerDocumentDemo(SandboxServer &server);
+// The collection form's template of sections (DemoCollect.cpp).
+void registerCollectDemo(SandboxServer &server);
 // The temporary work order: merchants, business and document types, the work order
 // (DemoTemporaryTask.cpp); registered by registerWorkOrderDemo. An accepted temporary work order
 // becomes a work order through add(task): the work orders give it its "id", "taskId", "taskNo"

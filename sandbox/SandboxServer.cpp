@@ -389,6 +389,7 @@ void SandboxServer::loadDemoData()
     registerTMSDemo(*this);
     registerRegionDemo(*this);
     registerMerDocumentDemo(*this);
+    registerCollectDemo(*this);
 
     m_demoState.addSection(
         QStringLiteral("sessions"),
