@@ -886,7 +886,16 @@ CollectViewController *storedCollectForm(Context &context, int section)
     stored.treatyIndex = 1;
     stored.recordId = QStringLiteral("0B6E7E57-5A1E-4E0C-9C41-5F1D2A7B3C99");
     stored.status = 2;
-    stored.submitDict = QVariantMap {{"merInfo", merInfo}, {"merApply", merApply}, {"merPhotoList", QVariantList()}};
+    // Two photographs taken earlier: the licence and the shop front.
+    QVariantList photoList;
+    const QList<QPair<QString, QColor>> photos = {{QStringLiteral("501"), QColor(70, 110, 170)},
+                                                  {QStringLiteral("503"), QColor(200, 64, 56)}};
+    for (const auto &[typeId, color] : photos) {
+        const QString name = QStringLiteral("gallery-application-%1.jpg").arg(typeId);
+        shopPhoto(QStringLiteral("华联便利"), color).save(Paths::documentFile(name), "JPEG", 80);
+        photoList << QVariantMap {{"recordId", stored.recordId}, {"typeId", typeId}, {"filePath", name}};
+    }
+    stored.submitDict = QVariantMap {{"merInfo", merInfo}, {"merApply", merApply}, {"merPhotoList", photoList}};
     HandOver::set(form, "operatingFlag", 1);
     HandOver::set(form, "treatyInfo", stored.toDictionary());
     if (!context.pushOnHome(form))
@@ -902,7 +911,9 @@ CollectViewController *storedCollectForm(Context &context, int section)
     Context::waitFor([form, section] {
         QWidget *view = form->allViewList().value(section);
         auto *apply = qobject_cast<MerApplyView *>(view);
-        return view && view->isVisible() && (!apply || !apply->waitHud()->isShowing());
+        auto *photos = qobject_cast<MerPhotoView *>(view);
+        return view && view->isVisible() && (!apply || !apply->waitHud()->isShowing())
+            && (!photos || !photos->photoViews().isEmpty());
     }, 3000);
     Context::settle();
     return form;

@@ -1,6 +1,7 @@
 #include "MerchantApplicationScenes.h"
 
 #include "CollectViewController.h"
+#include "PhotoViewController.h"
 #include "ScheduleInfoViewController.h"
 #include "ScheduleViewController.h"
 #include "Storyboard.h"
@@ -25,6 +26,7 @@ void registerCollectForm()
     for (const QString &segue : {TreatyViewController::UpdateSegue, TreatyViewController::NewSegue})
         Storyboard::registerSegue(QStringLiteral("TreatyViewController"), segue, QStringLiteral("TreatyCollect"),
                                   QStringLiteral("CollectViewController"), Storyboard::SegueKind::Push);
+    PhotoViewController::registerPhotoSegue(QStringLiteral("CollectViewController"), QStringLiteral("TreatyCollect"));
     Storyboard::registerSegue(QStringLiteral("TreatyReturnViewController"), QStringLiteral("collectTreatySegue"),
                               QStringLiteral("TreatyCollect"), QStringLiteral("CollectViewController"),
                               Storyboard::SegueKind::Push);
