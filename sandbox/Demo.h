@@ -22,6 +22,8 @@ void registerRegionDemo(SandboxServer &server);
 void registerMerDocumentDemo(SandboxServer &server);
 // The collection form's template of sections (DemoCollect.cpp).
 void registerCollectDemo(SandboxServer &server);
+// The application section's choice lists: equipment types, merchant categories, fee rates (DemoApplyLists.cpp).
+void registerApplyListsDemo(SandboxServer &server);
 // The temporary work order: merchants, business and document types, the work order
 // (DemoTemporaryTask.cpp); registered by registerWorkOrderDemo. An accepted temporary work order
 // becomes a work order through add(task): the work orders give it its "id", "taskId", "taskNo"

@@ -390,6 +390,7 @@ void SandboxServer::loadDemoData()
     registerRegionDemo(*this);
     registerMerDocumentDemo(*this);
     registerCollectDemo(*this);
+    registerApplyListsDemo(*this);
 
     m_demoState.addSection(
         QStringLiteral("sessions"),

@@ -30,7 +30,9 @@
 #include "TMSUpdateViewController.h"
 #include "MoreAppViewController.h"
 #include "TouchScrollArea.h"
+#include "MerApplyView.h"
 #include "MerBaseView.h"
+#include "MerTerminalView.h"
 #include "MerPhotoView.h"
 #include "MerchantApplicationScenes.h"
 #include "ApplicationStore.h"
@@ -254,41 +256,34 @@ private:
     QWidget *m_page = nullptr;
 };
 
-// The collection form's base-information section as the form will hold it: the form's section
-// bar above, its button below, the section in position mode at the demo position (the sandbox's
-// geocoder answers for it) with a merchant's name typed in.
-class MerBaseHost : public ViewController
+// A section of the collection form as the form will hold it: the form's section bar above (the
+// section's segment chosen), its button below, the section between.
+class MerSectionHost : public ViewController
 {
     Q_OBJECT
 
 public:
-    MerBaseHost() { setTitle(QStringLiteral("商户信息采集")); }
+    MerSectionHost(int segment, std::function<QWidget *(ViewController *host)> make)
+        : m_segment(segment), m_make(std::move(make))
+    {
+        setTitle(QStringLiteral("商户信息采集"));
+    }
 
-    MerBaseView *section() const { return m_section; }
+    QWidget *sectionView() const { return m_sectionView; }
 
 protected:
     void viewDidLoad() override
     {
         formBackground(this);
-        auto *sections = new SegmentedControl({QStringLiteral("基本信息"), QStringLiteral("申请信息"), QStringLiteral("影像资料")}, this);
-        sections->setGeometry(5, 5, 420, 35);
-        sections->setSelectedSegmentIndex(0);
-        m_next = new QPushButton(QStringLiteral("下一步"), this);
+        auto *sections = new SegmentedControl(
+            {QStringLiteral("基本信息"), QStringLiteral("申请信息"), QStringLiteral("影像资料"), QStringLiteral("终端信息")}, this);
+        sections->setGeometry(5, 5, 560, 35);
+        sections->setSelectedSegmentIndex(m_segment);
+        m_next = new QPushButton(m_segment == 3 ? QStringLiteral("保存") : QStringLiteral("下一步"), this);
         m_next->setStyleSheet(QStringLiteral("QPushButton { background: rgb(82, 123, 201); color: white; border: none;"
                                              " border-radius: 6px; font-size: 18px; }"));
-
-        m_section = MerBaseView::merBaseView(this);
-        auto *source = new ScriptedPositionSource;
-        source->moveTo(QGeoCoordinate(39.90872, 116.39750));
-        m_section->setLocationManager(new LocationManager(source, nullptr));
-        MerBaseValues values;
-        values.cRegisterExpiration = values.cTaxCerDuedate = values.cOrgNumDuedate = QStringLiteral("2049/12/31");
-        values.cCustomerMasterName = QStringLiteral("张伟");
-        m_section->setValues(values);
-        m_section->textField(QStringLiteral("merNameField"))->setText(QStringLiteral("北京华联便利店有限公司"));
-        m_section->textField(QStringLiteral("merIntroField"))->setText(QStringLiteral("华联便利"));
-        m_section->setIsLocation(true);
-        m_section->show();
+        m_sectionView = m_make(this);
+        m_sectionView->show();
         layoutParts();
     }
 
@@ -301,14 +296,44 @@ protected:
 private:
     void layoutParts()
     {
-        if (!m_section)
+        if (!m_sectionView)
             return;
-        m_section->setGeometry(MerBaseView::frameIn(size()));
+        m_sectionView->setGeometry(MerBaseView::frameIn(size()));
         m_next->setGeometry(20, height() - 65, width() - 40, 50);
     }
 
-    MerBaseView *m_section = nullptr;
+    int m_segment;
+    std::function<QWidget *(ViewController *host)> m_make;
+    QWidget *m_sectionView = nullptr;
     QPushButton *m_next = nullptr;
+};
+
+// The base-information section in position mode at the demo position (the sandbox's geocoder
+// answers for it) with a merchant's name typed in.
+class MerBaseHost : public MerSectionHost
+{
+    Q_OBJECT
+
+public:
+    MerBaseHost()
+        : MerSectionHost(0, [](ViewController *host) {
+              MerBaseView *section = MerBaseView::merBaseView(host);
+              auto *source = new ScriptedPositionSource;
+              source->moveTo(QGeoCoordinate(39.90872, 116.39750));
+              section->setLocationManager(new LocationManager(source, nullptr));
+              MerBaseValues values;
+              values.cRegisterExpiration = values.cTaxCerDuedate = values.cOrgNumDuedate = QStringLiteral("2049/12/31");
+              values.cCustomerMasterName = QStringLiteral("张伟");
+              section->setValues(values);
+              section->textField(QStringLiteral("merNameField"))->setText(QStringLiteral("北京华联便利店有限公司"));
+              section->textField(QStringLiteral("merIntroField"))->setText(QStringLiteral("华联便利"));
+              section->setIsLocation(true);
+              return section;
+          })
+    {
+    }
+
+    MerBaseView *section() const { return static_cast<MerBaseView *>(sectionView()); }
 };
 
 // A merchant's signature on the pad, drawn with the mouse through the turned screen: a few
@@ -919,6 +944,28 @@ CollectViewController *storedCollectForm(Context &context, int section)
     return form;
 }
 
+// The application section of a new application once all six lists have come, the applicant typed.
+MerApplyView *merApply(Context &context)
+{
+    auto *host = new MerSectionHost(1, [](ViewController *host) {
+        MerApplyView *section = MerApplyView::merApplyView(host);
+        section->nameField()->setText(QStringLiteral("李明"));
+        section->numField()->setText(QStringLiteral("2"));
+        section->getEquipemtTypeData();
+        section->getMMCBigData();
+        section->getCessOtherData();
+        return section;
+    });
+    if (!context.pushOnHome(host))
+        return nullptr;
+    auto *section = static_cast<MerApplyView *>(host->sectionView());
+    const bool filled = Context::waitFor([section] {
+        return !section->merCessField()->title().isEmpty() && !section->merCessOtherField()->title().isEmpty()
+            && !section->equipmentTypeIdField()->title().isEmpty() && !section->waitHud()->isShowing();
+    });
+    return filled ? section : (context.fail(QStringLiteral("the lists did not fill the section")), nullptr);
+}
+
 TaskPerformController *performScreen(Context &context, const QString &taskId)
 {
     QVariantMap task;
@@ -1411,6 +1458,30 @@ const QList<Screen> &screens()
              UiTest::tap(host->section()->cTaxCerDuedateField());
              return (host->section()->datePicker() && host->section()->datePicker()->isVisible())
                  || c.fail(QStringLiteral("no date picker"));
+         }},
+        {QStringLiteral("merchant-application-apply"),
+         QStringLiteral("A new merchant application's application section: equipment, the merchant category down to the "
+                        "fee rate, each field showing its list's first entry."),
+         [](Context &c) { return merApply(c) != nullptr; }},
+        {QStringLiteral("merchant-application-apply-types"),
+         QStringLiteral("The application section's merchant types open: those of the chosen class and subclass."),
+         [](Context &c) {
+             MerApplyView *section = merApply(c);
+             if (!section)
+                 return false;
+             UiTest::tap(section->merTypeField());
+             DIYSelectView *list = section->selectView(MerApplyView::MerTypeTag);
+             return (list && list->isVisible()) || c.fail(QStringLiteral("no merchant type list"));
+         }},
+        {QStringLiteral("merchant-application-terminal"),
+         QStringLiteral("The terminal section: the serial numbers of the terminal, the deposit and the service contract."),
+         [](Context &c) {
+             auto *host = new MerSectionHost(3, [](ViewController *host) {
+                 MerTerminalView *section = MerTerminalView::merTerminalView(host);
+                 section->setValues({QStringLiteral("00000302T6A19011"), QStringLiteral("YJ2025030021"), QString()});
+                 return section;
+             });
+             return c.pushOnHome(host);
          }},
     };
     return table;

@@ -264,8 +264,8 @@ QWidget *CollectViewController::makeSection(const CollectTemplate::Entry &entry)
     case CollectSection::Apply:
         m_applyView = MerApplyView::merApplyView(this);
         m_applyView->setDelegate(this);
-        watchTextControl(m_applyView->nameField());
-        watchTextControl(m_applyView->numField());
+        for (QWidget *control : m_applyView->inputControls())
+            watchTextControl(control);
         return m_applyView;
     case CollectSection::Photo:
         if (m_operatingFlag == OperatingFlag::New)
@@ -276,9 +276,8 @@ QWidget *CollectViewController::makeSection(const CollectTemplate::Entry &entry)
         return m_photoView;
     case CollectSection::Terminal:
         m_terminalView = MerTerminalView::merTerminalView(this);
-        watchTextControl(m_terminalView->terminalSNField());
-        watchTextControl(m_terminalView->terminalServiceSNField());
-        watchTextControl(m_terminalView->depositSNField());
+        for (QWidget *control : m_terminalView->inputControls())
+            watchTextControl(control);
         return m_terminalView;
     }
     return nullptr;
