@@ -23,6 +23,8 @@ using ApplicationFilter = std::function<bool(const QJsonObject &application)>;
 void setApplicationFilter(SandboxServer &server, ApplicationFilter accept); // terminal-management requests (DemoTMS.cpp)
 // The province, city and county lists and the reverse geocoding of the demo positions (DemoRegion.cpp).
 void registerRegionDemo(SandboxServer &server);
+// The document types of the collection form's photo section (DemoMerDocument.cpp).
+void registerMerDocumentDemo(SandboxServer &server);
 // The collection form's template of sections (DemoCollect.cpp).
 void registerCollectDemo(SandboxServer &server);
 // The application section's choice lists: equipment types, merchant categories, fee rates (DemoApplyLists.cpp).

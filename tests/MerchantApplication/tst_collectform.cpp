@@ -162,7 +162,7 @@ private Q_SLOTS:
         QFile::remove(ApplicationStore::filePath());
     }
 
-    // The home tile's scene opens a new application's form, which asks for its template with the
+    // The form's scene opens a new application's form, which asks for its template with the
     // user's ids and builds a section per entry behind a segment 140 points wide.
     void templateBuildsSections_data()
     {
@@ -177,7 +177,7 @@ private Q_SLOTS:
     {
         QFETCH(int, flag);
         QFETCH(QString, lastTitle);
-        auto *form = qobject_cast<CollectViewController *>(Storyboard::instantiate("TreatyCollect", "TreatyCollectNavi"));
+        auto *form = qobject_cast<CollectViewController *>(Storyboard::instantiate("TreatyCollect", "CollectViewController"));
         QVERIFY(form);
         const QVariantMap handed = flag == 0 ? QVariantMap() : storeApplication(completeSubmitDict());
         openBuilt(form, flag, handed);

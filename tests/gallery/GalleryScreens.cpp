@@ -36,6 +36,7 @@
 #include "MerTerminalView.h"
 #include "MerPhotoView.h"
 #include "MerchantApplicationScenes.h"
+#include "ApplicationStore.h"
 #include "MessageCodeViewController.h"
 #include "MyTaskDetailViewController.h"
 #include "MyTaskViewController.h"
@@ -65,6 +66,8 @@
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
 #include "Storyboard.h"
+#include "TreatyListModel.h"
+#include "TreatyViewController.h"
 #include "TaskReturnViewController.h"
 #include "TaskSearchDriver.h"
 #include "TaskSearchViewController.h"
@@ -763,6 +766,60 @@ ScheduleInfoViewController *scheduleProgress(Context &context)
     return detail;
 }
 
+// Applications kept on this tablet, as the collection form leaves them: one a day over a week, one
+// of them incomplete, one whose photographs are still to go.
+bool seedSavedApplications(Context &context)
+{
+    QFile::remove(ApplicationStore::filePath());
+    struct Saved
+    {
+        const char16_t *merName;
+        const char16_t *people;
+        TreatyStatus status;
+    };
+    const QList<Saved> saved {
+        {u"北京华联便利店（中关村店）", u"王建国", TreatyStatus::Untreated},
+        {u"鲜果时光水果超市", u"李秀英", TreatyStatus::Incomplete},
+        {u"老北京炸酱面馆", u"赵志强", TreatyStatus::PhotosNotUploaded},
+        {u"优品生活百货", u"陈静", TreatyStatus::Failed},
+        {u"晨光文具（海淀店）", u"刘洋", TreatyStatus::PhotosNotSynced},
+    };
+    ApplicationStore store;
+    for (int i = 0; i < saved.size(); ++i) {
+        const QVariantMap merInfo {{QStringLiteral("merName"), QString::fromUtf16(saved.at(i).merName)},
+                                   {QStringLiteral("people"), QString::fromUtf16(saved.at(i).people)}};
+        const QVariantMap submit {{QStringLiteral("merInfo"), merInfo}, {QStringLiteral("merPhotoList"), QVariantList()}};
+        const QDateTime at(QDate(2026, 12, 8 + i), QTime(9 + i, 12 * i % 60, 30));
+        const QString id = QStringLiteral("6F1C2A4E-0B7D-4C1E-9A3F-00000000000%1").arg(i);
+        if (!store.append(TreatyInfo::collected(id, submit, saved.at(i).status, at)).ok())
+            return context.fail(QStringLiteral("the demo applications could not be stored"));
+    }
+    return true;
+}
+
+// The saved applications from the collection tile, the second one ticked.
+TreatyViewController *savedApplications(Context &context)
+{
+    registerMerchantApplicationScenes();
+    if (!seedSavedApplications(context))
+        return nullptr;
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->treatyCollectBtn());
+    auto *list = context.shownAs<TreatyViewController>();
+    if (!list || !Context::waitFor([list] { return list->model()->rowCount() == 5; })) {
+        context.fail(QStringLiteral("the collection tile opened no list of saved applications"));
+        return nullptr;
+    }
+    UiTest::tapAt(list->tableView()->viewport(), list->checkBtnRect(1).center());
+    if (list->model()->checkedIds().size() != 1) {
+        context.fail(QStringLiteral("the tick box did not tick"));
+        return nullptr;
+    }
+    return list;
+}
+
 // My work orders opened from the home tile, the ones to do listed.
 MyTaskViewController *myTasks(Context &context)
 {
@@ -845,6 +902,12 @@ CollectViewController *newCollectForm(Context &context)
     if (!screen)
         return nullptr;
     UiTest::tap(screen->treatyCollectBtn());
+    auto *list = context.shownAs<TreatyViewController>();
+    if (!list) {
+        context.fail(QStringLiteral("the collection tile opened no list of saved applications"));
+        return nullptr;
+    }
+    UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("addTreatyButton")));
     auto *form = context.shownAs<CollectViewController>();
     if (!form || !Context::waitFor([form] {
             return form->baseView() && !form->baseView()->areaId().isEmpty() && !form->baseView()->waitHud()->isShowing()
@@ -875,7 +938,16 @@ CollectViewController *storedCollectForm(Context &context, int section)
     stored.treatyIndex = 1;
     stored.recordId = QStringLiteral("0B6E7E57-5A1E-4E0C-9C41-5F1D2A7B3C99");
     stored.status = 2;
-    stored.submitDict = QVariantMap {{"merInfo", merInfo}, {"merApply", merApply}, {"merPhotoList", QVariantList()}};
+    // Two photographs taken earlier: the licence and the shop front.
+    QVariantList photoList;
+    const QList<QPair<QString, QColor>> photos = {{QStringLiteral("501"), QColor(70, 110, 170)},
+                                                  {QStringLiteral("503"), QColor(200, 64, 56)}};
+    for (const auto &[typeId, color] : photos) {
+        const QString name = QStringLiteral("gallery-application-%1.jpg").arg(typeId);
+        shopPhoto(QStringLiteral("华联便利"), color).save(Paths::documentFile(name), "JPEG", 80);
+        photoList << QVariantMap {{"recordId", stored.recordId}, {"typeId", typeId}, {"filePath", name}};
+    }
+    stored.submitDict = QVariantMap {{"merInfo", merInfo}, {"merApply", merApply}, {"merPhotoList", photoList}};
     HandOver::set(form, "operatingFlag", 1);
     HandOver::set(form, "treatyInfo", stored.toDictionary());
     if (!context.pushOnHome(form))
@@ -891,7 +963,9 @@ CollectViewController *storedCollectForm(Context &context, int section)
     Context::waitFor([form, section] {
         QWidget *view = form->allViewList().value(section);
         auto *apply = qobject_cast<MerApplyView *>(view);
-        return view && view->isVisible() && (!apply || !apply->waitHud()->isShowing());
+        auto *photos = qobject_cast<MerPhotoView *>(view);
+        return view && view->isVisible() && (!apply || !apply->waitHud()->isShowing())
+            && (!photos || !photos->photoViews().isEmpty());
     }, 3000);
     Context::settle();
     return form;
@@ -1362,8 +1436,21 @@ const QList<Screen> &screens()
              UiTest::tap(detail->commerceBtn());
              return detail->termianltable()->isVisible() || c.fail(QStringLiteral("the task list did not unfold"));
          }},
+        {QStringLiteral("saved-applications"),
+         QStringLiteral("The merchant applications kept on this tablet (the home tile 商户进件): one ticked, each with its "
+                        "status."),
+         [](Context &c) { return savedApplications(c) != nullptr; }},
+        {QStringLiteral("saved-applications-delete"),
+         QStringLiteral("删除 with a ticked application: the question before anything goes."),
+         [](Context &c) {
+             TreatyViewController *list = savedApplications(c);
+             if (!list)
+                 return false;
+             UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("removeTreatyButton")));
+             return !AlertView::openAlerts().isEmpty() || c.fail(QStringLiteral("no question before deleting"));
+         }},
         {QStringLiteral("merchant-application-form"),
-         QStringLiteral("A new merchant application (the home tile 商户进件): the template's sections behind their "
+         QStringLiteral("A new merchant application (the home tile 商户进件, then 新增): the template's sections behind their "
                         "segments, the base information first, with \"下一步\" below."),
          [](Context &c) { return newCollectForm(c) != nullptr; }},
         {QStringLiteral("merchant-application-form-stored-base"),

@@ -40,8 +40,14 @@ void RowTable::placeTitles()
     const double scale = m_layoutWidth > 0 ? double(m_header->width()) / m_layoutWidth : 1.0;
     for (int i = 0; i < m_titles.size(); ++i) {
         const HeaderColumn &column = m_columns.at(i);
-        m_titles.at(i)->setGeometry(QRectF(column.x * scale, 0, column.width * scale, m_headerHeight).toRect());
+        m_titles.at(i)->setGeometry(scaledColumn(column.x, column.width, scale, m_headerHeight));
     }
+}
+
+QRect RowTable::scaledColumn(int x, int width, double scale, int height)
+{
+    const int left = qRound(x * scale);
+    return QRect(left, 0, qRound((x + width) * scale) - left, height);
 }
 
 QLabel *RowTable::headerTitle(const QString &text, QWidget *header)

@@ -5,6 +5,7 @@
 #include "CollectActions.h"
 #include "CollectFieldLimit.h"
 #include "CollectInput.h"
+#include "CollectPhotos.h"
 #include "DIYTextField.h"
 #include "EndEditing.h"
 #include "Formats.h"
@@ -141,6 +142,8 @@ void CollectViewController::viewWillAppear(bool animated)
         navigation->setNavigationBarHidden(false);
     if (m_keyboardLift)
         m_keyboardLift->setObserving(true);
+    if (m_photos)
+        m_photos->setFormShown(true);
 }
 
 void CollectViewController::viewWillDisappear(bool animated)
@@ -148,6 +151,14 @@ void CollectViewController::viewWillDisappear(bool animated)
     ViewController::viewWillDisappear(animated);
     if (m_keyboardLift)
         m_keyboardLift->setObserving(false);
+    if (m_photos)
+        m_photos->setFormShown(false);
+}
+
+void CollectViewController::prepareForSegue(StoryboardSegue &segue, QObject *sender)
+{
+    if (m_photos)
+        m_photos->prepareForSegue(segue, sender);
 }
 
 QRect CollectViewController::sectionFrame() const
@@ -257,6 +268,8 @@ QWidget *CollectViewController::makeSection(const CollectTemplate::Entry &entry)
         if (m_operatingFlag == OperatingFlag::New)
             m_merPhotoList.clear();
         m_photoView = MerPhotoView::merPhotoView(this);
+        m_photos = new CollectPhotos(this, m_photoView, m_waitHud, qint64(m_operatingFlag), m_recordId, m_merPhotoList,
+                                     m_userInfo, [this] { exitToBefore(); });
         return m_photoView;
     case CollectSection::Terminal:
         m_terminalView = MerTerminalView::merTerminalView(this);
@@ -337,9 +350,11 @@ void CollectViewController::firstVisit(CollectSection section)
         m_applyView->getMMCBigData();
         m_applyView->getCessOtherData();
     }
-    if (section == CollectSection::Photo && !m_photoFlag && m_photoView) {
+    if (section == CollectSection::Photo && !m_photoFlag && m_photos) {
         m_photoFlag = true;
-        m_photoView->setMerPhotoList(m_merPhotoList);
+        for (const CollectTemplate::Entry &entry : std::as_const(m_templateList))
+            if (entry.section == CollectSection::Photo)
+                m_photos->firstVisit(entry.actionId, entry.templetVersion);
     }
 }
 
@@ -391,8 +406,8 @@ CollectRecord::Collected CollectViewController::collected() const
         values.apply = m_applyView->values();
     if (m_terminalView)
         values.terminal = m_terminalView->values();
-    if (m_photoView)
-        values.merPhotoList = m_merPhotoList;
+    if (m_photos)
+        values.merPhotoList = m_photos->merPhotoList();
     // The collecting user is the one signed in now; the rest of the user's values are those the
     // form opened with.
     const MerInfo::Collector user {UserRecord::stored().userId(), m_userInfo.branchUserId(),
@@ -424,6 +439,8 @@ void CollectViewController::submit()
     }
     // Stored: a later save (should the form still show) replaces it rather than adding another.
     m_operatingFlag = OperatingFlag::Edit;
+    if (m_photos)
+        m_photos->saved();
     leave();
 }
 
@@ -490,6 +507,8 @@ void CollectViewController::exitToBefore()
 
 void CollectViewController::reback()
 {
+    if (m_photos)
+        m_photos->abandon();
     leave();
 }
 

@@ -1,29 +1,32 @@
 #include "MerchantApplicationScenes.h"
 
 #include "CollectViewController.h"
+#include "PhotoViewController.h"
 #include "ScheduleInfoViewController.h"
 #include "ScheduleViewController.h"
 #include "Storyboard.h"
+#include "TreatyViewController.h"
 
 namespace {
 
-// The collection tile's root. Until the saved-applications list stands there, the tile opens a
-// new application's form directly.
+// The collection tile's root: the saved applications, pushed onto the home navigation.
 void registerTreatyCollectRoot()
 {
     Storyboard::registerScene(QStringLiteral("TreatyCollect"), QStringLiteral("TreatyCollectNavi"),
-                              [] { return new CollectViewController; });
+                              [] { return new TreatyViewController; });
 }
 
-// The collection form: a new application from the saved-applications list, a stored one to edit
-// ("TreatyUpdateSegue") and a returned one ("collectTreatySegue", from the returned list).
+// The collection form: a new application from the saved-applications list ("TreatyNewSegue"), a
+// stored one to edit ("TreatyUpdateSegue") and a returned one ("collectTreatySegue", from the
+// returned list).
 void registerCollectForm()
 {
     Storyboard::registerScene(QStringLiteral("TreatyCollect"), QStringLiteral("CollectViewController"),
                               [] { return new CollectViewController; });
-    Storyboard::registerSegue(QStringLiteral("TreatyViewController"), QStringLiteral("TreatyUpdateSegue"),
-                              QStringLiteral("TreatyCollect"), QStringLiteral("CollectViewController"),
-                              Storyboard::SegueKind::Push);
+    for (const QString &segue : {TreatyViewController::UpdateSegue, TreatyViewController::NewSegue})
+        Storyboard::registerSegue(QStringLiteral("TreatyViewController"), segue, QStringLiteral("TreatyCollect"),
+                                  QStringLiteral("CollectViewController"), Storyboard::SegueKind::Push);
+    PhotoViewController::registerPhotoSegue(QStringLiteral("CollectViewController"), QStringLiteral("TreatyCollect"));
     Storyboard::registerSegue(QStringLiteral("TreatyReturnViewController"), QStringLiteral("collectTreatySegue"),
                               QStringLiteral("TreatyCollect"), QStringLiteral("CollectViewController"),
                               Storyboard::SegueKind::Push);
