@@ -8,8 +8,14 @@
 #include "Config.h"
 #include "LocationManager.h"
 #include "ApplicationStore.h"
+#include "BatchTrial.h"
+#include "BatchUploadRunner.h"
+#include "PhotoTestSupport.h"
+#include "TestBackend.h"
+#include "UserDefaults.h"
 #include "Image.h"
 #include "LayoutCheck.h"
+#include "LogWatch.h"
 #include "MainScreenTest.h"
 #include "MerchantApplicationScenes.h"
 #include "NavigationController.h"
@@ -121,7 +127,7 @@ class TestTreatyScreen : public MainScreenTest
     Q_OBJECT
 
 public:
-    TestTreatyScreen() : MainScreenTest(BackEnd::Scripted, StubSignIn, TestUsers::ZhangWei) { }
+    TestTreatyScreen() : MainScreenTest(BackEnd::Demo, StubSignIn, TestUsers::ZhangWei) { }
 
 private:
     QPointer<NavigationController> m_navi;
@@ -228,6 +234,39 @@ private Q_SLOTS:
         QVERIFY(tapAlertButton("删除"));
         QTRY_COMPARE(table()->model()->rowCount(), 38);
         QVERIFY(!storedIds().contains("R01") && !storedIds().contains("R38"));
+    }
+
+    // 上传 sends exactly the ticked applications, over the chosen network: the back end registers
+    // them, they leave the list with their photographs, and the unticked one stays as it was. The
+    // texts that went out are in the log with the merchants' names masked.
+    void uploadTicked()
+    {
+        m_backend->setSignedIn(TestUsers::ZhangWei.userId, true);
+        QVariantMap user = UserDefaults::standard().objectForKey(QStringLiteral("userInfo")).toMap();
+        user.insert(BatchTrial::userInfo(m_backend.server().uploadUrl()));
+        UserDefaults::standard().setObject(user, QStringLiteral("userInfo"));
+        UserDefaults::standard().synchronize();
+        ApplicationStore store;
+        for (const QString id : {"A", "B", "C"})
+            QVERIFY(BatchTrial::store(store, id));
+        open();
+        tapTick(0);
+        tapTick(2);
+        QTRY_COMPARE(m_screen->model()->checkedIds(), QStringList({"A", "C"}));
+        LogWatch log;
+        UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "treatySubmitButton"));
+        QTRY_VERIFY(PhotoTest::openSheet());
+        QVERIFY(PhotoTest::tapSheetButton("内网"));
+        QTRY_COMPARE_WITH_TIMEOUT(listedIds(m_screen), QStringList({"B"}), 15000);
+        QCOMPARE(storedIds(), QStringList({"B"}));
+        for (const QString &name : BatchTrial::photosOf("A") + BatchTrial::photosOf("C"))
+            QVERIFY2(!QFileInfo::exists(Paths::documentFile(name)), qPrintable(name));
+        for (const QString &name : BatchTrial::photosOf("B"))
+            QVERIFY2(QFileInfo::exists(Paths::documentFile(name)), qPrintable(name));
+        QTRY_VERIFY(!m_screen->uploadRunner()->isRunning());
+        QVERIFY(log.count("\"recordId\":\"C\"") > 0);
+        QCOMPARE(log.count("merName A"), 0);
+        QCOMPARE(log.count("people C"), 0);
     }
 
     void deleteTicked_data()

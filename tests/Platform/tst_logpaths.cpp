@@ -94,6 +94,9 @@ QList<MaskingRow> personalRows()
          "padServer/taskManage/getTaskList?userId=7&merchantName=***&user%20name=***&taskState=1"},
         {"a cut answer", R"(YES{"userName":"陈三","jsonData":[{"contactPerson":"林)",
          R"(YES{"userName":"***","jsonData":[{"contactPerson":"***")"},
+        {"a merchant application's contact, account and papers",
+         R"({"people":"何四","fBankCount":"何四","fBankNum":"6222","cCorCerNum":"1101","legalCardNo":"1101","fBankName":"工行","cLicenseNum":"9111"})",
+         R"({"people":"***","fBankCount":"***","fBankNum":"***","cCorCerNum":"***","legalCardNo":"***","fBankName":"***","cLicenseNum":"9111"})"},
         {"nothing personal", R"([{"status":1,"typeList":[{"typeName":"巡检","id":3}],"orgName":"北京分公司"}])",
          R"([{"status":1,"typeList":[{"typeName":"巡检","id":3}],"orgName":"北京分公司"}])"},
     };

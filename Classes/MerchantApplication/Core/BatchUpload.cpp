@@ -212,7 +212,8 @@ void BatchUpload::postTexts()
     }
     show(TextUploadingText, PhotoUploadJob::KeepShowing);
     m_result.posted = m_toPost;
-    Log::system(QString::fromUtf8(QJsonDocument::fromVariant(body).toJson(QJsonDocument::Compact)));
+    // What goes out, its personal values masked as every request line is.
+    Log::systemMasked(QString(), QString::fromUtf8(QJsonDocument::fromVariant(body).toJson(QJsonDocument::Compact)));
     RemoteCall::Request request;
     request.path = textPath(m_order.userInfo);
     request.method = BaseRequestMethodPost;

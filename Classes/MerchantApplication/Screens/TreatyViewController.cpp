@@ -1,5 +1,7 @@
 #include "TreatyViewController.h"
 
+#include "BatchUploadRunner.h"
+
 #include "AlertView.h"
 #include "BarButton.h"
 #include "HandOver.h"
@@ -207,8 +209,10 @@ void TreatyViewController::removeConfirmed(const QStringList &recordIds)
 
 void TreatyViewController::treatySubmit()
 {
-    // The bulk upload of the ticked applications is not part of this build yet.
-    qCInfo(lcApp).noquote() << "bulk upload asked for" << m_model->checkedIds().size() << "applications";
+    // The batch is what is ticked now; the list follows the store as the batch changes it.
+    if (!m_upload)
+        m_upload = new BatchUploadRunner(this);
+    m_upload->treatySubmit(m_model->checkedIds());
 }
 
 void TreatyViewController::startLocating()

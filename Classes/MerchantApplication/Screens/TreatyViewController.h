@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApplicationStore.h"
+#include "BatchUploadRunner.h"
 #include "LocationManager.h"
 #include "ViewController.h"
 
@@ -50,6 +51,8 @@ public:
     QString gpsLon() const { return m_gpsLon; }
     // The position request of the latest showing; it stops after its first fix.
     LocationManager *locationManager() const { return m_locationManager; }
+    // The bulk upload, once 上传 has been tapped.
+    BatchUploadRunner *uploadRunner() const { return m_upload; }
 
 public Q_SLOTS:
     // Deletes the ticked applications once the user confirms.
@@ -79,6 +82,7 @@ private:
     QLabel *m_emptyNote = nullptr;
     QPointer<ProgressHud> m_hud;
     QPointer<LocationManager> m_locationManager;
+    QPointer<BatchUploadRunner> m_upload;
     QString m_gpsLat;
     QString m_gpsLon;
     // The record the edit segue hands over.

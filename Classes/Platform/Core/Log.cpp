@@ -114,7 +114,7 @@ QString maskSecrets(const QString &text)
 
 namespace {
 
-// Whether a key names a person, a way to reach one, or a place. Keys are compared by their letters
+// Whether a key names a person, a way to reach one, a place, or a person's account or papers. Keys are compared by their letters
 // and digits alone ("contact person", "contact_person" and "contactPerson" alike). The names of
 // kinds of things, of the organisation's own units and of files stay readable.
 bool isPersonalKey(const QString &key)
@@ -135,7 +135,11 @@ bool isPersonalKey(const QString &key)
         QLatin1StringView("name"),     QLatin1StringView("phone"),    QLatin1StringView("mobile"),
         QLatin1StringView("contact"),  QLatin1StringView("person"),   QLatin1StringView("address"),
         QLatin1StringView("adress"),   QLatin1StringView("latitude"), QLatin1StringView("longitude"),
-        QLatin1StringView("email"),    QLatin1StringView("callerid"),
+        QLatin1StringView("email"),    QLatin1StringView("callerid"), QLatin1StringView("people"),
+        // A merchant application's account and identity papers: the account holder and number,
+        // the legal representative's identity-card number.
+        QLatin1StringView("bankcount"), QLatin1StringView("banknum"),  QLatin1StringView("cernum"),
+        QLatin1StringView("cardno"),
     };
     for (QLatin1StringView word : words)
         if (letters.contains(word))
