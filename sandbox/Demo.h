@@ -16,6 +16,9 @@ void registerMerchantDemo(SandboxServer &server); // merchant search, branches, 
 // The application progress lookup: the search and one application's progress (DemoSchedule.cpp).
 void registerScheduleDemo(SandboxServer &server);
 void registerTMSDemo(SandboxServer &server); // terminal-management requests (DemoTMS.cpp)
+// The returned applications: the lists with reasons, the records, deletion and the corrected
+// application sent back (DemoTreatyReturn.cpp).
+void registerTreatyReturnDemo(SandboxServer &server);
 // The province, city and county lists and the reverse geocoding of the demo positions (DemoRegion.cpp).
 void registerRegionDemo(SandboxServer &server);
 // The temporary work order: merchants, business and document types, the work order

@@ -388,6 +388,7 @@ void SandboxServer::loadDemoData()
     registerScheduleDemo(*this);
     registerTMSDemo(*this);
     registerRegionDemo(*this);
+    registerTreatyReturnDemo(*this);
 
     m_demoState.addSection(
         QStringLiteral("sessions"),

@@ -48,6 +48,7 @@
 #include "SandboxServer.h"
 #include "ScheduleInfoViewController.h"
 #include "ScheduleViewController.h"
+#include "TreatyReturnViewController.h"
 #include "ScriptedPositionSource.h"
 #include "SegmentedControl.h"
 #include "TaskChoiceLists.h"
@@ -655,6 +656,21 @@ bool returnedList(Context &context)
     return list->selectArr().value(0) == 1 || context.fail(QStringLiteral("the check box did not tick"));
 }
 
+// The returned applications from their home tile, the first one ticked.
+bool returnedApplications(Context &context)
+{
+    registerMerchantApplicationScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return false;
+    UiTest::tap(screen->treatyBackBtn());
+    auto *list = context.shownAs<TreatyReturnViewController>();
+    if (!list || !Context::waitFor([list] { return !list->returnTreatyArr().isEmpty() && !UiTest::hudShowing(); }))
+        return context.fail(QStringLiteral("the returned applications did not load"));
+    UiTest::tapAt(list->tableView()->viewport(), list->checkBtnRect(0).center());
+    return list->selectArr().value(0) == 1 || context.fail(QStringLiteral("the tick box did not tick"));
+}
+
 // The progress search from its home tile, its box on the date it opens with.
 ScheduleViewController *openScheduleSearch(Context &context)
 {
@@ -1196,6 +1212,10 @@ const QList<Screen> &screens()
              }
              return !AlertView::openAlerts().isEmpty() || c.fail(QStringLiteral("no alert for the pin"));
          }},
+        {QStringLiteral("treaty-return"),
+         QStringLiteral("The returned merchant applications (the home tile 退回进件) with the back office's reasons; "
+                        "ticked rows can be deleted, a row reopens the application."),
+         [](Context &c) { return returnedApplications(c); }},
         {QStringLiteral("schedule-search-box"),
          QStringLiteral("The application progress search (the home tile 进度查询): name and dates of joining."),
          [](Context &c) { return openScheduleSearch(c) != nullptr; }},

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QTextEdit>
 
 namespace LayoutCheck {
@@ -85,6 +86,10 @@ public:
         const QRect frame = child->geometry();
         if (const QScrollArea *area = scrollAreaOfContent(child)) {
             const QRect viewport = parent->rect();
+            // An area without bars that a finger drags (TouchScroll) scrolls all the same.
+            const bool dragged = QScroller::hasScroller(area->viewport());
+            if (dragged)
+                return;
             if (frame.width() > viewport.width() && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
                 m_problems
                     << QStringLiteral("%1 is wider than its area, which does not scroll sideways").arg(describe(child));

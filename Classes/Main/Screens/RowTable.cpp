@@ -40,7 +40,10 @@ void RowTable::placeTitles()
     const double scale = m_layoutWidth > 0 ? double(m_header->width()) / m_layoutWidth : 1.0;
     for (int i = 0; i < m_titles.size(); ++i) {
         const HeaderColumn &column = m_columns.at(i);
-        m_titles.at(i)->setGeometry(QRectF(column.x * scale, 0, column.width * scale, m_headerHeight).toRect());
+        // Edges rounded, not the width: neighbours then meet without overlapping by a pixel.
+        const int left = qRound(column.x * scale);
+        const int right = qRound((column.x + column.width) * scale);
+        m_titles.at(i)->setGeometry(left, 0, right - left, m_headerHeight);
     }
 }
 

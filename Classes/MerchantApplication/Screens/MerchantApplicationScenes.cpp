@@ -3,6 +3,7 @@
 #include "ScheduleInfoViewController.h"
 #include "ScheduleViewController.h"
 #include "Storyboard.h"
+#include "TreatyReturnViewController.h"
 
 void registerMerchantApplicationScenes()
 {
@@ -14,5 +15,13 @@ void registerMerchantApplicationScenes()
                               [] { return new ScheduleInfoViewController; });
     Storyboard::registerSegue(QStringLiteral("ScheduleViewController"), QStringLiteral("ScheduleInfoSegue"),
                               QStringLiteral("ScheduleSearch"), QStringLiteral("ScheduleInfo"),
+                              Storyboard::SegueKind::Push);
+
+    // The returned applications (a home tile and the returned-application notification), and
+    // the collection form that reopens one of them.
+    Storyboard::registerScene(QStringLiteral("TreatyReturn"), QStringLiteral("TreatyReturn"),
+                              [] { return new TreatyReturnViewController; });
+    Storyboard::registerSegue(QStringLiteral("TreatyReturnViewController"), QStringLiteral("collectTreatySegue"),
+                              QStringLiteral("TreatyCollect"), QStringLiteral("CollectViewController"),
                               Storyboard::SegueKind::Push);
 }

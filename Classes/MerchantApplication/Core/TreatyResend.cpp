@@ -1,0 +1,39 @@
+#include "TreatyResend.h"
+
+#include "PhotoUploadProtocol.h"
+#include "TreatyInfo.h"
+#include "TreatyReturnActions.h"
+#include "UserRecord.h"
+
+#include <QVariantList>
+
+namespace TreatyResend {
+
+QString journalPath(const QString &protocolId)
+{
+    return FileSubmissionJournal::pathFor(PhotoUploadJob::Caller::returnedApplication().recordType, protocolId);
+}
+
+SubmissionJob::Order order(const QVariantMap &merCollectDict, const QString &protocolId, int uploadType,
+                           const UserRecord &user)
+{
+    TreatyInfo treaty;
+    treaty.submitDict = merCollectDict;
+    SubmissionJob::Order order;
+    order.caller = PhotoUploadJob::Caller::returnedApplication();
+    order.journal = std::make_shared<FileSubmissionJournal>(journalPath(protocolId));
+    order.text = {TreatyReturnActions::updateMerchantInfo(user), QVariantList {merCollectDict}, QString()};
+    order.recordId = PhotoUploadProtocol::newRecordId();
+    order.uploadType = uploadType;
+    order.fileNames = treaty.photoNames();
+    order.userInfo = user.fields();
+    return order;
+}
+
+SubmissionJob *start(const QVariantMap &merCollectDict, const QString &protocolId, int uploadType,
+                     const UserRecord &user, QObject *context, SubmissionJob::Callbacks callbacks)
+{
+    return SubmissionJob::start(order(merCollectDict, protocolId, uploadType, user), context, std::move(callbacks));
+}
+
+} // namespace TreatyResend
