@@ -1,8 +1,6 @@
 #include "TreatyReturnViewController.h"
 
-#include "AlertView.h"
 #include "AnswerEnvelope.h"
-#include "BarButton.h"
 #include "HandOver.h"
 #include "Log.h"
 #include "ProgressHud.h"
@@ -14,6 +12,7 @@
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
 #include "Theme.h"
+#include "TickedListBar.h"
 #include "TouchScrollArea.h"
 #include "TreatyReturnActions.h"
 #include "TreatyReturnListModel.h"
@@ -29,8 +28,6 @@ namespace {
 using ScreenAnswers::AnswerDelay;
 using ScreenAnswers::FailureDelay;
 
-const QString SelectAllTitle = QStringLiteral("全选");
-const QString UnselectAllTitle = QStringLiteral("取消全选");
 constexpr double NothingTickedDelay = 0.8;
 
 // The list's columns are given for a list this wide.
@@ -75,7 +72,7 @@ public:
                            ReturnedTreaty::collectDate(row.value(QStringLiteral("collectTime"))), 1);
         RowLook::drawLines(painter, frame(300, 100), AnswerEnvelope::textOf(row.value(QStringLiteral("contactPerson"))),
                            1);
-        RowLook::drawLines(painter, frame(380, 120), AnswerEnvelope::textOf(row.value(QStringLiteral("rejectReason"))),
+        RowLook::drawLines(painter, frame(392, 104), AnswerEnvelope::textOf(row.value(QStringLiteral("rejectReason"))),
                            3);
         painter->restore();
     }
@@ -101,16 +98,27 @@ QList<int> TreatyReturnViewController::selectArr() const
     return m_model ? m_model->selectArr() : QList<int>();
 }
 
+QPushButton *TreatyReturnViewController::selectAllBtn() const
+{
+    return m_bar ? m_bar->selectAllBtn() : nullptr;
+}
+
+QPushButton *TreatyReturnViewController::deleteButton() const
+{
+    return m_bar ? m_bar->deleteBtn() : nullptr;
+}
+
+bool TreatyReturnViewController::isSelectAll() const
+{
+    return m_bar && m_bar->isSelectAll();
+}
+
 void TreatyReturnViewController::viewDidLoad()
 {
     ScreenLook::fill(this, Theme::ScreenBackground);
     m_waitHud = new ProgressHud(this);
 
-    m_selectAllBtn = BarButton::item(QStringLiteral("selectAllBtn"), SelectAllTitle);
-    connect(m_selectAllBtn, &QPushButton::clicked, this, &TreatyReturnViewController::selectAll);
-    m_deleteBtn = BarButton::item(QStringLiteral("deleteBtn"), QStringLiteral("删除"));
-    connect(m_deleteBtn, &QPushButton::clicked, this, &TreatyReturnViewController::deleteBtn);
-    setRightBarButtons({m_selectAllBtn, m_deleteBtn});
+    m_bar = new TickedListBar(this, [this](bool all) { m_model->setAllTicks(all); }, [this] { deleteBtn(); });
 
     m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     auto *content = new QWidget;
@@ -149,7 +157,7 @@ void TreatyReturnViewController::viewWillAppear(bool animated)
     ViewController::viewWillAppear(animated);
     // Also back from the collection form: what was sent there has left the list. The rows shown
     // stay until the answer replaces them, unticked, so that a tap acts on what the user sees.
-    setSelectAll(false);
+    m_bar->setSelectAll(false);
     m_model->setAllTicks(false);
     getReturnTreaty();
 }
@@ -171,7 +179,7 @@ void TreatyReturnViewController::loadList(Listing listing)
     request.onSuccess = [this, listing](const AnswerEnvelope &answer) {
         m_model->setReturnTreatyArr(RowsModel::rowsOf(answer, QStringLiteral("merchantList")));
         // Every tick is gone, so the next press ticks them all.
-        setSelectAll(false);
+        m_bar->setSelectAll(false);
         if (listing == Listing::Announced)
             showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
@@ -181,17 +189,9 @@ void TreatyReturnViewController::loadList(Listing listing)
     sendScreenRequest(this, m_waitHud, request);
 }
 
-void TreatyReturnViewController::setSelectAll(bool selectAll)
-{
-    m_selectAll = selectAll;
-    if (m_selectAllBtn)
-        m_selectAllBtn->setText(selectAll ? UnselectAllTitle : SelectAllTitle);
-}
-
 void TreatyReturnViewController::selectAll()
 {
-    setSelectAll(!m_selectAll);
-    m_model->setAllTicks(m_selectAll);
+    m_bar->toggleSelectAll();
 }
 
 void TreatyReturnViewController::selectTreaty(int row)
@@ -207,13 +207,7 @@ void TreatyReturnViewController::deleteBtn()
         return;
     }
     // The back end cannot bring a deleted application back: ask first.
-    auto *alert = new AlertView(QStringLiteral("提示"), deleteQuestion(), QStringLiteral("取消"),
-                                {QStringLiteral("确定")});
-    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, ids](int index) {
-        if (index == 1)
-            sendDelete(ids);
-    });
-    alert->show();
+    m_bar->confirmDeletion(deleteQuestion(), [this, ids] { sendDelete(ids); });
 }
 
 void TreatyReturnViewController::sendDelete(const QStringList &protocolIds)

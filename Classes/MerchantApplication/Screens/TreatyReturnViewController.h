@@ -13,6 +13,7 @@ class ProgressHud;
 class QPushButton;
 class QScrollArea;
 class RowTable;
+class TickedListBar;
 class TreatyReturnListModel;
 
 // The applications the back office returned to the signed-in user, with its reasons: rows can be
@@ -29,12 +30,12 @@ public:
 
     QScrollArea *backScrollView() const { return m_backScrollView; }
     RowTable *tableView() const { return m_tableView; }
-    QPushButton *selectAllBtn() const { return m_selectAllBtn; }
-    QPushButton *deleteButton() const { return m_deleteBtn; }
+    QPushButton *selectAllBtn() const;
+    QPushButton *deleteButton() const;
 
     QVariantList returnTreatyArr() const;
     QList<int> selectArr() const;
-    bool isSelectAll() const { return m_selectAll; }
+    bool isSelectAll() const;
     // The record the collection form was last handed.
     TreatyInfo treatyInfo() const { return m_treatyInfo; }
 
@@ -66,16 +67,13 @@ private:
     void loadList(Listing listing);
     void layoutViews();
     void rowTapped(int row, const QPoint &inRow);
-    void setSelectAll(bool selectAll);
     void sendDelete(const QStringList &protocolIds);
 
     QPointer<ProgressHud> m_waitHud;
     QScrollArea *m_backScrollView = nullptr;
     RowTable *m_tableView = nullptr;
     TreatyReturnListModel *m_model = nullptr;
-    QPushButton *m_selectAllBtn = nullptr;
-    QPushButton *m_deleteBtn = nullptr;
-    bool m_selectAll = false;
+    TickedListBar *m_bar = nullptr;
     TreatyInfo m_treatyInfo;
     // Only the answer to the latest list query is shown.
     LatestAnswer m_listQuery;
