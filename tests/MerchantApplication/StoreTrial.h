@@ -80,7 +80,7 @@ inline QStringList seedPhotos(int n)
 
 // Thirty applications saved, then rounds of what the screens do: an edit that drops a
 // photograph and takes a new one, a bulk upload's status and journal, a registration that deletes
-// photographs, a user's deletion that keeps them, and a new application.
+// photographs, a user's deletion that deletes them too, and a new application.
 inline QList<Step> steps()
 {
     constexpr int Seeded = 30;

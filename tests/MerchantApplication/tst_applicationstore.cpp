@@ -3,6 +3,7 @@
 // application, corrupt and unreadable files, failed writes, two store objects, the upload journal.
 #include "ApplicationStore.h"
 #include "PropertyList.h"
+#include "StoreHomeTest.h"
 #include "StoreTestSupport.h"
 #include "StoreTrial.h"
 #include "TestMain.h"
@@ -85,26 +86,11 @@ StoreResult save(ApplicationStore &store, const QString &id, const QStringList &
 
 } // namespace
 
-class TestApplicationStore : public QObject
+class TestApplicationStore : public StoreHomeTest
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_home;
-
 private Q_SLOTS:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        Paths::setHomeForTesting(m_home->path());
-    }
-
-    void cleanup()
-    {
-        Paths::setHomeForTesting(QString());
-        m_home.reset();
-    }
-
     // Operations, one word each: "+a" saves a new application a, "~a" edits it, "-a" the user
     // deletes it, "*a" its registration removes it. Ids that name nothing must change nothing.
     void operations_data()
@@ -280,8 +266,9 @@ private Q_SLOTS:
                                            << QStringList {"p2.jpg", "p3.jpg"} << QStringList {"p1.jpg"};
         QTest::newRow("registration") << QStringList {"a:p1.jpg,p2.jpg", "b:p3.jpg"} << "*a"
                                       << QStringList {"p3.jpg"} << QStringList {"p1.jpg", "p2.jpg"};
-        QTest::newRow("the user's deletion keeps them")
-            << QStringList {"a:p1.jpg"} << "-a" << QStringList {"p1.jpg"} << QStringList();
+        QTest::newRow("the user's deletion takes them along")
+            << QStringList {"a:p1.jpg,p2.jpg", "b:p3.jpg"} << "-a" << QStringList {"p3.jpg"}
+            << QStringList {"p1.jpg", "p2.jpg"};
         QTest::newRow("a name another application holds stays")
             << QStringList {"a:p1.jpg,p2.jpg", "b:p1.jpg"} << "*a" << QStringList {"p1.jpg"} << QStringList {"p2.jpg"};
         QTest::newRow("never the store itself")

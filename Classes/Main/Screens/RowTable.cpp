@@ -40,11 +40,14 @@ void RowTable::placeTitles()
     const double scale = m_layoutWidth > 0 ? double(m_header->width()) / m_layoutWidth : 1.0;
     for (int i = 0; i < m_titles.size(); ++i) {
         const HeaderColumn &column = m_columns.at(i);
-        // Edges rounded, not the width: neighbours then meet without overlapping by a pixel.
-        const int left = qRound(column.x * scale);
-        const int right = qRound((column.x + column.width) * scale);
-        m_titles.at(i)->setGeometry(left, 0, right - left, m_headerHeight);
+        m_titles.at(i)->setGeometry(scaledColumn(column.x, column.width, scale, m_headerHeight));
     }
+}
+
+QRect RowTable::scaledColumn(int x, int width, double scale, int height)
+{
+    const int left = qRound(x * scale);
+    return QRect(left, 0, qRound((x + width) * scale) - left, height);
 }
 
 QLabel *RowTable::headerTitle(const QString &text, QWidget *header)

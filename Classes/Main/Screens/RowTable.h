@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QListView>
+#include <QRect>
 #include <QString>
 
 class QLabel;
@@ -28,6 +29,10 @@ public:
     // A column title on a header strip, centred in the header's look (lists of widgets with a
     // header of their own use it too); the caller places it.
     static QLabel *headerTitle(const QString &text, QWidget *header);
+
+    // A column given at x, width wide, placed scale times as wide: its edges rounded, not its width,
+    // so that neighbouring columns neither overlap nor leave a gap.
+    static QRect scaledColumn(int x, int width, double scale, int height);
 
     QWidget *headerView() const { return m_header; }
     int headerHeight() const { return m_headerHeight; }

@@ -493,8 +493,8 @@ StoreResult modify(const Change &change)
     return result;
 }
 
-// Removes the applications with these ids; their photographs go too when deletePhotos.
-StoreResult removeApplications(const QStringList &recordIds, bool deletePhotos)
+// Removes the applications with these ids and their photographs.
+StoreResult removeApplications(const QStringList &recordIds)
 {
     return modify([&](Snapshot &snapshot, QStringList *doomed) {
         StoreResult result;
@@ -502,8 +502,7 @@ StoreResult removeApplications(const QStringList &recordIds, bool deletePhotos)
             if (!recordIds.contains(idOf(snapshot.elements.at(i))))
                 continue;
             const TreatyInfo info = TreatyInfo::fromDictionary(snapshot.elements.at(i).map);
-            if (deletePhotos)
-                *doomed << info.photoNames();
+            *doomed << info.photoNames();
             if (!result.recordIds.contains(info.id()))
                 result.recordIds.prepend(info.id());
             snapshot.elements.removeAt(i);
@@ -687,12 +686,12 @@ StoreResult ApplicationStore::removeByUser(const QStringList &recordIds)
 {
     if (StoreResult inUpload = busy(recordIds); !inUpload.ok())
         return inUpload;
-    return removeApplications(recordIds, false);
+    return removeApplications(recordIds);
 }
 
 StoreResult ApplicationStore::removeRegistered(const QStringList &recordIds)
 {
-    return removeApplications(recordIds, true);
+    return removeApplications(recordIds);
 }
 
 ApplicationStore::Claim ApplicationStore::claimForUpload(const QStringList &recordIds)
@@ -702,6 +701,18 @@ ApplicationStore::Claim ApplicationStore::claimForUpload(const QStringList &reco
     if (claim.result.ok())
         claim.claim = std::make_shared<UploadClaim>(recordIds);
     return claim;
+}
+
+QStringList ApplicationStore::photoNamesInUse()
+{
+    Snapshot snapshot;
+    if (!readSnapshot(filePath(), &snapshot).ok())
+        return {};
+    QStringList names = snapshot.namedPhotos().values();
+    for (const QString &name : std::as_const(snapshot.pending))
+        if (!names.contains(name))
+            names << name;
+    return names;
 }
 
 bool ApplicationStore::inUpload(const QString &recordId)

@@ -125,7 +125,8 @@ public:
     StoreResult recordPhotosUploaded(const QString &recordId, const QStringList &fileNames,
                                      const QVariantList &uploadReturnInfo);
 
-    // The user deletes applications: they go, their photographs stay in Documents.
+    // The user deletes applications: they go, and so do their photograph files (nothing else
+    // would ever delete them; Documents would only fill up with pictures of merchants' papers).
     StoreResult removeByUser(const QStringList &recordIds);
     // The back end registered the applications' photographs: the applications go, and so do
     // their photograph files.
@@ -141,6 +142,9 @@ public:
         std::shared_ptr<UploadClaim> claim;
     };
     static Claim claimForUpload(const QStringList &recordIds);
+    // Every photograph name the stored applications hold, and those the store has still to
+    // delete: a new photograph must take none of them, even where the file has gone.
+    static QStringList photoNamesInUse();
     static bool inUpload(const QString &recordId);
 
 Q_SIGNALS:

@@ -8,15 +8,15 @@
 
 // The returned applications as the list shows them, each row one element of the answer's
 // "merchantList" with its nulls as "", and one tick per row (0 or 1) by position: a tick lives
-// here, not in a row's painting, so it survives scrolling.
+// here, not in a row's painting, so it survives scrolling. It answers the roles of TreatyRows
+// (TreatyListModel.h), so the row of the saved applications paints it: name, date of collection,
+// contact and the reason.
 class TreatyReturnListModel : public RowsModel
 {
     Q_OBJECT
 
 public:
     explicit TreatyReturnListModel(QObject *parent = nullptr);
-
-    static constexpr int SelectRole = Qt::UserRole + 1;
 
     // New rows come unticked.
     void setReturnTreatyArr(const QVariantList &rows);

@@ -4,6 +4,7 @@
 #include "ScheduleViewController.h"
 #include "Storyboard.h"
 #include "TreatyReturnViewController.h"
+#include "TreatyViewController.h"
 
 void registerMerchantApplicationScenes()
 {
@@ -16,6 +17,14 @@ void registerMerchantApplicationScenes()
     Storyboard::registerSegue(QStringLiteral("ScheduleViewController"), QStringLiteral("ScheduleInfoSegue"),
                               QStringLiteral("ScheduleSearch"), QStringLiteral("ScheduleInfo"),
                               Storyboard::SegueKind::Push);
+
+    // The saved applications (a home tile), pushed onto the home navigation; from them the
+    // collection form opens for a stored application or a new one.
+    Storyboard::registerScene(QStringLiteral("TreatyCollect"), QStringLiteral("TreatyCollectNavi"),
+                              [] { return new TreatyViewController; });
+    for (const QString &segue : {TreatyViewController::UpdateSegue, TreatyViewController::NewSegue})
+        Storyboard::registerSegue(QStringLiteral("TreatyViewController"), segue, QStringLiteral("TreatyCollect"),
+                                  QStringLiteral("CollectViewController"), Storyboard::SegueKind::Push);
 
     // The returned applications (a home tile and the returned-application notification), and
     // the collection form that reopens one of them.

@@ -16,69 +16,17 @@
 #include "TouchScrollArea.h"
 #include "TreatyReturnActions.h"
 #include "TreatyReturnListModel.h"
+#include "TreatyTableViewCell.h"
 #include "UserRecord.h"
 
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyledItemDelegate>
 
 namespace {
 
 using ScreenAnswers::AnswerDelay;
-using ScreenAnswers::FailureDelay;
 
 constexpr double NothingTickedDelay = 0.8;
-
-// The list's columns are given for a list this wide.
-constexpr int TableWidth = 500;
-constexpr int RowHeight = 58;
-
-const QList<RowTable::HeaderColumn> &headerColumns()
-{
-    static const QList<RowTable::HeaderColumn> columns {{QStringLiteral("商户名称"), 50, 100},
-                                                        {QStringLiteral("采集时间"), 150, 150},
-                                                        {QStringLiteral("联系人"), 300, 100},
-                                                        {QStringLiteral("退回原因"), 400, 100}};
-    return columns;
-}
-
-// The tick box, at the row's left, its size kept whatever the width.
-QRect checkBoxFrame()
-{
-    return QRect(10, (RowHeight - 30) / 2, 30, 30);
-}
-
-// A returned application's row: its tick, name, date of collection, contact and the reason.
-class ReturnedRow : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        painter->save();
-        RowLook::paintRow(painter, option);
-        const QVariantMap row = index.data(Qt::UserRole).toMap();
-        const double scale = double(option.rect.width()) / TableWidth;
-        auto frame = [&](int x, int width) {
-            return QRectF(option.rect.x() + x * scale, option.rect.y(), width * scale, RowHeight).toRect();
-        };
-        RowLook::drawCheckBox(painter, checkBoxFrame().translated(option.rect.topLeft()),
-                              index.data(TreatyReturnListModel::SelectRole).toInt() != 0);
-        RowLook::drawLines(painter, frame(50, 100), AnswerEnvelope::textOf(row.value(QStringLiteral("merchantName"))),
-                           3);
-        RowLook::drawLines(painter, frame(150, 150),
-                           ReturnedTreaty::collectDate(row.value(QStringLiteral("collectTime"))), 1);
-        RowLook::drawLines(painter, frame(300, 100), AnswerEnvelope::textOf(row.value(QStringLiteral("contactPerson"))),
-                           1);
-        RowLook::drawLines(painter, frame(392, 104), AnswerEnvelope::textOf(row.value(QStringLiteral("rejectReason"))),
-                           3);
-        painter->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return QSize(0, RowHeight); }
-};
 
 } // namespace
 
@@ -122,14 +70,16 @@ void TreatyReturnViewController::viewDidLoad()
 
     m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     auto *content = new QWidget;
-    m_tableView = new RowTable(headerColumns(), content);
+    m_tableView = new RowTable(TreatyTableViewCell::headerColumns(true), content, TreatyTableViewCell::HeaderHeight);
     m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setLayoutWidth(TableWidth);
+    m_tableView->setLayoutWidth(TreatyTableViewCell::LayoutWidth);
     // A tapped row opens or ticks something; it does not stay highlighted.
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_model = new TreatyReturnListModel(this);
     m_tableView->setModel(m_model);
-    m_tableView->setItemDelegate(new ReturnedRow(m_tableView));
+    auto *cell = new TreatyTableViewCell(m_tableView);
+    cell->setShowsReason(true);
+    m_tableView->setItemDelegate(cell);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TreatyReturnViewController::rowTapped);
     m_backScrollView->setWidget(content);
     layoutViews();
@@ -141,7 +91,7 @@ void TreatyReturnViewController::layoutViews()
         return;
     m_backScrollView->setGeometry(rect());
     // 500 points at least, scrolled sideways on a narrower screen; a wider one gets no empty strip.
-    const int width = qMax(TableWidth, m_backScrollView->maximumViewportSize().width());
+    const int width = qMax(TreatyTableViewCell::LayoutWidth, m_backScrollView->maximumViewportSize().width());
     m_backScrollView->widget()->resize(width, m_backScrollView->height());
     m_tableView->setGeometry(0, 0, width, m_backScrollView->height());
 }
@@ -231,15 +181,15 @@ QRect TreatyReturnViewController::checkBtnRect(int row) const
 {
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return {};
-    return checkBoxFrame().translated(m_tableView->visualRect(m_model->index(row)).topLeft());
+    const QRect rowRect = m_tableView->visualRect(m_model->index(row));
+    return TreatyTableViewCell::frame(TreatyTableViewCell::CheckBtn, rowRect.width()).translated(rowRect.topLeft());
 }
 
 void TreatyReturnViewController::rowTapped(int row, const QPoint &inRow)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    // The box and a little around it: a finger is wider than 30 points.
-    if (checkBoxFrame().adjusted(-10, -14, 10, 14).contains(inRow)) {
+    if (TreatyTableViewCell::checkBtnFrame(m_tableView->viewport()->width()).contains(inRow)) {
         selectTreaty(row);
         return;
     }

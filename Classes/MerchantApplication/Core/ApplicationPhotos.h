@@ -1,0 +1,68 @@
+#pragma once
+
+#include "MerPhoto.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+// The photographs of the one application the collection form has open, and what becomes of their
+// files. Documents is shared by every application, the store's and the one being collected, so:
+//
+// - a new photograph never takes a name that a stored application, this one or the store's own
+//   deletions still hold, even where the file has gone (listsFile);
+// - in an edit of a stored application nothing the store holds changes before the user saves: a
+//   removal keeps the stored file, and a retake goes into a new file that the form's list names
+//   in place of the old one. Saving hands the list to the store, which deletes the files the old
+//   version named and the new one no longer does, after the file is written;
+// - leaving without saving deletes the files taken since the form opened and nothing else.
+//
+// The form's PhotoOwner writes and deletes the files as it is told here; abandon() deletes itself.
+class ApplicationPhotos
+{
+public:
+    // How the form was opened; the values of its operatingFlag.
+    enum Flag : qint64 { NewApplication = 0, EditStored = 1, Returned = 2 };
+
+    // merPhotoList: the photo records handed over with the application (flags 1 and 2), in the
+    // order taken.
+    ApplicationPhotos(qint64 operatingFlag, const QString &recordId, const QVariantList &merPhotoList = {});
+
+    qint64 operatingFlag() const { return m_flag; }
+    QString recordId() const { return m_recordId; }
+    // The records as the form saves them, in the order taken.
+    QVariantList merPhotoList() const { return m_list; }
+    QStringList fileNames() const;
+    // Files written since the form opened that it still names (what leaving would delete).
+    QStringList takenSinceOpened() const { return m_taken; }
+
+    // Whether a new photograph may not take this name.
+    bool listsFile(const QString &fileName) const;
+
+    // A photograph was written as fileName for documentType: its record goes to the end.
+    void didTake(const QString &fileName, const QVariantMap &documentType, const MerPhoto::Owner &owner);
+    // The user removed the photograph: the first record naming it goes. True when its file is to
+    // be deleted now, false when the stored application still names it (it goes when the edit is
+    // saved, and stays when the edit is left).
+    bool didRemove(const QString &fileName);
+    // Whether a retake must write a new file instead of over this one.
+    bool retakesAsNewFile(const QString &fileName) const;
+    // The retaken picture is in newName: the first record naming fileName names newName instead.
+    void didRetakeAs(const QString &fileName, const QString &newName);
+
+    // The form is left without saving: the files taken since it opened are deleted, never one
+    // the store holds. Returns the names deleted.
+    QStringList abandon();
+    // The store took the application: its files are the store's now.
+    void saved();
+
+private:
+    qsizetype find(const QString &fileName) const;
+
+    qint64 m_flag;
+    QString m_recordId;
+    QVariantList m_list;
+    QStringList m_stored; // what the stored application names (an edit only)
+    QStringList m_taken;
+};

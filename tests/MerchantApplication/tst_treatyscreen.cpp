@@ -1,0 +1,389 @@
+// The saved applications through their real widgets, over a real store file: rows and their
+// painted texts and ticks, ticks that survive scrolling a long list, deleting ticked rows after a
+// confirmation (and nothing without one or without a tick), the store's refusals and a failed
+// write told to the user, a row tap and "新增" opening the collection form with what they hand
+// over, the list read again when the screen comes back, an empty or broken store, and the layout
+// at two window sizes.
+#include "AlertView.h"
+#include "ApplicationStore.h"
+#include "Image.h"
+#include "LayoutCheck.h"
+#include "MainScreenTest.h"
+#include "MerchantApplicationScenes.h"
+#include "NavigationController.h"
+#include "PaintedRow.h"
+#include "RowTable.h"
+#include "StoreTestSupport.h"
+#include "StoreTrial.h"
+#include "Storyboard.h"
+#include "TestMain.h"
+#include "TreatyListModel.h"
+#include "TreatyTableViewCell.h"
+#include "TreatyViewController.h"
+#include "UiHelpers.h"
+#include "Window.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+using StoreTrial::application;
+
+// The collection form as this list sees it: what it is handed.
+class FormStub : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(qint64 operatingFlag MEMBER m_operatingFlag)
+    Q_PROPERTY(QVariantMap treatyInfo MEMBER m_treatyInfo)
+
+public:
+    qint64 m_operatingFlag = -1;
+    QVariantMap m_treatyInfo;
+};
+
+namespace {
+
+QImage argb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QString idOf(int n)
+{
+    return QStringLiteral("R%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// Applications R00, R01, ... each with one photograph "<id>.jpg"; statuses in turn when given.
+void seed(int count, const QList<TreatyStatus> &statuses = {})
+{
+    ApplicationStore store;
+    for (int n = 0; n < count; ++n) {
+        const QString id = idOf(n);
+        QVERIFY(StoreTrial::writePhoto(id + QStringLiteral(".jpg")));
+        const TreatyStatus status = statuses.isEmpty() ? TreatyStatus::Untreated : statuses.at(n % statuses.size());
+        const StoreResult result = store.append(application(id, {id + QStringLiteral(".jpg")}, 0, status));
+        QVERIFY2(result.ok(), qPrintable(result.detail));
+    }
+}
+
+QStringList storedIds()
+{
+    ApplicationStore store;
+    QStringList ids;
+    for (const StoredApplication &stored : store.load().applications)
+        ids << stored.info.id();
+    return ids;
+}
+
+QStringList listedIds(const TreatyViewController *screen)
+{
+    QStringList ids;
+    for (const QVariant &record : screen->list())
+        ids << record.toMap().value(QStringLiteral("recordId")).toString();
+    return ids;
+}
+
+AlertView *openAlert()
+{
+    const QList<AlertView *> alerts = AlertView::openAlerts();
+    return alerts.isEmpty() ? nullptr : alerts.last();
+}
+
+bool tapAlertButton(const QString &title)
+{
+    AlertView *alert = openAlert();
+    if (!alert)
+        return false;
+    for (int i = 0; i < alert->numberOfButtons(); ++i)
+        if (alert->buttonTitleAtIndex(i) == title) {
+            UiTest::tap(UiTest::find<QPushButton>(alert, QStringLiteral("alertButton%1").arg(i)));
+            return true;
+        }
+    return false;
+}
+
+bool photoExists(const QString &id)
+{
+    return QFileInfo::exists(Paths::documentFile(id + QStringLiteral(".jpg")));
+}
+
+} // namespace
+
+class TestTreatyScreen : public MainScreenTest
+{
+    Q_OBJECT
+
+public:
+    TestTreatyScreen() : MainScreenTest(BackEnd::Scripted, StubSignIn, TestUsers::ZhangWei) { }
+
+private:
+    QPointer<NavigationController> m_navi;
+    QPointer<TreatyViewController> m_screen;
+
+    void open()
+    {
+        m_screen = qobject_cast<TreatyViewController *>(Storyboard::instantiate("TreatyCollect", "TreatyCollectNavi"));
+        QVERIFY(m_screen);
+        m_navi = new NavigationController(new ViewController);
+        Window::instance()->setRootViewController(m_navi);
+        Window::instance()->makeKeyAndVisible();
+        m_navi->pushViewController(m_screen, false);
+        QTRY_VERIFY(m_screen->isAppeared());
+    }
+
+    RowTable *table() const { return m_screen->tableView(); }
+
+    void tapTick(int row)
+    {
+        table()->scrollTo(table()->model()->index(row, 0));
+        QTRY_VERIFY(table()->viewport()->rect().contains(m_screen->checkBtnRect(row)));
+        UiTest::tapAt(table()->viewport(), m_screen->checkBtnRect(row).center());
+    }
+
+    void tapRow(int row)
+    {
+        table()->scrollTo(table()->model()->index(row, 0));
+        const QRect rect = table()->visualRect(table()->model()->index(row, 0));
+        UiTest::tapAt(table()->viewport(), QPoint(rect.left() + rect.width() / 2, rect.center().y()));
+    }
+
+    void tapRemove() { UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "removeTreatyButton")); }
+
+    // The tick box a row paints: true ticked, false unticked.
+    bool paintedTick(int row)
+    {
+        const QList<QImage> box = PaintedRow::paint(table(), row).imagesIn(m_screen->checkBtnRect(row));
+        if (box.size() != 1) {
+            qWarning() << "row" << row << "paints" << box.size() << "tick boxes";
+            return false;
+        }
+        return argb(box.first()) == argb(Image::named("checkbox_selected").toImage());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        MainScreenTest::init();
+        registerMerchantApplicationScenes();
+        Storyboard::replaceSceneForTesting("TreatyCollect", "CollectViewController", [] { return new FormStub; });
+        QDir documents(Paths::documents());
+        documents.removeRecursively();
+        QDir().mkpath(Paths::documents());
+    }
+
+    // Every row paints its record: name, time, contact, the status as text, an empty tick box.
+    void rowsShowTheirRecords()
+    {
+        const QList<TreatyStatus> statuses {TreatyStatus::Untreated, TreatyStatus::Failed, TreatyStatus::Incomplete,
+                                            TreatyStatus::PhotosNotUploaded, TreatyStatus::PhotosNotSynced};
+        const QStringList texts {"未处理", "处理失败", "信息不完整", "图片未上传", "图片未同步"};
+        seed(5, statuses);
+        open();
+        QCOMPARE(listedIds(m_screen), QStringList({"R00", "R01", "R02", "R03", "R04"}));
+        QVERIFY(!UiTest::find<QLabel>(m_screen, "emptyNote")->isVisible());
+        for (int row = 0; row < 5; ++row) {
+            const QRect rect = table()->visualRect(table()->model()->index(row, 0));
+            const PaintedRow::Painting painted = PaintedRow::paint(table(), row);
+            auto textOf = [&](TreatyTableViewCell::Part part) {
+                return painted.textIn(TreatyTableViewCell::frame(part, rect.width()).translated(rect.topLeft()));
+            };
+            const TreatyInfo expected = application(idOf(row), {});
+            QCOMPARE(textOf(TreatyTableViewCell::StatusLabel), texts.at(row));
+            QCOMPARE(textOf(TreatyTableViewCell::ContentLabel), expected.people.toString());
+            QVERIFY2(textOf(TreatyTableViewCell::TimeLabel).remove(QLatin1Char('\n')).startsWith("2026/12/14"),
+                     qPrintable(textOf(TreatyTableViewCell::TimeLabel)));
+            QVERIFY(!textOf(TreatyTableViewCell::NameLabel).isEmpty());
+            QVERIFY(!paintedTick(row));
+        }
+    }
+
+    // A list long enough to scroll: ticks stay with their records while their rows are out of
+    // view, and the delete takes exactly the ticked ones.
+    void ticksSurviveScrolling()
+    {
+        seed(40);
+        open();
+        QCOMPARE(table()->model()->rowCount(), 40);
+        tapTick(1);
+        QTRY_VERIFY(paintedTick(1));
+        tapTick(38);
+        QTRY_VERIFY(paintedTick(38));
+        // Row 1 is out of view now.
+        QVERIFY(!table()->viewport()->rect().intersects(table()->visualRect(table()->model()->index(1, 0))));
+        table()->verticalScrollBar()->setValue(0);
+        QTRY_VERIFY(table()->viewport()->rect().contains(m_screen->checkBtnRect(1)));
+        QVERIFY(paintedTick(1));
+        QVERIFY(!paintedTick(0) && !paintedTick(2));
+        QCOMPARE(m_screen->model()->checkedIds(), QStringList({"R01", "R38"}));
+
+        tapRemove();
+        QTRY_VERIFY(openAlert());
+        QVERIFY(tapAlertButton("删除"));
+        QTRY_COMPARE(table()->model()->rowCount(), 38);
+        QVERIFY(!storedIds().contains("R01") && !storedIds().contains("R38"));
+    }
+
+    void deleteTicked_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("confirmed") << "删除" << QStringList {"R00", "R02", "R04"};
+        QTest::newRow("cancelled") << "取消" << QStringList {"R00", "R01", "R02", "R03", "R04"};
+    }
+
+    // Two ticked of five: asked first; confirmed, the rest stay in order, the two photographs go.
+    void deleteTicked()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, left);
+        seed(5);
+        open();
+        tapTick(1);
+        tapTick(3);
+        tapRemove();
+        QTRY_VERIFY(openAlert());
+        QVERIFY2(openAlert()->message().contains("2条"), qPrintable(openAlert()->message()));
+        QVERIFY(tapAlertButton(answer));
+        QTRY_VERIFY(!openAlert());
+        QTRY_COMPARE(listedIds(m_screen), left);
+        QCOMPARE(storedIds(), left);
+        for (int n = 0; n < 5; ++n)
+            QCOMPARE(photoExists(idOf(n)), left.contains(idOf(n)));
+        // The records still there keep their ticks when nothing was deleted.
+        QCOMPARE(m_screen->model()->checkedIds().size(), answer == "取消" ? 2 : 0);
+    }
+
+    // Nothing ticked: the message, no question, nothing written.
+    void deleteNothingTicked()
+    {
+        seed(3);
+        open();
+        const QByteArray before = StoreTest::fileBytes(ApplicationStore::filePath());
+        tapRemove();
+        QVERIFY(UiTest::waitForHudText(TreatyViewController::NothingTicked, 5000, m_screen));
+        QVERIFY(!openAlert());
+        QTRY_VERIFY(!UiTest::hudShowing(m_screen));
+        QCOMPARE(StoreTest::fileBytes(ApplicationStore::filePath()), before);
+        QCOMPARE(table()->model()->rowCount(), 3);
+    }
+
+    // What the store refuses or cannot write is said, and the list and the file stay.
+    void deleteRefused_data()
+    {
+        QTest::addColumn<bool>("inUpload");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("in a running upload") << true << "正在上传";
+        QTest::newRow("full disk") << false << "写入失败";
+    }
+
+    void deleteRefused()
+    {
+        QFETCH(bool, inUpload);
+        QFETCH(QString, said);
+        seed(3);
+        open();
+        const QByteArray before = StoreTest::fileBytes(ApplicationStore::filePath());
+        tapTick(0);
+        tapTick(2);
+        tapRemove();
+        QTRY_VERIFY(openAlert());
+        {
+            const ApplicationStore::Claim claim
+                = inUpload ? ApplicationStore::claimForUpload({"R02"}) : ApplicationStore::Claim();
+            std::unique_ptr<StoreTest::FileSizeLimit> full;
+            if (!inUpload) {
+                full = std::make_unique<StoreTest::FileSizeLimit>(16);
+                QVERIFY(full->active());
+            }
+            QVERIFY(tapAlertButton("删除"));
+            QTRY_VERIFY(openAlert() && openAlert()->title() == QStringLiteral("删除失败"));
+        }
+        QVERIFY2(openAlert()->message().contains(said), qPrintable(openAlert()->message()));
+        QCOMPARE(StoreTest::fileBytes(ApplicationStore::filePath()), before);
+        QCOMPARE(listedIds(m_screen), QStringList({"R00", "R01", "R02"}));
+        QVERIFY(photoExists("R00") && photoExists("R02"));
+    }
+
+    // A tap on a row (not on its box) opens the form with flag 1 and the record; "新增" with flag
+    // 0 and nothing else. Back on the list, it shows the store as the form left it.
+    void openTheForm()
+    {
+        seed(3);
+        open();
+        tapRow(1);
+        auto *form = qobject_cast<FormStub *>(m_navi->topViewController());
+        QTRY_VERIFY((form = qobject_cast<FormStub *>(m_navi->topViewController())));
+        QCOMPARE(form->m_operatingFlag, 1);
+        ApplicationStore store;
+        QCOMPARE(StoreTest::difference(store.load().applications.at(1).info.toDictionary(), form->m_treatyInfo),
+                 QString());
+        QVERIFY(m_screen->model()->checkedIds().isEmpty());
+
+        QVERIFY(store.removeByUser({"R00"}).ok());
+        QVERIFY(store.append(application("R09", {})).ok());
+        m_navi->popViewController(false);
+        QTRY_VERIFY(m_screen->isAppeared());
+        QCOMPARE(listedIds(m_screen), QStringList({"R01", "R02", "R09"}));
+
+        UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "addTreatyButton"));
+        QTRY_VERIFY((form = qobject_cast<FormStub *>(m_navi->topViewController())));
+        QCOMPARE(form->m_operatingFlag, 0);
+        QVERIFY(form->m_treatyInfo.isEmpty());
+    }
+
+    // An application in a running upload is not opened for editing; the user is told why.
+    void noEditDuringUpload()
+    {
+        seed(2);
+        open();
+        const ApplicationStore::Claim claim = ApplicationStore::claimForUpload({"R01"});
+        tapRow(1);
+        QTRY_VERIFY(openAlert());
+        QVERIFY(openAlert()->message().contains("正在上传"));
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+    }
+
+    // A missing store is an empty list with a word for it; a broken one is set aside and said so.
+    void emptyAndBrokenStores()
+    {
+        open();
+        QCOMPARE(table()->model()->rowCount(), 0);
+        QVERIFY(table()->headerView()->isVisible());
+        QTRY_VERIFY(UiTest::find<QLabel>(m_screen, "emptyNote")->isVisible());
+        QVERIFY(!openAlert());
+        m_navi->pushViewController(new ViewController, false);
+        QVERIFY(StoreTest::writeBytes(ApplicationStore::filePath(), "<plist>broken"));
+        m_navi->popViewController(false);
+        QTRY_VERIFY(openAlert());
+        QVERIFY(openAlert()->message().contains("损坏"));
+        QCOMPARE(table()->model()->rowCount(), 0);
+    }
+
+    void layoutAtTwoSizes_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("tablet in portrait") << QSize(768, 1024);
+        QTest::newRow("narrower window") << QSize(640, 900);
+    }
+
+    void layoutAtTwoSizes()
+    {
+        QFETCH(QSize, window);
+        seed(4);
+        open();
+        Window::instance()->resize(window);
+        QTRY_COMPARE(m_screen->width(), window.width());
+        const QStringList problems = LayoutCheck::problems(m_screen);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        // Every column title and every row's tick box lie inside the screen.
+        for (QLabel *title : table()->headerView()->findChildren<QLabel *>())
+            QVERIFY2(m_screen->rect().contains(QRect(title->mapTo(m_screen, QPoint()), title->size())),
+                     qPrintable(title->text()));
+        for (int row = 0; row < 4; ++row)
+            QVERIFY(table()->viewport()->rect().contains(m_screen->checkBtnRect(row)));
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestTreatyScreen)
+#include "tst_treatyscreen.moc"
