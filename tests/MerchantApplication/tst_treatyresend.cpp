@@ -4,16 +4,24 @@
 // the client certificate), the "merChant" registration of what the server stored, the files gone
 // and the store of saved applications untouched; an empty batch still registered; a second
 // attempt after a failed upload or registration going on where the first stopped; and -1 in the
-// text's answer ending the sign-in.
+// text's answer ending the sign-in. Then the form's side: the network sheet, what the overlay says,
+// and the form closed only after a registration.
 #include "ApplicationStore.h"
 #include "Paths.h"
+#include "PhotoTestSupport.h"
+#include "ProgressHud.h"
 #include "PhotoUploadProtocol.h"
 #include "SubmissionJob.h"
 #include "TestBackend.h"
 #include "TestMain.h"
 #include "TestUsers.h"
 #include "TreatyResend.h"
+#include "TreatyResendRunner.h"
+#include "UiHelpers.h"
+#include "UserDefaults.h"
+#include "UserInfo.h"
 #include "UserRecord.h"
+#include "Window.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,6 +143,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        Window::destroyInstance();
         for (const QString &name : std::as_const(m_names))
             QFile::remove(documentsFile(name));
         QFile::remove(TreatyResend::journalPath(ProtocolId));
@@ -268,6 +277,58 @@ private Q_SLOTS:
         QCOMPARE(seen->result->outcome, Outcome::SignInExpired);
         QCOMPARE(sent(UploadAction), 0);
         QCOMPARE(filesLeft(), m_names);
+    }
+
+    // "协议上传" on the form: the sheet asks the network; "取消" sends nothing; a network sends the
+    // application, the overlay telling the text, then the photographs; the form closes only once
+    // the registration went through, and stays with a refused text, which the overlay shows.
+    void fromTheForm_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("textRefused");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("内网") << "内网" << false << true;
+        QTest::newRow("外网") << "外网" << false << true;
+        QTest::newRow("取消") << "取消" << false << false;
+        QTest::newRow("text refused") << "内网" << true << false;
+    }
+    void fromTheForm()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, textRefused);
+        QFETCH(bool, closes);
+        UserInfo::storeRecord(user().fields());
+        QVERIFY(UserDefaults::standard().synchronize());
+        UiTest::PlainScreen *form = UiTest::showPlainScreen();
+        QVERIFY(form);
+        auto *hud = new ProgressHud(form);
+        const QVariantMap dictionary = collected(takePhotos());
+        if (textRefused)
+            m_backend->server().script(TextAction, SandboxServer::statusAnswer(0, "商户名称不能为空"));
+        int closed = 0;
+        TreatyResendRunner::run(form, hud, dictionary, ProtocolId, [&closed] { ++closed; });
+        QTRY_VERIFY(PhotoTest::openSheet());
+        QCOMPARE(PhotoTest::openSheet()->title(), QStringLiteral("选择上传网络环境"));
+        QVERIFY(PhotoTest::tapSheetButton(choice));
+        if (choice == QStringLiteral("取消")) {
+            UiTest::waitForTimersDue(200);
+            QVERIFY(m_backend->server().requests().isEmpty());
+            QCOMPARE(closed, 0);
+            return;
+        }
+        if (textRefused) {
+            QVERIFY(UiTest::waitForHudText("商户名称不能为空", 5000, form));
+            UiTest::waitForTimersDue(600);
+            QCOMPARE(closed, 0);
+            QCOMPARE(sent(UploadAction), 0);
+            QCOMPARE(filesLeft(), m_names);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(closed, 1, 20000);
+        QCOMPARE(sent(TextAction), 1);
+        QCOMPARE(m_backend->server().requestsFor(UploadAction).first().service,
+                 choice == QStringLiteral("外网") ? SandboxServer::Service::UploadTls : SandboxServer::Service::Upload);
+        QCOMPARE(filesLeft(), QStringList());
     }
 };
 
