@@ -389,6 +389,7 @@ void SandboxServer::loadDemoData()
     registerTMSDemo(*this);
     registerRegionDemo(*this);
     registerTreatyReturnDemo(*this);
+    registerCollectDemo(*this);
 
     m_demoState.addSection(
         QStringLiteral("sessions"),

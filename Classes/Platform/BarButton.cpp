@@ -20,6 +20,20 @@ QPushButton *item(const QString &objectName, const QString &title, const QString
     return button;
 }
 
+QPushButton *back(const QString &objectName)
+{
+    auto *button = new QPushButton;
+    button->setObjectName(objectName);
+    button->setFixedSize(56, 22);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(QStringLiteral("返回"));
+    button->setIcon(QIcon(Image::named(QStringLiteral("backBg.png"))));
+    button->setIconSize(QSize(56, 22));
+    return button;
+}
+
 QPushButton *onDarkBar(const QString &objectName, const QString &title, QWidget *parent, const QColor &color)
 {
     auto *button = new QPushButton(title, parent);

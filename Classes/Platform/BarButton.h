@@ -17,6 +17,10 @@ namespace BarButton {
 // no keyboard focus: a tap on it does not end typing in a field. The bar gives it its colours.
 QPushButton *item(const QString &objectName, const QString &title, const QString &iconName = QString());
 
+// The back item of a screen that does something of its own before it goes back: the picture
+// "backBg.png", 56 x 22 points, flat, in place of the bar's own back button (setLeftBarButtons).
+QPushButton *back(const QString &objectName);
+
 // A text button of a screen's own dark bar (the camera's, the photo viewer's): flat, in color,
 // darker while pressed and grey while it cannot act.
 QPushButton *onDarkBar(const QString &objectName, const QString &title, QWidget *parent,

@@ -5,6 +5,7 @@
 // often it is tapped), a refused reopening, the list asked again on coming back with the
 // select-all button reading "全选", and the layout at two sizes.
 #include "AlertView.h"
+#include "CollectViewController.h"
 #include "LayoutCheck.h"
 #include "MainScreenTest.h"
 #include "MerchantApplicationScenes.h"
@@ -29,18 +30,6 @@ namespace {
 const QString ListAction = "businessManage/getRejectMerchs";
 const QString DeleteAction = "businessManage/deleteMerchant";
 const QString DetailAction = "businessManage/getRejectMerchById";
-
-// What the collection form is handed, as the returned list hands it over.
-class CollectStub : public ViewController
-{
-    Q_OBJECT
-    Q_PROPERTY(qint64 operatingFlag MEMBER m_operatingFlag)
-    Q_PROPERTY(QVariantMap treatyInfo MEMBER m_treatyInfo)
-
-public:
-    qint64 m_operatingFlag = 0;
-    QVariantMap m_treatyInfo;
-};
 
 QJsonObject row(const QString &id, const QString &name)
 {
@@ -100,14 +89,16 @@ private:
         UiTest::tapAt(m_screen->tableView()->viewport(), QPoint(rect.center().x(), rect.center().y()));
     }
 
-    CollectStub *form() const { return m_navi ? qobject_cast<CollectStub *>(m_navi->topViewController()) : nullptr; }
+    CollectViewController *form() const
+    {
+        return m_navi ? qobject_cast<CollectViewController *>(m_navi->topViewController()) : nullptr;
+    }
 
 private Q_SLOTS:
     void init()
     {
         MainScreenTest::init();
         registerMerchantApplicationScenes();
-        Storyboard::registerScene("TreatyCollect", "CollectViewController", [] { return new CollectStub; });
         // The demo back end answers only a user signed in there.
         m_backend->setSignedIn(TestUsers::ZhangWei.userId, true);
     }
@@ -218,10 +209,11 @@ private Q_SLOTS:
         QCOMPARE(m_backend->requestsFor(DetailAction).first().queryValue("protocolId"), id);
         QCOMPARE(m_navi->viewControllers().size(), 3);
 
-        CollectStub *collect = form();
-        QCOMPARE(collect->m_operatingFlag, qint64(TreatyReturnViewController::ReturnedOperatingFlag));
-        QCOMPARE(collect->m_treatyInfo.value("recordId").toString(), id);
-        const QVariantMap submitted = collect->m_treatyInfo.value("submitDict").toMap();
+        CollectViewController *collect = form();
+        QCOMPARE(collect->operatingFlag(), qint64(TreatyReturnViewController::ReturnedOperatingFlag));
+        const QVariantMap handed = collect->treatyInfoDictionary();
+        QCOMPARE(handed.value("recordId").toString(), id);
+        const QVariantMap submitted = handed.value("submitDict").toMap();
         QCOMPARE(submitted.value("merPhotoList").toList(), QVariantList());
         const QVariantMap merInfo = submitted.value("merInfo").toMap();
         QCOMPARE(merInfo.value("recordId").toString(), id);

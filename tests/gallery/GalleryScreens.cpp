@@ -4,6 +4,7 @@
 
 #include "AlertView.h"
 #include "ChangePwdViewController.h"
+#include "CollectViewController.h"
 #include "CreateTemporaryTaskViewController.h"
 #include "DIYButton.h"
 #include "DIYMessageGetBox.h"
@@ -49,6 +50,7 @@
 #include "ScheduleInfoViewController.h"
 #include "ScheduleViewController.h"
 #include "TreatyReturnViewController.h"
+#include "TreatyViewController.h"
 #include "ScriptedPositionSource.h"
 #include "SegmentedControl.h"
 #include "TaskChoiceLists.h"
@@ -800,6 +802,69 @@ MerBaseHost *merBase(Context &context)
     return filled ? host : (context.fail(QStringLiteral("the address did not fill the section")), nullptr);
 }
 
+// A new application's collection form from the home tile, its base section loaded.
+CollectViewController *newCollectForm(Context &context)
+{
+    registerMerchantApplicationScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->treatyCollectBtn());
+    // The tile opens the saved applications; their "新增" opens a new one.
+    if (auto *list = context.shownAs<TreatyViewController>())
+        list->addTreaty();
+    auto *form = context.shownAs<CollectViewController>();
+    if (!form || !Context::waitFor([form] {
+            return form->baseView() && !form->baseView()->areaId().isEmpty() && !form->baseView()->waitHud()->isShowing()
+                && !form->waitHud()->isShowing();
+        })) {
+        context.fail(QStringLiteral("the collection form did not build its sections"));
+        return nullptr;
+    }
+    return form;
+}
+
+// A stored application opened for editing (as the saved applications hand it over), at one of its
+// sections.
+CollectViewController *storedCollectForm(Context &context, int section)
+{
+    registerMerchantApplicationScenes();
+    auto *form = new CollectViewController;
+    const QVariantMap merInfo {
+        {"merName", "北京华联便利店有限公司"}, {"merIntro", "华联便利"}, {"people", "周建国"},
+        {"peoplePhone", "010-62510001"}, {"peoplePhoneNum", "13910012345"}, {"fProvinceID", "110000"},
+        {"fProvinceName", "北京市"}, {"fCityID", "110100"}, {"fCityName", "北京市"}, {"fDistrictID", "110108"},
+        {"fDistrictName", "海淀区"}, {"fAddress", "中关村大街"}, {"fDoorNum", "27号"}, {"fAddressOther", "中关村大厦一层"},
+        {"cRegisterExpiration", "2030/05/01"}, {"cTaxCerDuedate", "2049/12/31"}, {"cOrgNumDuedate", "2049/12/31"},
+        {"cCustomerMasterName", "张伟"}, {"terminalSN", "N6NL00123456"}, {"depositSN", "YJ20261214001"},
+        {"terminalServiceSN", "FW20261214001"}};
+    const QVariantMap merApply {{"name", "北京华联便利店有限公司"}, {"num", "2"}};
+    TreatyInfo stored;
+    stored.treatyIndex = 1;
+    stored.recordId = QStringLiteral("0B6E7E57-5A1E-4E0C-9C41-5F1D2A7B3C99");
+    stored.status = 2;
+    stored.submitDict = QVariantMap {{"merInfo", merInfo}, {"merApply", merApply}, {"merPhotoList", QVariantList()}};
+    HandOver::set(form, "operatingFlag", 1);
+    HandOver::set(form, "treatyInfo", stored.toDictionary());
+    if (!context.pushOnHome(form))
+        return nullptr;
+    if (!Context::waitFor([form] {
+            return form->baseView() && !form->baseView()->waitHud()->isShowing() && !form->waitHud()->isShowing();
+        })) {
+        context.fail(QStringLiteral("the stored application did not open"));
+        return nullptr;
+    }
+    SegmentedControl *segments = form->segmentedControl();
+    UiTest::tapAt(segments, segments->segmentRect(section).center());
+    Context::waitFor([form, section] {
+        QWidget *view = form->allViewList().value(section);
+        auto *apply = qobject_cast<MerApplyView *>(view);
+        return view && view->isVisible() && (!apply || !apply->waitHud()->isShowing());
+    }, 3000);
+    Context::settle();
+    return form;
+}
+
 TaskPerformController *performScreen(Context &context, const QString &taskId)
 {
     QVariantMap task;
@@ -1234,6 +1299,22 @@ const QList<Screen> &screens()
              UiTest::tap(detail->commerceBtn());
              return detail->termianltable()->isVisible() || c.fail(QStringLiteral("the task list did not unfold"));
          }},
+        {QStringLiteral("merchant-application-form"),
+         QStringLiteral("A new merchant application (the home tile 商户进件): the template's sections behind their "
+                        "segments, the base information first, with \"下一步\" below."),
+         [](Context &c) { return newCollectForm(c) != nullptr; }},
+        {QStringLiteral("merchant-application-form-stored-base"),
+         QStringLiteral("A stored application opened for editing: its base information refilled."),
+         [](Context &c) { return storedCollectForm(c, 0) != nullptr; }},
+        {QStringLiteral("merchant-application-form-stored-apply"),
+         QStringLiteral("The stored application's application section: the name and number, the choices."),
+         [](Context &c) { return storedCollectForm(c, 1) != nullptr; }},
+        {QStringLiteral("merchant-application-form-stored-photos"),
+         QStringLiteral("The stored application's photo section."),
+         [](Context &c) { return storedCollectForm(c, 2) != nullptr; }},
+        {QStringLiteral("merchant-application-form-stored-terminal"),
+         QStringLiteral("The stored application's last section, the terminal serial numbers, with \"完成采集\"."),
+         [](Context &c) { return storedCollectForm(c, 3) != nullptr; }},
         {QStringLiteral("merchant-application-base"),
          QStringLiteral("A new merchant application's base information, first page: the region, road and number from the "
                         "position's address."),

@@ -1,5 +1,6 @@
 #include "MerchantApplicationScenes.h"
 
+#include "CollectViewController.h"
 #include "ScheduleInfoViewController.h"
 #include "ScheduleViewController.h"
 #include "Storyboard.h"
@@ -22,6 +23,8 @@ void registerMerchantApplicationScenes()
     // collection form opens for a stored application or a new one.
     Storyboard::registerScene(QStringLiteral("TreatyCollect"), QStringLiteral("TreatyCollectNavi"),
                               [] { return new TreatyViewController; });
+    Storyboard::registerScene(QStringLiteral("TreatyCollect"), QStringLiteral("CollectViewController"),
+                              [] { return new CollectViewController; });
     for (const QString &segue : {TreatyViewController::UpdateSegue, TreatyViewController::NewSegue})
         Storyboard::registerSegue(QStringLiteral("TreatyViewController"), segue, QStringLiteral("TreatyCollect"),
                                   QStringLiteral("CollectViewController"), Storyboard::SegueKind::Push);

@@ -1,6 +1,7 @@
 #include "TaskPerformController.h"
 
 #include "AlertView.h"
+#include "BarButton.h"
 #include "AnswerEnvelope.h"
 #include "DIYSelectField.h"
 #include "DIYTextField.h"
@@ -9,7 +10,6 @@
 #include "ExitToLogin.h"
 #include "FaultFeedBackView.h"
 #include "FeedBackInfoView.h"
-#include "Image.h"
 #include "KeyboardLift.h"
 #include "LocationManager.h"
 #include "Log.h"
@@ -199,15 +199,7 @@ void TaskPerformController::viewDidLoad()
     m_locationManager->startUpdatingLocation();
 
     // The back button of this screen cleans up the screen's photographs before it leaves.
-    auto *backButton = new QPushButton;
-    backButton->setObjectName(QStringLiteral("rebackBtn"));
-    backButton->setFixedSize(56, 22);
-    backButton->setFlat(true);
-    backButton->setFocusPolicy(Qt::NoFocus);
-    backButton->setCursor(Qt::PointingHandCursor);
-    backButton->setToolTip(QStringLiteral("返回"));
-    backButton->setIcon(QIcon(Image::named(QStringLiteral("backBg.png"))));
-    backButton->setIconSize(QSize(56, 22));
+    QPushButton *backButton = BarButton::back(QStringLiteral("rebackBtn"));
     connect(backButton, &QPushButton::clicked, this, [this, backButton] { reback(backButton); });
     setLeftBarButtons({backButton});
 }

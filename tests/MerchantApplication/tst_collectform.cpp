@@ -1,0 +1,605 @@
+// The collection form through its real widgets against the in-process back end: the template and
+// its sections, the button per flag, saving into the store (new, edited, complete or not), a
+// returned application's re-send with the back office's fields, the typing limits, the return
+// key, the keyboard, leaving, and the layout at two sizes.
+#include "ApplicationStore.h"
+#include "CollectViewController.h"
+#include "DIYTextField.h"
+#include "HandOver.h"
+#include "KeyboardLift.h"
+#include "LayoutCheck.h"
+#include "MerchantApplicationScenes.h"
+#include "NavigationController.h"
+#include "Paths.h"
+#include "ProgressHud.h"
+#include "Storyboard.h"
+#include "TestBackend.h"
+#include "TestMain.h"
+#include "TestUsers.h"
+#include "UiHelpers.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+
+#include <memory>
+
+namespace {
+
+const QString TemplateAction = QStringLiteral("businessManage/initBusinessIndex");
+const QString StoredId = QStringLiteral("0B6E7E57-5A1E-4E0C-9C41-5F1D2A7B3C99");
+
+class SignInStub : public ViewController
+{
+};
+
+// The form with its re-send caught: what a returned application would send.
+class CaughtCollect : public CollectViewController
+{
+public:
+    QList<CollectRecord::Collected> sent;
+
+protected:
+    void sendReturnedApplication(const CollectRecord::Collected &collected) override { sent << collected; }
+};
+
+QJsonObject entry(const QJsonValue &actionId, const QString &name)
+{
+    return {{"actionId", actionId}, {"actionName", name}, {"templetVersion", "4"}};
+}
+
+SandboxServer::ScriptedAnswer templateAnswer(const QJsonArray &entries)
+{
+    return SandboxServer::json(QJsonObject {{"status", 1}, {"statusInfo", "模板加载成功"}, {"jsonData", entries}});
+}
+
+// A stored application whose every section is complete.
+QVariantMap completeSubmitDict()
+{
+    const QVariantMap merInfo {
+        {"merName", "华联超市"},   {"people", "王芳"},           {"peoplePhone", "0379-6231888"},
+        {"fProvinceID", "410000"}, {"fProvinceName", "河南省"}, {"fCityID", "410300"},
+        {"fCityName", "洛阳市"},   {"fDistrictID", "410303"},   {"fDistrictName", "西工区"},
+        {"fAddress", "中州路"},    {"fDoorNum", "18号"},         {"cRegisterExpiration", "2030/05/01"},
+        {"terminalSN", "T-1"},     {"depositSN", "D-1"},         {"terminalServiceSN", "S-1"},
+        {"userId", "10231"},       {"recordId", StoredId},
+    };
+    const QVariantMap merApply {{"name", "华联超市"}, {"num", "2"},       {"equipmentTypeId", "3"},
+                                {"MMCBig", "1"},      {"MMCSmall", "餐饮"}, {"MerType", "5812"},
+                                {"MerCess", "0.38"},  {"MerCessOther", "0"}};
+    return {{"merInfo", merInfo}, {"merApply", merApply}, {"merPhotoList", QVariantList {QVariantMap {{"typeId", "1"}, {"filePath", "20261214090507.jpg"}}}}};
+}
+
+} // namespace
+
+class TestCollectForm : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestBackend> m_backend;
+    QPointer<NavigationController> m_navi;
+    QPointer<CollectViewController> m_form;
+
+    // The form pushed as its opener would, handed flag and application; the template answered.
+    void open(CollectViewController *form, int flag, const QVariantMap &treatyInfo = {})
+    {
+        QVERIFY(HandOver::set(form, "operatingFlag", flag));
+        if (!treatyInfo.isEmpty())
+            QVERIFY(HandOver::set(form, "treatyInfo", treatyInfo));
+        m_form = form;
+        m_navi = new NavigationController(new ViewController);
+        Window::instance()->setRootViewController(m_navi);
+        Window::instance()->makeKeyAndVisible();
+        m_navi->pushViewController(form, false);
+    }
+
+    void openBuilt(CollectViewController *form, int flag, const QVariantMap &treatyInfo = {})
+    {
+        open(form, flag, treatyInfo);
+        QTRY_VERIFY(m_form->segmentedControl());
+    }
+
+    // The stored application, as the saved-applications list hands it over.
+    QVariantMap storeApplication(const QVariantMap &submitDict)
+    {
+        // The store keeps no application whose photographs are not there.
+        for (const QVariant &photo : submitDict.value("merPhotoList").toList()) {
+            QFile file(Paths::documents() + '/' + photo.toMap().value("filePath").toString());
+            if (!file.open(QIODevice::WriteOnly) || file.write("jpeg") != 4)
+                return {};
+        }
+        TreatyInfo info = TreatyInfo::collected(StoredId, submitDict, TreatyStatus::Untreated, QDateTime::currentDateTime());
+        ApplicationStore store;
+        const StoreResult stored = store.append(info);
+        if (!stored.ok())
+            return {};
+        info.treatyIndex = qlonglong(stored.treatyIndex);
+        return info.toDictionary();
+    }
+
+    QList<StoredApplication> stored()
+    {
+        ApplicationStore store;
+        return store.load().applications;
+    }
+
+    void tapSegment(int index)
+    {
+        SegmentedControl *segments = m_form->segmentedControl();
+        UiTest::tapAt(segments, segments->segmentRect(index).center());
+        QTRY_COMPARE(segments->selectedSegmentIndex(), index);
+    }
+
+    DIYTextField *baseField(const char *name) { return m_form->baseView()->textField(QLatin1String(name)); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_backend = std::make_unique<TestBackend>();
+        QVERIFY(m_backend->start());
+        m_backend->loadDemoData();
+        UiTest::resetScreens();
+        Storyboard::clearForTesting();
+        Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new SignInStub); });
+        registerMerchantApplicationScenes();
+        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
+        QFile::remove(ApplicationStore::filePath());
+    }
+
+    void cleanup()
+    {
+        Window::destroyInstance();
+        m_backend.reset();
+        QFile::remove(ApplicationStore::filePath());
+    }
+
+    // The home tile's scene opens a new application's form, which asks for its template with the
+    // user's ids and builds a section per entry behind a segment 140 points wide.
+    void templateBuildsSections_data()
+    {
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QString>("lastTitle");
+        QTest::newRow("new") << 0 << "完成采集";
+        QTest::newRow("stored") << 1 << "完成采集";
+        QTest::newRow("returned") << 2 << "协议上传";
+    }
+
+    void templateBuildsSections()
+    {
+        QFETCH(int, flag);
+        QFETCH(QString, lastTitle);
+        auto *form = qobject_cast<CollectViewController *>(Storyboard::instantiate("TreatyCollect", "CollectViewController"));
+        QVERIFY(form);
+        const QVariantMap handed = flag == 0 ? QVariantMap() : storeApplication(completeSubmitDict());
+        openBuilt(form, flag, handed);
+
+        const auto request = m_backend->waitForRequest(TemplateAction);
+        QVERIFY(request);
+        QCOMPARE(request->query.section('&', 0, 2), QStringLiteral("userId=10231&orgId=1100&orgCode=1100"));
+        SegmentedControl *segments = m_form->segmentedControl();
+        QCOMPARE(segments->numberOfSegments(), 4);
+        QCOMPARE(segments->width(), 560);
+        QCOMPARE(m_form->headScrollView()->widget()->width(), 570);
+        QCOMPARE(segments->titleForSegment(0), QStringLiteral("基本信息"));
+        const QList<QWidget *> sections = m_form->allViewList();
+        QCOMPARE(sections, (QList<QWidget *> {m_form->baseView(), m_form->applyView(), m_form->photoView(),
+                                              m_form->terminalView()}));
+        QVERIFY(!sections.contains(nullptr));
+        // Only a new application looks for the merchant's position.
+        QCOMPARE(m_form->baseView()->isLocation(), flag == 0);
+        QVERIFY(UiTest::waitForHudText(flag == 2 ? "注意" : "左右滑动试试~~~"));
+
+        for (int index = 0; index < 4; ++index) {
+            if (index > 0)
+                UiTest::tap(m_form->submitBtn());
+            QTRY_COMPARE(segments->selectedSegmentIndex(), index);
+            QTRY_VERIFY(sections.at(index)->isVisible());
+            for (int other = 0; other < 4; ++other)
+                QCOMPARE(sections.at(other)->isVisible(), other == index);
+            QCOMPARE(m_form->submitBtn()->text(), index < 3 ? QStringLiteral("下一步") : lastTitle);
+        }
+        // Back by a segment: the button moves on again.
+        tapSegment(1);
+        QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
+    }
+
+    // An id the app has no section for gets no segment either: each segment shows its own
+    // section.
+    void unknownActionId()
+    {
+        (*m_backend)->script(TemplateAction, templateAnswer({entry("14", "终端信息"), entry(13, "未知步骤"), entry(10.0, "基本信息")}));
+        openBuilt(new CollectViewController, 0);
+        QCOMPARE(m_form->segmentedControl()->numberOfSegments(), 2);
+        QCOMPARE(m_form->segmentedControl()->titleForSegment(1), QStringLiteral("基本信息"));
+        QCOMPARE(m_form->allViewList(), (QList<QWidget *> {m_form->terminalView(), m_form->baseView()}));
+        QVERIFY(m_form->terminalView()->isVisible());
+        tapSegment(1);
+        QTRY_VERIFY(m_form->baseView()->isVisible());
+        QVERIFY(!m_form->terminalView()->isVisible());
+        QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("完成采集"));
+        QVERIFY(!m_form->applyView());
+        QVERIFY(!m_form->photoView());
+    }
+
+    // A template that does not come keeps the form, says why, and is asked for again from the
+    // button; an expired sign-in puts up the sign-in.
+    void templateFailures_data()
+    {
+        QTest::addColumn<SandboxServer::ScriptedAnswer>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("signIn");
+        QTest::newRow("refused") << SandboxServer::statusAnswer(0, "模板尚未配置") << "模板尚未配置" << false;
+        QTest::newRow("not JSON") << SandboxServer::errorPage(500) << "请求出错" << false;
+        QTest::newRow("no section the app has") << templateAnswer({entry(13, "未知步骤")}) << "模板中没有可采集的内容" << false;
+        QTest::newRow("expired") << SandboxServer::expired() << "" << true;
+    }
+
+    void templateFailures()
+    {
+        QFETCH(SandboxServer::ScriptedAnswer, answer);
+        QFETCH(QString, shown);
+        QFETCH(bool, signIn);
+        (*m_backend)->script(TemplateAction, answer);
+        open(new CollectViewController, 1, storeApplication(completeSubmitDict()));
+        if (signIn) {
+            QTRY_VERIFY(Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi"));
+            return;
+        }
+        QVERIFY(UiTest::waitForHudText(shown));
+        QVERIFY(!m_form->segmentedControl());
+        QTRY_VERIFY(m_form->submitBtn()->isVisible());
+        QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("重新加载"));
+        QTRY_VERIFY(!UiTest::hudShowing());
+        // Nothing was stored or changed meanwhile.
+        QCOMPARE(stored().size(), 1);
+
+        (*m_backend)->clearScript(TemplateAction);
+        UiTest::tap(m_form->submitBtn());
+        QTRY_VERIFY(m_form->segmentedControl());
+        QCOMPARE(m_form->allViewList().size(), 4);
+        QCOMPARE(m_form->baseView()->values().merName, QStringLiteral("华联超市"));
+    }
+
+    // A new application of base and terminal sections, typed in full: stored complete, first in
+    // the store, under a new upper-case UUID; the form goes back.
+    void saveNewComplete()
+    {
+        (*m_backend)->script(TemplateAction, templateAnswer({entry(10, "基本信息"), entry(14, "终端信息")}));
+        openBuilt(new CollectViewController, 0);
+        MerBaseView *base = m_form->baseView();
+        // Without a position the first province, city and county are chosen.
+        QTRY_VERIFY(!base->areaId().isEmpty());
+        QTRY_VERIFY(!base->waitHud()->isShowing());
+        QCOMPARE(baseField("cCustomerMasterNameField")->text(), QStringLiteral("张伟"));
+        QCOMPARE(base->cRegisterExpirationField()->title(), QStringLiteral("2049/12/31"));
+        for (const auto &[name, text] : {std::pair {"merNameField", "京味轩餐饮"}, std::pair {"roadField", "中关村大街"},
+                                         std::pair {"doorNumField", "27号"}, std::pair {"peopleField", "周建国"},
+                                         std::pair {"peoplePhoneField", "010-62510001"}}) {
+            base->showPage(QByteArray(name) == "peopleField" || QByteArray(name) == "peoplePhoneField" ? 1 : 0);
+            QVERIFY(UiTest::startTyping(baseField(name)));
+            UiTest::type(baseField(name), QString::fromUtf8(text));
+        }
+        tapSegment(1);
+        for (DIYTextField *field : {m_form->terminalView()->terminalSNField(), m_form->terminalView()->depositSNField(),
+                                    m_form->terminalView()->terminalServiceSNField()}) {
+            QVERIFY(UiTest::startTyping(field));
+            UiTest::type(field, "SN-" + field->objectName());
+        }
+        const QString recordId = m_form->recordId();
+        QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(recordId).hasMatch());
+        UiTest::tap(m_form->submitBtn());
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+
+        const QList<StoredApplication> apps = stored();
+        QCOMPARE(apps.size(), 1);
+        QCOMPARE(apps.first().info.id(), recordId);
+        QCOMPARE(apps.first().info.index(), std::optional<qint64>(1));
+        QCOMPARE(apps.first().info.statusCode(), std::optional<int>(0));
+        QCOMPARE(apps.first().info.merName, QVariant("京味轩餐饮"));
+        const QVariantMap merInfo = apps.first().info.submitted().value("merInfo").toMap();
+        QCOMPARE(merInfo.value("fProvinceID"), QVariant(base->provinceId()));
+        QCOMPARE(merInfo.value("terminalSN"), QVariant("SN-terminalSNField"));
+        QCOMPARE(merInfo.value("userId"), QVariant("10231"));
+        QVERIFY(!apps.first().info.submitted().contains("merApply"));
+        QVERIFY(!apps.first().info.submitted().contains("merPhotoList"));
+    }
+
+    // A store that cannot take the application says so, keeps the form and what was typed, and
+    // takes it from the same button once it can.
+    void storeFailureKeepsTheForm_data()
+    {
+        QTest::addColumn<bool>("folder"); // a folder in the file's place; else a file that is no store
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("file that is no store") << false << "本机进件记录已损坏并另行保存，请再次点击保存";
+        QTest::newRow("folder in its place") << true << "无法读取本机的进件记录，未保存";
+    }
+
+    void storeFailureKeepsTheForm()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, shown);
+        (*m_backend)->script(TemplateAction, templateAnswer({entry(14, "终端信息")}));
+        openBuilt(new CollectViewController, 0);
+        DIYTextField *field = m_form->terminalView()->terminalSNField();
+        QVERIFY(UiTest::startTyping(field));
+        UiTest::type(field, "N6NL00123456");
+        if (folder) {
+            QVERIFY(QDir().mkpath(ApplicationStore::filePath()));
+        } else {
+            QFile file(ApplicationStore::filePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("not a property list") > 0);
+        }
+        UiTest::tap(m_form->submitBtn());
+        QVERIFY(UiTest::waitForHudText(shown));
+        QCOMPARE(UiTest::navigationStack(m_navi).size(), 2);
+        QCOMPARE(field->text(), QStringLiteral("N6NL00123456"));
+
+        if (folder)
+            QVERIFY(QDir(ApplicationStore::filePath()).removeRecursively());
+        QTRY_VERIFY(!UiTest::hudShowing());
+        UiTest::tap(m_form->submitBtn());
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+        const QList<StoredApplication> apps = stored();
+        QCOMPARE(apps.size(), 1);
+        QCOMPARE(apps.first().info.submitted().value("merInfo").toMap().value("terminalSN"), QVariant("N6NL00123456"));
+    }
+
+    // A stored application saved again without a change stays complete; one value of a section
+    // emptied, or never chosen, makes it incomplete. Either way it replaces the same record.
+    void saveEdited_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value"); // invalid: left out of the stored record
+        QTest::addColumn<int>("status");
+        QTest::newRow("unchanged") << "" << "" << QVariant() << 0;
+        QTest::newRow("base: house number empty") << "merInfo" << "fDoorNum" << QVariant("") << 2;
+        QTest::newRow("base: county never chosen") << "merInfo" << "fDistrictID" << QVariant() << 2;
+        QTest::newRow("terminal: deposit number empty") << "merInfo" << "depositSN" << QVariant("") << 2;
+        QTest::newRow("photographs: none") << "" << "merPhotoList" << QVariant(QVariantList()) << 2;
+    }
+
+    void saveEdited()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(int, status);
+        // Another application before it: the edit must replace the right one.
+        ApplicationStore store;
+        QVERIFY(store.append(TreatyInfo::collected("OTHER", {{"merInfo", QVariantMap {{"merName", "别家"}}}},
+                                                   TreatyStatus::Incomplete, QDateTime::currentDateTime()))
+                    .ok());
+        QVariantMap dict = completeSubmitDict();
+        if (section.isEmpty() && !key.isEmpty()) {
+            dict.insert(key, value);
+        } else if (!section.isEmpty()) {
+            QVariantMap record = dict.value(section).toMap();
+            if (value.isValid())
+                record.insert(key, value);
+            else
+                record.remove(key);
+            dict.insert(section, record);
+        }
+        (*m_backend)->script(TemplateAction,
+                             templateAnswer({entry(10, "基本信息"), entry(12, "证件照片"), entry(14, "终端信息")}));
+        openBuilt(new CollectViewController, 1, storeApplication(dict));
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+        tapSegment(2);
+        UiTest::tap(m_form->submitBtn());
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+
+        const QList<StoredApplication> apps = stored();
+        QCOMPARE(apps.size(), 2);
+        QCOMPARE(apps.at(0).info.id(), QStringLiteral("OTHER"));
+        QCOMPARE(apps.at(1).info.id(), StoredId);
+        QCOMPARE(apps.at(1).info.index(), std::optional<qint64>(2));
+        QCOMPARE(apps.at(1).info.statusCode(), std::optional<int>(status));
+        // What the template does not show stays as it was.
+        QCOMPARE(apps.at(1).info.submitted().value("merApply"), dict.value("merApply"));
+    }
+
+    // A returned application: its dates come as milliseconds; "协议上传" hands the re-send the
+    // record with every field the form does not show as the back office sent it.
+    void returnedKeepsHiddenFields()
+    {
+        QVariantMap merInfo = completeSubmitDict().value("merInfo").toMap();
+        merInfo.insert("cRegisterExpiration", 0.0);
+        merInfo.insert("cCorname", "韩梅梅");
+        merInfo.insert("cCorCerNum", "410102199001011234");
+        merInfo.insert("GpsLat", "34.76600");
+        merInfo.insert("userId", "U-OLD");
+        merInfo.insert("recordTime", "2025/03/01 10:00:00");
+        merInfo.insert("merType", "1");
+        merInfo.insert("templetVersion", "3");
+        TreatyInfo returned;
+        returned.recordId = "P-77";
+        returned.submitDict = QVariantMap {{"merInfo", merInfo}, {"merPhotoList", QVariantList()}};
+        auto *form = new CaughtCollect;
+        openBuilt(form, 2, returned.toDictionary());
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+        QCOMPARE(m_form->baseView()->cRegisterExpirationField()->title(),
+                 QDateTime::fromMSecsSinceEpoch(0).date().toString("yyyy/MM/dd"));
+        QCOMPARE(m_form->baseView()->values().fDoorNum, QStringLiteral("18号"));
+        m_form->baseView()->showPage(0);
+        QVERIFY(UiTest::startTyping(baseField("merNameField")));
+        UiTest::type(baseField("merNameField"), "新");
+
+        tapSegment(3);
+        QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("协议上传"));
+        UiTest::tap(m_form->submitBtn());
+        QCOMPARE(form->sent.size(), 1);
+        const QVariantMap sent = form->sent.first().merCollectDict.value("merInfo").toMap();
+        QCOMPARE(sent.value("merName"), QVariant("华联超市新"));
+        for (const char *key : {"cCorname", "cCorCerNum", "GpsLat", "userId", "recordTime", "merType", "templetVersion"})
+            QCOMPARE(sent.value(QLatin1String(key)), merInfo.value(QLatin1String(key)));
+        // Nothing stored; the form stays for the re-send.
+        QVERIFY(stored().isEmpty());
+        QCOMPARE(UiTest::navigationStack(m_navi).size(), 2);
+    }
+
+    // The limited fields refuse a change that makes them too long, typed or pasted, and always
+    // take a deletion; the house number is cut to 12 when its editing ends.
+    void inputLimits_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed"); // typed; "paste:" pastes the rest
+        QTest::addColumn<QString>("after");
+        QTest::newRow("12th digit refused") << "peoplePhoneNumField" << 1 << "13800138000" << "1" << "13800138000";
+        QTest::newRow("11th digit taken") << "fCallPhoneField" << 1 << "1380013800" << "9" << "13800138009";
+        QTest::newRow("12th digit of the finance mobile refused") << "fCallPhoneField" << 1 << "13800138000" << "9"
+                                                                 << "13800138000";
+        QTest::newRow("20-character paste inserts nothing") << "doorNumField" << 0 << ""
+                                                            << "paste:一二三四五六七八九十一二三四五六七八九十" << "";
+        QTest::newRow("12-character paste taken") << "doorNumField" << 0 << "" << "paste:一二三四五六七八九十一二"
+                                                  << "一二三四五六七八九十一二";
+        QTest::newRow("Chinese over the limit refused") << "doorNumField" << 0 << "一二三四五六七八九十一二" << "三"
+                                                        << "一二三四五六七八九十一二";
+        QTest::newRow("deleting from a stored over-long number") << "doorNumField" << 0 << "一二三四五六七八九十一二三四"
+                                                                 << "\b" << "一二三四五六七八九十一二三";
+        QTest::newRow("typing into a stored over-long number") << "doorNumField" << 0 << "一二三四五六七八九十一二三四"
+                                                               << "x" << "一二三四五六七八九十一二三四";
+    }
+
+    void inputLimits()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, page);
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        (*m_backend)->script(TemplateAction, templateAnswer({entry(10, "基本信息")}));
+        openBuilt(new CollectViewController, 0);
+        DIYTextField *target = m_form->baseView()->textField(field);
+        QVERIFY(target);
+        target->setText(before);
+        m_form->baseView()->showPage(page);
+        QVERIFY(UiTest::startTyping(target));
+        target->end(false);
+        if (typed.startsWith("paste:")) {
+            QApplication::clipboard()->setText(typed.mid(6));
+            QTest::keySequence(target, QKeySequence::Paste);
+        } else if (typed == "\b") {
+            QTest::keyClick(target, Qt::Key_Backspace);
+        } else {
+            UiTest::type(target, typed);
+        }
+        QCOMPARE(target->text(), after);
+        // Ending the editing cuts only the house number, and only past 12.
+        target->clearFocus();
+        QCOMPARE(target->text(), field == "doorNumField" ? after.left(12) : after);
+    }
+
+    // The return key walks the base section's chains, closes the keyboard at their ends, and does
+    // nothing elsewhere.
+    void returnKey_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("focused"); // empty: no field has the focus
+        QTest::newRow("merchant name to short name") << "merNameField" << 0 << "merIntroField";
+        QTest::newRow("short name to house number") << "merIntroField" << 0 << "doorNumField";
+        QTest::newRow("address to the remark") << "fAddressOtherField" << 0 << "remarkText";
+        QTest::newRow("bank to account name") << "fBankNumField" << 2 << "fBankNameField";
+        QTest::newRow("account name closes") << "fBankNameField" << 2 << "";
+        QTest::newRow("contact's phone stays") << "peoplePhoneField" << 1 << "peoplePhoneField";
+    }
+
+    void returnKey()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, page);
+        QFETCH(QString, focused);
+        (*m_backend)->script(TemplateAction, templateAnswer({entry(10, "基本信息"), entry(14, "终端信息")}));
+        openBuilt(new CollectViewController, 0);
+        m_form->baseView()->showPage(page);
+        QVERIFY(UiTest::startTyping(m_form->baseView()->textField(field)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget *now = QApplication::focusWidget();
+        const bool inForm = now && m_form->isAncestorOf(now);
+        QCOMPARE(inForm ? now->objectName() : QString(), focused);
+    }
+
+    // A line break in the remark closes the keyboard and is not written.
+    void remarkLineBreak()
+    {
+        (*m_backend)->script(TemplateAction, templateAnswer({entry(10, "基本信息")}));
+        openBuilt(new CollectViewController, 0);
+        QPlainTextEdit *remark = m_form->baseView()->remarkText();
+        QVERIFY(UiTest::startTyping(remark));
+        UiTest::type(remark, "两层门面");
+        QTest::keyClick(remark, Qt::Key_Return);
+        QCOMPARE(remark->toPlainText(), QStringLiteral("两层门面"));
+        QVERIFY(!remark->hasFocus());
+    }
+
+    // A field low on the section rises above the keyboard, and comes back when editing ends.
+    void keyboardLift()
+    {
+        (*m_backend)->script(TemplateAction, templateAnswer({entry(14, "终端信息")}));
+        openBuilt(new CollectViewController, 0);
+        DIYTextField *field = m_form->terminalView()->terminalServiceSNField();
+        QVERIFY(UiTest::startTyping(field));
+        const int keyboard = m_form->height() - field->mapTo(m_form, QPoint(0, 0)).y() + 40;
+        m_form->keyboardLift()->keyboardDidShow(keyboard);
+        QTRY_VERIFY(m_form->keyboardLift()->liftedFrame().y() < 0);
+        field->clearFocus();
+        QTRY_COMPARE(m_form->keyboardLift()->liftedFrame().y(), 0.0);
+    }
+
+    // The back button leaves without saving.
+    void backLeavesWithoutSaving()
+    {
+        openBuilt(new CollectViewController, 1, storeApplication(completeSubmitDict()));
+        QVERIFY(UiTest::startTyping(baseField("merNameField")));
+        UiTest::type(baseField("merNameField"), "改");
+        UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+        QCOMPARE(stored().first().info.merName, QVariant("华联超市"));
+    }
+
+    // Every section lies inside the form and overlaps nothing, at the tablet's size and a smaller
+    // window.
+    void layout_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("tablet in portrait") << QSize(768, 1024);
+        QTest::newRow("smaller window") << QSize(640, 860);
+    }
+
+    void layout()
+    {
+        QFETCH(QSize, window);
+        openBuilt(new CollectViewController, 1, storeApplication(completeSubmitDict()));
+        Window::instance()->resize(window);
+        QTRY_COMPARE(m_form->width(), window.width());
+        QTRY_VERIFY(!m_form->waitHud()->isShowing());
+        for (int index = 0; index < 4; ++index) {
+            tapSegment(index);
+            UiTest::settle();
+            QWidget *section = m_form->allViewList().at(index);
+            QVERIFY(m_form->rect().contains(section->geometry()));
+            QVERIFY(!section->geometry().intersects(m_form->submitBtn()->geometry()));
+            QVERIFY(!section->geometry().intersects(m_form->headScrollView()->geometry()));
+            // The base section's pages are its own (and checked with it); the form's strip,
+            // button and the other sections are checked here.
+            QWidget *checked = section == m_form->baseView() ? static_cast<QWidget *>(m_form->headScrollView()) : m_form.data();
+            const QStringList problems = LayoutCheck::problems(checked);
+            QVERIFY2(problems.isEmpty(), qPrintable(QString::number(index) + ": " + problems.join('\n')));
+        }
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestCollectForm)
+#include "tst_collectform.moc"
