@@ -3,9 +3,17 @@
 // one and all at once, the deletion of ticked rows (asked first; nothing sent with nothing
 // ticked), a row reopened in the collection form with the record it is handed (once, however
 // often it is tapped), a refused reopening, the list asked again on coming back with the
-// select-all button reading "全选", and the layout at two sizes.
+// select-all button reading "全选", the layout at two sizes, and the whole way: an application
+// corrected in the form and sent back, the form closed onto a list without it.
 #include "AlertView.h"
 #include "CollectViewController.h"
+#include "DIYTextField.h"
+#include "PhotoTestSupport.h"
+#include "ProgressHud.h"
+#include "SegmentedControl.h"
+#include "ApplicationStore.h"
+#include "UserInfo.h"
+#include "UserDefaults.h"
 #include "LayoutCheck.h"
 #include "MainScreenTest.h"
 #include "MerchantApplicationScenes.h"
@@ -19,7 +27,9 @@
 #include "UiHelpers.h"
 #include "Window.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -282,6 +292,53 @@ private Q_SLOTS:
             firstColumn = qMin(firstColumn, left(title));
         }
         QVERIFY(m_screen->checkBtnRect(0).right() < firstColumn);
+    }
+
+    // (Last: it takes the application out of the demo back end's list.)
+    // The whole way: a returned application opened, a field corrected, "协议上传" on the last
+    // section, the network chosen; the application goes back with the correction, the form
+    // closes onto the list, which no longer holds it, and the store of saved applications is
+    // not touched.
+    void correctAndSendBack()
+    {
+        QVariantMap record = TestUsers::storedRecord(TestUsers::ZhangWei);
+        record.insert("interServerUrl", m_backend->uploadUrl());
+        UserInfo::storeRecord(record);
+        QVERIFY(UserDefaults::standard().synchronize());
+        QFile::remove(ApplicationStore::filePath());
+        open();
+        QTRY_COMPARE(m_screen->returnTreatyArr().size(), 2);
+        QTRY_VERIFY(!UiTest::hudShowing(m_screen));
+        const QString id = m_screen->returnTreatyArr().first().toMap().value("protocolId").toString();
+        tapRow(0);
+        QTRY_VERIFY(form() && form()->segmentedControl() && form()->baseView());
+        CollectViewController *collect = form();
+        QTRY_VERIFY(!collect->baseView()->waitHud()->isShowing());
+        collect->baseView()->showPage(0);
+        DIYTextField *name = collect->baseView()->textField(QLatin1String("merNameField"));
+        QVERIFY(UiTest::startTyping(name));
+        UiTest::type(name, "（新）");
+        SegmentedControl *segments = collect->segmentedControl();
+        const int last = segments->numberOfSegments() - 1;
+        UiTest::tapAt(segments, segments->segmentRect(last).center());
+        QTRY_COMPARE(segments->selectedSegmentIndex(), last);
+        QCOMPARE(collect->submitBtn()->text(), QStringLiteral("协议上传"));
+        m_backend.clearRequests();
+        UiTest::tap(collect->submitBtn());
+        QTRY_VERIFY(PhotoTest::openSheet());
+        QVERIFY(PhotoTest::tapSheetButton(QStringLiteral("内网")));
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_navi->viewControllers().size(), 2, 15000);
+        const auto text = m_backend.waitForRequest("/businessManage/updateMerchantInfo");
+        QVERIFY(text);
+        const QVariantMap merInfo
+            = QJsonDocument::fromJson(text->body).array().first().toObject().value("merInfo").toObject().toVariantMap();
+        QCOMPARE(merInfo.value("recordId").toString(), id);
+        QCOMPARE(merInfo.value("merName").toString(), QStringLiteral("北京鲜果时光水果店（新）"));
+        QVERIFY(m_backend.waitForRequest("personel/getupdatePicInfo"));
+        QTRY_COMPARE(m_screen->returnTreatyArr().size(), 1);
+        QVERIFY(m_screen->returnTreatyArr().first().toMap().value("protocolId").toString() != id);
+        QVERIFY(!QFile::exists(ApplicationStore::filePath()));
     }
 };
 
