@@ -4,6 +4,7 @@
 // actions' paths with their escaping.
 #include "ReturnedTreaty.h"
 #include "TestMain.h"
+#include "TreatyResend.h"
 #include "TreatyReturnActions.h"
 #include "TreatyReturnListModel.h"
 #include "UserRecord.h"
@@ -169,6 +170,26 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, expected);
         QCOMPARE(path, expected);
+    }
+
+    // What the re-sending is given: the text as a one-element array on the double-slashed path,
+    // the photographs the dictionary names, a fresh "uuid", the network; its journal under the
+    // application's id, or, without one, under the id its MerInfo carries (a number in digits).
+    void resendOrder()
+    {
+        const QVariantMap dictionary {
+            {"merInfo", QVariantMap {{"recordId", 30017.0}}},
+            {"merPhotoList", QVariantList {QVariantMap {{"filePath", "a.jpg"}}, QVariantMap {{"filePath", "b.jpg"}}}}};
+        const SubmissionJob::Order order = TreatyResend::order(dictionary, "TH-1", 1, user());
+        QCOMPARE(order.text.path, TreatyReturnActions::updateMerchantInfo(user()));
+        QCOMPARE(order.text.body, QVariant(QVariantList {dictionary}));
+        QCOMPARE(order.fileNames, (QStringList {"a.jpg", "b.jpg"}));
+        QCOMPARE(order.recordId.size(), 36);
+        QCOMPARE(order.uploadType, 1);
+        QCOMPARE(order.caller.recordType, QStringLiteral("merChant"));
+        QCOMPARE(order.journal->identity(), TreatyResend::journalPath("TH-1"));
+        QCOMPARE(TreatyResend::order(dictionary, QString(), 0, user()).journal->identity(),
+                 TreatyResend::journalPath("30017"));
     }
 
     // The ticks belong to the rows by position; the ids of the ticked ones come in row order, a

@@ -268,6 +268,23 @@ private Q_SLOTS:
         QVERIFY(!second->result->textPosted);
     }
 
+    // A photograph that no longer reads as an image cannot be encoded again: the upload fails
+    // before anything reaches the upload server, and the files and the accepted text stay.
+    void unreadablePhotograph()
+    {
+        takePhotos();
+        QFile broken(documentsFile(m_names.last()));
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("not a picture");
+        broken.close();
+        const auto seen = send(collected(m_names), PhotoUploadProtocol::Intranet);
+        QCOMPARE(seen->result->outcome, Outcome::UploadFailed);
+        QVERIFY(seen->texts.contains(QStringLiteral("图片上传失败")));
+        QCOMPARE(sent(UploadAction), 0);
+        QCOMPARE(filesLeft(), m_names);
+        QVERIFY(QFile::exists(TreatyResend::journalPath(ProtocolId)));
+    }
+
     // -1 in the text's answer is an expired sign-in like any other; nothing else is sent.
     void expiredTextAnswer()
     {

@@ -1,6 +1,8 @@
 #include "TreatyResend.h"
 
+#include "AnswerEnvelope.h"
 #include "PhotoUploadProtocol.h"
+#include "RecordFields.h"
 #include "TreatyInfo.h"
 #include "TreatyReturnActions.h"
 #include "UserRecord.h"
@@ -14,6 +16,21 @@ QString journalPath(const QString &protocolId)
     return FileSubmissionJournal::pathFor(PhotoUploadJob::Caller::returnedApplication().recordType, protocolId);
 }
 
+namespace {
+
+// The application's id for its journal: as the opener gave it, or else as its MerInfo carries it
+// (a number the back end gave, in its digits), so two applications never share one journal.
+QString journalKey(const QVariantMap &merCollectDict, const QString &protocolId)
+{
+    if (!protocolId.isEmpty())
+        return protocolId;
+    QVariantMap merInfo;
+    RecordFields::asMap(merCollectDict.value(QStringLiteral("merInfo")), &merInfo);
+    return AnswerEnvelope::textOf(merInfo.value(QStringLiteral("recordId")));
+}
+
+} // namespace
+
 SubmissionJob::Order order(const QVariantMap &merCollectDict, const QString &protocolId, int uploadType,
                            const UserRecord &user)
 {
@@ -21,7 +38,7 @@ SubmissionJob::Order order(const QVariantMap &merCollectDict, const QString &pro
     treaty.submitDict = merCollectDict;
     SubmissionJob::Order order;
     order.caller = PhotoUploadJob::Caller::returnedApplication();
-    order.journal = std::make_shared<FileSubmissionJournal>(journalPath(protocolId));
+    order.journal = std::make_shared<FileSubmissionJournal>(journalPath(journalKey(merCollectDict, protocolId)));
     order.text = {TreatyReturnActions::updateMerchantInfo(user), QVariantList {merCollectDict}, QString()};
     order.recordId = PhotoUploadProtocol::newRecordId();
     order.uploadType = uploadType;

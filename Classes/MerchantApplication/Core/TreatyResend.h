@@ -23,7 +23,8 @@ namespace TreatyResend {
 QString journalPath(const QString &protocolId);
 
 // What the job is given: the text, the photographs named by the dictionary's "merPhotoList" (in
-// order; names without a file are left out by the upload), a new "uuid", the network.
+// order; names without a file are left out by the upload), a new "uuid", the network. An empty
+// protocolId keys the journal by the dictionary's "merInfo" "recordId" instead.
 SubmissionJob::Order order(const QVariantMap &merCollectDict, const QString &protocolId, int uploadType,
                            const UserRecord &user);
 
