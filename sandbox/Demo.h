@@ -21,8 +21,12 @@ void registerTMSDemo(SandboxServer &server); // terminal-management requests (De
 void registerTreatyReturnDemo(SandboxServer &server);
 // The province, city and county lists and the reverse geocoding of the demo positions (DemoRegion.cpp).
 void registerRegionDemo(SandboxServer &server);
+// The document types of the collection form's photo section (DemoMerDocument.cpp).
+void registerMerDocumentDemo(SandboxServer &server);
 // The collection form's template of sections (DemoCollect.cpp).
 void registerCollectDemo(SandboxServer &server);
+// The application section's choice lists: equipment types, merchant categories, fee rates (DemoApplyLists.cpp).
+void registerApplyListsDemo(SandboxServer &server);
 // The temporary work order: merchants, business and document types, the work order
 // (DemoTemporaryTask.cpp); registered by registerWorkOrderDemo. An accepted temporary work order
 // becomes a work order through add(task): the work orders give it its "id", "taskId", "taskNo"

@@ -389,7 +389,9 @@ void SandboxServer::loadDemoData()
     registerTMSDemo(*this);
     registerRegionDemo(*this);
     registerTreatyReturnDemo(*this);
+    registerMerDocumentDemo(*this);
     registerCollectDemo(*this);
+    registerApplyListsDemo(*this);
 
     m_demoState.addSection(
         QStringLiteral("sessions"),

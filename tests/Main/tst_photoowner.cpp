@@ -290,6 +290,7 @@ private Q_SLOTS:
         QTest::newRow("remove") << "remove" << true;
         QTest::newRow("remove, the screen keeps the file") << "remove" << false;
         QTest::newRow("retake") << "retake" << true;
+        QTest::newRow("retake into a new file") << "retakeAsNew" << true;
     }
 
     void viewerRemovesAndRetakes()
@@ -321,6 +322,22 @@ private Q_SLOTS:
             const QVariantMap payload = counter.last.value(PN::DidPhotoOperating).toMap();
             QCOMPARE(payload.keys(), QStringList {PN::Button});
             QVERIFY(!slot->isFilled());
+        } else if (action == QLatin1String("retakeAsNew")) {
+            // The old file stays as it was; the slot and the records name the new one.
+            const QByteArray aBytes = StoreTest::fileBytes(documentPath("a.jpg"));
+            screen->retakeAsNew = true;
+            UiTest::tap(UiTest::find<QPushButton>(viewer, QStringLiteral("retakeButton")));
+            ImagePicker *picker = m_camera->nextPicker();
+            QVERIFY(picker);
+            picker->finishPicking(retaken);
+            const QString fresh = PhotoOwnerScreen::TakenName;
+            QCOMPARE(screen->calls, QStringList {"retookAs:a.jpg:" + fresh});
+            QCOMPARE(screen->picArr, (QStringList {fresh, "b.jpg"}));
+            QCOMPARE(screen->recordNames(), (QStringList {fresh, "b.jpg"}));
+            QVERIFY(StoreTest::fileBytes(documentPath("a.jpg")) == aBytes);
+            QVERIFY(StoreTest::fileBytes(documentPath(fresh)) == jpeg(retaken));
+            QCOMPARE(slot->text(), fresh);
+            QVERIFY(slot->image().pixelColor(2, 2).red() > 150);
         } else {
             UiTest::tap(UiTest::find<QPushButton>(viewer, QStringLiteral("retakeButton")));
             ImagePicker *picker = m_camera->nextPicker();

@@ -161,7 +161,7 @@ private Q_SLOTS:
         QFile::remove(ApplicationStore::filePath());
     }
 
-    // The home tile's scene opens a new application's form, which asks for its template with the
+    // The form's scene opens a new application's form, which asks for its template with the
     // user's ids and builds a section per entry behind a segment 140 points wide.
     void templateBuildsSections_data()
     {
@@ -268,11 +268,12 @@ private Q_SLOTS:
         QCOMPARE(m_form->baseView()->values().merName, QStringLiteral("华联超市"));
     }
 
-    // A new application of base and terminal sections, typed in full: stored complete, first in
-    // the store, under a new upper-case UUID; the form goes back.
+    // A new application of base, application and terminal sections, typed in full and its lists
+    // chosen: stored complete, first in the store, under a new upper-case UUID; the form goes back.
     void saveNewComplete()
     {
-        (*m_backend)->script(TemplateAction, templateAnswer({entry(10, "基本信息"), entry(14, "终端信息")}));
+        (*m_backend)->script(TemplateAction,
+                             templateAnswer({entry(10, "基本信息"), entry(11, "申请信息"), entry(14, "终端信息")}));
         openBuilt(new CollectViewController, 0);
         MerBaseView *base = m_form->baseView();
         // Without a position the first province, city and county are chosen.
@@ -287,13 +288,24 @@ private Q_SLOTS:
             QVERIFY(UiTest::startTyping(baseField(name)));
             UiTest::type(baseField(name), QString::fromUtf8(text));
         }
+        // The application section loads its lists on its first showing; their first entries stand.
         tapSegment(1);
+        MerApplyView *apply = m_form->applyView();
+        QTRY_VERIFY(!apply->merCessOtherField()->title().isEmpty() && !apply->merCessField()->title().isEmpty()
+                    && !apply->waitHud()->isShowing());
+        for (DIYTextField *field : {apply->nameField(), apply->numField()}) {
+            QVERIFY(UiTest::startTyping(field));
+            UiTest::type(field, "2");
+        }
+        tapSegment(2);
         for (DIYTextField *field : {m_form->terminalView()->terminalSNField(), m_form->terminalView()->depositSNField(),
                                     m_form->terminalView()->terminalServiceSNField()}) {
             QVERIFY(UiTest::startTyping(field));
             UiTest::type(field, "SN-" + field->objectName());
         }
         const QString recordId = m_form->recordId();
+        const QVariantMap chosen = apply->values().toDictionary();
+        const QString provinceId = base->provinceId();
         QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(recordId).hasMatch());
         UiTest::tap(m_form->submitBtn());
         QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
@@ -305,10 +317,13 @@ private Q_SLOTS:
         QCOMPARE(apps.first().info.statusCode(), std::optional<int>(0));
         QCOMPARE(apps.first().info.merName, QVariant("京味轩餐饮"));
         const QVariantMap merInfo = apps.first().info.submitted().value("merInfo").toMap();
-        QCOMPARE(merInfo.value("fProvinceID"), QVariant(base->provinceId()));
+        QCOMPARE(merInfo.value("fProvinceID"), QVariant(provinceId));
         QCOMPARE(merInfo.value("terminalSN"), QVariant("SN-terminalSNField"));
         QCOMPARE(merInfo.value("userId"), QVariant("10231"));
-        QVERIFY(!apps.first().info.submitted().contains("merApply"));
+        const MerApply merApply = MerApply::fromDictionary(apps.first().info.submitted().value("merApply"));
+        QCOMPARE(merApply.toDictionary(), chosen);
+        QVERIFY(!merApply.MMCBig.toString().isEmpty());
+        QVERIFY(!merApply.MerType.toString().isEmpty());
         QVERIFY(!apps.first().info.submitted().contains("merPhotoList"));
     }
 
@@ -353,6 +368,26 @@ private Q_SLOTS:
         QCOMPARE(apps.first().info.submitted().value("merInfo").toMap().value("terminalSN"), QVariant("N6NL00123456"));
     }
 
+    // A stored application that an upload has taken is not changed under it: the form says so
+    // and saves once the upload has let go.
+    void editDuringUpload()
+    {
+        openBuilt(new CollectViewController, 1, storeApplication(completeSubmitDict()));
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+        ApplicationStore::Claim upload = ApplicationStore::claimForUpload({StoredId});
+        QVERIFY(upload.claim);
+        tapSegment(3);
+        UiTest::tap(m_form->submitBtn());
+        QVERIFY(UiTest::waitForHudText("该进件正在上传，暂不能修改"));
+        QCOMPARE(UiTest::navigationStack(m_navi).size(), 2);
+
+        upload.claim.reset();
+        QTRY_VERIFY(!m_form->waitHud()->isShowing());
+        UiTest::tap(m_form->submitBtn());
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+        QCOMPARE(stored().size(), 1);
+    }
+
     // A stored application saved again without a change stays complete; one value of a section
     // emptied, or never chosen, makes it incomplete. Either way it replaces the same record.
     void saveEdited_data()
@@ -364,6 +399,9 @@ private Q_SLOTS:
         QTest::newRow("unchanged") << "" << "" << QVariant() << 0;
         QTest::newRow("base: house number empty") << "merInfo" << "fDoorNum" << QVariant("") << 2;
         QTest::newRow("base: county never chosen") << "merInfo" << "fDistrictID" << QVariant() << 2;
+        QTest::newRow("application: category never chosen") << "merApply" << "MMCBig" << QVariant() << 2;
+        QTest::newRow("application: fee empty") << "merApply" << "MerCess" << QVariant("") << 2;
+        QTest::newRow("application: equipment never chosen") << "merApply" << "equipmentTypeId" << QVariant() << 0;
         QTest::newRow("terminal: deposit number empty") << "merInfo" << "depositSN" << QVariant("") << 2;
         QTest::newRow("photographs: none") << "" << "merPhotoList" << QVariant(QVariantList()) << 2;
     }
@@ -390,11 +428,9 @@ private Q_SLOTS:
                 record.remove(key);
             dict.insert(section, record);
         }
-        (*m_backend)->script(TemplateAction,
-                             templateAnswer({entry(10, "基本信息"), entry(12, "证件照片"), entry(14, "终端信息")}));
         openBuilt(new CollectViewController, 1, storeApplication(dict));
         QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
-        tapSegment(2);
+        tapSegment(3);
         UiTest::tap(m_form->submitBtn());
         QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
 
@@ -404,7 +440,7 @@ private Q_SLOTS:
         QCOMPARE(apps.at(1).info.id(), StoredId);
         QCOMPARE(apps.at(1).info.index(), std::optional<qint64>(2));
         QCOMPARE(apps.at(1).info.statusCode(), std::optional<int>(status));
-        // What the template does not show stays as it was.
+        // The application section was never shown: its values are the stored ones.
         QCOMPARE(apps.at(1).info.submitted().value("merApply"), dict.value("merApply"));
     }
 
@@ -592,8 +628,8 @@ private Q_SLOTS:
             QVERIFY(m_form->rect().contains(section->geometry()));
             QVERIFY(!section->geometry().intersects(m_form->submitBtn()->geometry()));
             QVERIFY(!section->geometry().intersects(m_form->headScrollView()->geometry()));
-            // The base section's pages are its own (and checked with it); the form's strip,
-            // button and the other sections are checked here.
+            // The base section's sideways pager and its page headings are the section's own; the
+            // form's strip, its button and the other sections are checked here.
             QWidget *checked = section == m_form->baseView() ? static_cast<QWidget *>(m_form->headScrollView()) : m_form.data();
             const QStringList problems = LayoutCheck::problems(checked);
             QVERIFY2(problems.isEmpty(), qPrintable(QString::number(index) + ": " + problems.join('\n')));

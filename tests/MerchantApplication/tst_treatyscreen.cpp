@@ -5,6 +5,8 @@
 // over, the list read again when the screen comes back, an empty or broken store, and the layout
 // at two window sizes.
 #include "AlertView.h"
+#include "Config.h"
+#include "LocationManager.h"
 #include "ApplicationStore.h"
 #include "Image.h"
 #include "LayoutCheck.h"
@@ -24,6 +26,10 @@
 #include "Window.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -358,6 +364,34 @@ private Q_SLOTS:
         QTRY_VERIFY(openAlert());
         QVERIFY(openAlert()->message().contains("损坏"));
         QCOMPARE(table()->model()->rowCount(), 0);
+    }
+
+    // Each showing takes one fix ("%.5f" degrees) and then stops asking.
+    void onePositionFixPerShowing()
+    {
+        const QString track = Paths::home() + QStringLiteral("/walk.nmea");
+        QVERIFY(StoreTest::writeBytes(track, "$GPRMC,013000.00,A,3954.5233,N,11623.8499,E,11.7,90.0,200524,,,A*54\r\n"));
+        const QByteArray original = StoreTest::fileBytes(m_backend.configPath());
+        QJsonObject config = QJsonDocument::fromJson(original).object();
+        config.insert(QStringLiteral("nmeaFile"), track);
+        QVERIFY(StoreTest::writeBytes(m_backend.configPath(), QJsonDocument(config).toJson()));
+        Config::reload();
+        auto restore = qScopeGuard([&] {
+            StoreTest::writeBytes(m_backend.configPath(), original);
+            Config::reload();
+        });
+
+        open();
+        QTRY_COMPARE(m_screen->gpsLat(), QStringLiteral("39.90872"));
+        QCOMPARE(m_screen->gpsLon(), QStringLiteral("116.39750"));
+        QPointer<LocationManager> first = m_screen->locationManager();
+        QVERIFY(first && !first->isUpdating());
+
+        m_navi->pushViewController(new ViewController, false);
+        m_navi->popViewController(false);
+        QTRY_VERIFY(m_screen->locationManager() && m_screen->locationManager() != first.data());
+        QTRY_VERIFY(!m_screen->locationManager()->isUpdating());
+        QCOMPARE(m_screen->gpsLat(), QStringLiteral("39.90872"));
     }
 
     void layoutAtTwoSizes_data()

@@ -30,9 +30,12 @@
 #include "TMSUpdateViewController.h"
 #include "MoreAppViewController.h"
 #include "TouchScrollArea.h"
+#include "MerApplyView.h"
 #include "MerBaseView.h"
+#include "MerTerminalView.h"
 #include "MerPhotoView.h"
 #include "MerchantApplicationScenes.h"
+#include "ApplicationStore.h"
 #include "MessageCodeViewController.h"
 #include "MyTaskDetailViewController.h"
 #include "MyTaskViewController.h"
@@ -64,6 +67,8 @@
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
 #include "Storyboard.h"
+#include "TreatyListModel.h"
+#include "TreatyViewController.h"
 #include "TaskReturnViewController.h"
 #include "TaskSearchDriver.h"
 #include "TaskSearchViewController.h"
@@ -253,41 +258,34 @@ private:
     QWidget *m_page = nullptr;
 };
 
-// The collection form's base-information section as the form will hold it: the form's section
-// bar above, its button below, the section in position mode at the demo position (the sandbox's
-// geocoder answers for it) with a merchant's name typed in.
-class MerBaseHost : public ViewController
+// A section of the collection form as the form will hold it: the form's section bar above (the
+// section's segment chosen), its button below, the section between.
+class MerSectionHost : public ViewController
 {
     Q_OBJECT
 
 public:
-    MerBaseHost() { setTitle(QStringLiteral("商户信息采集")); }
+    MerSectionHost(int segment, std::function<QWidget *(ViewController *host)> make)
+        : m_segment(segment), m_make(std::move(make))
+    {
+        setTitle(QStringLiteral("商户信息采集"));
+    }
 
-    MerBaseView *section() const { return m_section; }
+    QWidget *sectionView() const { return m_sectionView; }
 
 protected:
     void viewDidLoad() override
     {
         formBackground(this);
-        auto *sections = new SegmentedControl({QStringLiteral("基本信息"), QStringLiteral("申请信息"), QStringLiteral("影像资料")}, this);
-        sections->setGeometry(5, 5, 420, 35);
-        sections->setSelectedSegmentIndex(0);
-        m_next = new QPushButton(QStringLiteral("下一步"), this);
+        auto *sections = new SegmentedControl(
+            {QStringLiteral("基本信息"), QStringLiteral("申请信息"), QStringLiteral("影像资料"), QStringLiteral("终端信息")}, this);
+        sections->setGeometry(5, 5, 560, 35);
+        sections->setSelectedSegmentIndex(m_segment);
+        m_next = new QPushButton(m_segment == 3 ? QStringLiteral("保存") : QStringLiteral("下一步"), this);
         m_next->setStyleSheet(QStringLiteral("QPushButton { background: rgb(82, 123, 201); color: white; border: none;"
                                              " border-radius: 6px; font-size: 18px; }"));
-
-        m_section = MerBaseView::merBaseView(this);
-        auto *source = new ScriptedPositionSource;
-        source->moveTo(QGeoCoordinate(39.90872, 116.39750));
-        m_section->setLocationManager(new LocationManager(source, nullptr));
-        MerBaseValues values;
-        values.cRegisterExpiration = values.cTaxCerDuedate = values.cOrgNumDuedate = QStringLiteral("2049/12/31");
-        values.cCustomerMasterName = QStringLiteral("张伟");
-        m_section->setValues(values);
-        m_section->textField(QStringLiteral("merNameField"))->setText(QStringLiteral("北京华联便利店有限公司"));
-        m_section->textField(QStringLiteral("merIntroField"))->setText(QStringLiteral("华联便利"));
-        m_section->setIsLocation(true);
-        m_section->show();
+        m_sectionView = m_make(this);
+        m_sectionView->show();
         layoutParts();
     }
 
@@ -300,14 +298,44 @@ protected:
 private:
     void layoutParts()
     {
-        if (!m_section)
+        if (!m_sectionView)
             return;
-        m_section->setGeometry(MerBaseView::frameIn(size()));
+        m_sectionView->setGeometry(MerBaseView::frameIn(size()));
         m_next->setGeometry(20, height() - 65, width() - 40, 50);
     }
 
-    MerBaseView *m_section = nullptr;
+    int m_segment;
+    std::function<QWidget *(ViewController *host)> m_make;
+    QWidget *m_sectionView = nullptr;
     QPushButton *m_next = nullptr;
+};
+
+// The base-information section in position mode at the demo position (the sandbox's geocoder
+// answers for it) with a merchant's name typed in.
+class MerBaseHost : public MerSectionHost
+{
+    Q_OBJECT
+
+public:
+    MerBaseHost()
+        : MerSectionHost(0, [](ViewController *host) {
+              MerBaseView *section = MerBaseView::merBaseView(host);
+              auto *source = new ScriptedPositionSource;
+              source->moveTo(QGeoCoordinate(39.90872, 116.39750));
+              section->setLocationManager(new LocationManager(source, nullptr));
+              MerBaseValues values;
+              values.cRegisterExpiration = values.cTaxCerDuedate = values.cOrgNumDuedate = QStringLiteral("2049/12/31");
+              values.cCustomerMasterName = QStringLiteral("张伟");
+              section->setValues(values);
+              section->textField(QStringLiteral("merNameField"))->setText(QStringLiteral("北京华联便利店有限公司"));
+              section->textField(QStringLiteral("merIntroField"))->setText(QStringLiteral("华联便利"));
+              section->setIsLocation(true);
+              return section;
+          })
+    {
+    }
+
+    MerBaseView *section() const { return static_cast<MerBaseView *>(sectionView()); }
 };
 
 // A merchant's signature on the pad, drawn with the mouse through the turned screen: a few
@@ -728,6 +756,60 @@ ScheduleInfoViewController *scheduleProgress(Context &context)
     return detail;
 }
 
+// Applications kept on this tablet, as the collection form leaves them: one a day over a week, one
+// of them incomplete, one whose photographs are still to go.
+bool seedSavedApplications(Context &context)
+{
+    QFile::remove(ApplicationStore::filePath());
+    struct Saved
+    {
+        const char16_t *merName;
+        const char16_t *people;
+        TreatyStatus status;
+    };
+    const QList<Saved> saved {
+        {u"北京华联便利店（中关村店）", u"王建国", TreatyStatus::Untreated},
+        {u"鲜果时光水果超市", u"李秀英", TreatyStatus::Incomplete},
+        {u"老北京炸酱面馆", u"赵志强", TreatyStatus::PhotosNotUploaded},
+        {u"优品生活百货", u"陈静", TreatyStatus::Failed},
+        {u"晨光文具（海淀店）", u"刘洋", TreatyStatus::PhotosNotSynced},
+    };
+    ApplicationStore store;
+    for (int i = 0; i < saved.size(); ++i) {
+        const QVariantMap merInfo {{QStringLiteral("merName"), QString::fromUtf16(saved.at(i).merName)},
+                                   {QStringLiteral("people"), QString::fromUtf16(saved.at(i).people)}};
+        const QVariantMap submit {{QStringLiteral("merInfo"), merInfo}, {QStringLiteral("merPhotoList"), QVariantList()}};
+        const QDateTime at(QDate(2026, 12, 8 + i), QTime(9 + i, 12 * i % 60, 30));
+        const QString id = QStringLiteral("6F1C2A4E-0B7D-4C1E-9A3F-00000000000%1").arg(i);
+        if (!store.append(TreatyInfo::collected(id, submit, saved.at(i).status, at)).ok())
+            return context.fail(QStringLiteral("the demo applications could not be stored"));
+    }
+    return true;
+}
+
+// The saved applications from the collection tile, the second one ticked.
+TreatyViewController *savedApplications(Context &context)
+{
+    registerMerchantApplicationScenes();
+    if (!seedSavedApplications(context))
+        return nullptr;
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->treatyCollectBtn());
+    auto *list = context.shownAs<TreatyViewController>();
+    if (!list || !Context::waitFor([list] { return list->model()->rowCount() == 5; })) {
+        context.fail(QStringLiteral("the collection tile opened no list of saved applications"));
+        return nullptr;
+    }
+    UiTest::tapAt(list->tableView()->viewport(), list->checkBtnRect(1).center());
+    if (list->model()->checkedIds().size() != 1) {
+        context.fail(QStringLiteral("the tick box did not tick"));
+        return nullptr;
+    }
+    return list;
+}
+
 // My work orders opened from the home tile, the ones to do listed.
 MyTaskViewController *myTasks(Context &context)
 {
@@ -810,9 +892,12 @@ CollectViewController *newCollectForm(Context &context)
     if (!screen)
         return nullptr;
     UiTest::tap(screen->treatyCollectBtn());
-    // The tile opens the saved applications; their "新增" opens a new one.
-    if (auto *list = context.shownAs<TreatyViewController>())
-        list->addTreaty();
+    auto *list = context.shownAs<TreatyViewController>();
+    if (!list) {
+        context.fail(QStringLiteral("the collection tile opened no list of saved applications"));
+        return nullptr;
+    }
+    UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("addTreatyButton")));
     auto *form = context.shownAs<CollectViewController>();
     if (!form || !Context::waitFor([form] {
             return form->baseView() && !form->baseView()->areaId().isEmpty() && !form->baseView()->waitHud()->isShowing()
@@ -843,7 +928,16 @@ CollectViewController *storedCollectForm(Context &context, int section)
     stored.treatyIndex = 1;
     stored.recordId = QStringLiteral("0B6E7E57-5A1E-4E0C-9C41-5F1D2A7B3C99");
     stored.status = 2;
-    stored.submitDict = QVariantMap {{"merInfo", merInfo}, {"merApply", merApply}, {"merPhotoList", QVariantList()}};
+    // Two photographs taken earlier: the licence and the shop front.
+    QVariantList photoList;
+    const QList<QPair<QString, QColor>> photos = {{QStringLiteral("501"), QColor(70, 110, 170)},
+                                                  {QStringLiteral("503"), QColor(200, 64, 56)}};
+    for (const auto &[typeId, color] : photos) {
+        const QString name = QStringLiteral("gallery-application-%1.jpg").arg(typeId);
+        shopPhoto(QStringLiteral("华联便利"), color).save(Paths::documentFile(name), "JPEG", 80);
+        photoList << QVariantMap {{"recordId", stored.recordId}, {"typeId", typeId}, {"filePath", name}};
+    }
+    stored.submitDict = QVariantMap {{"merInfo", merInfo}, {"merApply", merApply}, {"merPhotoList", photoList}};
     HandOver::set(form, "operatingFlag", 1);
     HandOver::set(form, "treatyInfo", stored.toDictionary());
     if (!context.pushOnHome(form))
@@ -859,10 +953,34 @@ CollectViewController *storedCollectForm(Context &context, int section)
     Context::waitFor([form, section] {
         QWidget *view = form->allViewList().value(section);
         auto *apply = qobject_cast<MerApplyView *>(view);
-        return view && view->isVisible() && (!apply || !apply->waitHud()->isShowing());
+        auto *photos = qobject_cast<MerPhotoView *>(view);
+        return view && view->isVisible() && (!apply || !apply->waitHud()->isShowing())
+            && (!photos || !photos->photoViews().isEmpty());
     }, 3000);
     Context::settle();
     return form;
+}
+
+// The application section of a new application once all six lists have come, the applicant typed.
+MerApplyView *merApply(Context &context)
+{
+    auto *host = new MerSectionHost(1, [](ViewController *host) {
+        MerApplyView *section = MerApplyView::merApplyView(host);
+        section->nameField()->setText(QStringLiteral("李明"));
+        section->numField()->setText(QStringLiteral("2"));
+        section->getEquipemtTypeData();
+        section->getMMCBigData();
+        section->getCessOtherData();
+        return section;
+    });
+    if (!context.pushOnHome(host))
+        return nullptr;
+    auto *section = static_cast<MerApplyView *>(host->sectionView());
+    const bool filled = Context::waitFor([section] {
+        return !section->merCessField()->title().isEmpty() && !section->merCessOtherField()->title().isEmpty()
+            && !section->equipmentTypeIdField()->title().isEmpty() && !section->waitHud()->isShowing();
+    });
+    return filled ? section : (context.fail(QStringLiteral("the lists did not fill the section")), nullptr);
 }
 
 TaskPerformController *performScreen(Context &context, const QString &taskId)
@@ -1299,8 +1417,21 @@ const QList<Screen> &screens()
              UiTest::tap(detail->commerceBtn());
              return detail->termianltable()->isVisible() || c.fail(QStringLiteral("the task list did not unfold"));
          }},
+        {QStringLiteral("saved-applications"),
+         QStringLiteral("The merchant applications kept on this tablet (the home tile 商户进件): one ticked, each with its "
+                        "status."),
+         [](Context &c) { return savedApplications(c) != nullptr; }},
+        {QStringLiteral("saved-applications-delete"),
+         QStringLiteral("删除 with a ticked application: the question before anything goes."),
+         [](Context &c) {
+             TreatyViewController *list = savedApplications(c);
+             if (!list)
+                 return false;
+             UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("removeTreatyButton")));
+             return !AlertView::openAlerts().isEmpty() || c.fail(QStringLiteral("no question before deleting"));
+         }},
         {QStringLiteral("merchant-application-form"),
-         QStringLiteral("A new merchant application (the home tile 商户进件): the template's sections behind their "
+         QStringLiteral("A new merchant application (the home tile 商户进件, then 新增): the template's sections behind their "
                         "segments, the base information first, with \"下一步\" below."),
          [](Context &c) { return newCollectForm(c) != nullptr; }},
         {QStringLiteral("merchant-application-form-stored-base"),
@@ -1348,6 +1479,30 @@ const QList<Screen> &screens()
              UiTest::tap(host->section()->cTaxCerDuedateField());
              return (host->section()->datePicker() && host->section()->datePicker()->isVisible())
                  || c.fail(QStringLiteral("no date picker"));
+         }},
+        {QStringLiteral("merchant-application-apply"),
+         QStringLiteral("A new merchant application's application section: equipment, the merchant category down to the "
+                        "fee rate, each field showing its list's first entry."),
+         [](Context &c) { return merApply(c) != nullptr; }},
+        {QStringLiteral("merchant-application-apply-types"),
+         QStringLiteral("The application section's merchant types open: those of the chosen class and subclass."),
+         [](Context &c) {
+             MerApplyView *section = merApply(c);
+             if (!section)
+                 return false;
+             UiTest::tap(section->merTypeField());
+             DIYSelectView *list = section->selectView(MerApplyView::MerTypeTag);
+             return (list && list->isVisible()) || c.fail(QStringLiteral("no merchant type list"));
+         }},
+        {QStringLiteral("merchant-application-terminal"),
+         QStringLiteral("The terminal section: the serial numbers of the terminal, the deposit and the service contract."),
+         [](Context &c) {
+             auto *host = new MerSectionHost(3, [](ViewController *host) {
+                 MerTerminalView *section = MerTerminalView::merTerminalView(host);
+                 section->setValues({QStringLiteral("00000302T6A19011"), QStringLiteral("YJ2025030021"), QString()});
+                 return section;
+             });
+             return c.pushOnHome(host);
          }},
     };
     return table;

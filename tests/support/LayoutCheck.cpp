@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 namespace LayoutCheck {
@@ -108,7 +109,11 @@ public:
             return;
         const QFontMetrics metrics(label->font());
         const QRect area = label->contentsRect();
-        const QSize text = metrics.size(0, label->text());
+        // A rich-text caption (a coloured mark before it) shows its text, not its markup.
+        const bool rich = label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        const QSize text
+            = metrics.size(0, rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text());
         if (text.width() > area.width() || metrics.height() > area.height())
             m_problems << QStringLiteral("%1 cuts its text (needs %2 x %3)")
                               .arg(describe(w))

@@ -61,6 +61,17 @@ void PhotoOwnerScreen::photoOwnerDidRetakePhoto(const QString &name)
     calls << QStringLiteral("retook:") + name;
 }
 
+void PhotoOwnerScreen::photoOwnerDidRetakePhotoAs(const QString &name, const QString &newName)
+{
+    calls << QStringLiteral("retookAs:%1:%2").arg(name, newName);
+    picArr.replace(picArr.indexOf(name), newName);
+    if (const int index = recordOf(name); index >= 0) {
+        QVariantMap record = records.at(index).toMap();
+        record.insert(QStringLiteral("filePath"), newName);
+        records[index] = record;
+    }
+}
+
 void PhotoOwnerScreen::viewDidLoad()
 {
     section = MerPhotoView::merPhotoView(this);

@@ -29,8 +29,10 @@ public:
     QVariantList records;
     QStringList picArr; // the upload list
     bool deleteOnRemove = true;
+    // Retakes go into new files, the way an edit of stored photographs wants them.
+    bool retakeAsNew = false;
     // What the piece told the screen: "will:<documentTypeId>", "took:<name>", "removed:<name>",
-    // "retook:<name>".
+    // "retook:<name>", "retookAs:<name>:<new name>".
     QStringList calls;
     MerPhotoView *section = nullptr;
     PhotoOwner *photos;
@@ -45,6 +47,8 @@ public:
     void photoOwnerDidTakePhoto(const QString &name, const QVariantMap &type) override;
     bool photoOwnerDidRemovePhoto(const QString &name) override;
     void photoOwnerDidRetakePhoto(const QString &name) override;
+    bool photoOwnerRetakesAsNewFile(const QString &) override { return retakeAsNew; }
+    void photoOwnerDidRetakePhotoAs(const QString &name, const QString &newName) override;
 
 protected:
     void viewDidLoad() override;

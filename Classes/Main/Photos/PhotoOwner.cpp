@@ -346,17 +346,25 @@ void PhotoOwner::photoDidRetake(QAbstractButton *button, const QImage &image)
         postOperating();
         return;
     }
+    PhotoOwnerDelegate *delegate = m_delegate.get();
+    const QString target = delegate && delegate->photoOwnerRetakesAsNewFile(name) ? nextFileName() : name;
     // Written even when the file has gone meanwhile: the slot, the records and the upload list
     // all name it, so the file must be there with what the slot shows.
     QString error;
-    if (!writeJpeg(Paths::documentFile(name), image, &error)) {
+    if (!writeJpeg(Paths::documentFile(target), image, &error)) {
         // The old file is intact, and so is the slot that shows it.
         qCWarning(lcStore).noquote() << "retaken photograph not stored:" << error;
         postOperating();
         tellWriteFailed();
         return;
     }
+    if (target != name)
+        button->setText(target);
     postOperating(QVariantMap {{PN::Button, PN::buttonPayload(button)}, {PN::Image, image}});
-    if (PhotoOwnerDelegate *delegate = m_delegate.get())
-        delegate->photoOwnerDidRetakePhoto(name);
+    if (PhotoOwnerDelegate *delegate = m_delegate.get()) {
+        if (target != name)
+            delegate->photoOwnerDidRetakePhotoAs(name, target);
+        else
+            delegate->photoOwnerDidRetakePhoto(name);
+    }
 }

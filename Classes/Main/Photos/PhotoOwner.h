@@ -36,6 +36,13 @@ public:
     virtual bool photoOwnerDidRemovePhoto(const QString &fileName) = 0;
     // The file now holds the retaken picture under the same name; records usually stay as they are.
     virtual void photoOwnerDidRetakePhoto(const QString &fileName) { }
+    // Whether a retake must go into a new file and leave this one as it is (a photograph a stored
+    // record still names, in an edit that may yet be abandoned). The new file gets a new unique
+    // name, which the slot then carries.
+    virtual bool photoOwnerRetakesAsNewFile(const QString &fileName) { return false; }
+    // The retaken picture is in newName; fileName is untouched. Name the new file where the old
+    // one was named.
+    virtual void photoOwnerDidRetakePhotoAs(const QString &fileName, const QString &newName) { }
     // Whether the user may take a photograph (fileName empty), or remove or retake that one. A
     // screen whose photographs have been sent already says no, and tells the user why; the slot
     // then stays as it was.
@@ -53,7 +60,8 @@ public:
 //   ends in a bare "DidCameraFinished". Every request gets exactly one answer.
 // - "OpenPhotoOperating": the viewer by the segue "photoSegue" with the slot as sender; this
 //   object is the viewer's delegate. Removal deletes the file (photoOwnerDidRemovePhoto first) and
-//   retake rewrites it under the same name, each answered with "DidPhotoOperating". A slot's name
+//   retake rewrites it under the same name (or writes a new file when the delegate asks for one),
+//   each answered with "DidPhotoOperating". A slot's name
 //   is reduced to its base name and looked for inside Documents only.
 // - The two observations count in the app's photo observation count while they run.
 //

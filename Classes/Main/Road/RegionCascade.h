@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RemoteCall.h"
+#include "ChoiceCascade.h"
 
 #include <QList>
 #include <QObject>
@@ -8,11 +8,11 @@
 #include <QStringList>
 
 #include <array>
-#include <optional>
 
 // The province → city → county lists of an address form, with their codes, loaded from the back
 // end one level at a time, and the choice at each level (a name and a code together). It holds no
-// widget: a form binds its three select fields to it and follows its signals.
+// widget: a form binds its three select fields to it and follows its signals. It is the region
+// form of a ChoiceCascade: the three levels' actions and keys, and first entries below a choice.
 //
 // Every load says how the list it brings picks the level's choice (a Preselect), and how the lists
 // it leads to pick theirs: an arriving province list chooses, then loads the cities of the chosen
@@ -37,52 +37,25 @@ public:
     Q_ENUM(Level)
     static constexpr int LevelCount = 3;
 
-    // How an arriving list picks the level's choice.
-    struct Preselect
-    {
-        enum Kind {
-            // The choice stays as it is held; the level below is loaded for the held code, or for
-            // the first entry's code when none is held (a form refilled from a stored record).
-            Keep,
-            // The first entry.
-            First,
-            // The entry of that name: the whole name, else the first entry whose name begins with
-            // the name's first character, else the first entry.
-            ByName,
-            // The entry with that code; when none has it, as Keep.
-            ByCode,
-        };
-        Kind kind = Keep;
-        QString value;
-
-        static Preselect keep() { return {Keep, {}}; }
-        static Preselect first() { return {First, {}}; }
-        static Preselect byName(const QString &name) { return {ByName, name}; }
-        static Preselect byCode(const QString &code) { return {ByCode, code}; }
-    };
+    // How an arriving list picks the level's choice (ChoiceCascade::Preselect).
+    using Preselect = ChoiceCascade::Preselect;
     // The preselections of the three levels for one load and what it leads to.
     using Plan = std::array<Preselect, LevelCount>;
-
-    struct Entry
-    {
-        QString name;
-        QString code;
-        bool operator==(const Entry &) const = default;
-    };
+    using Entry = ChoiceCascade::Entry;
 
     explicit RegionCascade(QObject *parent = nullptr);
 
     // The current list of a level, in the back end's order.
-    QList<Entry> entries(Level level) const { return m_levels[level].entries; }
+    QList<Entry> entries(Level level) const { return m_cascade->entries(level); }
     QStringList names(Level level) const;
     QStringList codes(Level level) const;
 
     // The chosen entry of a level: empty until one is chosen or held.
-    Entry choice(Level level) const { return m_levels[level].choice; }
+    Entry choice(Level level) const { return m_cascade->choice(level); }
     // The form writes the choice it holds (a stored application): nothing is loaded.
     void setChoice(Level level, const Entry &entry);
     // Whether the user has chosen this level himself (choose()).
-    bool isChosenByHand(Level level) const { return m_levels[level].byHand; }
+    bool isChosenByHand(Level level) const { return m_cascade->isChosenByHand(level); }
     bool isAnyChosenByHand() const;
 
     // Loads the provinces; plan says how each level picks its entry on the way down.
@@ -104,9 +77,9 @@ public:
     // character; -1 for none (also for an empty name).
     static int matchByName(const QStringList &names, const QString &name);
 
-    bool isLoading(Level level) const { return m_levels[level].loading; }
+    bool isLoading(Level level) const { return m_cascade->isLoading(level); }
     // The last load of the level failed or was refused; retry() asks again.
-    bool hasFailed(Level level) const { return m_levels[level].failed.has_value(); }
+    bool hasFailed(Level level) const { return m_cascade->hasFailed(level); }
     // Sends the failed load of the level again; false when it has none.
     bool retry(Level level);
 
@@ -131,26 +104,7 @@ Q_SIGNALS:
     void expired();
 
 private:
-    struct Load
-    {
-        QString parentCode;
-        Plan plan;
-    };
-    struct LevelState
-    {
-        QList<Entry> entries;
-        Entry choice;
-        bool byHand = false;
-        bool loading = false;
-        std::optional<Load> failed;
-        LatestAnswer latest;
-    };
+    static ChoiceCascade::Plan planOf(const Plan &plan) { return {plan.begin(), plan.end()}; }
 
-    void send(Level level, const Load &load);
-    void take(Level level, const Load &load, const RemoteCall::Result &result);
-    void setChoiceAndSignal(Level level, const Entry &entry);
-    // Everything below level is left without list and choice.
-    void emptyBelow(Level level);
-
-    std::array<LevelState, LevelCount> m_levels;
+    ChoiceCascade *m_cascade;
 };

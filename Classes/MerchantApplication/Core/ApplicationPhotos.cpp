@@ -3,6 +3,8 @@
 #include "ApplicationStore.h"
 #include "Log.h"
 #include "Paths.h"
+#include "QueryString.h"
+#include "UserRecord.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +27,14 @@ ApplicationPhotos::ApplicationPhotos(qint64 operatingFlag, const QString &record
     // Only an edit has files the store holds; a returned application is never stored.
     if (m_flag == EditStored)
         m_stored = fileNames();
+}
+
+QString ApplicationPhotos::documentTypesPath(const UserRecord &user, const QString &actionId,
+                                             const QString &templetVersion)
+{
+    return QueryString::format(
+        QStringLiteral("businessManage/getMerDocument?userId=%@&orgId=%@&actionId=%@&templetVersion=%@&orgCode=%@"),
+        {user.userId(), user.orgId(), actionId, templetVersion, user.orgId()});
 }
 
 QStringList ApplicationPhotos::fileNames() const

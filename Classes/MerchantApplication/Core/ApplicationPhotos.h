@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+class UserRecord;
+
 // The photographs of the one application the collection form has open, and what becomes of their
 // files. Documents is shared by every application, the store's and the one being collected, so:
 //
@@ -28,6 +30,10 @@ public:
     // merPhotoList: the photo records handed over with the application (flags 1 and 2), in the
     // order taken.
     ApplicationPhotos(qint64 operatingFlag, const QString &recordId, const QVariantList &merPhotoList = {});
+
+    // The request for the document types of the template's photo entry (its "actionId" and
+    // "templetVersion"): a GET with an empty parameter dictionary, every value escaped.
+    static QString documentTypesPath(const UserRecord &user, const QString &actionId, const QString &templetVersion);
 
     qint64 operatingFlag() const { return m_flag; }
     QString recordId() const { return m_recordId; }

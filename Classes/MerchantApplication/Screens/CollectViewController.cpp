@@ -5,6 +5,7 @@
 #include "CollectActions.h"
 #include "CollectFieldLimit.h"
 #include "CollectInput.h"
+#include "CollectPhotos.h"
 #include "DIYTextField.h"
 #include "EndEditing.h"
 #include "Formats.h"
@@ -146,6 +147,8 @@ void CollectViewController::viewWillAppear(bool animated)
         navigation->setNavigationBarHidden(false);
     if (m_keyboardLift)
         m_keyboardLift->setObserving(true);
+    if (m_photos)
+        m_photos->setFormShown(true);
 }
 
 void CollectViewController::viewWillDisappear(bool animated)
@@ -153,6 +156,14 @@ void CollectViewController::viewWillDisappear(bool animated)
     ViewController::viewWillDisappear(animated);
     if (m_keyboardLift)
         m_keyboardLift->setObserving(false);
+    if (m_photos)
+        m_photos->setFormShown(false);
+}
+
+void CollectViewController::prepareForSegue(StoryboardSegue &segue, QObject *sender)
+{
+    if (m_photos)
+        m_photos->prepareForSegue(segue, sender);
 }
 
 QRect CollectViewController::sectionFrame() const
@@ -254,19 +265,20 @@ QWidget *CollectViewController::makeSection(const CollectTemplate::Entry &entry)
     case CollectSection::Apply:
         m_applyView = MerApplyView::merApplyView(this);
         m_applyView->setDelegate(this);
-        watchTextControl(m_applyView->nameField());
-        watchTextControl(m_applyView->numField());
+        for (QWidget *control : m_applyView->inputControls())
+            watchTextControl(control);
         return m_applyView;
     case CollectSection::Photo:
         if (m_operatingFlag == OperatingFlag::New)
             m_merPhotoList.clear();
         m_photoView = MerPhotoView::merPhotoView(this);
+        m_photos = new CollectPhotos(this, m_photoView, m_waitHud, qint64(m_operatingFlag), m_recordId, m_merPhotoList,
+                                     m_userInfo, [this] { exitToBefore(); });
         return m_photoView;
     case CollectSection::Terminal:
         m_terminalView = MerTerminalView::merTerminalView(this);
-        watchTextControl(m_terminalView->terminalSNField());
-        watchTextControl(m_terminalView->terminalServiceSNField());
-        watchTextControl(m_terminalView->depositSNField());
+        for (QWidget *control : m_terminalView->inputControls())
+            watchTextControl(control);
         return m_terminalView;
     }
     return nullptr;
@@ -342,9 +354,11 @@ void CollectViewController::firstVisit(CollectSection section)
         m_applyView->getMMCBigData();
         m_applyView->getCessOtherData();
     }
-    if (section == CollectSection::Photo && !m_photoFlag && m_photoView) {
+    if (section == CollectSection::Photo && !m_photoFlag && m_photos) {
         m_photoFlag = true;
-        m_photoView->setMerPhotoList(m_merPhotoList);
+        for (const CollectTemplate::Entry &entry : std::as_const(m_templateList))
+            if (entry.section == CollectSection::Photo)
+                m_photos->firstVisit(entry.actionId, entry.templetVersion);
     }
 }
 
@@ -396,8 +410,8 @@ CollectRecord::Collected CollectViewController::collected() const
         values.apply = m_applyView->values();
     if (m_terminalView)
         values.terminal = m_terminalView->values();
-    if (m_photoView)
-        values.merPhotoList = m_merPhotoList;
+    if (m_photos)
+        values.merPhotoList = m_photos->merPhotoList();
     // The collecting user is the one signed in now; the rest of the user's values are those the
     // form opened with.
     const MerInfo::Collector user {UserRecord::stored().userId(), m_userInfo.branchUserId(),
@@ -429,6 +443,8 @@ void CollectViewController::submit()
     }
     // Stored: a later save (should the form still show) replaces it rather than adding another.
     m_operatingFlag = OperatingFlag::Edit;
+    if (m_photos)
+        m_photos->saved();
     leave();
 }
 
@@ -495,6 +511,8 @@ void CollectViewController::exitToBefore()
 
 void CollectViewController::reback()
 {
+    if (m_photos)
+        m_photos->abandon();
     leave();
 }
 

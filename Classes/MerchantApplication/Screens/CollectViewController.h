@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CollectPhotos.h"
 #include "CollectRecord.h"
 #include "CollectTemplate.h"
 #include "MerBaseView.h"
@@ -72,6 +73,7 @@ public:
     MerBaseView *baseView() const { return m_baseView; }
     MerApplyView *applyView() const { return m_applyView; }
     MerPhotoView *photoView() const { return m_photoView; }
+    CollectPhotos *photos() const { return m_photos; }
     MerTerminalView *terminalView() const { return m_terminalView; }
     int selectedSection() const;
 
@@ -94,6 +96,7 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
+    void prepareForSegue(StoryboardSegue &segue, QObject *sender) override;
 
     // Sends a returned application back to the back end ("协议上传").
     virtual void sendReturnedApplication(const CollectRecord::Collected &collected);
@@ -140,5 +143,7 @@ private:
     QPointer<MerBaseView> m_baseView;
     QPointer<MerApplyView> m_applyView;
     QPointer<MerPhotoView> m_photoView;
+    // The photo section's photographs and files, with the section.
+    QPointer<CollectPhotos> m_photos;
     QPointer<MerTerminalView> m_terminalView;
 };

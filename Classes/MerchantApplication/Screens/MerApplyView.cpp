@@ -3,7 +3,10 @@
 #include "DIYTextField.h"
 #include "EndEditing.h"
 #include "Image.h"
+#include "MccChoices.h"
 #include "ProgressHud.h"
+#include "MerSectionLook.h"
+#include "ScreenRequest.h"
 #include "Theme.h"
 
 #include <QLabel>
@@ -33,19 +36,7 @@ const Row Rows[] = {
     {"merCessOtherField", "其他费率", MerApplyView::MerCessOtherTag, ""},
 };
 
-// A heading, then one row per field, the label right-aligned before its field (as in the other
-// sections).
-constexpr int HeadingTop = 18;
-constexpr int HeadingHeight = 30;
-constexpr int FirstRowTop = 68;
-constexpr int RowPitch = 58;
-constexpr int FieldHeight = 40;
-constexpr int LabelX = 20;
-constexpr int LabelWidth = 160;
-constexpr int FieldX = 196;
-constexpr int FieldRightMargin = 36;
-constexpr int BottomMargin = 44;
-
+using namespace MerSectionLook;
 using Theme::systemFont;
 
 } // namespace
@@ -64,13 +55,7 @@ QRect MerApplyView::frameIn(const QSize &formSize)
 
 MerApplyView::MerApplyView(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("MerApplyView"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::ScreenBackground);
-    setPalette(palette);
-    if (parent)
-        setGeometry(frameIn(parent->size()));
+    setUpSection(this, QStringLiteral("MerApplyView"), parent);
 
     buildFields();
     layoutFields();
@@ -105,18 +90,11 @@ void MerApplyView::buildFields()
     // A tap beside the fields closes the keyboard.
     EndEditing::onBackgroundTap(m_contentView);
 
-    auto *heading = new QLabel(QStringLiteral("申请信息"), m_contentView);
-    heading->setObjectName(QStringLiteral("pageHeading"));
-    heading->setFont(systemFont(20, true));
-    heading->setGeometry(LabelX, HeadingTop, 300, HeadingHeight);
+    addHeading(m_contentView, QStringLiteral("申请信息"));
 
     int top = FirstRowTop;
     for (const Row &row : Rows) {
-        auto *label = new QLabel(QString::fromUtf8(row.label), m_contentView);
-        label->setObjectName(QLatin1String(row.name) + QStringLiteral("Label"));
-        label->setFont(systemFont(16));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(LabelX, top, LabelWidth, FieldHeight);
+        addCaption(m_contentView, QLatin1String(row.name), QString::fromUtf8(row.label), top, true);
         QWidget *control = nullptr;
         if (row.tag == 0) {
             auto *field = new DIYTextField(m_contentView);
@@ -148,12 +126,12 @@ void MerApplyView::layoutFields()
     m_scrollView->setGeometry(0, 0, w, h);
     // Taller than the section, the content scrolls; shorter, it fills the section.
     m_contentView->resize(w, std::max(h, m_contentView->property("contentHeight").toInt()));
-    const int fieldWidth = std::max(120, w - FieldX - FieldRightMargin);
+    const int width = fieldWidth(w);
     for (QWidget *child : m_contentView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         const QVariant top = child->property("rowTop");
         if (!top.isValid())
             continue;
-        const QRect frame(FieldX, top.toInt(), fieldWidth, FieldHeight);
+        const QRect frame(FieldX, top.toInt(), width, FieldHeight);
         if (auto *select = qobject_cast<DIYSelectField *>(child))
             select->setFrame(frame);
         else
@@ -191,27 +169,188 @@ void MerApplyView::backgroudTap()
     EndEditing::endEditing(this);
 }
 
-// Filled in with the lists.
-void MerApplyView::bindChoices() { }
-void MerApplyView::getEquipemtTypeData() { }
-void MerApplyView::getMMCBigData() { }
-void MerApplyView::getCessOtherData() { }
-void MerApplyView::getMMCSmallDataWithPid(const QString &) { }
-void MerApplyView::getMerTypeDataWithPid(const QString &, const QString &) { }
-void MerApplyView::getCessDataWithMcc(const QString &) { }
-QString MerApplyView::equipmentTypeId() const { return {}; }
-QString MerApplyView::mmcBigPid() const { return {}; }
-QString MerApplyView::merTypeMcc() const { return {}; }
-QStringList MerApplyView::listOf(int) const { return {}; }
+namespace {
+
+// How long a text of the lists stays in the overlay.
+constexpr double TextSeconds = 0.5;
+
+MccChoices::Choice choiceOfTag(int fieldTag)
+{
+    return MccChoices::Choice(fieldTag / 100 - 1);
+}
+
+} // namespace
+
+void MerApplyView::bindChoices()
+{
+    m_choices = new MccChoices(this);
+    connect(m_choices, &MccChoices::choiceChanged, this, [this](MccChoices::Choice choice) {
+        m_choiceFields[choice]->setTitle(m_choices->choice(choice).name);
+    });
+    connect(m_choices, &MccChoices::listChanged, this, [this](MccChoices::Choice choice) {
+        if (::DIYSelectView *list = m_selectViews[choice])
+            list->ReloadWithDate(m_choices->names(choice));
+    });
+    connect(m_choices, &MccChoices::loadFinished, this, [this](MccChoices::Choice, bool last, const QString &text) {
+        // A failure's text stays until it has been read: other lists' texts do not replace it.
+        if (!text.isEmpty() && !m_showsFailure)
+            m_waitHud->setLabelText(text);
+        // The overlay goes once every list has come to its end, whichever way (an empty list
+        // too): it must never stay over the section for good.
+        if (last && !m_choices->isAnyLoading())
+            m_waitHud->hide(true, TextSeconds);
+    });
+    connect(m_choices, &MccChoices::loadFailed, this, [this](MccChoices::Choice choice, const QString &text) {
+        // The section and what was typed stay; the field asks again when tapped.
+        m_choiceFields[choice]->setImage(Image::named(QStringLiteral("down_dark0")));
+        m_showsFailure = true;
+        showOverlayText(m_waitHud, text, TextSeconds);
+    });
+    connect(m_choices, &MccChoices::expired, this, [this] {
+        m_waitHud->hide(false);
+        if (m_delegate)
+            m_delegate->exitToLogin();
+    });
+}
+
+void MerApplyView::getEquipemtTypeData()
+{
+    m_choices->loadEquipmentTypes();
+}
+
+void MerApplyView::getMMCBigData()
+{
+    m_choices->loadBigClasses();
+}
+
+void MerApplyView::getCessOtherData()
+{
+    m_choices->loadOtherCess();
+}
+
+void MerApplyView::getMMCSmallDataWithPid(const QString &pid)
+{
+    m_choices->loadSmallClasses(pid);
+}
+
+void MerApplyView::getMerTypeDataWithPid(const QString &pid, const QString &smallName)
+{
+    m_choices->loadMerTypes(pid, smallName);
+}
+
+void MerApplyView::getCessDataWithMcc(const QString &mcc)
+{
+    m_choices->loadCess(mcc);
+}
+
+QString MerApplyView::equipmentTypeId() const
+{
+    return m_choices->choice(MccChoices::EquipmentType).code;
+}
+
+QString MerApplyView::mmcBigPid() const
+{
+    return m_choices->choice(MccChoices::MmcBig).code;
+}
+
+QString MerApplyView::merTypeMcc() const
+{
+    return m_choices->choice(MccChoices::MerType).code;
+}
+
+QStringList MerApplyView::listOf(int tag) const
+{
+    return choiceField(tag) ? m_choices->names(choiceOfTag(tag)) : QStringList();
+}
+
+namespace {
+
+// A held value as the record keeps it: nothing while none is held.
+QVariant heldValue(const QString &code)
+{
+    return code.isEmpty() ? QVariant() : QVariant(code);
+}
+
+// A title as the record keeps it: nothing for a field without one (never set, or cleared by an
+// empty list), the text otherwise, the empty text included.
+QVariant titleValue(const DIYSelectField *field)
+{
+    const QString title = field->title();
+    return title.isNull() ? QVariant() : QVariant(title);
+}
+
+// A stored value as a title: an absent one leaves the field untitled.
+QString storedTitle(const QVariant &value)
+{
+    return RecordFields::isSet(value) ? AnswerEnvelope::textOf(value) : QString();
+}
+
+} // namespace
+
 MerApply MerApplyView::values() const
 {
     MerApply values;
     values.name = m_nameField->text();
     values.num = m_numField->text();
+    values.equipmentTypeId = heldValue(equipmentTypeId());
+    values.MMCBig = heldValue(mmcBigPid());
+    values.MMCSmall = titleValue(mmcSmallField());
+    values.MerType = heldValue(merTypeMcc());
+    values.MerCess = titleValue(merCessField());
+    values.MerCessOther = titleValue(merCessOtherField());
     return values;
 }
-void MerApplyView::setValues(const MerApply &) { }
-void MerApplyView::selectedDIYSelectField(DIYSelectField *) { }
-void MerApplyView::DIYSelectView(::DIYSelectView *, const IndexPath &) { }
-void MerApplyView::OnlyReturn() { }
-void MerApplyView::openList(int) { }
+
+void MerApplyView::setValues(const MerApply &values)
+{
+    m_nameField->setText(AnswerEnvelope::textOf(values.name));
+    m_numField->setText(AnswerEnvelope::textOf(values.num));
+    m_choices->hold(MccChoices::EquipmentType, AnswerEnvelope::textOf(values.equipmentTypeId));
+    m_choices->hold(MccChoices::MmcBig, AnswerEnvelope::textOf(values.MMCBig));
+    m_choices->hold(MccChoices::MmcSmall, storedTitle(values.MMCSmall));
+    m_choices->hold(MccChoices::MerType, AnswerEnvelope::textOf(values.MerType));
+    m_choices->hold(MccChoices::MerCess, storedTitle(values.MerCess));
+    m_choices->hold(MccChoices::MerCessOther, storedTitle(values.MerCessOther));
+    // The titles the record holds as they are (an empty one stays empty, not untitled).
+    mmcSmallField()->setTitle(storedTitle(values.MMCSmall));
+    merCessField()->setTitle(storedTitle(values.MerCess));
+    merCessOtherField()->setTitle(storedTitle(values.MerCessOther));
+}
+
+void MerApplyView::selectedDIYSelectField(DIYSelectField *field)
+{
+    if (choiceField(field->tag()) == field)
+        openList(field->tag() / 100 - 1);
+}
+
+void MerApplyView::openList(int index)
+{
+    const auto choice = MccChoices::Choice(index);
+    // A list that failed is asked for again rather than shown empty.
+    if (m_choices->hasFailed(choice)) {
+        m_showsFailure = false;
+        showAskingAgain(m_waitHud);
+        m_choices->retry(choice);
+        return;
+    }
+    const int fieldTag = (index + 1) * 100;
+    openChoiceList(m_selectViews[index], m_choices->names(choice), m_choiceFields[index]->title(),
+                   parentWidget() ? parentWidget() : this, fieldTag + 1, this, QStringLiteral("selectView%1").arg(fieldTag));
+    m_choiceFields[index]->setImage(Image::named(QStringLiteral("down_dark1")));
+}
+
+void MerApplyView::DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath)
+{
+    const int fieldTag = selectView->tag() - 1;
+    if (!choiceField(fieldTag))
+        return;
+    // A list emptied since it was shown offers nothing to take.
+    m_choices->choose(choiceOfTag(fieldTag), indexPath.row);
+    choiceField(fieldTag)->setImage(Image::named(QStringLiteral("down_dark0")));
+}
+
+void MerApplyView::OnlyReturn()
+{
+    for (DIYSelectField *field : m_choiceFields)
+        field->setImage(Image::named(QStringLiteral("down_dark0")));
+}

@@ -129,6 +129,7 @@ private:
     MerApplyViewDelegate *m_delegate = nullptr;
     MccChoices *m_choices = nullptr;
     ProgressHud *m_waitHud = nullptr;
+    bool m_showsFailure = false;
     QScrollArea *m_scrollView = nullptr;
     QWidget *m_contentView = nullptr;
     DIYTextField *m_nameField = nullptr;

@@ -6,6 +6,7 @@
 #include "Geocoder.h"
 #include "Image.h"
 #include "LocationManager.h"
+#include "MerSectionLook.h"
 #include "OverlayBackdrop.h"
 #include "ProgressHud.h"
 #include "Theme.h"
@@ -136,18 +137,9 @@ const QStringList &nextFields()
 
 const char *const PageTitles[MerBaseView::PageCount] = {"商户及地址", "联系人", "结算账户", "证照信息"};
 
-// Page geometry: a heading, then one row per field, the label right-aligned before its field.
-constexpr int HeadingTop = 18;
-constexpr int HeadingHeight = 30;
-constexpr int FirstRowTop = 68;
-constexpr int RowPitch = 58;
-constexpr int FieldHeight = 40;
+// Page geometry: the rows of every section, a taller remark, and the dots under the pages.
+using namespace MerSectionLook;
 constexpr int RemarkHeight = 120;
-constexpr int LabelX = 20;
-constexpr int LabelWidth = 160;
-constexpr int FieldX = 196;
-constexpr int FieldRightMargin = 36;
-constexpr int BottomMargin = 44;
 constexpr int DotsHeight = 28;
 
 using Theme::systemFont;
@@ -168,13 +160,7 @@ QRect MerBaseView::frameIn(const QSize &formSize)
 
 MerBaseView::MerBaseView(QWidget *parent) : QWidget(parent), m_region(new RegionCascade(this))
 {
-    setObjectName(QStringLiteral("MerBaseView"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::ScreenBackground);
-    setPalette(palette);
-    if (parent)
-        setGeometry(frameIn(parent->size()));
+    setUpSection(this, QStringLiteral("MerBaseView"), parent);
 
     buildPages();
     layoutPages();
@@ -230,10 +216,7 @@ void MerBaseView::buildPages()
         // A tap beside the fields closes the keyboard.
         EndEditing::onBackgroundTap(content);
 
-        auto *heading = new QLabel(QString::fromUtf8(PageTitles[page]), content);
-        heading->setObjectName(QStringLiteral("pageHeading"));
-        heading->setFont(systemFont(20, true));
-        heading->setGeometry(LabelX, HeadingTop, 300, HeadingHeight);
+        addHeading(content, QString::fromUtf8(PageTitles[page]));
         auto *hint = new QLabel(QStringLiteral("第 %1 页，共 %2 页 · 左右滑动翻页").arg(page + 1).arg(PageCount), content);
         hint->setObjectName(QStringLiteral("pageHint"));
         hint->setFont(systemFont(14));
@@ -250,14 +233,7 @@ void MerBaseView::buildPages()
     for (const Row &row : rows()) {
         QWidget *content = m_pageContents.at(row.page);
         const int top = FirstRowTop + rowsOnPage[row.page]++ * RowPitch;
-        const QString labelText = QString::fromUtf8(row.label);
-        auto *label = new QLabel(content);
-        label->setObjectName(QLatin1String(row.name) + QStringLiteral("Label"));
-        label->setTextFormat(Qt::RichText);
-        label->setText(row.required ? QStringLiteral("<span style='color:#d0021b'>*</span> ") + labelText : labelText);
-        label->setFont(systemFont(16));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(LabelX, top, LabelWidth, FieldHeight);
+        addCaption(content, QLatin1String(row.name), QString::fromUtf8(row.label), top, row.required);
 
         QWidget *control = nullptr;
         switch (row.kind) {
@@ -322,7 +298,7 @@ void MerBaseView::layoutPages()
             snaps.append(page * w);
         scroller->setSnapPositionsX(snaps);
     }
-    const int fieldWidth = std::max(120, w - FieldX - FieldRightMargin);
+    const int fieldWidth = MerSectionLook::fieldWidth(w);
     for (int page = 0; page < PageCount; ++page) {
         QScrollArea *scroller = m_pageScrollers.at(page);
         scroller->setGeometry(page * w, 0, w, h);

@@ -7,6 +7,7 @@
 #include "Image.h"
 #include "LocationManager.h"
 #include "Log.h"
+#include "MerSectionLook.h"
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
 
@@ -137,28 +138,13 @@ void MerBaseView::openRegionList(RegionCascade::Level level)
 {
     // A list that failed is asked for again rather than shown empty.
     if (m_region->hasFailed(level)) {
-        m_waitHud->setMode(ProgressHud::Mode::Indeterminate);
-        m_waitHud->setLabelText(QStringLiteral("正在查询"));
-        m_waitHud->show(true);
+        MerSectionLook::showAskingAgain(m_waitHud);
         m_region->retry(level);
         return;
     }
-    QWidget *host = parentWidget() ? parentWidget() : this;
-    ::DIYSelectView *list = m_selectViews[level];
-    if (list) {
-        list->show();
-        list->raise();
-    } else {
-        list = new ::DIYSelectView(m_region->names(level), host->size(), host);
-        list->setObjectName(QStringLiteral("selectView%1").arg(int(level)));
-        list->setTag((level + 1) * 100 + 1);
-        list->setDelegate(this);
-        list->raise();
-        m_selectViews[level] = list;
-    }
-    const qsizetype chosen = m_region->names(level).indexOf(m_region->choice(level).name);
-    if (chosen >= 0)
-        list->setSelectedRow(int(chosen));
+    MerSectionLook::openChoiceList(m_selectViews[level], m_region->names(level), m_region->choice(level).name,
+                                   parentWidget() ? parentWidget() : this, (level + 1) * 100 + 1, this,
+                                   QStringLiteral("selectView%1").arg(int(level)));
     regionField(level)->setImage(Image::named(QStringLiteral("down_dark1")));
 }
 

@@ -3,9 +3,8 @@
 #include "DIYTextField.h"
 #include "EndEditing.h"
 #include "MerBaseView.h"
+#include "MerSectionLook.h"
 #include "Theme.h"
-
-#include <QLabel>
 
 namespace {
 
@@ -24,18 +23,7 @@ const Row Rows[RowCount] = {
     {"terminalServiceSNField", "服务协议号", "终端服务协议上的编号"},
 };
 
-// A heading, then one row per field, the label right-aligned before its field (as in the other
-// sections).
-constexpr int HeadingTop = 18;
-constexpr int HeadingHeight = 30;
-constexpr int FirstRowTop = 68;
-constexpr int RowPitch = 58;
-constexpr int FieldHeight = 40;
-constexpr int LabelX = 20;
-constexpr int LabelWidth = 160;
-constexpr int FieldX = 196;
-constexpr int FieldRightMargin = 36;
-
+using namespace MerSectionLook;
 using Theme::systemFont;
 
 } // namespace
@@ -54,29 +42,16 @@ QRect MerTerminalView::frameIn(const QSize &formSize)
 
 MerTerminalView::MerTerminalView(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("MerTerminalView"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::ScreenBackground);
-    setPalette(palette);
-    if (parent)
-        setGeometry(frameIn(parent->size()));
+    setUpSection(this, QStringLiteral("MerTerminalView"), parent);
     // A touch beside the fields closes the keyboard.
     EndEditing::onBackgroundTap(this);
 
-    auto *heading = new QLabel(QStringLiteral("终端信息"), this);
-    heading->setObjectName(QStringLiteral("pageHeading"));
-    heading->setFont(systemFont(20, true));
-    heading->setGeometry(LabelX, HeadingTop, 300, HeadingHeight);
+    addHeading(this, QStringLiteral("终端信息"));
 
     DIYTextField **fields[RowCount] = {&m_terminalSNField, &m_depositSNField, &m_terminalServiceSNField};
     for (int i = 0; i < RowCount; ++i) {
         const Row &row = Rows[i];
-        auto *label = new QLabel(QString::fromUtf8(row.label), this);
-        label->setObjectName(QLatin1String(row.name) + QStringLiteral("Label"));
-        label->setFont(systemFont(16));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(LabelX, FirstRowTop + i * RowPitch, LabelWidth, FieldHeight);
+        addCaption(this, QLatin1String(row.name), QString::fromUtf8(row.label), FirstRowTop + i * RowPitch, true);
         auto *field = new DIYTextField(this);
         field->setObjectName(QLatin1String(row.name));
         field->setFont(systemFont(16));
@@ -88,10 +63,9 @@ MerTerminalView::MerTerminalView(QWidget *parent) : QWidget(parent)
 
 void MerTerminalView::layoutFields()
 {
-    const int fieldWidth = std::max(120, width() - FieldX - FieldRightMargin);
     const QList<QWidget *> fields = inputControls();
     for (int i = 0; i < fields.size(); ++i)
-        fields.at(i)->setGeometry(FieldX, FirstRowTop + i * RowPitch, fieldWidth, FieldHeight);
+        fields.at(i)->setGeometry(FieldX, FirstRowTop + i * RowPitch, fieldWidth(width()), FieldHeight);
 }
 
 void MerTerminalView::resizeEvent(QResizeEvent *event)

@@ -1,14 +1,45 @@
 #include "MerchantApplicationScenes.h"
 
 #include "CollectViewController.h"
+#include "PhotoViewController.h"
 #include "ScheduleInfoViewController.h"
 #include "ScheduleViewController.h"
 #include "Storyboard.h"
 #include "TreatyReturnViewController.h"
 #include "TreatyViewController.h"
 
+namespace {
+
+// The collection tile's root: the saved applications, pushed onto the home navigation.
+void registerTreatyCollectRoot()
+{
+    Storyboard::registerScene(QStringLiteral("TreatyCollect"), QStringLiteral("TreatyCollectNavi"),
+                              [] { return new TreatyViewController; });
+}
+
+// The collection form: a new application from the saved-applications list ("TreatyNewSegue"), a
+// stored one to edit ("TreatyUpdateSegue") and a returned one ("collectTreatySegue", from the
+// returned list).
+void registerCollectForm()
+{
+    Storyboard::registerScene(QStringLiteral("TreatyCollect"), QStringLiteral("CollectViewController"),
+                              [] { return new CollectViewController; });
+    for (const QString &segue : {TreatyViewController::UpdateSegue, TreatyViewController::NewSegue})
+        Storyboard::registerSegue(QStringLiteral("TreatyViewController"), segue, QStringLiteral("TreatyCollect"),
+                                  QStringLiteral("CollectViewController"), Storyboard::SegueKind::Push);
+    PhotoViewController::registerPhotoSegue(QStringLiteral("CollectViewController"), QStringLiteral("TreatyCollect"));
+    Storyboard::registerSegue(QStringLiteral("TreatyReturnViewController"), QStringLiteral("collectTreatySegue"),
+                              QStringLiteral("TreatyCollect"), QStringLiteral("CollectViewController"),
+                              Storyboard::SegueKind::Push);
+}
+
+} // namespace
+
 void registerMerchantApplicationScenes()
 {
+    registerTreatyCollectRoot();
+    registerCollectForm();
+
     // The progress search (a home tile), pushed onto the home navigation as the work-order search
     // is, and the progress of an application it found.
     Storyboard::registerScene(QStringLiteral("ScheduleSearch"), QStringLiteral("ScheduleSearchNavi"),
@@ -19,21 +50,8 @@ void registerMerchantApplicationScenes()
                               QStringLiteral("ScheduleSearch"), QStringLiteral("ScheduleInfo"),
                               Storyboard::SegueKind::Push);
 
-    // The saved applications (a home tile), pushed onto the home navigation; from them the
-    // collection form opens for a stored application or a new one.
-    Storyboard::registerScene(QStringLiteral("TreatyCollect"), QStringLiteral("TreatyCollectNavi"),
-                              [] { return new TreatyViewController; });
-    Storyboard::registerScene(QStringLiteral("TreatyCollect"), QStringLiteral("CollectViewController"),
-                              [] { return new CollectViewController; });
-    for (const QString &segue : {TreatyViewController::UpdateSegue, TreatyViewController::NewSegue})
-        Storyboard::registerSegue(QStringLiteral("TreatyViewController"), segue, QStringLiteral("TreatyCollect"),
-                                  QStringLiteral("CollectViewController"), Storyboard::SegueKind::Push);
-
-    // The returned applications (a home tile and the returned-application notification), and
-    // the collection form that reopens one of them.
+    // The returned applications (a home tile and the returned-application notification); a row
+    // reopens the collection form ("collectTreatySegue", registered with the form).
     Storyboard::registerScene(QStringLiteral("TreatyReturn"), QStringLiteral("TreatyReturn"),
                               [] { return new TreatyReturnViewController; });
-    Storyboard::registerSegue(QStringLiteral("TreatyReturnViewController"), QStringLiteral("collectTreatySegue"),
-                              QStringLiteral("TreatyCollect"), QStringLiteral("CollectViewController"),
-                              Storyboard::SegueKind::Push);
 }

@@ -86,6 +86,8 @@ void TreatyViewController::viewDidLoad()
     m_tableView->setLayoutWidth(TreatyTableViewCell::LayoutWidth);
     m_tableView->setModel(m_model);
     m_tableView->setItemDelegate(new TreatyTableViewCell(m_tableView));
+    // A tick is what marks a row here; a selection grey would look like a second kind of mark.
+    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TreatyViewController::rowTapped);
 
     m_emptyNote = ScreenLook::plainLabel(QStringLiteral("本机没有保存的进件，点“新增”开始采集"), this);

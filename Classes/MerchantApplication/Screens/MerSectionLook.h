@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class DIYSelectView;
+class DIYSelectViewDelegate;
+class ProgressHud;
+class QLabel;
+class QWidget;
+
+// What the sections of the collection form share: their look, the rows of a caption before its
+// field, and the choice list a select field opens over the form.
+namespace MerSectionLook {
+
+// A heading, then one row per field, the caption right-aligned before its field.
+constexpr int HeadingTop = 18;
+constexpr int HeadingHeight = 30;
+constexpr int FirstRowTop = 68;
+constexpr int RowPitch = 58;
+constexpr int FieldHeight = 40;
+constexpr int LabelX = 20;
+constexpr int LabelWidth = 160;
+constexpr int FieldX = 196;
+constexpr int FieldRightMargin = 36;
+constexpr int BottomMargin = 44;
+
+// The section's name and light background, and its frame on the form's view (formView may be
+// null: a section on its own).
+void setUpSection(QWidget *section, const QString &objectName, QWidget *formView);
+QLabel *addHeading(QWidget *content, const QString &text);
+// The caption of the field named fieldName, in the row at top; a required one is marked.
+QLabel *addCaption(QWidget *content, const QString &fieldName, const QString &text, int top, bool required = false);
+// How wide the fields of a section that wide are.
+int fieldWidth(int sectionWidth);
+
+// Opens a select field's choice list over host (the form's view): made on first use with the
+// names, tagged listTag, told to delegate; shown again later (its owner reloads it with every
+// new list). The entry named chosen is checked.
+DIYSelectView *openChoiceList(QPointer<DIYSelectView> &list, const QStringList &names, const QString &chosen,
+                              QWidget *host, int listTag, DIYSelectViewDelegate *delegate, const QString &objectName);
+// The overlay while a failed list is asked for again.
+void showAskingAgain(ProgressHud *hud);
+
+} // namespace MerSectionLook

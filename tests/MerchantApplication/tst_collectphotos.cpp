@@ -1,0 +1,259 @@
+// The collection form's photographs through the real widgets against the in-process back end with
+// the demo data: from the home tile a new application with two photographs is saved and appears in
+// the saved list; opened again, a retake that is then abandoned leaves the store and its files as
+// they were; leaving a new application deletes what it took. The document types' request with the
+// photo entry's ids, and the form closing when the types are refused or do not come.
+#include "AppDelegate.h"
+#include "ApplicationStore.h"
+#include "CollectPhotos.h"
+#include "CollectViewController.h"
+#include "DIYButton.h"
+#include "HomeViewController.h"
+#include "MainScreenTest.h"
+#include "MerPhotoView.h"
+#include "MerchantApplicationScenes.h"
+#include "NavigationController.h"
+#include "PhotoOwner.h"
+#include "PhotoTestSupport.h"
+#include "PhotoViewController.h"
+#include "RowTable.h"
+#include "StoreTestSupport.h"
+#include "TestMain.h"
+#include "TreatyListModel.h"
+#include "TreatyViewController.h"
+#include "UiHelpers.h"
+#include "Window.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSet>
+
+namespace {
+
+const QString DocumentsAction = QStringLiteral("businessManage/getMerDocument");
+
+QByteArray fileBytes(const QString &name)
+{
+    return StoreTest::fileBytes(Paths::documentFile(name));
+}
+
+QStringList photoFiles()
+{
+    return QDir(Paths::documents()).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestCollectPhotos : public MainScreenTest
+{
+    Q_OBJECT
+
+public:
+    TestCollectPhotos() : MainScreenTest(BackEnd::Demo, StubSignIn, TestUsers::ZhangWei) { }
+
+private:
+    std::shared_ptr<PhotoTest::ScriptedCamera> m_camera;
+    QPointer<NavigationController> m_navi;
+
+    template<typename T> T *top()
+    {
+        T *screen = nullptr;
+        if (!QTest::qWaitFor([&] { return (screen = qobject_cast<T *>(m_navi->topViewController())) != nullptr; }))
+            return nullptr;
+        return screen;
+    }
+
+    TreatyViewController *openList()
+    {
+        AppDelegate::instance()->loadHomeNavi();
+        m_navi = AppDelegate::instance()->navi();
+        auto *home = m_navi ? qobject_cast<HomeViewController *>(m_navi->viewControllers().value(0)) : nullptr;
+        if (!home)
+            return nullptr;
+        UiTest::tap(home->treatyCollectBtn());
+        return top<TreatyViewController>();
+    }
+
+    // The form with its sections built, at its photo section with the document types shown.
+    bool toPhotos(CollectViewController *form)
+    {
+        if (!form || !QTest::qWaitFor([form] { return form->segmentedControl() && form->photos(); }))
+            return false;
+        int index = -1;
+        for (int i = 0; i < form->templateList().size(); ++i)
+            if (form->templateList().at(i).section == CollectSection::Photo)
+                index = i;
+        UiTest::tapAt(form->segmentedControl(), form->segmentedControl()->segmentRect(index).center());
+        return QTest::qWaitFor([form] { return !form->photoView()->photoViews().isEmpty(); });
+    }
+
+    PhotoView *strip(CollectViewController *form, int index) { return form->photoView()->photoViews().value(index); }
+
+    // Takes a picture from the library into the strip's first empty slot; its file name.
+    QString take(PhotoView *strip, const QColor &color)
+    {
+        PhotoSlot *empty = nullptr;
+        for (PhotoSlot *slot : strip->slotButtons())
+            if (!slot->isFilled() && !empty)
+                empty = slot;
+        if (!empty)
+            return {};
+        UiTest::tap(empty);
+        if (!QTest::qWaitFor([] { return PhotoTest::openSheet() != nullptr; })
+            || !PhotoTest::tapSheetButton(PhotoOwner::LibraryTitle))
+            return {};
+        ImagePicker *picker = m_camera->nextPicker();
+        if (!picker)
+            return {};
+        picker->finishPicking(PhotoTest::picture(QSize(640, 480), color));
+        if (!QTest::qWaitFor([empty] { return empty->isFilled(); }))
+            return {};
+        return empty->text();
+    }
+
+    // Retakes the photograph of a filled slot with the camera; the slot's name afterwards.
+    QString retake(PhotoSlot *slot, const QColor &color)
+    {
+        UiTest::tap(slot);
+        auto *viewer = top<PhotoViewController>();
+        if (!viewer)
+            return {};
+        UiTest::tap(UiTest::find<QPushButton>(viewer, QStringLiteral("retakeButton")));
+        ImagePicker *picker = m_camera->nextPicker();
+        if (!picker)
+            return {};
+        picker->finishPicking(PhotoTest::picture(QSize(640, 480), color));
+        if (!top<CollectViewController>())
+            return {};
+        return slot->text();
+    }
+
+    void saveForm(CollectViewController *form)
+    {
+        const int last = int(form->templateList().size()) - 1;
+        UiTest::tapAt(form->segmentedControl(), form->segmentedControl()->segmentRect(last).center());
+        QTRY_COMPARE(form->submitBtn()->text(), QStringLiteral("完成采集"));
+        UiTest::tap(form->submitBtn());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        MainScreenTest::init();
+        // The demo back end knows the user as signed in, as after a sign-in.
+        m_backend->setSignedIn(QStringLiteral("10231"), true);
+        registerMerchantApplicationScenes();
+        QDir(Paths::documents()).removeRecursively();
+        QDir().mkpath(Paths::documents());
+        m_camera = std::make_shared<PhotoTest::ScriptedCamera>();
+        ImagePicker::setSource(m_camera);
+        Window::instance()->makeKeyAndVisible();
+    }
+
+    void cleanup()
+    {
+        MainScreenTest::cleanup();
+        ImagePicker::setSource(nullptr);
+        QCOMPARE(PhotoNotifications::observationCount(), 0);
+    }
+
+    // Home tile, 新增, two photographs, save: the list shows it with both files; opened again, a
+    // retake left by the back button changes neither the store nor a file.
+    void newApplicationThenAbandonedRetake()
+    {
+        TreatyViewController *list = openList();
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), 0);
+        UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "addTreatyButton"));
+        auto *form = top<CollectViewController>();
+        QVERIFY(toPhotos(form));
+        const auto request = m_backend.waitForRequest(DocumentsAction);
+        QVERIFY(request);
+        QCOMPARE(request->queryValue("actionId"), QStringLiteral("12"));
+        QCOMPARE(request->queryValue("templetVersion"), QStringLiteral("4"));
+        QCOMPARE(request->queryValue("userId"), QStringLiteral("10231"));
+
+        const QString licence = take(strip(form, 0), Qt::darkBlue);
+        QVERIFY(!licence.isEmpty());
+        const QString second = take(strip(form, 0), Qt::darkRed);
+        QVERIFY(!second.isEmpty() && second != licence);
+        saveForm(form);
+
+        QTRY_COMPARE(m_navi->topViewController(), list);
+        QTRY_COMPARE(list->model()->rowCount(), 1);
+        const TreatyInfo stored = list->model()->record(0);
+        QCOMPARE(stored.photoNames(), QStringList({licence, second}));
+        const QByteArray storeBefore = StoreTest::fileBytes(ApplicationStore::filePath());
+        const QByteArray licenceBytes = fileBytes(licence);
+        const QByteArray secondBytes = fileBytes(second);
+        QVERIFY(!licenceBytes.isEmpty() && !secondBytes.isEmpty());
+
+        RowTable *table = list->tableView();
+        const QRect row = table->visualRect(table->model()->index(0, 0));
+        UiTest::tapAt(table->viewport(), QPoint(row.center().x(), row.center().y()));
+        form = top<CollectViewController>();
+        QVERIFY(form);
+        QCOMPARE(form->operatingFlag(), 1);
+        QVERIFY(toPhotos(form));
+        PhotoSlot *slot = strip(form, 0)->slotButtons().first();
+        QTRY_COMPARE(slot->text(), licence);
+        const QString retaken = retake(slot, Qt::darkGreen);
+        QVERIFY(!retaken.isEmpty() && retaken != licence);
+        QVERIFY(QFileInfo::exists(Paths::documentFile(retaken)));
+        QCOMPARE(fileBytes(licence), licenceBytes);
+
+        UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "rebackBtn"));
+        QTRY_COMPARE(m_navi->topViewController(), list);
+        QCOMPARE(StoreTest::fileBytes(ApplicationStore::filePath()), storeBefore);
+        QCOMPARE(fileBytes(licence), licenceBytes);
+        QCOMPARE(fileBytes(second), secondBytes);
+        const QStringList files = photoFiles();
+        QCOMPARE(QSet<QString>(files.cbegin(), files.cend()), QSet<QString>({licence, second}));
+        QCOMPARE(list->model()->record(0).photoNames(), QStringList({licence, second}));
+    }
+
+    // A new application left by the back button takes its photographs along; the store stays.
+    void leavingNewApplicationDeletesItsPhotographs()
+    {
+        TreatyViewController *list = openList();
+        QVERIFY(list);
+        UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "addTreatyButton"));
+        auto *form = top<CollectViewController>();
+        QVERIFY(toPhotos(form));
+        QVERIFY(!take(strip(form, 0), Qt::darkBlue).isEmpty());
+        QVERIFY(!take(strip(form, 0), Qt::darkCyan).isEmpty());
+        QCOMPARE(photoFiles().size(), 2);
+        UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "rebackBtn"));
+        QTRY_COMPARE(m_navi->topViewController(), list);
+        QCOMPARE(photoFiles(), QStringList());
+        QVERIFY(!QFileInfo::exists(ApplicationStore::filePath()));
+    }
+
+    void documentTypesNotThere_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refused") << true;
+        QTest::newRow("no answer") << false;
+    }
+
+    // Without its document types the form closes (a failure says so first).
+    void documentTypesNotThere()
+    {
+        QFETCH(bool, refused);
+        m_backend->script(DocumentsAction, refused ? SandboxServer::statusAnswer(0, "没有档案类型")
+                                                   : SandboxServer::errorPage(500));
+        TreatyViewController *list = openList();
+        QVERIFY(list);
+        UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "addTreatyButton"));
+        auto *form = top<CollectViewController>();
+        QVERIFY(form && QTest::qWaitFor([form] { return form->segmentedControl() && form->photos(); }));
+        UiTest::tapAt(form->segmentedControl(), form->segmentedControl()->segmentRect(2).center());
+        if (!refused)
+            QVERIFY(UiTest::waitForHudText(AnswerEnvelope::requestFailedText(), 5000, form));
+        QTRY_COMPARE(m_navi->topViewController(), list);
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestCollectPhotos)
+#include "tst_collectphotos.moc"

@@ -1,0 +1,68 @@
+// The sandbox's document types of the collection form's photo section, asked over real HTTP with
+// the app's own query: the types of the photo entry in the exact shape of the back end's answer,
+// an entry it does not know, and the expired sign-in.
+#include "ApplicationPhotos.h"
+#include "TestBackend.h"
+#include "TestMain.h"
+#include "UserRecord.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace {
+
+const UserRecord ZhangWei(QVariantMap {{"userId", "10231"}, {"orgId", "1100"}});
+
+QStringList keysOf(const QJsonObject &object)
+{
+    QStringList keys = object.keys();
+    keys.sort();
+    return keys;
+}
+
+} // namespace
+
+class TestSandboxMerDocument : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestBackend> m_backend;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_backend = std::make_unique<TestBackend>();
+        QVERIFY(m_backend->start());
+        m_backend->loadDemoData();
+        (*m_backend)->setSignedIn("10231", true);
+    }
+
+    void cleanup() { m_backend.reset(); }
+
+    void documentTypes()
+    {
+        const QJsonObject answer = m_backend->getJson(ApplicationPhotos::documentTypesPath(ZhangWei, "12", "4"));
+        QCOMPARE(keysOf(answer), QStringList({"jsonData", "status", "statusInfo"}));
+        QCOMPARE(answer.value("status"), QJsonValue(1));
+        const QJsonArray types = answer.value("jsonData").toArray();
+        QVERIFY(types.size() >= 3);
+        for (const QJsonValue &type : types)
+            QCOMPARE(keysOf(type.toObject()), QStringList({"branchDocumentTypeId", "documentTypeId", "documentTypeName"}));
+        QCOMPARE(types.first().toObject().value("documentTypeName"), QJsonValue("营业执照"));
+    }
+
+    void refusals()
+    {
+        const QJsonObject unknown = m_backend->getJson(ApplicationPhotos::documentTypesPath(ZhangWei, "99", "4"));
+        QCOMPARE(unknown.value("status"), QJsonValue(0));
+        QVERIFY(!unknown.value("statusInfo").toString().isEmpty());
+        (*m_backend)->setSignedIn("10231", false);
+        QCOMPARE(m_backend->getJson(ApplicationPhotos::documentTypesPath(ZhangWei, "12", "4")).value("status"),
+                 QJsonValue(-1));
+    }
+};
+
+FIELDPAD_TEST_MAIN(TestSandboxMerDocument)
+#include "tst_sandboxmerdocument.moc"
