@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -209,6 +210,27 @@ private Q_SLOTS:
         // Back by a segment: the button moves on again.
         tapSegment(1);
         QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
+    }
+
+    // Once the sections are built, a returned application warns about its photographs, 100
+    // points above the bottom, for 1.5 s.
+    void returnedHint()
+    {
+        TreatyInfo returned;
+        returned.recordId = "P-77";
+        returned.submitDict = QVariantMap {{"merInfo", QVariantMap()}, {"merPhotoList", QVariantList()}};
+        QElapsedTimer since;
+        since.start();
+        open(new CollectViewController, 2, returned.toDictionary());
+        QVERIFY(UiTest::waitForHudText("注意"));
+        ProgressHud *hud = m_form->waitHud();
+        QCOMPARE(hud->detailsLabelText(), QStringLiteral("执行退回的协议所拍摄的照片会删除DM上相同档案类型的照片"));
+        QCOMPARE(hud->yOffset(), m_form->height() / 2 - 100);
+        const QString late = UiTest::checkDelay(since, 1500, [hud] { return !hud->isShowing(); });
+        QVERIFY2(late.isEmpty(), qPrintable(late));
+        // The overlay's later texts stand centred, without the hint's detail.
+        QTRY_COMPARE(hud->yOffset(), 0);
+        QCOMPARE(hud->detailsLabelText(), QString());
     }
 
     // An id the app has no section for gets no segment either: each segment shows its own

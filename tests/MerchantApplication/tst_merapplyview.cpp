@@ -191,6 +191,22 @@ private Q_SLOTS:
         QCOMPARE(list->selectedRow(), 1);
     }
 
+    // Held codes the lists no longer have give way to the first entries (the section stays
+    // usable); a held name stays, whether or not its list has it.
+    void refillWithStaleValues()
+    {
+        MerApply apply = stored();
+        apply.equipmentTypeId = QStringLiteral("9");
+        apply.MerType = QStringLiteral("9999");
+        apply.MerCess = QStringLiteral("0.99%");
+        MerApplyView *view = open(apply);
+        QVERIFY(view);
+        QVERIFY(waitForFirstVisit(view));
+        QCOMPARE(titles(view), (QStringList {"传统POS", "民生类", "医疗", "公立医院", "0.99%", "不收取"}));
+        QCOMPARE(held(view), (QStringList {"1", "3", "8062"}));
+        QCOMPARE(m_backend->requestsFor(CessAction).first().queryValue("mcc"), QStringLiteral("8062"));
+    }
+
     // Nothing stored: every field starts empty and the record has only the two texts.
     void refillWithoutRecord()
     {

@@ -19,7 +19,6 @@
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
 #include "SegmentedControl.h"
-#include "TabletLayout.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
 #include "TreatyResendRunner.h"
@@ -31,11 +30,8 @@
 
 namespace {
 
-// The strip of segments over the sections, and the sections' frame under it (the base section
-// places itself the same way: MerBaseView::frameIn).
+// The strip of segments over the sections (which begin 6 points below it: MerBaseView::frameIn).
 constexpr int HeadHeight = 45;
-constexpr int SectionTop = 51;
-constexpr int SectionBottom = 80;
 constexpr double AnswerDelay = 0.5;
 constexpr double HintDelay = 1.5;
 constexpr double StoreFailureDelay = 2.0;
@@ -168,7 +164,8 @@ void CollectViewController::prepareForSegue(StoryboardSegue &segue, QObject *sen
 
 QRect CollectViewController::sectionFrame() const
 {
-    return QRect(0, SectionTop, width(), std::max(0, height() - SectionTop - SectionBottom));
+    // Every section lies where the base section lays itself out.
+    return MerBaseView::frameIn(size());
 }
 
 void CollectViewController::layoutScreen()

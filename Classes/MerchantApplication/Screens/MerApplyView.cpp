@@ -4,8 +4,8 @@
 #include "EndEditing.h"
 #include "Image.h"
 #include "MccChoices.h"
-#include "ProgressHud.h"
 #include "MerSectionLook.h"
+#include "ProgressHud.h"
 #include "ScreenRequest.h"
 #include "Theme.h"
 
@@ -38,6 +38,34 @@ const Row Rows[] = {
 
 using namespace MerSectionLook;
 using Theme::systemFont;
+
+// How long a text of the lists stays in the overlay.
+constexpr double TextSeconds = 0.5;
+
+MccChoices::Choice choiceOfTag(int fieldTag)
+{
+    return MccChoices::Choice(fieldTag / 100 - 1);
+}
+
+// A held value as the record keeps it: nothing while none is held.
+QVariant heldValue(const QString &code)
+{
+    return code.isEmpty() ? QVariant() : QVariant(code);
+}
+
+// A title as the record keeps it: nothing for a field without one (never set, or cleared by an
+// empty list), the text otherwise, the empty text included.
+QVariant titleValue(const DIYSelectField *field)
+{
+    const QString title = field->title();
+    return title.isNull() ? QVariant() : QVariant(title);
+}
+
+// A stored value as a title: an absent one leaves the field untitled.
+QString storedTitle(const QVariant &value)
+{
+    return RecordFields::isSet(value) ? AnswerEnvelope::textOf(value) : QString();
+}
 
 } // namespace
 
@@ -169,18 +197,6 @@ void MerApplyView::backgroudTap()
     EndEditing::endEditing(this);
 }
 
-namespace {
-
-// How long a text of the lists stays in the overlay.
-constexpr double TextSeconds = 0.5;
-
-MccChoices::Choice choiceOfTag(int fieldTag)
-{
-    return MccChoices::Choice(fieldTag / 100 - 1);
-}
-
-} // namespace
-
 void MerApplyView::bindChoices()
 {
     m_choices = new MccChoices(this);
@@ -262,30 +278,6 @@ QStringList MerApplyView::listOf(int tag) const
 {
     return choiceField(tag) ? m_choices->names(choiceOfTag(tag)) : QStringList();
 }
-
-namespace {
-
-// A held value as the record keeps it: nothing while none is held.
-QVariant heldValue(const QString &code)
-{
-    return code.isEmpty() ? QVariant() : QVariant(code);
-}
-
-// A title as the record keeps it: nothing for a field without one (never set, or cleared by an
-// empty list), the text otherwise, the empty text included.
-QVariant titleValue(const DIYSelectField *field)
-{
-    const QString title = field->title();
-    return title.isNull() ? QVariant() : QVariant(title);
-}
-
-// A stored value as a title: an absent one leaves the field untitled.
-QString storedTitle(const QVariant &value)
-{
-    return RecordFields::isSet(value) ? AnswerEnvelope::textOf(value) : QString();
-}
-
-} // namespace
 
 MerApply MerApplyView::values() const
 {

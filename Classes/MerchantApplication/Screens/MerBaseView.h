@@ -22,16 +22,17 @@ class ProgressHud;
 class QPlainTextEdit;
 class QScrollArea;
 
-// How the base-information section reaches the collection form.
+// How the base-information section (and the application section, MerApplyViewDelegate) reaches
+// the collection form.
 class MerBaseViewDelegate
 {
 public:
     virtual ~MerBaseViewDelegate() = default;
-    // A region list was answered with an expired sign-in; the app has already put up the
-    // sign-in, the form only lets go of what it holds.
+    // A list was answered with an expired sign-in; the app has already put up the sign-in, the
+    // form only lets go of what it holds.
     virtual void exitToLogin() = 0;
-    // The section cannot go on. The region lists never ask for it (a failed list stays in the
-    // form, to be asked for again), so the form's own leaving is all it has to do.
+    // The section cannot go on. The lists never ask for it (a failed list stays in the form, to
+    // be asked for again), so the form's own leaving is all it has to do.
     virtual void exitToBefore() = 0;
 };
 
