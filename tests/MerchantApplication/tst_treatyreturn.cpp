@@ -6,7 +6,9 @@
 // select-all button reading "全选", the layout at two sizes, and the whole way: an application
 // corrected in the form and sent back, the form closed onto a list without it.
 #include "AlertView.h"
+#include "CollectFormPhotos.h"
 #include "CollectViewController.h"
+#include "Paths.h"
 #include "DIYTextField.h"
 #include "PhotoTestSupport.h"
 #include "ProgressHud.h"
@@ -28,6 +30,8 @@
 #include "Window.h"
 
 #include <QFile>
+#include <QImage>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -296,11 +300,15 @@ private Q_SLOTS:
 
     // (Last: it takes the application out of the demo back end's list.)
     // The whole way: a returned application opened, a field corrected, "协议上传" on the last
-    // section, the network chosen; the application goes back with the correction, the form
-    // closes onto the list, which no longer holds it, and the store of saved applications is
-    // not touched.
+    // section with two photographs taken, the network chosen; the application goes back with the
+    // correction, its photographs as the form's parts and registered, their files gone, the form
+    // closes onto the list, which no longer holds it, and the store of saved applications is not
+    // touched.
     void correctAndSendBack()
     {
+        auto camera = std::make_shared<PhotoTest::ScriptedCamera>();
+        ImagePicker::setSource(camera);
+        const auto restore = qScopeGuard([] { ImagePicker::setSource(nullptr); });
         QVariantMap record = TestUsers::storedRecord(TestUsers::ZhangWei);
         record.insert("interServerUrl", m_backend->uploadUrl());
         UserInfo::storeRecord(record);
@@ -318,6 +326,13 @@ private Q_SLOTS:
         DIYTextField *name = collect->baseView()->textField(QLatin1String("merNameField"));
         QVERIFY(UiTest::startTyping(name));
         UiTest::type(name, "（新）");
+        // Two photographs of the first document type, from the library.
+        QVERIFY(CollectFormPhotos::toPhotos(collect));
+        PhotoView *strip = collect->photoView()->photoViews().value(0);
+        QVERIFY(strip);
+        const QStringList photos {CollectFormPhotos::take(*camera, strip, QColor(200, 60, 40)),
+                                  CollectFormPhotos::take(*camera, strip, QColor(40, 90, 200))};
+        QVERIFY(!photos.contains(QString()));
         SegmentedControl *segments = collect->segmentedControl();
         const int last = segments->numberOfSegments() - 1;
         UiTest::tapAt(segments, segments->segmentRect(last).center());
@@ -335,7 +350,24 @@ private Q_SLOTS:
             = QJsonDocument::fromJson(text->body).array().first().toObject().value("merInfo").toObject().toVariantMap();
         QCOMPARE(merInfo.value("recordId").toString(), id);
         QCOMPARE(merInfo.value("merName").toString(), QStringLiteral("北京鲜果时光水果店（新）"));
-        QVERIFY(m_backend.waitForRequest("personel/getupdatePicInfo"));
+        // The photographs: a part each, named by its file, as JPEG; then registered as a
+        // merchant application's, and gone from the device.
+        const QList<SandboxServer::Upload> parts = m_backend->uploads();
+        QCOMPARE(parts.size(), 2);
+        QString items;
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(parts.at(i).fieldName, photos.at(i));
+            QCOMPARE(parts.at(i).fileName, photos.at(i));
+            QCOMPARE(parts.at(i).contentType, QByteArray("image/jpg"));
+            QVERIFY(!QImage::fromData(parts.at(i).data, "JPG").isNull());
+            items += QString("<pic_url>%1;%2,%3</pic_url>")
+                         .arg(photos.at(i), parts.at(i).storedPath, QString::number(parts.at(i).data.size()));
+        }
+        const auto registration = m_backend.waitForRequest("personel/getupdatePicInfo");
+        QVERIFY(registration);
+        QCOMPARE(registration->queryValue("picInfo"), "<merTas><type>merChant</type>" + items + "</merTas>");
+        for (const QString &photo : photos)
+            QVERIFY2(!QFile::exists(Paths::documentFile(photo)), qPrintable(photo));
         QTRY_COMPARE(m_screen->returnTreatyArr().size(), 1);
         QVERIFY(m_screen->returnTreatyArr().first().toMap().value("protocolId").toString() != id);
         QVERIFY(!QFile::exists(ApplicationStore::filePath()));
