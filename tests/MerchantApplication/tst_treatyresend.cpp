@@ -11,6 +11,7 @@
 #include "PhotoTestSupport.h"
 #include "ProgressHud.h"
 #include "PhotoUploadProtocol.h"
+#include "ResentUpload.h"
 #include "SubmissionJob.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -189,25 +190,13 @@ private Q_SLOTS:
         QCOMPARE(upload.queryValue("userId"), QStringLiteral("10231"));
         QCOMPARE(upload.queryValue("businessId").size(), 14);
         QCOMPARE(upload.queryValue("uuid").size(), 36);
-        const QList<SandboxServer::Upload> parts = m_backend->server().uploads();
-        QCOMPARE(parts.size(), 2);
-        QStringList storedPaths;
-        for (int i = 0; i < 2; ++i) {
-            QCOMPARE(parts.at(i).fieldName, photos.at(i));
-            QCOMPARE(parts.at(i).fileName, photos.at(i));
-            QCOMPARE(parts.at(i).contentType, QByteArray("image/jpg"));
-            QVERIFY(parts.at(i).data.startsWith("\xFF\xD8"));
-            QVERIFY(!QImage::fromData(parts.at(i).data, "JPG").isNull());
-            storedPaths << parts.at(i).storedPath;
-        }
+        const ResentUpload::Check parts = ResentUpload::check(m_backend->server().uploads(), photos);
+        QVERIFY2(parts.problem.isEmpty(), qPrintable(parts.problem));
         if (uploadType == PhotoUploadProtocol::Extranet)
             QCOMPARE(m_backend->server().tlsRejections(), 0);
 
         // The registration of what the server stored, as a merchant application's.
-        QCOMPARE(registrationText(),
-                 QString("<merTas><type>merChant</type><pic_url>%1;%2,%3</pic_url><pic_url>%4;%5,%6</pic_url></merTas>")
-                     .arg(photos.at(0), storedPaths.at(0), QString::number(parts.at(0).data.size()), photos.at(1),
-                          storedPaths.at(1), QString::number(parts.at(1).data.size())));
+        QCOMPARE(registrationText(), parts.merTas);
         QVERIFY(seen->texts.contains(QStringLiteral("图片上传中")));
         QVERIFY(seen->texts.contains(QStringLiteral("图片上传成功")));
 
@@ -330,18 +319,18 @@ private Q_SLOTS:
         if (choice == QStringLiteral("取消")) {
             UiTest::waitForTimersDue(200);
             QVERIFY(m_backend->server().requests().isEmpty());
-            QCOMPARE(closed, 0);
+            QCOMPARE(closed, int(closes));
             return;
         }
         if (textRefused) {
             QVERIFY(UiTest::waitForHudText("商户名称不能为空", 5000, form));
             UiTest::waitForTimersDue(600);
-            QCOMPARE(closed, 0);
+            QCOMPARE(closed, int(closes));
             QCOMPARE(sent(UploadAction), 0);
             QCOMPARE(filesLeft(), m_names);
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(closed, 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(closed, int(closes), 20000);
         QCOMPARE(sent(TextAction), 1);
         QCOMPARE(m_backend->server().requestsFor(UploadAction).first().service,
                  choice == QStringLiteral("外网") ? SandboxServer::Service::UploadTls : SandboxServer::Service::Upload);

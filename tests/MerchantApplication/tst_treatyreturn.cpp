@@ -21,6 +21,7 @@
 #include "MerchantApplicationScenes.h"
 #include "NavigationController.h"
 #include "PaintedRow.h"
+#include "ResentUpload.h"
 #include "ReturnedTreaty.h"
 #include "RowTable.h"
 #include "Storyboard.h"
@@ -352,20 +353,11 @@ private Q_SLOTS:
         QCOMPARE(merInfo.value("merName").toString(), QStringLiteral("北京鲜果时光水果店（新）"));
         // The photographs: a part each, named by its file, as JPEG; then registered as a
         // merchant application's, and gone from the device.
-        const QList<SandboxServer::Upload> parts = m_backend->uploads();
-        QCOMPARE(parts.size(), 2);
-        QString items;
-        for (int i = 0; i < 2; ++i) {
-            QCOMPARE(parts.at(i).fieldName, photos.at(i));
-            QCOMPARE(parts.at(i).fileName, photos.at(i));
-            QCOMPARE(parts.at(i).contentType, QByteArray("image/jpg"));
-            QVERIFY(!QImage::fromData(parts.at(i).data, "JPG").isNull());
-            items += QString("<pic_url>%1;%2,%3</pic_url>")
-                         .arg(photos.at(i), parts.at(i).storedPath, QString::number(parts.at(i).data.size()));
-        }
+        const ResentUpload::Check parts = ResentUpload::check(m_backend->uploads(), photos);
+        QVERIFY2(parts.problem.isEmpty(), qPrintable(parts.problem));
         const auto registration = m_backend.waitForRequest("personel/getupdatePicInfo");
         QVERIFY(registration);
-        QCOMPARE(registration->queryValue("picInfo"), "<merTas><type>merChant</type>" + items + "</merTas>");
+        QCOMPARE(registration->queryValue("picInfo"), parts.merTas);
         for (const QString &photo : photos)
             QVERIFY2(!QFile::exists(Paths::documentFile(photo)), qPrintable(photo));
         QTRY_COMPARE(m_screen->returnTreatyArr().size(), 1);
