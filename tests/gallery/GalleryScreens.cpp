@@ -687,18 +687,50 @@ bool returnedList(Context &context)
 }
 
 // The returned applications from their home tile, the first one ticked.
-bool returnedApplications(Context &context)
+TreatyReturnViewController *returnedApplicationList(Context &context)
 {
     registerMerchantApplicationScenes();
     HomeViewController *screen = home(context);
     if (!screen)
-        return false;
+        return nullptr;
     UiTest::tap(screen->treatyBackBtn());
     auto *list = context.shownAs<TreatyReturnViewController>();
-    if (!list || !Context::waitFor([list] { return !list->returnTreatyArr().isEmpty() && !UiTest::hudShowing(); }))
-        return context.fail(QStringLiteral("the returned applications did not load"));
+    if (!list || !Context::waitFor([list] { return !list->returnTreatyArr().isEmpty() && !UiTest::hudShowing(); })) {
+        context.fail(QStringLiteral("the returned applications did not load"));
+        return nullptr;
+    }
+    return list;
+}
+
+bool returnedApplications(Context &context)
+{
+    TreatyReturnViewController *list = returnedApplicationList(context);
+    if (!list)
+        return false;
     UiTest::tapAt(list->tableView()->viewport(), list->checkBtnRect(0).center());
     return list->selectArr().value(0) == 1 || context.fail(QStringLiteral("the tick box did not tick"));
+}
+
+// The demo's first returned application reopened in the collection form, at its last section,
+// whose button sends it back.
+bool returnedApplicationForm(Context &context)
+{
+    TreatyReturnViewController *list = returnedApplicationList(context);
+    if (!list)
+        return false;
+    RowTable *table = list->tableView();
+    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+    auto *form = context.shownAs<CollectViewController>();
+    if (!form || !Context::waitFor([form] {
+            return form->segmentedControl() && form->baseView() && !form->baseView()->waitHud()->isShowing()
+                && !form->waitHud()->isShowing();
+        }))
+        return context.fail(QStringLiteral("the returned application did not open in the form"));
+    SegmentedControl *segments = form->segmentedControl();
+    const int last = segments->numberOfSegments() - 1;
+    UiTest::tapAt(segments, segments->segmentRect(last).center());
+    return (Context::waitFor([form] { return form->submitBtn()->text() == QStringLiteral("协议上传"); }))
+        || context.fail(QStringLiteral("the form's last section does not send the application back"));
 }
 
 // The progress search from its home tile, its box on the date it opens with.
@@ -1399,6 +1431,10 @@ const QList<Screen> &screens()
          QStringLiteral("The returned merchant applications (the home tile 退回进件) with the back office's reasons; "
                         "ticked rows can be deleted, a row reopens the application."),
          [](Context &c) { return returnedApplications(c); }},
+        {QStringLiteral("treaty-return-form"),
+         QStringLiteral("A returned application reopened in the collection form, at its last section: \"协议上传\" "
+                        "sends it back."),
+         [](Context &c) { return returnedApplicationForm(c); }},
         {QStringLiteral("schedule-search-box"),
          QStringLiteral("The application progress search (the home tile 进度查询): name and dates of joining."),
          [](Context &c) { return openScheduleSearch(c) != nullptr; }},
