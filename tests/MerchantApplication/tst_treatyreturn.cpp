@@ -250,7 +250,7 @@ private Q_SLOTS:
     }
 
     // Back from the form the list is asked again, the rows come unticked and the select-all
-    // button reads "全选" again.
+    // button reads "全选" again; the rows shown stay until the answer replaces them.
     void comingBackRefreshes()
     {
         open();
@@ -260,11 +260,20 @@ private Q_SLOTS:
         tapRow(1);
         QTRY_VERIFY(form());
         m_backend.clearRequests();
+        // The list's answer is slow this time: until it comes, the rows shown stay (unticked, under
+        // the loading overlay), and then the answer's replace them.
+        SandboxServer::ScriptedAnswer slow = listAnswer({row("a", "甲")});
+        slow.delayMs = 3000;
+        m_backend->script(ListAction, slow);
         m_navi->popViewController(false);
         QVERIFY(m_backend.waitForRequest(ListAction));
         QCOMPARE(m_screen->selectAllBtn()->text(), QStringLiteral("全选"));
         QVERIFY(!m_screen->isSelectAll());
-        QTRY_COMPARE(m_screen->selectArr(), (QList<int> {0, 0}));
+        QCOMPARE(m_screen->selectArr(), (QList<int> {0, 0}));
+        QCOMPARE(m_screen->returnTreatyArr().size(), 2);
+        QCOMPARE(m_screen->tableView()->model()->rowCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_screen->returnTreatyArr().size(), 1, 15000);
+        QCOMPARE(m_screen->selectArr(), (QList<int> {0}));
     }
 
     // At a tablet's width the list takes it; narrower it keeps its 500 points and scrolls
