@@ -2,7 +2,7 @@
 // list as the demo back end gives it (name, date of collection, contact, reason), ticks one by
 // one and all at once, the deletion of ticked rows (asked first; nothing sent with nothing
 // ticked), a row reopened in the collection form with the record it is handed (once, however
-// often it is tapped), a refused reopening, the list asked again on coming back with the
+// often it is tapped), a refused reopening and one whose answer says the sign-in expired, the list asked again on coming back with the
 // select-all button reading "全选", the layout at two sizes, and the whole way: an application
 // corrected in the form and sent back, the form closed onto a list without it.
 #include "AlertView.h"
@@ -246,6 +246,18 @@ private Q_SLOTS:
         m_backend.scriptEnvelope(DetailAction, 0, "未找到该协议");
         tapRow(1);
         QVERIFY(UiTest::waitForHudText(QStringLiteral("请求出错"), 5000, m_screen));
+        QCOMPARE(m_navi->viewControllers().size(), 2);
+    }
+
+    // -1 in the record's answer is an expired sign-in like every other answer's: the sign-in comes
+    // up over the list, and no form opens.
+    void reopenWithExpiredSignIn()
+    {
+        openOnThreeRows();
+        m_backend->script(DetailAction, SandboxServer::expired());
+        tapRow(0);
+        QTRY_COMPARE(Window::instance()->presentedViewControllers().size(), 1);
+        QCOMPARE(Window::instance()->topmostViewController()->sceneIdentifier(), QStringLiteral("loginNavi"));
         QCOMPARE(m_navi->viewControllers().size(), 2);
     }
 
