@@ -2,9 +2,10 @@
 // list as the demo back end gives it (name, date of collection, contact, reason), ticks one by
 // one and all at once, the deletion of ticked rows (asked first; nothing sent with nothing
 // ticked), a row reopened in the collection form with the record it is handed (once, however
-// often it is tapped), a refused reopening and one whose answer says the sign-in expired, the list asked again on coming back with the
-// select-all button reading "全选", the layout at two sizes, and the whole way: an application
-// corrected in the form and sent back, the form closed onto a list without it.
+// often it is tapped), a refused reopening and one whose answer says the sign-in expired, the
+// list asked again on coming back with the select-all button reading "全选", the layout at two
+// sizes, and the whole way: an application corrected in the form and sent back with two
+// photographs, the form closed onto a list without it.
 #include "AlertView.h"
 #include "CollectFormPhotos.h"
 #include "CollectViewController.h"
