@@ -154,6 +154,15 @@ private Q_SLOTS:
         QTRY_COMPARE(list->model()->rowCount(), 1);
         const TreatyInfo stored = list->model()->record(0);
         QCOMPARE(stored.photoNames(), QStringList({licence, second}));
+        // Each photograph's record: its document type, the application and the user.
+        const QVariantMap record = stored.submitted().value("merPhotoList").toList().first().toMap();
+        QCOMPARE(record.value("typeId").toString(), QStringLiteral("501"));
+        QCOMPARE(record.value("typeName").toString(), QStringLiteral("营业执照"));
+        QCOMPARE(record.value("branchTypeId").toString(), QStringLiteral("B501"));
+        QCOMPARE(record.value("recordId").toString(), stored.id());
+        QCOMPARE(record.value("userId").toString(), QStringLiteral("10231"));
+        QCOMPARE(record.value("orgTypeId").toString(), QStringLiteral("1100"));
+        QCOMPARE(record.value("fileTypeName").toString(), QStringLiteral("图片"));
         const QByteArray storeBefore = StoreTest::fileBytes(ApplicationStore::filePath());
         const QByteArray licenceBytes = fileBytes(licence);
         const QByteArray secondBytes = fileBytes(second);

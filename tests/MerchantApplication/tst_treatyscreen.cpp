@@ -260,6 +260,25 @@ private Q_SLOTS:
         QCOMPARE(m_screen->model()->checkedIds().size(), answer == "取消" ? 2 : 0);
     }
 
+    // The store changes while the question is open (another screen deleted one of the two): the
+    // answer deletes what was asked about and is still there.
+    void storeChangesUnderTheQuestion()
+    {
+        seed(4);
+        open();
+        tapTick(1);
+        tapTick(3);
+        tapRemove();
+        QTRY_VERIFY(openAlert());
+        ApplicationStore other;
+        QVERIFY(other.removeByUser({"R03"}).ok());
+        QTRY_COMPARE(listedIds(m_screen), QStringList({"R00", "R01", "R02"}));
+        QVERIFY(tapAlertButton("删除"));
+        QTRY_COMPARE(listedIds(m_screen), QStringList({"R00", "R02"}));
+        QCOMPARE(storedIds(), QStringList({"R00", "R02"}));
+        QVERIFY(!openAlert());
+    }
+
     // Nothing ticked: the message, no question, nothing written.
     void deleteNothingTicked()
     {

@@ -20,7 +20,6 @@ StoreResult TreatyListModel::reload()
     }
     m_checked = stillThere;
     endResetModel();
-    Q_EMIT reloaded(contents.result);
     return contents.result;
 }
 
@@ -55,9 +54,8 @@ QStringList TreatyListModel::checkedIds() const
     return ids;
 }
 
-StoreResult TreatyListModel::removeChecked()
+StoreResult TreatyListModel::remove(const QStringList &ids)
 {
-    const QStringList ids = checkedIds();
     if (ids.isEmpty()) {
         StoreResult none;
         none.error = StoreError::NotFound;

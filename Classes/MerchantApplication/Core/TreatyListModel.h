@@ -51,19 +51,16 @@ public:
     // The ticked records' ids, in list order.
     QStringList checkedIds() const;
 
-    // Deletes the ticked records (and their photographs) from the store. Nothing is written when
-    // none is ticked (NotFound, with no ids) or one of them is in a running upload.
-    StoreResult removeChecked();
+    // Deletes these records (and their photographs) from the store. Nothing is written when none
+    // is named (NotFound, with no ids) or one of them is in a running upload.
+    StoreResult remove(const QStringList &recordIds);
+    StoreResult removeChecked() { return remove(checkedIds()); }
 
     // The status column's text of a record.
     static QString statusText(const TreatyInfo &record);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-Q_SIGNALS:
-    // After every reload, with what the store said.
-    void reloaded(const StoreResult &result);
 
 private:
     ApplicationStore *m_store;

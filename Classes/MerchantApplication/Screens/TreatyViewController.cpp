@@ -196,12 +196,8 @@ void TreatyViewController::removeTreaty()
 
 void TreatyViewController::removeConfirmed(const QStringList &recordIds)
 {
-    // What was ticked when the user was asked, whatever has been ticked since.
-    if (m_model->checkedIds() != recordIds) {
-        qCWarning(lcApp).noquote() << "the ticks changed under the confirmation; nothing deleted";
-        return;
-    }
-    const StoreResult result = m_model->removeChecked();
+    // What was ticked when the user was asked, whatever the list did meanwhile.
+    const StoreResult result = m_model->remove(recordIds);
     if (result.ok() || result.error == StoreError::NotFound)
         return;
     tellStoreFailure(QStringLiteral("删除失败"), result);
