@@ -15,12 +15,15 @@ void registerWorkOrderDemo(SandboxServer &server); // lists, detail, hand-overs 
 void registerMerchantDemo(SandboxServer &server); // merchant search, branches, applications (DemoMerchant.cpp)
 // The application progress lookup: the search and one application's progress (DemoSchedule.cpp).
 void registerScheduleDemo(SandboxServer &server);
-void registerTMSDemo(SandboxServer &server);
+void registerTMSDemo(SandboxServer &server); // terminal-management requests (DemoTMS.cpp)
 // The bulk upload of saved applications (DemoBatchUpload.cpp). The switch: which applications (each
 // a "submitDict" as the app sends it) the back end accepts; all of them without one.
 void registerBatchUploadDemo(SandboxServer &server);
 using ApplicationFilter = std::function<bool(const QJsonObject &application)>;
-void setApplicationFilter(SandboxServer &server, ApplicationFilter accept); // terminal-management requests (DemoTMS.cpp)
+void setApplicationFilter(SandboxServer &server, ApplicationFilter accept);
+// The returned applications: the lists with reasons, the records, deletion and the corrected
+// application sent back (DemoTreatyReturn.cpp).
+void registerTreatyReturnDemo(SandboxServer &server);
 // The province, city and county lists and the reverse geocoding of the demo positions (DemoRegion.cpp).
 void registerRegionDemo(SandboxServer &server);
 // The document types of the collection form's photo section (DemoMerDocument.cpp).

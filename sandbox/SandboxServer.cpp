@@ -389,6 +389,7 @@ void SandboxServer::loadDemoData()
     registerTMSDemo(*this);
     registerBatchUploadDemo(*this);
     registerRegionDemo(*this);
+    registerTreatyReturnDemo(*this);
     registerMerDocumentDemo(*this);
     registerCollectDemo(*this);
     registerApplyListsDemo(*this);

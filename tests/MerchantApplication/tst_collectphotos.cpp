@@ -5,6 +5,7 @@
 // photo entry's ids, and the form closing when the types are refused or do not come.
 #include "AppDelegate.h"
 #include "ApplicationStore.h"
+#include "CollectFormPhotos.h"
 #include "CollectPhotos.h"
 #include "CollectViewController.h"
 #include "DIYButton.h"
@@ -75,42 +76,11 @@ private:
         return top<TreatyViewController>();
     }
 
-    // The form with its sections built, at its photo section with the document types shown.
-    bool toPhotos(CollectViewController *form)
-    {
-        if (!form || !QTest::qWaitFor([form] { return form->segmentedControl() && form->photos(); }))
-            return false;
-        int index = -1;
-        for (int i = 0; i < form->templateList().size(); ++i)
-            if (form->templateList().at(i).section == CollectSection::Photo)
-                index = i;
-        UiTest::tapAt(form->segmentedControl(), form->segmentedControl()->segmentRect(index).center());
-        return QTest::qWaitFor([form] { return !form->photoView()->photoViews().isEmpty(); });
-    }
+    bool toPhotos(CollectViewController *form) { return CollectFormPhotos::toPhotos(form); }
 
     PhotoView *strip(CollectViewController *form, int index) { return form->photoView()->photoViews().value(index); }
 
-    // Takes a picture from the library into the strip's first empty slot; its file name.
-    QString take(PhotoView *strip, const QColor &color)
-    {
-        PhotoSlot *empty = nullptr;
-        for (PhotoSlot *slot : strip->slotButtons())
-            if (!slot->isFilled() && !empty)
-                empty = slot;
-        if (!empty)
-            return {};
-        UiTest::tap(empty);
-        if (!QTest::qWaitFor([] { return PhotoTest::openSheet() != nullptr; })
-            || !PhotoTest::tapSheetButton(PhotoOwner::LibraryTitle))
-            return {};
-        ImagePicker *picker = m_camera->nextPicker();
-        if (!picker)
-            return {};
-        picker->finishPicking(PhotoTest::picture(QSize(640, 480), color));
-        if (!QTest::qWaitFor([empty] { return empty->isFilled(); }))
-            return {};
-        return empty->text();
-    }
+    QString take(PhotoView *strip, const QColor &color) { return CollectFormPhotos::take(*m_camera, strip, color); }
 
     // Retakes the photograph of a filled slot with the camera; the slot's name afterwards.
     QString retake(PhotoSlot *slot, const QColor &color)

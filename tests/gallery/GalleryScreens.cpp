@@ -53,6 +53,8 @@
 #include "SandboxServer.h"
 #include "ScheduleInfoViewController.h"
 #include "ScheduleViewController.h"
+#include "TreatyReturnViewController.h"
+#include "TreatyViewController.h"
 #include "ScriptedPositionSource.h"
 #include "SegmentedControl.h"
 #include "TaskChoiceLists.h"
@@ -709,6 +711,53 @@ bool returnedList(Context &context)
         return context.fail(QStringLiteral("the returned work orders did not load"));
     UiTest::tapAt(list->tableView()->viewport(), list->selectBtnRect(0).center());
     return list->selectArr().value(0) == 1 || context.fail(QStringLiteral("the check box did not tick"));
+}
+
+// The returned applications from their home tile, the first one ticked.
+TreatyReturnViewController *returnedApplicationList(Context &context)
+{
+    registerMerchantApplicationScenes();
+    HomeViewController *screen = home(context);
+    if (!screen)
+        return nullptr;
+    UiTest::tap(screen->treatyBackBtn());
+    auto *list = context.shownAs<TreatyReturnViewController>();
+    if (!list || !Context::waitFor([list] { return !list->returnTreatyArr().isEmpty() && !UiTest::hudShowing(); })) {
+        context.fail(QStringLiteral("the returned applications did not load"));
+        return nullptr;
+    }
+    return list;
+}
+
+bool returnedApplications(Context &context)
+{
+    TreatyReturnViewController *list = returnedApplicationList(context);
+    if (!list)
+        return false;
+    UiTest::tapAt(list->tableView()->viewport(), list->checkBtnRect(0).center());
+    return list->selectArr().value(0) == 1 || context.fail(QStringLiteral("the tick box did not tick"));
+}
+
+// The demo's first returned application reopened in the collection form, at its last section,
+// whose button sends it back.
+bool returnedApplicationForm(Context &context)
+{
+    TreatyReturnViewController *list = returnedApplicationList(context);
+    if (!list)
+        return false;
+    RowTable *table = list->tableView();
+    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+    auto *form = context.shownAs<CollectViewController>();
+    if (!form || !Context::waitFor([form] {
+            return form->segmentedControl() && form->baseView() && !form->baseView()->waitHud()->isShowing()
+                && !form->waitHud()->isShowing();
+        }))
+        return context.fail(QStringLiteral("the returned application did not open in the form"));
+    SegmentedControl *segments = form->segmentedControl();
+    const int last = segments->numberOfSegments() - 1;
+    UiTest::tapAt(segments, segments->segmentRect(last).center());
+    return (Context::waitFor([form] { return form->submitBtn()->text() == QStringLiteral("协议上传"); }))
+        || context.fail(QStringLiteral("the form's last section does not send the application back"));
 }
 
 // The progress search from its home tile, its box on the date it opens with.
@@ -1418,6 +1467,14 @@ const QList<Screen> &screens()
              }
              return !AlertView::openAlerts().isEmpty() || c.fail(QStringLiteral("no alert for the pin"));
          }},
+        {QStringLiteral("treaty-return"),
+         QStringLiteral("The returned merchant applications (the home tile 退回进件) with the back office's reasons; "
+                        "ticked rows can be deleted, a row reopens the application."),
+         [](Context &c) { return returnedApplications(c); }},
+        {QStringLiteral("treaty-return-form"),
+         QStringLiteral("A returned application reopened in the collection form, at its last section: \"协议上传\" "
+                        "sends it back."),
+         [](Context &c) { return returnedApplicationForm(c); }},
         {QStringLiteral("schedule-search-box"),
          QStringLiteral("The application progress search (the home tile 进度查询): name and dates of joining."),
          [](Context &c) { return openScheduleSearch(c) != nullptr; }},

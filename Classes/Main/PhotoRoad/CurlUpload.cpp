@@ -291,10 +291,13 @@ QString prepare(const CurlUpload &upload, Transfer *transfer)
             return QStringLiteral("libcurl could not add the file %1").arg(QString::fromLocal8Bit(file.path));
         }
         // The data first: it takes the file name from the path, which ours then replaces.
-        if (s_curl->mime_filedata(part, file.path.constData()) != CURLE_OK
-            || s_curl->mime_name(part, file.partName.constData()) != CURLE_OK
+        const CURLcode data = file.path.isEmpty()
+            ? s_curl->mime_data(part, file.data.constData(), size_t(file.data.size()))
+            : s_curl->mime_filedata(part, file.path.constData());
+        const QByteArray type = file.contentType.isEmpty() ? QByteArray("application/octet-stream") : file.contentType;
+        if (data != CURLE_OK || s_curl->mime_name(part, file.partName.constData()) != CURLE_OK
             || s_curl->mime_filename(part, file.fileName.constData()) != CURLE_OK
-            || s_curl->mime_type(part, "application/octet-stream") != CURLE_OK)
+            || s_curl->mime_type(part, type.constData()) != CURLE_OK)
             return QStringLiteral("libcurl could not add the file %1").arg(QString::fromLocal8Bit(file.path));
     }
     const QByteArray contentType = "Content-Type: " + upload.contentType;

@@ -38,7 +38,9 @@ struct CurlUpload
     {
         QByteArray partName; // ready to stand inside quotes
         QByteArray fileName; // ready to stand inside quotes
-        QByteArray path; // in the file system's encoding
+        QByteArray path; // in the file system's encoding; empty: the part carries data instead
+        QByteArray data; // the part's content when it is made in memory rather than read from disk
+        QByteArray contentType; // empty: "application/octet-stream"
     };
     struct Tls
     {

@@ -10,6 +10,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QLibrary>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -43,6 +47,29 @@ void onGuiThread(std::function<void()> work)
 bool isSuccessStatus(int status)
 {
     return status >= 200 && status <= 299;
+}
+
+// The photograph read as an image and encoded again as JPEG; empty (with the reason) when it does
+// not read as one or cannot be written.
+QByteArray jpegOf(QIODevice *device, int quality, QString *problem)
+{
+    QImageReader reader(device);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        *problem = reader.errorString();
+        return {};
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(quality);
+    if (!writer.write(image)) {
+        *problem = writer.errorString();
+        return {};
+    }
+    return bytes;
 }
 
 } // namespace
@@ -385,14 +412,29 @@ void Engine::SSLUploadImageWithPathUrl(const QString &path, const QString &certi
                                        qint64 imageType, const QVariantMap &param, CompletionBlock success,
                                        CompletionBlock failure)
 {
-    upload(Transport::Tls, path, certificate, certificatePassword, imageArray, param, std::move(success),
+    upload(Transport::Tls, path, certificate, certificatePassword, imageArray, UploadForm(), param, std::move(success),
            std::move(failure));
 }
 
 void Engine::UploadImageWithPathUrl(const QString &path, const QStringList &imageArray, qint64 imageType,
                                     const QVariantMap &param, CompletionBlock success, CompletionBlock failure)
 {
-    upload(Transport::Plain, path, {}, {}, imageArray, param, std::move(success), std::move(failure));
+    upload(Transport::Plain, path, {}, {}, imageArray, UploadForm(), param, std::move(success), std::move(failure));
+}
+
+void Engine::SSLUploadFormWithPathUrl(const QString &path, const QString &certificate,
+                                      const QString &certificatePassword, const QStringList &imageArray,
+                                      const UploadForm &form, const QVariantMap &param, CompletionBlock success,
+                                      CompletionBlock failure)
+{
+    upload(Transport::Tls, path, certificate, certificatePassword, imageArray, form, param, std::move(success),
+           std::move(failure));
+}
+
+void Engine::UploadFormWithPathUrl(const QString &path, const QStringList &imageArray, const UploadForm &form,
+                                   const QVariantMap &param, CompletionBlock success, CompletionBlock failure)
+{
+    upload(Transport::Plain, path, {}, {}, imageArray, form, param, std::move(success), std::move(failure));
 }
 
 namespace {
@@ -464,8 +506,8 @@ void Engine::request(Transport transport, const QString &path, const QString &ce
 }
 
 void Engine::upload(Transport transport, const QString &path, const QString &certificate,
-                    const QString &certificatePassword, const QStringList &imageArray, const QVariantMap &param,
-                    CompletionBlock success, CompletionBlock failure)
+                    const QString &certificatePassword, const QStringList &imageArray, const UploadForm &form,
+                    const QVariantMap &param, CompletionBlock success, CompletionBlock failure)
 {
     const bool tls = transport == Transport::Tls;
     const QString address = urlFor(tls, path);
@@ -491,8 +533,22 @@ void Engine::upload(Transport transport, const QString &path, const QString &cer
                                            : QStringLiteral("no such file")));
                 return;
             }
-            upload.files.append(
-                {"image" + QByteArray::number(i), quotedParameterValue(info.fileName()), QFile::encodeName(file)});
+            CurlUpload::File part;
+            part.partName = form.partNames == UploadForm::PartNames::FileNames ? quotedParameterValue(info.fileName())
+                                                                                : "image" + QByteArray::number(i);
+            part.fileName = quotedParameterValue(info.fileName());
+            part.contentType = form.contentType;
+            if (form.jpegQuality >= 0) {
+                QString problem;
+                part.data = jpegOf(&device, form.jpegQuality, &problem);
+                if (part.data.isEmpty()) {
+                    operation->failBeforeSending(QStringLiteral("cannot encode %1 again: %2").arg(file, problem));
+                    return;
+                }
+            } else {
+                part.path = QFile::encodeName(file);
+            }
+            upload.files.append(part);
         }
         if (tls)
             upload.tls = setup.pem;

@@ -123,6 +123,28 @@ public:
     void UploadImageWithPathUrl(const QString &path, const QStringList &imageArray, qint64 imageType,
                                 const QVariantMap &param, CompletionBlock success, CompletionBlock failure);
 
+    // How the files of an upload go into its form. The default is the photo road's own: parts
+    // "image0", "image1", ..., each file as it lies on disk. The re-sending of a returned
+    // application names each part by its file and sends every photograph freshly encoded.
+    struct UploadForm
+    {
+        enum class PartNames { Indexed, FileNames };
+        PartNames partNames = PartNames::Indexed;
+        // Each file part's Content-Type; empty: "application/octet-stream".
+        QByteArray contentType;
+        // 0-100: each file is read as an image and encoded again as JPEG of that quality before
+        // it goes (an unreadable image fails the upload before anything is sent); -1: the file
+        // as it is.
+        int jpegQuality = -1;
+    };
+    // The uploads above with the files put into the form as form says, over TLS with the client
+    // certificate or plainly: the same server, the same verification, the same certificate.
+    void SSLUploadFormWithPathUrl(const QString &path, const QString &certificate, const QString &certificatePassword,
+                                  const QStringList &imageArray, const UploadForm &form, const QVariantMap &param,
+                                  CompletionBlock success, CompletionBlock failure);
+    void UploadFormWithPathUrl(const QString &path, const QStringList &imageArray, const UploadForm &form,
+                               const QVariantMap &param, CompletionBlock success, CompletionBlock failure);
+
     // A GET of a full URL whose body is appended to the file at filePath (created when missing).
     // Only a 2xx answer is written: an error page never ends up in the file. No callback; the
     // operation's finished signal tells when it is done, and its errorString() whether it failed
@@ -152,8 +174,8 @@ private:
                  const QString &certificatePassword, qint64 method, const QVariantMap &param, CompletionBlock success,
                  CompletionBlock failure);
     void upload(Transport transport, const QString &path, const QString &certificate,
-                const QString &certificatePassword, const QStringList &imageArray, const QVariantMap &param,
-                CompletionBlock success, CompletionBlock failure);
+                const QString &certificatePassword, const QStringList &imageArray, const UploadForm &form,
+                const QVariantMap &param, CompletionBlock success, CompletionBlock failure);
     // A new operation for address, or null when it cannot be sent (the operation then fails on
     // its own). Over TLS, *setup is then what it presents and whom it trusts.
     static EngineOperation *begin(const QString &address, bool tls, const QString &certificate,

@@ -55,6 +55,20 @@ PhotoUploadJob::Caller PhotoUploadJob::Caller::merchantApplication()
     return caller;
 }
 
+PhotoUploadJob::Caller PhotoUploadJob::Caller::returnedApplication()
+{
+    Caller caller = merchantApplication();
+    caller.uploadForm.partNames = Engine::UploadForm::PartNames::FileNames;
+    caller.uploadForm.contentType = "image/jpg";
+    caller.uploadForm.jpegQuality = 50;
+    caller.answerExpiredEndsSignIn = true;
+    // The back end may read an empty registration as "no photographs": it is sent.
+    caller.sendsEmptyBatch = true;
+    // A second batch of the same photographs would stand beside the first at the back end.
+    caller.keepsStoredUpload = true;
+    return caller;
+}
+
 PhotoUploadJob::PhotoUploadJob(const Order &order, QObject *context, Callbacks callbacks)
     : m_order(order), m_context(context), m_callbacks(std::move(callbacks))
 {
@@ -142,10 +156,10 @@ void PhotoUploadJob::upload()
     Engine engine(target.hostName);
     if (target.tls) {
         const Config &config = Config::instance();
-        engine.SSLUploadImageWithPathUrl(path, config.clientCertFile(), config.clientCertPassword(), m_paths,
-                                         m_order.caller.imageType, {}, answered, failed);
+        engine.SSLUploadFormWithPathUrl(path, config.clientCertFile(), config.clientCertPassword(), m_paths,
+                                        m_order.caller.uploadForm, {}, answered, failed);
     } else {
-        engine.UploadImageWithPathUrl(path, m_paths, m_order.caller.imageType, {}, answered, failed);
+        engine.UploadFormWithPathUrl(path, m_paths, m_order.caller.uploadForm, {}, answered, failed);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -59,10 +61,21 @@ public:
         // Status -1 in the text of a failed registration request: the expired sign-in (merchant
         // applications), or a failure like any other (work orders).
         bool failureExpiredEndsSignIn = false;
+        // How the files go into the upload's form (Engine's default: "image0", ... as they lie).
+        Engine::UploadForm uploadForm;
+        // For a submission (SubmissionJob): a batch without files is uploaded and registered all
+        // the same, rather than skipped.
+        bool sendsEmptyBatch = false;
+        // For a submission: the user's next attempt after the upload server stored the files
+        // registers those, rather than uploading every file again.
+        bool keepsStoredUpload = false;
 
         static Caller task(); // the perform screen
         static Caller temporaryTask(); // the temporary work order
-        static Caller merchantApplication(); // the bulk upload and the re-sending of an application
+        static Caller merchantApplication(); // the bulk upload
+        // The re-sending of a returned application: every photograph in a part named by its
+        // file, "image/jpg", encoded again at quality 50; -1 in any answer ends the sign-in.
+        static Caller returnedApplication();
     };
 
     struct Order
@@ -124,8 +137,7 @@ public:
 
     // Uploads the files and registers them.
     static PhotoUploadJob *start(const Order &order, QObject *context, Callbacks callbacks);
-    // Registers files that the caller uploaded by a road of its own (the re-sending of a returned
-    // application posts them as a plain form): uploadReturnInfo is the reply's "data" as
+    // Registers files that were uploaded before (a submission's stored upload): uploadReturnInfo is the reply's "data" as
     // PhotoUploadProtocol::readUploadReply gives it, order.fileNames the files to delete on
     // success. Nothing is uploaded; the order's network and record id are not used.
     static PhotoUploadJob *startRegistration(const Order &order, const QVariantList &uploadReturnInfo, QObject *context,

@@ -45,7 +45,8 @@ SubmissionJob::~SubmissionJob()
 
 void SubmissionJob::resumePending()
 {
-    const QList<PhotoUploadJob::Caller> callers {PhotoUploadJob::Caller::task(), PhotoUploadJob::Caller::temporaryTask()};
+    const QList<PhotoUploadJob::Caller> callers {PhotoUploadJob::Caller::task(), PhotoUploadJob::Caller::temporaryTask(),
+                                                 PhotoUploadJob::Caller::returnedApplication()};
     for (const PhotoUploadJob::Caller &caller : callers)
         for (const QString &path : FileSubmissionJournal::pending(caller.recordType)) {
             auto journal = std::make_shared<FileSubmissionJournal>(path);
@@ -111,7 +112,10 @@ void SubmissionJob::run(bool resuming)
     case RecordStage::Uploaded:
         // The text is the back end's: its files and record id go on as it named them. A new start
         // takes the network the user has just chosen.
-        if (!resuming) {
+        if (!resuming && m_record.stage == RecordStage::Uploaded && m_order.caller.keepsStoredUpload) {
+            // The upload server has the files already: the user's attempt registers them.
+            m_record.uploadType = m_order.uploadType;
+        } else if (!resuming) {
             m_record.uploadType = m_order.uploadType;
             // The user's new submission uploads every file again (a new batch, as the upload
             // server expects of a second attempt); only a restart registers a stored upload.
@@ -205,7 +209,7 @@ void SubmissionJob::accepted()
 {
     if (m_context && m_callbacks.textAccepted)
         m_callbacks.textAccepted(m_result);
-    if (m_record.fileNames.isEmpty()) {
+    if (m_record.fileNames.isEmpty() && !m_order.caller.sendsEmptyBatch) {
         m_order.journal->clear();
         m_record = SubmissionRecord();
         finish(Outcome::Done, Stage::Upload);

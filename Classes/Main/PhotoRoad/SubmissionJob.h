@@ -123,7 +123,8 @@ public:
     static SubmissionJob *resume(const PhotoUploadJob::Caller &caller, std::shared_ptr<SubmissionJournal> journal,
                                  QObject *context, Callbacks callbacks);
     // resume() for every file journal the app did not finish, of the callers whose registration
-    // type names the journal's kind ("task", "taskTemp"): called when a session begins and when a
+    // type names the journal's kind ("task", "taskTemp", "merChant" for a returned application's
+    // re-sending): called when a session begins and when a
     // submitting screen opens, so that an accepted text's photographs do not wait for the user to
     // find their screen again. Journals that a job runs on already are left to it.
     static void resumePending();

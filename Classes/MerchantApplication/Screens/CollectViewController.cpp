@@ -21,6 +21,7 @@
 #include "SegmentedControl.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
+#include "TreatyResendRunner.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -446,8 +447,8 @@ void CollectViewController::submit()
 
 void CollectViewController::sendReturnedApplication(const CollectRecord::Collected &collected)
 {
-    qCInfo(lcStore).noquote() << "returned application" << m_recordId << "collected with"
-                              << collected.missing.size() << "values missing; it is sent back by the re-send";
+    // Sent as it is, complete or not: the back office decides on it again.
+    TreatyResendRunner::run(this, m_waitHud, collected.merCollectDict, m_recordId, [this] { leave(); });
 }
 
 // ---- keyboard

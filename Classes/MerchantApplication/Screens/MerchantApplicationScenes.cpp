@@ -5,6 +5,7 @@
 #include "ScheduleInfoViewController.h"
 #include "ScheduleViewController.h"
 #include "Storyboard.h"
+#include "TreatyReturnViewController.h"
 #include "TreatyViewController.h"
 
 namespace {
@@ -48,4 +49,9 @@ void registerMerchantApplicationScenes()
     Storyboard::registerSegue(QStringLiteral("ScheduleViewController"), QStringLiteral("ScheduleInfoSegue"),
                               QStringLiteral("ScheduleSearch"), QStringLiteral("ScheduleInfo"),
                               Storyboard::SegueKind::Push);
+
+    // The returned applications (a home tile and the returned-application notification); a row
+    // reopens the collection form ("collectTreatySegue", registered with the form).
+    Storyboard::registerScene(QStringLiteral("TreatyReturn"), QStringLiteral("TreatyReturn"),
+                              [] { return new TreatyReturnViewController; });
 }

@@ -19,7 +19,8 @@ struct PartLook
 constexpr PartLook Parts[] = {
     {0, 50, 0, TreatyRows::CheckedRole},   {50, 100, 2, TreatyRows::NameRole},
     {150, 150, 2, TreatyRows::TimeRole},   {300, 100, 1, TreatyRows::ContentRole},
-    {400, 100, 1, TreatyRows::StatusRole}, {380, 120, 2, TreatyRows::ReasonRole},
+    // The reason takes the status's column: a wider one would run under the contact's.
+    {400, 100, 1, TreatyRows::StatusRole}, {400, 100, 2, TreatyRows::ReasonRole},
 };
 
 constexpr int BoxSize = 30;
@@ -52,7 +53,7 @@ QList<RowTable::HeaderColumn> TreatyTableViewCell::headerColumns(bool showsReaso
                                            {QStringLiteral("采集时间"), 150, 150},
                                            {QStringLiteral("联系人"), 300, 100}};
     if (showsReason)
-        columns << RowTable::HeaderColumn {QStringLiteral("退回原因"), 380, 120};
+        columns << RowTable::HeaderColumn {QStringLiteral("退回原因"), 400, 100};
     else
         columns << RowTable::HeaderColumn {QStringLiteral("状态"), 400, 100};
     return columns;

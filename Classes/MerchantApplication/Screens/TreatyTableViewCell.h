@@ -10,7 +10,7 @@
 // A row of the applications lists (the saved applications, the returned ones): a tick box, then
 // the merchant's name, a time, the contact and the status, painted in the look of the record lists
 // from the roles of TreatyRows (TreatyListModel.h). A list that says why instead (the returned
-// applications) shows the row's reason in place of the status, in a column a little wider.
+// applications) shows the row's reason in place of the status, in the status's column.
 //
 // The frames are given for a row LayoutWidth wide, 50 points high; in a wider row the text columns
 // keep their proportions and the tick box its size. The whole first column takes the tick: a tap

@@ -1,8 +1,6 @@
 #include "TaskReturnViewController.h"
 
-#include "AlertView.h"
 #include "AnswerEnvelope.h"
-#include "BarButton.h"
 #include "HandOver.h"
 #include "Log.h"
 #include "MyTaskDetailViewController.h"
@@ -19,6 +17,7 @@
 #include "TaskReturnTableViewCell.h"
 #include "TaskScreens.h"
 #include "Theme.h"
+#include "TickedListBar.h"
 #include "TouchScrollArea.h"
 
 #include <QListView>
@@ -29,9 +28,6 @@ namespace {
 
 using ScreenAnswers::AnswerDelay;
 constexpr int DoBtnTagBase = 100;
-
-const QString SelectAllTitle = QStringLiteral("全选");
-const QString UnselectAllTitle = QStringLiteral("取消全选");
 
 } // namespace
 
@@ -51,16 +47,29 @@ QList<int> TaskReturnViewController::selectArr() const
     return m_model ? m_model->selectArr() : QList<int>();
 }
 
+QPushButton *TaskReturnViewController::selectAllBtn() const
+{
+    return m_bar ? m_bar->selectAllBtn() : nullptr;
+}
+
+QPushButton *TaskReturnViewController::deleteBtn() const
+{
+    return m_bar ? m_bar->deleteBtn() : nullptr;
+}
+
+bool TaskReturnViewController::isSelectAll() const
+{
+    return m_bar && m_bar->isSelectAll();
+}
+
 void TaskReturnViewController::viewDidLoad()
 {
     ScreenLook::fill(this, Theme::ScreenBackground);
     m_waitHud = new ProgressHud(this);
 
-    m_selectAllBtn = BarButton::item(QStringLiteral("selectAllBtn"), SelectAllTitle);
-    connect(m_selectAllBtn, &QPushButton::clicked, this, [this] { selectAll(m_selectAllBtn); });
-    m_deleteBtn = BarButton::item(QStringLiteral("deleteBtn"), QStringLiteral("删除"));
-    connect(m_deleteBtn, &QPushButton::clicked, this, [this] { deleteReturnTask(m_deleteBtn); });
-    setRightBarButtons({m_selectAllBtn, m_deleteBtn});
+    m_bar = new TickedListBar(
+        this, [this](bool all) { m_model->setSelectArr(QList<int>(m_model->rowCount(), all ? 1 : 0)); },
+        [this] { deleteReturnTask(m_bar->deleteBtn()); });
 
     m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     auto *content = new QWidget;
@@ -117,7 +126,7 @@ void TaskReturnViewController::getReturnList(Listing listing)
     request.onSuccess = [this, listing](const AnswerEnvelope &answer) {
         m_model->setTaskList(TaskScreens::listRows(answer));
         // No row is checked any more, so the next press checks them all.
-        setSelectAll(false);
+        m_bar->setSelectAll(false);
         if (listing == Listing::Announced)
             showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
@@ -127,16 +136,9 @@ void TaskReturnViewController::getReturnList(Listing listing)
     sendScreenRequest(this, m_waitHud, request);
 }
 
-void TaskReturnViewController::setSelectAll(bool selectAll)
-{
-    m_selectAll = selectAll;
-    m_selectAllBtn->setText(selectAll ? UnselectAllTitle : SelectAllTitle);
-}
-
 void TaskReturnViewController::selectAll(QObject *)
 {
-    setSelectAll(!m_selectAll);
-    m_model->setSelectArr(QList<int>(m_model->rowCount(), m_selectAll ? 1 : 0));
+    m_bar->toggleSelectAll();
 }
 
 void TaskReturnViewController::selectTask(int tag)
@@ -161,13 +163,7 @@ void TaskReturnViewController::deleteReturnTask(QObject *)
         return;
     }
     // The back end cannot bring a deleted work order back: ask first.
-    auto *alert = new AlertView(QStringLiteral("提示"), deleteQuestion(), QStringLiteral("取消"),
-                                {QStringLiteral("确定")});
-    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, ids](int index) {
-        if (index == 1)
-            sendDelete(ids);
-    });
-    alert->show();
+    m_bar->confirmDeletion(deleteQuestion(), [this, ids] { sendDelete(ids); });
 }
 
 void TaskReturnViewController::sendDelete(const QStringList &ids)

@@ -14,6 +14,7 @@ class QListView;
 class QPushButton;
 class QScrollArea;
 class TaskReturnListModel;
+class TickedListBar;
 
 // The signed-in user's work orders that the back office returned, with its reasons, in a list
 // wider than the screen. A row opens the work order's detail; its button carries it out again on
@@ -28,13 +29,13 @@ public:
 
     QListView *tableView() const { return m_tableView; }
     QScrollArea *backScrollView() const { return m_backScrollView; }
-    QPushButton *selectAllBtn() const { return m_selectAllBtn; }
-    QPushButton *deleteBtn() const { return m_deleteBtn; }
+    QPushButton *selectAllBtn() const;
+    QPushButton *deleteBtn() const;
 
     QVariantList taskListArr() const;
     QList<int> selectArr() const;
     // Whether the last press of the select-all button checked every row.
-    bool isSelectAll() const { return m_selectAll; }
+    bool isSelectAll() const;
     QVariantMap taskDetailDict() const { return m_taskDetailDict; }
     QVariantMap selectTaskDic() const { return m_selectTaskDic; }
 
@@ -68,16 +69,13 @@ private:
     void rowTapped(int row, const QPoint &inRow);
     void openDetail(int row);
     void openPerform(const QVariantMap &detail, const QVariantMap &row);
-    void setSelectAll(bool selectAll);
     void sendDelete(const QStringList &ids);
 
     QPointer<ProgressHud> m_waitHud;
     QScrollArea *m_backScrollView = nullptr;
     QListView *m_tableView = nullptr;
     TaskReturnListModel *m_model = nullptr;
-    QPushButton *m_selectAllBtn = nullptr;
-    QPushButton *m_deleteBtn = nullptr;
-    bool m_selectAll = false;
+    TickedListBar *m_bar = nullptr;
     QVariantMap m_taskDetailDict;
     QVariantMap m_selectTaskDic;
     // Only the answer to the latest list query is shown.
