@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+class DIYMessageGetBox;
+class DIYMessageGetBoxDelegate;
 class DIYSelectField;
 class DIYTextField;
 class DIYSelectFieldDelegate;
@@ -17,5 +20,17 @@ DIYSelectField *selectField(int tag, const QString &name, const QString &image, 
 // A white text field with its name and placeholder.
 DIYTextField *textField(const QString &name, const QString &placeholder);
 
+// How the search boxes show and send a date.
+inline const QString DateFormat = QStringLiteral("yyyy/MM/dd");
 
+// A date field ("date.png") titled today, with the caption that tells the start from the end.
+DIYSelectField *dateField(int tag, const QString &name, const QString &caption, DIYSelectFieldDelegate *delegate);
+
+// The screen's box ("msgBox") over the whole screen, with rows (text or select fields) from the
+// top in their order, telling delegate of its "查询"; shown or hidden at first.
+enum class Shown { Shown, Hidden };
+DIYMessageGetBox *box(QWidget *screen, const QList<QWidget *> &rows, DIYMessageGetBoxDelegate *delegate, Shown shown);
+
+// The search button of the navigation bar: shows the box when it is hidden, hides it when shown.
+void toggle(DIYMessageGetBox *box);
 } // namespace SearchBoxFields

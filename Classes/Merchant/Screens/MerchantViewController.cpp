@@ -75,13 +75,8 @@ void MerchantViewController::buildView()
         = SearchBoxFields::textField(QStringLiteral("merchantIdentifierTextField"), QStringLiteral("商户编号"));
     m_terminalIdentifierTextField
         = SearchBoxFields::textField(QStringLiteral("terminalIdentifierTextField"), QStringLiteral("终端编号"));
-    m_msgBox = new DIYMessageGetBox(rect(), 3, this);
-    m_msgBox->setObjectName(QStringLiteral("msgBox"));
-    m_msgBox->addTextFieldWithField(m_nameTextField, 1);
-    m_msgBox->addTextFieldWithField(m_merchantIdentifierTextField, 2);
-    m_msgBox->addTextFieldWithField(m_terminalIdentifierTextField, 3);
-    m_msgBox->setDelegate(this);
-    m_msgBox->BoxShow();
+    m_msgBox = SearchBoxFields::box(this, {m_nameTextField, m_merchantIdentifierTextField, m_terminalIdentifierTextField},
+                                    this, SearchBoxFields::Shown::Shown);
 }
 
 void MerchantViewController::layoutViews()
@@ -119,12 +114,7 @@ void MerchantViewController::viewDidDisappear(bool animated)
 
 void MerchantViewController::searchBtn()
 {
-    if (!m_msgBox)
-        return;
-    if (m_msgBox->isHidden())
-        m_msgBox->BoxShow();
-    else
-        m_msgBox->BoxHidden();
+    SearchBoxFields::toggle(m_msgBox);
 }
 
 void MerchantViewController::ClickBtnEvent()

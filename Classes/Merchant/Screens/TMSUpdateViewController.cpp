@@ -3,10 +3,8 @@
 #include "AnswerEnvelope.h"
 #include "BarButton.h"
 #include "DIYTextField.h"
-#include "DatePicker.h"
 #include "Image.h"
 #include "Log.h"
-#include "OverlayBackdrop.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
 #include "RowTable.h"
@@ -14,6 +12,7 @@
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "SearchBoxFields.h"
+#include "SearchDatePicker.h"
 #include "ScreenRequest.h"
 #include "TMSActions.h"
 #include "TMSRequestInfo.h"
@@ -32,17 +31,6 @@ namespace {
 
 using ScreenAnswers::AnswerDelay;
 using ScreenAnswers::FailureDelay;
-
-const QString DateFormat = QStringLiteral("yyyy/MM/dd");
-
-DIYSelectField *selectField(int tag, const char *name, const QString &image, const QString &caption,
-                            DIYSelectFieldDelegate *delegate)
-{
-    DIYSelectField *field = SearchBoxFields::selectField(tag, QLatin1String(name), image, delegate);
-    // Both dates start on today: the caption says which is which.
-    field->setCaption(caption);
-    return field;
-}
 
 } // namespace
 
@@ -94,32 +82,23 @@ void TMSUpdateViewController::buildView()
     m_backScrollView->setWidget(content);
     layoutViews();
 
-    m_merchantNoTextField = new DIYTextField;
-    m_merchantNoTextField->setObjectName(QStringLiteral("merchantNoTextField"));
-    m_merchantNoTextField->setPlaceholderText(QStringLiteral("商户编号"));
-    QPalette white = m_merchantNoTextField->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    m_merchantNoTextField->setPalette(white);
-
-    const QString today = QDate::currentDate().toString(DateFormat);
-    m_startTimeSelectField = selectField(StartTimeTag, "startTimeSelectField", QStringLiteral("date.png"),
-                                         QStringLiteral("开始日期"), this);
-    m_startTimeSelectField->setTitle(today);
-    m_endTimeSelectField
-        = selectField(EndTimeTag, "endTimeSelectField", QStringLiteral("date.png"), QStringLiteral("结束日期"), this);
-    m_endTimeSelectField->setTitle(today);
-    m_statusSelectField
-        = selectField(StatusTag, "statusSelectField", QStringLiteral("down_dark0"), QStringLiteral("状态"), this);
+    m_merchantNoTextField = SearchBoxFields::textField(QStringLiteral("merchantNoTextField"), QStringLiteral("商户编号"));
+    m_startTimeSelectField = SearchBoxFields::dateField(StartTimeTag, QStringLiteral("startTimeSelectField"),
+                                                        QStringLiteral("开始日期"), this);
+    m_endTimeSelectField = SearchBoxFields::dateField(EndTimeTag, QStringLiteral("endTimeSelectField"),
+                                                      QStringLiteral("结束日期"), this);
+    m_statusSelectField = SearchBoxFields::selectField(StatusTag, QStringLiteral("statusSelectField"),
+                                                       QStringLiteral("down_dark0"), this);
+    m_statusSelectField->setCaption(QStringLiteral("状态"));
     m_statusSelectField->setTitle(TMSRequestInfo::statusArr().constFirst());
 
-    m_msgBox = new DIYMessageGetBox(rect(), 4, this);
-    m_msgBox->setObjectName(QStringLiteral("msgBox"));
-    m_msgBox->addTextFieldWithField(m_merchantNoTextField, 1);
-    m_msgBox->addDIYSelectFieldWithField(m_startTimeSelectField, 2);
-    m_msgBox->addDIYSelectFieldWithField(m_endTimeSelectField, 3);
-    m_msgBox->addDIYSelectFieldWithField(m_statusSelectField, 4);
-    m_msgBox->setDelegate(this);
-    m_msgBox->BoxHidden();
+    m_msgBox = SearchBoxFields::box(
+        this, {m_merchantNoTextField, m_startTimeSelectField, m_endTimeSelectField, m_statusSelectField}, this,
+        SearchBoxFields::Shown::Hidden);
+
+    QColor dim(Qt::lightGray);
+    dim.setAlphaF(0.5);
+    m_dates = new SearchDatePicker(this, QStringLiteral("backgroundView"), dim);
 }
 
 void TMSUpdateViewController::layoutViews()
@@ -163,12 +142,7 @@ void TMSUpdateViewController::newBtn()
 
 void TMSUpdateViewController::rigthTopSearchBtn()
 {
-    if (!m_msgBox)
-        return;
-    if (m_msgBox->isHidden())
-        m_msgBox->BoxShow();
-    else
-        m_msgBox->BoxHidden();
+    SearchBoxFields::toggle(m_msgBox);
 }
 
 void TMSUpdateViewController::ClickBtnEvent()
@@ -207,44 +181,10 @@ void TMSUpdateViewController::selectedDIYSelectField(DIYSelectField *field)
 void TMSUpdateViewController::openDatePicker(int tag)
 {
     const bool start = tag == StartTimeTag;
-    QPointer<DatePicker> &picker = start ? m_startDatePicker : m_endDatePicker;
-    // A picker left from an earlier choice goes: each opening starts afresh at today.
-    if (picker)
-        picker->deleteLater();
-    if (m_backgroundView)
-        m_backgroundView->deleteLater();
-    QColor dim(Qt::lightGray);
-    dim.setAlphaF(0.5);
-    auto *backdrop = new OverlayBackdrop(
-        this, dim, [] {}, [this, tag] { dateChosen(tag); });
-    backdrop->setObjectName(QStringLiteral("backgroundView"));
-    backdrop->show();
-    backdrop->raise();
-    m_backgroundView = backdrop;
-
-    picker = new DatePicker(this);
-    picker->setObjectName(start ? QStringLiteral("startDatePicker") : QStringLiteral("endDatePicker"));
-    picker->setBackgroundColor(Qt::white);
-    picker->setBorder(Theme::BorderGrey, 0.5);
-    picker->move(rect().center() - picker->rect().center());
-    picker->show();
-    picker->raise();
-}
-
-void TMSUpdateViewController::dateChosen(int tag)
-{
-    DatePicker *picker = tag == StartTimeTag ? m_startDatePicker : m_endDatePicker;
-    DIYSelectField *field = tag == StartTimeTag ? m_startTimeSelectField : m_endTimeSelectField;
-    if (picker) {
-        // Start and end are sent as chosen, even when the start comes after the end.
-        field->setTitle(picker->date().date().toString(DateFormat));
-        picker->hide();
-    }
-    if (m_backgroundView) {
-        m_backgroundView->hide();
-        m_backgroundView->deleteLater();
-        m_backgroundView = nullptr;
-    }
+    DIYSelectField *field = start ? m_startTimeSelectField : m_endTimeSelectField;
+    // Each opening starts afresh at today, whatever the field shows.
+    m_dates->open(start ? QStringLiteral("startDatePicker") : QStringLiteral("endDatePicker"), 0, {},
+                  [field](const QDate &date) { field->setTitle(date.toString(SearchBoxFields::DateFormat)); });
 }
 
 void TMSUpdateViewController::DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath)

@@ -13,6 +13,7 @@
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
 #include "SearchBoxFields.h"
+#include "SearchDatePicker.h"
 #include "TabletLayout.h"
 #include "TaskActions.h"
 #include "TaskDetailViewController.h"
@@ -25,12 +26,8 @@
 #include <QDate>
 #include <QLabel>
 #include <QListView>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-
-#include <functional>
 
 namespace {
 
@@ -38,34 +35,8 @@ using ScreenAnswers::AnswerDelay;
 using ScreenAnswers::FailureDelay;
 using SearchBoxFields::selectField;
 constexpr double NumberRefusedDelay = 1.0;
-
-// The dimmed control behind an open date picker: a touch on it takes the picker's date.
-class DateBackdrop : public QWidget
-{
-public:
-    DateBackdrop(QWidget *parent, std::function<void()> touched) : QWidget(parent), m_touched(std::move(touched))
-    {
-        setObjectName(QStringLiteral("backgroundView"));
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (m_touched)
-            m_touched();
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QColor grey = Theme::BorderGrey;
-        grey.setAlphaF(0.5);
-        painter.fillRect(rect(), grey);
-    }
-
-private:
-    std::function<void()> m_touched;
-};
+const QString StartDatePickerName = QStringLiteral("startDatePicker");
+const QString EndDatePickerName = QStringLiteral("endDatePicker");
 
 } // namespace
 
@@ -151,21 +122,19 @@ void TaskSearchViewController::bulidView()
         = selectField(PerStatusTag, QStringLiteral("perStatusSelectField"), QStringLiteral("down_dark0"), this);
     m_perStatusSelectField->setTitle(perStatusNameArr().first());
 
-    m_msgBox = new DIYMessageGetBox(rect(), SearchRows, this);
-    m_msgBox->setObjectName(QStringLiteral("msgBox"));
-    m_msgBox->addDIYSelectFieldWithField(m_startTimeSelectField, 1);
-    m_msgBox->addDIYSelectFieldWithField(m_endTimeSelectField, 2);
-    m_msgBox->addTextFieldWithField(m_taskIdTextField, 3);
-    m_msgBox->addDIYSelectFieldWithField(m_groupSelectField, 4);
-    m_msgBox->addDIYSelectFieldWithField(m_taskStatusSelectField, 5);
-    m_msgBox->addDIYSelectFieldWithField(m_perStatusSelectField, 6);
     m_startTimeSelectField->setCaption(QStringLiteral("开始日期"));
     m_endTimeSelectField->setCaption(QStringLiteral("结束日期"));
     m_groupSelectField->setCaption(QStringLiteral("分组"));
     m_taskStatusSelectField->setCaption(QStringLiteral("状态"));
     m_perStatusSelectField->setCaption(QStringLiteral("办理人"));
-    m_msgBox->setDelegate(this);
-    m_msgBox->BoxShow();
+    m_msgBox = SearchBoxFields::box(this,
+                                    {m_startTimeSelectField, m_endTimeSelectField, m_taskIdTextField,
+                                     m_groupSelectField, m_taskStatusSelectField, m_perStatusSelectField},
+                                    this, SearchBoxFields::Shown::Shown);
+
+    QColor dim = Theme::BorderGrey;
+    dim.setAlphaF(0.5);
+    m_dates = new SearchDatePicker(this, QStringLiteral("backgroundView"), dim);
 }
 
 void TaskSearchViewController::layoutViews()
@@ -183,8 +152,6 @@ void TaskSearchViewController::resizeEvent(QResizeEvent *event)
 {
     ViewController::resizeEvent(event);
     layoutViews();
-    if (m_backgroundView)
-        m_backgroundView->setGeometry(rect());
 }
 
 void TaskSearchViewController::viewWillAppear(bool animated)
@@ -208,12 +175,7 @@ void TaskSearchViewController::viewDidDisappear(bool animated)
 
 void TaskSearchViewController::rightTopSearchBtn(QObject *)
 {
-    if (!m_msgBox)
-        return;
-    if (m_msgBox->isHidden())
-        m_msgBox->BoxShow();
-    else
-        m_msgBox->BoxHidden();
+    SearchBoxFields::toggle(m_msgBox);
 }
 
 void TaskSearchViewController::getGroupList()
@@ -290,62 +252,42 @@ void TaskSearchViewController::selectedDIYSelectField(DIYSelectField *field)
     return list;
 }
 
+DatePicker *TaskSearchViewController::startDatePicker() const
+{
+    return m_dates ? m_dates->picker(StartDatePickerName) : nullptr;
+}
+
+DatePicker *TaskSearchViewController::endDatePicker() const
+{
+    return m_dates ? m_dates->picker(EndDatePickerName) : nullptr;
+}
+
+QWidget *TaskSearchViewController::backgroundView() const
+{
+    return m_dates ? m_dates->cover() : nullptr;
+}
+
 void TaskSearchViewController::openDatePicker(int tag)
 {
     const bool start = tag == StartTimeTag;
-    QPointer<DatePicker> &picker = start ? m_startDatePicker : m_endDatePicker;
-    if (m_backgroundView)
-        m_backgroundView->deleteLater();
-    if (picker)
-        picker->deleteLater();
-
-    auto *backdrop = new DateBackdrop(this, [this, start] {
-        if (start)
-            startDateDidSelected();
-        else
-            endDateDidSelected();
-    });
-    backdrop->setGeometry(rect());
-    backdrop->show();
-    backdrop->raise();
-    m_backgroundView = backdrop;
-
-    picker = new DatePicker(this);
-    picker->setObjectName(start ? QStringLiteral("startDatePicker") : QStringLiteral("endDatePicker"));
-    picker->setTag(start ? StartDatePickerTag : EndDatePickerTag);
-    picker->setBackgroundColor(Qt::white);
-    picker->setBorder(Theme::BorderGrey, 0.5);
+    DIYSelectField *field = start ? m_startTimeSelectField : m_endTimeSelectField;
+    QString &filterDate = start ? m_filter.startTime : m_filter.endTime;
     // The wheels start on the date chosen: closing the picker untouched keeps it.
-    const QDate chosen = TaskSearchFilter::date(start ? m_filter.startTime : m_filter.endTime);
-    if (chosen.isValid())
-        picker->setDate(QDateTime(chosen, picker->date().time()));
-    picker->move(rect().center() - picker->rect().center());
-    picker->show();
-    picker->raise();
+    m_dates->open(start ? StartDatePickerName : EndDatePickerName, start ? StartDatePickerTag : EndDatePickerTag,
+                  TaskSearchFilter::date(filterDate), [field, &filterDate](const QDate &date) {
+                      filterDate = TaskSearchFilter::dateText(date);
+                      field->setTitle(filterDate);
+                  });
 }
 
 void TaskSearchViewController::startDateDidSelected()
 {
-    dateChosen(m_startDatePicker, m_startTimeSelectField, m_filter.startTime);
+    m_dates->take(StartDatePickerName);
 }
 
 void TaskSearchViewController::endDateDidSelected()
 {
-    dateChosen(m_endDatePicker, m_endTimeSelectField, m_filter.endTime);
-}
-
-void TaskSearchViewController::dateChosen(DatePicker *picker, DIYSelectField *field, QString &date)
-{
-    if (picker) {
-        date = TaskSearchFilter::dateText(picker->date().date());
-        field->setTitle(date);
-        picker->hide();
-    }
-    if (m_backgroundView) {
-        m_backgroundView->hide();
-        m_backgroundView->deleteLater();
-        m_backgroundView = nullptr;
-    }
+    m_dates->take(EndDatePickerName);
 }
 
 void TaskSearchViewController::DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath)
