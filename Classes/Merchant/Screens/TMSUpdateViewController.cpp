@@ -14,6 +14,7 @@
 #include "SearchBoxFields.h"
 #include "SearchDatePicker.h"
 #include "ScreenRequest.h"
+#include "ScrolledRowTable.h"
 #include "TMSActions.h"
 #include "TMSRequestInfo.h"
 #include "TMSTableViewCell.h"
@@ -62,24 +63,20 @@ void TMSUpdateViewController::buildView()
     m_createBtn->setObjectName(QStringLiteral("createBtn"));
     connect(m_createBtn, &QPushButton::clicked, this, &TMSUpdateViewController::newBtn);
 
-    m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
-    auto *content = new QWidget;
-    auto *table = new RowTable({{QStringLiteral("商户号"), 23, 100},
-                                {QStringLiteral("终端号"), 160, 100},
-                                {QStringLiteral("SN号"), 295, 100},
-                                {QStringLiteral("状态"), 410, 90},
-                                {QStringLiteral("操作"), 500, 100}},
-                               content);
-    // Laid out for 600 points and fitted to the screen's width, so no column hides past the edge.
-    table->setLayoutWidth(TMSTableViewCell::LayoutWidth);
-    m_tableView = table;
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    const ScrolledRowTable results = ScrolledRowTable::make(this,
+                                                            {{QStringLiteral("商户号"), 23, 100},
+                                                             {QStringLiteral("终端号"), 160, 100},
+                                                             {QStringLiteral("SN号"), 295, 100},
+                                                             {QStringLiteral("状态"), 410, 90},
+                                                             {QStringLiteral("操作"), 500, 100}},
+                                                            TMSTableViewCell::LayoutWidth);
+    m_backScrollView = results.area;
+    m_tableView = results.table;
     m_model = new RowsModel(QStringLiteral("merchNo"), this);
     m_tableView->setModel(m_model);
     m_cell = new TMSTableViewCell(m_tableView);
     m_tableView->setItemDelegate(m_cell);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TMSUpdateViewController::rowTapped);
-    m_backScrollView->setWidget(content);
     layoutViews();
 
     m_merchantNoTextField = SearchBoxFields::textField(QStringLiteral("merchantNoTextField"), QStringLiteral("商户编号"));
@@ -107,9 +104,8 @@ void TMSUpdateViewController::layoutViews()
         return;
     const int H = TabletLayout::layoutHeight(height());
     m_createBtn->setGeometry(15, TabletLayout::placedY(H - 70), width() - 30, 40);
-    m_backScrollView->setGeometry(0, TabletLayout::placedY(66), width(), H - 66 - 75);
-    m_backScrollView->widget()->resize(width(), m_backScrollView->height());
-    m_tableView->setGeometry(0, 0, width(), m_backScrollView->height());
+    const QRect list(0, TabletLayout::placedY(66), width(), H - 66 - 75);
+    ScrolledRowTable::place(m_backScrollView, m_tableView, list, list.height());
 }
 
 void TMSUpdateViewController::resizeEvent(QResizeEvent *event)

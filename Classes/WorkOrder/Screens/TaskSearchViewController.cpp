@@ -12,6 +12,7 @@
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
+#include "ScrolledRowTable.h"
 #include "SearchBoxFields.h"
 #include "SearchDatePicker.h"
 #include "TabletLayout.h"
@@ -80,27 +81,22 @@ void TaskSearchViewController::viewDidLoad()
 
 void TaskSearchViewController::bulidView()
 {
-    m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
-    auto *content = new QWidget;
-    auto *table = new RowTable({{QStringLiteral("工单编号"), 20, 100},
-                                {QStringLiteral("工单类型"), 160, 100},
-                                {QStringLiteral("协议名称"), 295, 100},
-                                {QStringLiteral("状态"), 410, 90},
-                                {QStringLiteral("派工时间"), 500, 100},
-                                {QStringLiteral("客户经理"), 605, 100},
-                                {QStringLiteral("操作"), 720, 80}},
-                               content);
-    // Laid out for 800 points, fitted to the screen's width: a sideways drag would not reach
-    // a column beyond the edge.
-    table->setLayoutWidth(TaskTableViewCell::LayoutWidth);
-    m_tableView = table;
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    const ScrolledRowTable results = ScrolledRowTable::make(this,
+                                                            {{QStringLiteral("工单编号"), 20, 100},
+                                                             {QStringLiteral("工单类型"), 160, 100},
+                                                             {QStringLiteral("协议名称"), 295, 100},
+                                                             {QStringLiteral("状态"), 410, 90},
+                                                             {QStringLiteral("派工时间"), 500, 100},
+                                                             {QStringLiteral("客户经理"), 605, 100},
+                                                             {QStringLiteral("操作"), 720, 80}},
+                                                            TaskTableViewCell::LayoutWidth);
+    m_backScrollView = results.area;
+    m_tableView = results.table;
     m_model = new MyTaskListModel(this);
     m_tableView->setModel(m_model);
     m_cell = new TaskTableViewCell(m_tableView);
     m_tableView->setItemDelegate(m_cell);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TaskSearchViewController::rowTapped);
-    m_backScrollView->setWidget(content);
     layoutViews();
 
     m_filter = TaskSearchFilter::opened(QDate::currentDate());
@@ -139,13 +135,8 @@ void TaskSearchViewController::bulidView()
 
 void TaskSearchViewController::layoutViews()
 {
-    if (!m_backScrollView)
-        return;
-    m_backScrollView->setGeometry(rect());
     // As tall as the tablet's table, which ends 4 points above the bottom of the view.
-    const int tableHeight = TabletLayout::layoutHeight(height()) - 68;
-    m_backScrollView->widget()->resize(width(), tableHeight);
-    m_tableView->setGeometry(0, 0, width(), tableHeight);
+    ScrolledRowTable::place(m_backScrollView, m_tableView, rect(), TabletLayout::layoutHeight(height()) - 68);
 }
 
 void TaskSearchViewController::resizeEvent(QResizeEvent *event)
