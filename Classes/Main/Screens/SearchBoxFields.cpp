@@ -62,6 +62,18 @@ DIYMessageGetBox *box(QWidget *screen, const QList<QWidget *> &rows, DIYMessageG
     return box;
 }
 
+void followKeyboard(DIYMessageGetBox *box, bool screenShown)
+{
+    if (!box)
+        return;
+    // A keyboard of the screen above must not move a box nobody sees; back on the screen, typing
+    // in the box lifts it above the keyboard again.
+    if (screenShown)
+        box->addNotification();
+    else
+        box->removeNotification();
+}
+
 void toggle(DIYMessageGetBox *box)
 {
     if (!box)

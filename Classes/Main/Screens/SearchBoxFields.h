@@ -31,6 +31,10 @@ DIYSelectField *dateField(int tag, const QString &name, const QString &caption, 
 enum class Shown { Shown, Hidden };
 DIYMessageGetBox *box(QWidget *screen, const QList<QWidget *> &rows, DIYMessageGetBoxDelegate *delegate, Shown shown);
 
+// Whether the box lifts an edited field above the keyboard, as its screen comes back (true) or
+// has gone (false).
+void followKeyboard(DIYMessageGetBox *box, bool screenShown);
+
 // The search button of the navigation bar: shows the box when it is hidden, hides it when shown.
 void toggle(DIYMessageGetBox *box);
 } // namespace SearchBoxFields

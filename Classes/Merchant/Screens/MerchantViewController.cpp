@@ -92,17 +92,13 @@ void MerchantViewController::resizeEvent(QResizeEvent *event)
 void MerchantViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    // Back from the detail: typing in the box lifts it above the keyboard again.
-    if (m_msgBox && !m_msgBox->isObservingKeyboard())
-        m_msgBox->addNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, true);
 }
 
 void MerchantViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
-    // A keyboard of the screen above must not move a box nobody sees.
-    if (m_msgBox)
-        m_msgBox->removeNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, false);
 }
 
 void MerchantViewController::searchBtn()

@@ -117,18 +117,14 @@ void TMSUpdateViewController::resizeEvent(QResizeEvent *event)
 void TMSUpdateViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    // Back from the new request: typing in the box lifts it above the keyboard again.
-    if (m_msgBox && !m_msgBox->isObservingKeyboard())
-        m_msgBox->addNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, true);
     getTMS();
 }
 
 void TMSUpdateViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
-    // A keyboard of the screen above must not move a box nobody sees.
-    if (m_msgBox)
-        m_msgBox->removeNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, false);
 }
 
 void TMSUpdateViewController::newBtn()

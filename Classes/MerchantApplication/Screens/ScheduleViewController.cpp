@@ -110,17 +110,13 @@ void ScheduleViewController::resizeEvent(QResizeEvent *event)
 void ScheduleViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    // Back from the progress detail, the box follows the keyboard again.
-    if (m_msgBox)
-        m_msgBox->addNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, true);
 }
 
 void ScheduleViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
-    // A keyboard of the screen above must not move a box nobody sees.
-    if (m_msgBox)
-        m_msgBox->removeNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, false);
 }
 
 void ScheduleViewController::openSearchView()

@@ -148,8 +148,7 @@ void TaskSearchViewController::resizeEvent(QResizeEvent *event)
 void TaskSearchViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    if (m_msgBox)
-        m_msgBox->addNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, true);
     // Back from the detail (or any screen above): what was received or changed there shows.
     if (m_isReflash == 0)
         reflashList(QStringLiteral("正在刷新列表"));
@@ -159,9 +158,7 @@ void TaskSearchViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
     m_isReflash = 0;
-    // A keyboard of the screen above must not move a box nobody sees; it follows again on return.
-    if (m_msgBox)
-        m_msgBox->removeNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, false);
 }
 
 void TaskSearchViewController::rightTopSearchBtn(QObject *)
