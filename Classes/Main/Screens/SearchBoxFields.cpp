@@ -2,6 +2,7 @@
 
 #include "DIYMessageGetBox.h"
 #include "DIYSelectField.h"
+#include "DIYSelectView.h"
 #include "DIYTextField.h"
 #include "Image.h"
 #include "ScreenLook.h"
@@ -60,6 +61,26 @@ DIYMessageGetBox *box(QWidget *screen, const QList<QWidget *> &rows, DIYMessageG
     else
         box->BoxHidden();
     return box;
+}
+
+DIYSelectView *openList(DIYSelectView *list, const QStringList &names, int tag, const QString &name,
+                        QWidget *screen, DIYSelectViewDelegate *delegate)
+{
+    if (!list) {
+        list = new DIYSelectView(names, screen->size(), screen);
+        list->setObjectName(name);
+        list->setTag(tag);
+        list->setDelegate(delegate);
+    }
+    list->show();
+    list->raise();
+    return list;
+}
+
+void showListOpen(DIYSelectField *field, bool open)
+{
+    if (field)
+        field->setImage(Image::named(open ? QStringLiteral("down_dark1") : QStringLiteral("down_dark0")));
 }
 
 void followKeyboard(DIYMessageGetBox *box, bool screenShown)

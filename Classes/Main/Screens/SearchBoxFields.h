@@ -2,12 +2,15 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class DIYMessageGetBox;
 class DIYMessageGetBoxDelegate;
 class DIYSelectField;
 class DIYTextField;
 class DIYSelectFieldDelegate;
+class DIYSelectView;
+class DIYSelectViewDelegate;
 class QWidget;
 
 // The fields of a search screen's pop-up box, in the look the search boxes share.
@@ -30,6 +33,14 @@ DIYSelectField *dateField(int tag, const QString &name, const QString &caption, 
 // top in their order, telling delegate of its "查询"; shown or hidden at first.
 enum class Shown { Shown, Hidden };
 DIYMessageGetBox *box(QWidget *screen, const QList<QWidget *> &rows, DIYMessageGetBoxDelegate *delegate, Shown shown);
+
+// The list of a select field's choices over the whole screen, telling delegate of the choice: made
+// (named name, carrying tag) at its first opening, shown again as it was after. The field's arrow
+// points up while its list is open.
+DIYSelectView *openList(DIYSelectView *list, const QStringList &names, int tag, const QString &name,
+                        QWidget *screen, DIYSelectViewDelegate *delegate);
+// The field's arrow: up while its list is open, down once it is closed.
+void showListOpen(DIYSelectField *field, bool open);
 
 // Whether the box lifts an edited field above the keyboard, as its screen comes back (true) or
 // has gone (false).

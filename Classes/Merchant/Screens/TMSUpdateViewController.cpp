@@ -3,7 +3,6 @@
 #include "AnswerEnvelope.h"
 #include "BarButton.h"
 #include "DIYTextField.h"
-#include "Image.h"
 #include "Log.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
@@ -152,18 +151,9 @@ void TMSUpdateViewController::selectedDIYSelectField(DIYSelectField *field)
         openDatePicker(field->tag());
         return;
     case StatusTag:
-        if (m_statusSelectView) {
-            m_statusSelectView->show();
-            m_statusSelectView->raise();
-        } else {
-            m_statusSelectView = new ::DIYSelectView(TMSRequestInfo::statusArr(), size(), this);
-            m_statusSelectView->setObjectName(QStringLiteral("statusSelectView"));
-            m_statusSelectView->setTag(StatusListTag);
-            m_statusSelectView->setDelegate(this);
-            m_statusSelectView->show();
-            m_statusSelectView->raise();
-        }
-        field->setImage(Image::named(QStringLiteral("down_dark1")));
+        m_statusSelectView = SearchBoxFields::openList(m_statusSelectView, TMSRequestInfo::statusArr(), StatusListTag,
+                                                       QStringLiteral("statusSelectView"), this, this);
+        SearchBoxFields::showListOpen(field, true);
         return;
     default:
         return;
@@ -187,12 +177,12 @@ void TMSUpdateViewController::DIYSelectView(::DIYSelectView *selectView, const I
     if (indexPath.row < 0 || indexPath.row >= labels.size())
         return;
     m_statusSelectField->setTitle(labels.at(indexPath.row));
-    m_statusSelectField->setImage(Image::named(QStringLiteral("down_dark0")));
+    SearchBoxFields::showListOpen(m_statusSelectField, false);
 }
 
 void TMSUpdateViewController::OnlyReturn()
 {
-    m_statusSelectField->setImage(Image::named(QStringLiteral("down_dark0")));
+    SearchBoxFields::showListOpen(m_statusSelectField, false);
 }
 
 void TMSUpdateViewController::getTMS()

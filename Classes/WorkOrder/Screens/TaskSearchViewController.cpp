@@ -4,7 +4,6 @@
 #include "BarButton.h"
 #include "DIYTextField.h"
 #include "DatePicker.h"
-#include "Image.h"
 #include "MyTaskTableViewCell.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
@@ -34,6 +33,7 @@ namespace {
 
 using ScreenAnswers::AnswerDelay;
 using ScreenAnswers::FailureDelay;
+using SearchBoxFields::openList;
 using SearchBoxFields::selectField;
 constexpr double NumberRefusedDelay = 1.0;
 const QString StartDatePickerName = QStringLiteral("startDatePicker");
@@ -208,36 +208,21 @@ void TaskSearchViewController::selectedDIYSelectField(DIYSelectField *field)
         // The group list did not come at load: ask again, the list fills when it arrives.
         if (!m_groupsLoaded)
             getGroupList();
-        m_groupSelectView
-            = openList(m_groupSelectView, groupNameArr(), GroupListTag, QStringLiteral("groupSelectView"));
+        m_groupSelectView = openList(m_groupSelectView, groupNameArr(), GroupListTag,
+                                     QStringLiteral("groupSelectView"), this, this);
         break;
     case TaskStatusTag:
         m_taskStatusSelectView = openList(m_taskStatusSelectView, taskStatusNameArr(), TaskStatusListTag,
-                                          QStringLiteral("taskStatusSelectView"));
+                                          QStringLiteral("taskStatusSelectView"), this, this);
         break;
     case PerStatusTag:
         m_perStatusSelectView = openList(m_perStatusSelectView, perStatusNameArr(), PerStatusListTag,
-                                         QStringLiteral("perStatusSelectView"));
+                                         QStringLiteral("perStatusSelectView"), this, this);
         break;
     default:
         return;
     }
-    field->setImage(Image::named(QStringLiteral("down_dark1")));
-}
-
-::DIYSelectView *TaskSearchViewController::openList(::DIYSelectView *list, const QStringList &names, int tag,
-                                                    const QString &name)
-{
-    if (list) {
-        list->show();
-        return list;
-    }
-    list = new ::DIYSelectView(names, size(), this);
-    list->setObjectName(name);
-    list->setTag(tag);
-    list->setDelegate(this);
-    list->show();
-    return list;
+    SearchBoxFields::showListOpen(field, true);
 }
 
 DatePicker *TaskSearchViewController::startDatePicker() const
@@ -316,13 +301,13 @@ void TaskSearchViewController::DIYSelectView(::DIYSelectView *selectView, const 
         return;
     }
     field->setTitle(title);
-    field->setImage(Image::named(QStringLiteral("down_dark0")));
+    SearchBoxFields::showListOpen(field, false);
 }
 
 void TaskSearchViewController::OnlyReturn()
 {
     for (DIYSelectField *field : {m_groupSelectField, m_taskStatusSelectField, m_perStatusSelectField})
-        field->setImage(Image::named(QStringLiteral("down_dark0")));
+        SearchBoxFields::showListOpen(field, false);
 }
 
 void TaskSearchViewController::ClickBtnEvent()

@@ -119,7 +119,6 @@ private:
     void bulidView();
     void layoutViews();
     void openDatePicker(int tag);
-    ::DIYSelectView *openList(::DIYSelectView *list, const QStringList &names, int tag, const QString &name);
     void rowTapped(int row, const QPoint &inRow);
     // Asks the last successful search again; overlayText (may be empty) shows while it is out.
     // A quiet refresh says nothing when it succeeds.
