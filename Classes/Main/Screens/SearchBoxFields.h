@@ -48,4 +48,5 @@ void followKeyboard(DIYMessageGetBox *box, bool screenShown);
 
 // The search button of the navigation bar: shows the box when it is hidden, hides it when shown.
 void toggle(DIYMessageGetBox *box);
+
 } // namespace SearchBoxFields

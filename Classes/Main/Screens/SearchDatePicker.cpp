@@ -11,6 +11,13 @@ SearchDatePicker::SearchDatePicker(QWidget *screen, const QString &coverName, co
 {
 }
 
+QColor SearchDatePicker::halfGrey()
+{
+    QColor dim = Theme::BorderGrey;
+    dim.setAlphaF(0.5);
+    return dim;
+}
+
 DatePicker *SearchDatePicker::open(const QString &name, int tag, const QDate &date, Chosen chosen)
 {
     Opened &opened = m_pickers[name];

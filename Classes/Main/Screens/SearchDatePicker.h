@@ -23,8 +23,9 @@ public:
     // Told the date the user took from a picker.
     using Chosen = std::function<void(const QDate &date)>;
 
-    // The cover is named coverName and dims the screen with dim.
-    SearchDatePicker(QWidget *screen, const QString &coverName, const QColor &dim);
+    // The cover is named coverName and dims the screen with dim (as a rule the border grey at half).
+    SearchDatePicker(QWidget *screen, const QString &coverName, const QColor &dim = halfGrey());
+    static QColor halfGrey();
 
     // Opens a new picker named name, carrying tag, at date (today where date is null), in place of
     // the picker of that name and of any open cover. chosen gets the picker's date when it is taken.

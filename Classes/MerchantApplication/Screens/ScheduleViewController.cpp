@@ -82,9 +82,7 @@ void ScheduleViewController::createSearchMsgBox()
     m_msgBox = SearchBoxFields::box(this, {m_nameTextField, m_startTextField, m_endTextField}, this,
                                     SearchBoxFields::Shown::Shown);
 
-    QColor dim = Theme::BorderGrey;
-    dim.setAlphaF(0.5);
-    m_dates = new SearchDatePicker(this, QStringLiteral("backGroundView"), dim);
+    m_dates = new SearchDatePicker(this, QStringLiteral("backGroundView"));
 }
 
 DatePicker *ScheduleViewController::datePicker() const

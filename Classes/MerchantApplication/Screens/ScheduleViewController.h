@@ -30,7 +30,6 @@ public:
 
     // The date fields' tags; an open picker carries its field's tag + 1.
     enum Tag { StartTag = 100, EndTag = 200 };
-    static constexpr int SearchRows = 3;
 
     DIYMessageGetBox *msgBox() const { return m_msgBox; }
     DIYTextField *nameTextField() const { return m_nameTextField; }

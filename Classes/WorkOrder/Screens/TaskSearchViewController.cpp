@@ -128,9 +128,7 @@ void TaskSearchViewController::bulidView()
                                      m_groupSelectField, m_taskStatusSelectField, m_perStatusSelectField},
                                     this, SearchBoxFields::Shown::Shown);
 
-    QColor dim = Theme::BorderGrey;
-    dim.setAlphaF(0.5);
-    m_dates = new SearchDatePicker(this, QStringLiteral("backgroundView"), dim);
+    m_dates = new SearchDatePicker(this, QStringLiteral("backgroundView"));
 }
 
 void TaskSearchViewController::layoutViews()

@@ -52,8 +52,6 @@ public:
         PerStatusListTag = 204,
     };
 
-    static constexpr int SearchRows = 6;
-
     // The state and holder choices in order.
     static QStringList taskStatusNameArr();
     static QStringList perStatusNameArr();
