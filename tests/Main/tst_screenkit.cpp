@@ -1,12 +1,15 @@
 // The screen kit's pieces that no screen test reaches on its own: the rows model as values (what a
-// row shows, the rows taken out of an answer), the painted buttons' colours and the touch scroll
-// area under a finger.
+// row shows, the rows taken out of an answer), the painted buttons' colours, the touch scroll
+// area under a finger and a search box's start and end pickers side by side.
 #include "AnswerEnvelope.h"
+#include "DatePicker.h"
 #include "RowsModel.h"
 #include "ScreenLook.h"
+#include "SearchDatePicker.h"
 #include "TestMain.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
+#include "UiHelpers.h"
 
 #include <QJsonArray>
 #include <QPushButton>
@@ -204,6 +207,45 @@ private Q_SLOTS:
         QTest::touchEvent(viewport, finger).release(0, start + step * 10, viewport);
         QScroller::scroller(viewport)->stop();
         QVERIFY(bar->value() >= 100);
+    }
+
+    // A start and an end picker are kept apart: opening one replaces only the picker of its name,
+    // a touch on the cover gives each its own field's date, and the cover keeps covering the
+    // screen when the screen changes size while a picker is open.
+    void searchDatePickersKeptApart()
+    {
+        QWidget screen;
+        screen.resize(768, 960);
+        SearchDatePicker dates(&screen, QStringLiteral("cover"), Qt::gray);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QDate start;
+        QDate end;
+
+        dates.open(QStringLiteral("start"), 1, QDate(2025, 3, 1), [&start](const QDate &date) { start = date; });
+        UiTest::tapAt(dates.cover(), QPoint(5, 5));
+        QCOMPARE(start, QDate(2025, 3, 1));
+        QPointer<DatePicker> startPicker = dates.picker(QStringLiteral("start"));
+        QVERIFY(startPicker && startPicker->isHidden());
+        QVERIFY(!dates.cover());
+
+        DatePicker *endPicker = dates.open(QStringLiteral("end"), 2, {}, [&end](const QDate &date) { end = date; });
+        QCOMPARE(endPicker->date().date(), QDate::currentDate());
+        QCOMPARE(endPicker->tag(), 2);
+        screen.resize(600, 800);
+        QTRY_COMPARE(dates.cover()->geometry(), screen.rect());
+        endPicker->setDate(QDateTime(QDate(2025, 2, 1), QTime(12, 0)));
+        UiTest::tapAt(dates.cover(), QPoint(590, 790));
+        QCOMPARE(end, QDate(2025, 2, 1));
+        QCOMPARE(start, QDate(2025, 3, 1));
+        QVERIFY(endPicker->isHidden());
+        // The end's opening left the start's closed picker alone; the start's next opening
+        // replaces it.
+        QVERIFY(startPicker);
+        QCOMPARE(dates.picker(QStringLiteral("start")), startPicker.data());
+        dates.open(QStringLiteral("start"), 1, {}, {});
+        QTRY_VERIFY(!startPicker);
+        QCOMPARE(dates.picker(QStringLiteral("end")), endPicker);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "ScreenLook.h"
 #include "SearchBoxFields.h"
 #include "ScreenRequest.h"
+#include "ScrolledRowTable.h"
 #include "TabletLayout.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
@@ -51,23 +52,20 @@ void MerchantViewController::viewDidLoad()
 
 void MerchantViewController::buildView()
 {
-    m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
-    auto *content = new QWidget;
-    auto *table = new RowTable({{QStringLiteral("商户名称"), 20, 100},
-                                {QStringLiteral("商户编号"), 160, 100},
-                                {QStringLiteral("商户地址"), 295, 100},
-                                {QStringLiteral("联系人"), 410, 90},
-                                {QStringLiteral("联系电话"), 500, 100}},
-                               content);
-    table->setLayoutWidth(MerchantTableViewCell::LayoutWidth);
-    m_tableView = table;
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    const ScrolledRowTable results = ScrolledRowTable::make(this,
+                                                            {{QStringLiteral("商户名称"), 20, 100},
+                                                             {QStringLiteral("商户编号"), 160, 100},
+                                                             {QStringLiteral("商户地址"), 295, 100},
+                                                             {QStringLiteral("联系人"), 410, 90},
+                                                             {QStringLiteral("联系电话"), 500, 100}},
+                                                            MerchantTableViewCell::LayoutWidth);
+    m_backScrollView = results.area;
+    m_tableView = results.table;
     m_model = new RowsModel(QStringLiteral("name"), this);
     m_tableView->setModel(m_model);
     m_tableView->setItemDelegate(new MerchantTableViewCell(m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
             [this](int row, const QPoint &) { rowTapped(row); });
-    m_backScrollView->setWidget(content);
     layoutViews();
 
     m_nameTextField = SearchBoxFields::textField(QStringLiteral("nameTextField"), QStringLiteral("商户名称"));
@@ -75,24 +73,14 @@ void MerchantViewController::buildView()
         = SearchBoxFields::textField(QStringLiteral("merchantIdentifierTextField"), QStringLiteral("商户编号"));
     m_terminalIdentifierTextField
         = SearchBoxFields::textField(QStringLiteral("terminalIdentifierTextField"), QStringLiteral("终端编号"));
-    m_msgBox = new DIYMessageGetBox(rect(), 3, this);
-    m_msgBox->setObjectName(QStringLiteral("msgBox"));
-    m_msgBox->addTextFieldWithField(m_nameTextField, 1);
-    m_msgBox->addTextFieldWithField(m_merchantIdentifierTextField, 2);
-    m_msgBox->addTextFieldWithField(m_terminalIdentifierTextField, 3);
-    m_msgBox->setDelegate(this);
-    m_msgBox->BoxShow();
+    m_msgBox = SearchBoxFields::box(this, {m_nameTextField, m_merchantIdentifierTextField, m_terminalIdentifierTextField},
+                                    this, SearchBoxFields::Shown::Shown);
 }
 
 void MerchantViewController::layoutViews()
 {
-    if (!m_backScrollView)
-        return;
-    m_backScrollView->setGeometry(rect());
     // The tablet's table ends 4 points above the bottom of the view.
-    const int tableHeight = TabletLayout::layoutHeight(height()) - 68;
-    m_backScrollView->widget()->resize(width(), tableHeight);
-    m_tableView->setGeometry(0, 0, width(), tableHeight);
+    ScrolledRowTable::place(m_backScrollView, m_tableView, rect(), TabletLayout::layoutHeight(height()) - 68);
 }
 
 void MerchantViewController::resizeEvent(QResizeEvent *event)
@@ -104,27 +92,18 @@ void MerchantViewController::resizeEvent(QResizeEvent *event)
 void MerchantViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    // Back from the detail: typing in the box lifts it above the keyboard again.
-    if (m_msgBox && !m_msgBox->isObservingKeyboard())
-        m_msgBox->addNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, true);
 }
 
 void MerchantViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
-    // A keyboard of the screen above must not move a box nobody sees.
-    if (m_msgBox)
-        m_msgBox->removeNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, false);
 }
 
 void MerchantViewController::searchBtn()
 {
-    if (!m_msgBox)
-        return;
-    if (m_msgBox->isHidden())
-        m_msgBox->BoxShow();
-    else
-        m_msgBox->BoxHidden();
+    SearchBoxFields::toggle(m_msgBox);
 }
 
 void MerchantViewController::ClickBtnEvent()

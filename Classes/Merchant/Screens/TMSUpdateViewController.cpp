@@ -3,10 +3,7 @@
 #include "AnswerEnvelope.h"
 #include "BarButton.h"
 #include "DIYTextField.h"
-#include "DatePicker.h"
-#include "Image.h"
 #include "Log.h"
-#include "OverlayBackdrop.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
 #include "RowTable.h"
@@ -14,7 +11,9 @@
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "SearchBoxFields.h"
+#include "SearchDatePicker.h"
 #include "ScreenRequest.h"
+#include "ScrolledRowTable.h"
 #include "TMSActions.h"
 #include "TMSRequestInfo.h"
 #include "TMSTableViewCell.h"
@@ -32,17 +31,6 @@ namespace {
 
 using ScreenAnswers::AnswerDelay;
 using ScreenAnswers::FailureDelay;
-
-const QString DateFormat = QStringLiteral("yyyy/MM/dd");
-
-DIYSelectField *selectField(int tag, const char *name, const QString &image, const QString &caption,
-                            DIYSelectFieldDelegate *delegate)
-{
-    DIYSelectField *field = SearchBoxFields::selectField(tag, QLatin1String(name), image, delegate);
-    // Both dates start on today: the caption says which is which.
-    field->setCaption(caption);
-    return field;
-}
 
 } // namespace
 
@@ -74,52 +62,39 @@ void TMSUpdateViewController::buildView()
     m_createBtn->setObjectName(QStringLiteral("createBtn"));
     connect(m_createBtn, &QPushButton::clicked, this, &TMSUpdateViewController::newBtn);
 
-    m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
-    auto *content = new QWidget;
-    auto *table = new RowTable({{QStringLiteral("商户号"), 23, 100},
-                                {QStringLiteral("终端号"), 160, 100},
-                                {QStringLiteral("SN号"), 295, 100},
-                                {QStringLiteral("状态"), 410, 90},
-                                {QStringLiteral("操作"), 500, 100}},
-                               content);
-    // Laid out for 600 points and fitted to the screen's width, so no column hides past the edge.
-    table->setLayoutWidth(TMSTableViewCell::LayoutWidth);
-    m_tableView = table;
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    const ScrolledRowTable results = ScrolledRowTable::make(this,
+                                                            {{QStringLiteral("商户号"), 23, 100},
+                                                             {QStringLiteral("终端号"), 160, 100},
+                                                             {QStringLiteral("SN号"), 295, 100},
+                                                             {QStringLiteral("状态"), 410, 90},
+                                                             {QStringLiteral("操作"), 500, 100}},
+                                                            TMSTableViewCell::LayoutWidth);
+    m_backScrollView = results.area;
+    m_tableView = results.table;
     m_model = new RowsModel(QStringLiteral("merchNo"), this);
     m_tableView->setModel(m_model);
     m_cell = new TMSTableViewCell(m_tableView);
     m_tableView->setItemDelegate(m_cell);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TMSUpdateViewController::rowTapped);
-    m_backScrollView->setWidget(content);
     layoutViews();
 
-    m_merchantNoTextField = new DIYTextField;
-    m_merchantNoTextField->setObjectName(QStringLiteral("merchantNoTextField"));
-    m_merchantNoTextField->setPlaceholderText(QStringLiteral("商户编号"));
-    QPalette white = m_merchantNoTextField->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    m_merchantNoTextField->setPalette(white);
-
-    const QString today = QDate::currentDate().toString(DateFormat);
-    m_startTimeSelectField = selectField(StartTimeTag, "startTimeSelectField", QStringLiteral("date.png"),
-                                         QStringLiteral("开始日期"), this);
-    m_startTimeSelectField->setTitle(today);
-    m_endTimeSelectField
-        = selectField(EndTimeTag, "endTimeSelectField", QStringLiteral("date.png"), QStringLiteral("结束日期"), this);
-    m_endTimeSelectField->setTitle(today);
-    m_statusSelectField
-        = selectField(StatusTag, "statusSelectField", QStringLiteral("down_dark0"), QStringLiteral("状态"), this);
+    m_merchantNoTextField = SearchBoxFields::textField(QStringLiteral("merchantNoTextField"), QStringLiteral("商户编号"));
+    m_startTimeSelectField = SearchBoxFields::dateField(StartTimeTag, QStringLiteral("startTimeSelectField"),
+                                                        QStringLiteral("开始日期"), this);
+    m_endTimeSelectField = SearchBoxFields::dateField(EndTimeTag, QStringLiteral("endTimeSelectField"),
+                                                      QStringLiteral("结束日期"), this);
+    m_statusSelectField = SearchBoxFields::selectField(StatusTag, QStringLiteral("statusSelectField"),
+                                                       QStringLiteral("down_dark0"), this);
+    m_statusSelectField->setCaption(QStringLiteral("状态"));
     m_statusSelectField->setTitle(TMSRequestInfo::statusArr().constFirst());
 
-    m_msgBox = new DIYMessageGetBox(rect(), 4, this);
-    m_msgBox->setObjectName(QStringLiteral("msgBox"));
-    m_msgBox->addTextFieldWithField(m_merchantNoTextField, 1);
-    m_msgBox->addDIYSelectFieldWithField(m_startTimeSelectField, 2);
-    m_msgBox->addDIYSelectFieldWithField(m_endTimeSelectField, 3);
-    m_msgBox->addDIYSelectFieldWithField(m_statusSelectField, 4);
-    m_msgBox->setDelegate(this);
-    m_msgBox->BoxHidden();
+    m_msgBox = SearchBoxFields::box(
+        this, {m_merchantNoTextField, m_startTimeSelectField, m_endTimeSelectField, m_statusSelectField}, this,
+        SearchBoxFields::Shown::Hidden);
+
+    QColor dim(Qt::lightGray);
+    dim.setAlphaF(0.5);
+    m_dates = new SearchDatePicker(this, QStringLiteral("backgroundView"), dim);
 }
 
 void TMSUpdateViewController::layoutViews()
@@ -128,9 +103,8 @@ void TMSUpdateViewController::layoutViews()
         return;
     const int H = TabletLayout::layoutHeight(height());
     m_createBtn->setGeometry(15, TabletLayout::placedY(H - 70), width() - 30, 40);
-    m_backScrollView->setGeometry(0, TabletLayout::placedY(66), width(), H - 66 - 75);
-    m_backScrollView->widget()->resize(width(), m_backScrollView->height());
-    m_tableView->setGeometry(0, 0, width(), m_backScrollView->height());
+    const QRect list(0, TabletLayout::placedY(66), width(), H - 66 - 75);
+    ScrolledRowTable::place(m_backScrollView, m_tableView, list, list.height());
 }
 
 void TMSUpdateViewController::resizeEvent(QResizeEvent *event)
@@ -142,18 +116,14 @@ void TMSUpdateViewController::resizeEvent(QResizeEvent *event)
 void TMSUpdateViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    // Back from the new request: typing in the box lifts it above the keyboard again.
-    if (m_msgBox && !m_msgBox->isObservingKeyboard())
-        m_msgBox->addNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, true);
     getTMS();
 }
 
 void TMSUpdateViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
-    // A keyboard of the screen above must not move a box nobody sees.
-    if (m_msgBox)
-        m_msgBox->removeNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, false);
 }
 
 void TMSUpdateViewController::newBtn()
@@ -163,12 +133,7 @@ void TMSUpdateViewController::newBtn()
 
 void TMSUpdateViewController::rigthTopSearchBtn()
 {
-    if (!m_msgBox)
-        return;
-    if (m_msgBox->isHidden())
-        m_msgBox->BoxShow();
-    else
-        m_msgBox->BoxHidden();
+    SearchBoxFields::toggle(m_msgBox);
 }
 
 void TMSUpdateViewController::ClickBtnEvent()
@@ -186,18 +151,9 @@ void TMSUpdateViewController::selectedDIYSelectField(DIYSelectField *field)
         openDatePicker(field->tag());
         return;
     case StatusTag:
-        if (m_statusSelectView) {
-            m_statusSelectView->show();
-            m_statusSelectView->raise();
-        } else {
-            m_statusSelectView = new ::DIYSelectView(TMSRequestInfo::statusArr(), size(), this);
-            m_statusSelectView->setObjectName(QStringLiteral("statusSelectView"));
-            m_statusSelectView->setTag(StatusListTag);
-            m_statusSelectView->setDelegate(this);
-            m_statusSelectView->show();
-            m_statusSelectView->raise();
-        }
-        field->setImage(Image::named(QStringLiteral("down_dark1")));
+        m_statusSelectView = SearchBoxFields::openList(m_statusSelectView, TMSRequestInfo::statusArr(), StatusListTag,
+                                                       QStringLiteral("statusSelectView"), this, this);
+        SearchBoxFields::showListOpen(field, true);
         return;
     default:
         return;
@@ -207,44 +163,10 @@ void TMSUpdateViewController::selectedDIYSelectField(DIYSelectField *field)
 void TMSUpdateViewController::openDatePicker(int tag)
 {
     const bool start = tag == StartTimeTag;
-    QPointer<DatePicker> &picker = start ? m_startDatePicker : m_endDatePicker;
-    // A picker left from an earlier choice goes: each opening starts afresh at today.
-    if (picker)
-        picker->deleteLater();
-    if (m_backgroundView)
-        m_backgroundView->deleteLater();
-    QColor dim(Qt::lightGray);
-    dim.setAlphaF(0.5);
-    auto *backdrop = new OverlayBackdrop(
-        this, dim, [] {}, [this, tag] { dateChosen(tag); });
-    backdrop->setObjectName(QStringLiteral("backgroundView"));
-    backdrop->show();
-    backdrop->raise();
-    m_backgroundView = backdrop;
-
-    picker = new DatePicker(this);
-    picker->setObjectName(start ? QStringLiteral("startDatePicker") : QStringLiteral("endDatePicker"));
-    picker->setBackgroundColor(Qt::white);
-    picker->setBorder(Theme::BorderGrey, 0.5);
-    picker->move(rect().center() - picker->rect().center());
-    picker->show();
-    picker->raise();
-}
-
-void TMSUpdateViewController::dateChosen(int tag)
-{
-    DatePicker *picker = tag == StartTimeTag ? m_startDatePicker : m_endDatePicker;
-    DIYSelectField *field = tag == StartTimeTag ? m_startTimeSelectField : m_endTimeSelectField;
-    if (picker) {
-        // Start and end are sent as chosen, even when the start comes after the end.
-        field->setTitle(picker->date().date().toString(DateFormat));
-        picker->hide();
-    }
-    if (m_backgroundView) {
-        m_backgroundView->hide();
-        m_backgroundView->deleteLater();
-        m_backgroundView = nullptr;
-    }
+    DIYSelectField *field = start ? m_startTimeSelectField : m_endTimeSelectField;
+    // Each opening starts afresh at today, whatever the field shows.
+    m_dates->open(start ? QStringLiteral("startDatePicker") : QStringLiteral("endDatePicker"), 0, {},
+                  [field](const QDate &date) { field->setTitle(date.toString(SearchBoxFields::DateFormat)); });
 }
 
 void TMSUpdateViewController::DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath)
@@ -255,12 +177,12 @@ void TMSUpdateViewController::DIYSelectView(::DIYSelectView *selectView, const I
     if (indexPath.row < 0 || indexPath.row >= labels.size())
         return;
     m_statusSelectField->setTitle(labels.at(indexPath.row));
-    m_statusSelectField->setImage(Image::named(QStringLiteral("down_dark0")));
+    SearchBoxFields::showListOpen(m_statusSelectField, false);
 }
 
 void TMSUpdateViewController::OnlyReturn()
 {
-    m_statusSelectField->setImage(Image::named(QStringLiteral("down_dark0")));
+    SearchBoxFields::showListOpen(m_statusSelectField, false);
 }
 
 void TMSUpdateViewController::getTMS()

@@ -10,11 +10,11 @@
 #include <QVariantList>
 
 class DIYTextField;
-class DatePicker;
 class ProgressHud;
 class QListView;
 class QPushButton;
 class RowsModel;
+class SearchDatePicker;
 class TMSTableViewCell;
 class TouchScrollArea;
 
@@ -70,7 +70,6 @@ private:
     void buildView();
     void layoutViews();
     void openDatePicker(int tag);
-    void dateChosen(int tag);
     void rowTapped(int row, const QPoint &inRow);
 
     QPointer<ProgressHud> m_waitHud;
@@ -80,9 +79,7 @@ private:
     DIYSelectField *m_endTimeSelectField = nullptr;
     DIYSelectField *m_statusSelectField = nullptr;
     ::DIYSelectView *m_statusSelectView = nullptr;
-    QPointer<DatePicker> m_startDatePicker;
-    QPointer<DatePicker> m_endDatePicker;
-    QPointer<QWidget> m_backgroundView;
+    SearchDatePicker *m_dates = nullptr;
     TouchScrollArea *m_backScrollView = nullptr;
     QListView *m_tableView = nullptr;
     TMSTableViewCell *m_cell = nullptr;

@@ -6,7 +6,6 @@
 #include "DatePicker.h"
 #include "HandOver.h"
 #include "Image.h"
-#include "OverlayBackdrop.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
 #include "RowTable.h"
@@ -18,6 +17,7 @@
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
 #include "SearchBoxFields.h"
+#include "SearchDatePicker.h"
 #include "Theme.h"
 #include "UserRecord.h"
 
@@ -27,16 +27,9 @@
 
 namespace {
 
-const QString DateFormat = QStringLiteral("yyyy/MM/dd");
 // The search's outcome texts stay this long.
 constexpr double AnswerDelay = ScreenAnswers::FailureDelay;
-
-DIYSelectField *dateField(int tag, const QString &name, DIYSelectFieldDelegate *delegate)
-{
-    DIYSelectField *field = SearchBoxFields::selectField(tag, name, QStringLiteral("date.png"), delegate);
-    field->setTitle(QDate::currentDate().toString(DateFormat));
-    return field;
-}
+const QString DatePickerName = QStringLiteral("datePicker");
 
 } // namespace
 
@@ -82,18 +75,24 @@ void ScheduleViewController::viewDidLoad()
 void ScheduleViewController::createSearchMsgBox()
 {
     m_nameTextField = SearchBoxFields::textField(QStringLiteral("nameTextField"), QStringLiteral("协议名称"));
-    m_startTextField = dateField(StartTag, QStringLiteral("startTextField"), this);
-    m_endTextField = dateField(EndTag, QStringLiteral("endTextField"), this);
+    m_startTextField = SearchBoxFields::dateField(StartTag, QStringLiteral("startTextField"),
+                                                  QStringLiteral("开始日期"), this);
+    m_endTextField
+        = SearchBoxFields::dateField(EndTag, QStringLiteral("endTextField"), QStringLiteral("结束日期"), this);
+    m_msgBox = SearchBoxFields::box(this, {m_nameTextField, m_startTextField, m_endTextField}, this,
+                                    SearchBoxFields::Shown::Shown);
 
-    m_msgBox = new DIYMessageGetBox(rect(), SearchRows, this);
-    m_msgBox->setObjectName(QStringLiteral("msgBox"));
-    m_msgBox->addTextFieldWithField(m_nameTextField, 1);
-    m_msgBox->addDIYSelectFieldWithField(m_startTextField, 2);
-    m_msgBox->addDIYSelectFieldWithField(m_endTextField, 3);
-    m_startTextField->setCaption(QStringLiteral("开始日期"));
-    m_endTextField->setCaption(QStringLiteral("结束日期"));
-    m_msgBox->setDelegate(this);
-    m_msgBox->BoxShow();
+    m_dates = new SearchDatePicker(this, QStringLiteral("backGroundView"));
+}
+
+DatePicker *ScheduleViewController::datePicker() const
+{
+    return m_dates ? m_dates->picker(DatePickerName) : nullptr;
+}
+
+QWidget *ScheduleViewController::backGroundView() const
+{
+    return m_dates ? m_dates->cover() : nullptr;
 }
 
 void ScheduleViewController::resizeEvent(QResizeEvent *event)
@@ -109,71 +108,34 @@ void ScheduleViewController::resizeEvent(QResizeEvent *event)
 void ScheduleViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    // Back from the progress detail, the box follows the keyboard again.
-    if (m_msgBox)
-        m_msgBox->addNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, true);
 }
 
 void ScheduleViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
-    // A keyboard of the screen above must not move a box nobody sees.
-    if (m_msgBox)
-        m_msgBox->removeNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, false);
 }
 
 void ScheduleViewController::openSearchView()
 {
-    if (!m_msgBox)
-        return;
-    if (m_msgBox->isHidden())
-        m_msgBox->BoxShow();
-    else
-        m_msgBox->BoxHidden();
+    SearchBoxFields::toggle(m_msgBox);
 }
 
 void ScheduleViewController::selectedDIYSelectField(DIYSelectField *field)
 {
     if (!field || (field->tag() != StartTag && field->tag() != EndTag))
         return;
-    if (m_backGroundView)
-        m_backGroundView->deleteLater();
-    if (m_datePicker)
-        m_datePicker->deleteLater();
-    QColor dim = Theme::BorderGrey;
-    dim.setAlphaF(0.5);
-    auto *background = new OverlayBackdrop(this, dim, {}, [this] { dateDidSelected(); });
-    background->setObjectName(QStringLiteral("backGroundView"));
-    background->show();
-    background->raise();
-    m_backGroundView = background;
-
     // A new picker at today's date each time, one date at a time.
-    auto *picker = new DatePicker(this);
-    picker->setObjectName(QStringLiteral("datePicker"));
-    picker->setTag(field->tag() + 1);
-    picker->setBackgroundColor(Qt::white);
-    picker->setBorder(Theme::BorderGrey, 0.5);
-    picker->move(rect().center() - picker->rect().center());
-    picker->show();
-    picker->raise();
-    m_datePicker = picker;
+    m_dates->open(DatePickerName, field->tag() + 1, {}, [field](const QDate &date) {
+        field->setTitle(date.toString(SearchBoxFields::DateFormat));
+    });
 }
 
 void ScheduleViewController::dateDidSelected()
 {
-    if (m_datePicker) {
-        DIYSelectField *field = m_datePicker->tag() - 1 == StartTag ? m_startTextField : m_endTextField;
-        field->setTitle(m_datePicker->date().date().toString(DateFormat));
-        m_datePicker->hide();
-        m_datePicker->deleteLater();
-        m_datePicker = nullptr;
-    }
-    if (m_backGroundView) {
-        m_backGroundView->hide();
-        m_backGroundView->deleteLater();
-        m_backGroundView = nullptr;
-    }
+    if (m_dates)
+        m_dates->take(DatePickerName);
 }
 
 void ScheduleViewController::ClickBtnEvent()

@@ -16,6 +16,7 @@ class ProgressHud;
 class QLabel;
 class RowsModel;
 class RowTable;
+class SearchDatePicker;
 
 // The application progress search: the user types a merchant name and picks a start and an end
 // date in a pop-up search box; the applications found are listed one row each (merchant name,
@@ -29,15 +30,15 @@ public:
 
     // The date fields' tags; an open picker carries its field's tag + 1.
     enum Tag { StartTag = 100, EndTag = 200 };
-    static constexpr int SearchRows = 3;
 
     DIYMessageGetBox *msgBox() const { return m_msgBox; }
     DIYTextField *nameTextField() const { return m_nameTextField; }
     DIYSelectField *startTextField() const { return m_startTextField; }
     DIYSelectField *endTextField() const { return m_endTextField; }
-    DatePicker *datePicker() const { return m_datePicker; }
+    // The last date picker opened, open or closed.
+    DatePicker *datePicker() const;
     // The dimmed control behind an open date picker; null while none is open.
-    QWidget *backGroundView() const { return m_backGroundView; }
+    QWidget *backGroundView() const;
     RowTable *tableView() const { return m_tableView; }
     // The applications of the last answer, in its order.
     QVariantList merchantArray() const;
@@ -68,8 +69,7 @@ private:
     DIYTextField *m_nameTextField = nullptr;
     DIYSelectField *m_startTextField = nullptr;
     DIYSelectField *m_endTextField = nullptr;
-    QPointer<DatePicker> m_datePicker;
-    QPointer<QWidget> m_backGroundView;
+    SearchDatePicker *m_dates = nullptr;
     RowTable *m_tableView = nullptr;
     RowsModel *m_model = nullptr;
     // Said over the empty table after a search that found nothing.

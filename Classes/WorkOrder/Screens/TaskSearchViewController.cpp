@@ -4,7 +4,6 @@
 #include "BarButton.h"
 #include "DIYTextField.h"
 #include "DatePicker.h"
-#include "Image.h"
 #include "MyTaskTableViewCell.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
@@ -12,7 +11,9 @@
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
+#include "ScrolledRowTable.h"
 #include "SearchBoxFields.h"
+#include "SearchDatePicker.h"
 #include "TabletLayout.h"
 #include "TaskActions.h"
 #include "TaskDetailViewController.h"
@@ -25,47 +26,18 @@
 #include <QDate>
 #include <QLabel>
 #include <QListView>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-
-#include <functional>
 
 namespace {
 
 using ScreenAnswers::AnswerDelay;
 using ScreenAnswers::FailureDelay;
+using SearchBoxFields::openList;
 using SearchBoxFields::selectField;
 constexpr double NumberRefusedDelay = 1.0;
-
-// The dimmed control behind an open date picker: a touch on it takes the picker's date.
-class DateBackdrop : public QWidget
-{
-public:
-    DateBackdrop(QWidget *parent, std::function<void()> touched) : QWidget(parent), m_touched(std::move(touched))
-    {
-        setObjectName(QStringLiteral("backgroundView"));
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (m_touched)
-            m_touched();
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QColor grey = Theme::BorderGrey;
-        grey.setAlphaF(0.5);
-        painter.fillRect(rect(), grey);
-    }
-
-private:
-    std::function<void()> m_touched;
-};
+const QString StartDatePickerName = QStringLiteral("startDatePicker");
+const QString EndDatePickerName = QStringLiteral("endDatePicker");
 
 } // namespace
 
@@ -109,27 +81,22 @@ void TaskSearchViewController::viewDidLoad()
 
 void TaskSearchViewController::bulidView()
 {
-    m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
-    auto *content = new QWidget;
-    auto *table = new RowTable({{QStringLiteral("工单编号"), 20, 100},
-                                {QStringLiteral("工单类型"), 160, 100},
-                                {QStringLiteral("协议名称"), 295, 100},
-                                {QStringLiteral("状态"), 410, 90},
-                                {QStringLiteral("派工时间"), 500, 100},
-                                {QStringLiteral("客户经理"), 605, 100},
-                                {QStringLiteral("操作"), 720, 80}},
-                               content);
-    // Laid out for 800 points, fitted to the screen's width: a sideways drag would not reach
-    // a column beyond the edge.
-    table->setLayoutWidth(TaskTableViewCell::LayoutWidth);
-    m_tableView = table;
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    const ScrolledRowTable results = ScrolledRowTable::make(this,
+                                                            {{QStringLiteral("工单编号"), 20, 100},
+                                                             {QStringLiteral("工单类型"), 160, 100},
+                                                             {QStringLiteral("协议名称"), 295, 100},
+                                                             {QStringLiteral("状态"), 410, 90},
+                                                             {QStringLiteral("派工时间"), 500, 100},
+                                                             {QStringLiteral("客户经理"), 605, 100},
+                                                             {QStringLiteral("操作"), 720, 80}},
+                                                            TaskTableViewCell::LayoutWidth);
+    m_backScrollView = results.area;
+    m_tableView = results.table;
     m_model = new MyTaskListModel(this);
     m_tableView->setModel(m_model);
     m_cell = new TaskTableViewCell(m_tableView);
     m_tableView->setItemDelegate(m_cell);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TaskSearchViewController::rowTapped);
-    m_backScrollView->setWidget(content);
     layoutViews();
 
     m_filter = TaskSearchFilter::opened(QDate::currentDate());
@@ -151,47 +118,35 @@ void TaskSearchViewController::bulidView()
         = selectField(PerStatusTag, QStringLiteral("perStatusSelectField"), QStringLiteral("down_dark0"), this);
     m_perStatusSelectField->setTitle(perStatusNameArr().first());
 
-    m_msgBox = new DIYMessageGetBox(rect(), SearchRows, this);
-    m_msgBox->setObjectName(QStringLiteral("msgBox"));
-    m_msgBox->addDIYSelectFieldWithField(m_startTimeSelectField, 1);
-    m_msgBox->addDIYSelectFieldWithField(m_endTimeSelectField, 2);
-    m_msgBox->addTextFieldWithField(m_taskIdTextField, 3);
-    m_msgBox->addDIYSelectFieldWithField(m_groupSelectField, 4);
-    m_msgBox->addDIYSelectFieldWithField(m_taskStatusSelectField, 5);
-    m_msgBox->addDIYSelectFieldWithField(m_perStatusSelectField, 6);
     m_startTimeSelectField->setCaption(QStringLiteral("开始日期"));
     m_endTimeSelectField->setCaption(QStringLiteral("结束日期"));
     m_groupSelectField->setCaption(QStringLiteral("分组"));
     m_taskStatusSelectField->setCaption(QStringLiteral("状态"));
     m_perStatusSelectField->setCaption(QStringLiteral("办理人"));
-    m_msgBox->setDelegate(this);
-    m_msgBox->BoxShow();
+    m_msgBox = SearchBoxFields::box(this,
+                                    {m_startTimeSelectField, m_endTimeSelectField, m_taskIdTextField,
+                                     m_groupSelectField, m_taskStatusSelectField, m_perStatusSelectField},
+                                    this, SearchBoxFields::Shown::Shown);
+
+    m_dates = new SearchDatePicker(this, QStringLiteral("backgroundView"));
 }
 
 void TaskSearchViewController::layoutViews()
 {
-    if (!m_backScrollView)
-        return;
-    m_backScrollView->setGeometry(rect());
     // As tall as the tablet's table, which ends 4 points above the bottom of the view.
-    const int tableHeight = TabletLayout::layoutHeight(height()) - 68;
-    m_backScrollView->widget()->resize(width(), tableHeight);
-    m_tableView->setGeometry(0, 0, width(), tableHeight);
+    ScrolledRowTable::place(m_backScrollView, m_tableView, rect(), TabletLayout::layoutHeight(height()) - 68);
 }
 
 void TaskSearchViewController::resizeEvent(QResizeEvent *event)
 {
     ViewController::resizeEvent(event);
     layoutViews();
-    if (m_backgroundView)
-        m_backgroundView->setGeometry(rect());
 }
 
 void TaskSearchViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    if (m_msgBox)
-        m_msgBox->addNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, true);
     // Back from the detail (or any screen above): what was received or changed there shows.
     if (m_isReflash == 0)
         reflashList(QStringLiteral("正在刷新列表"));
@@ -201,19 +156,12 @@ void TaskSearchViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
     m_isReflash = 0;
-    // A keyboard of the screen above must not move a box nobody sees; it follows again on return.
-    if (m_msgBox)
-        m_msgBox->removeNotification();
+    SearchBoxFields::followKeyboard(m_msgBox, false);
 }
 
 void TaskSearchViewController::rightTopSearchBtn(QObject *)
 {
-    if (!m_msgBox)
-        return;
-    if (m_msgBox->isHidden())
-        m_msgBox->BoxShow();
-    else
-        m_msgBox->BoxHidden();
+    SearchBoxFields::toggle(m_msgBox);
 }
 
 void TaskSearchViewController::getGroupList()
@@ -258,94 +206,59 @@ void TaskSearchViewController::selectedDIYSelectField(DIYSelectField *field)
         // The group list did not come at load: ask again, the list fills when it arrives.
         if (!m_groupsLoaded)
             getGroupList();
-        m_groupSelectView
-            = openList(m_groupSelectView, groupNameArr(), GroupListTag, QStringLiteral("groupSelectView"));
+        m_groupSelectView = openList(m_groupSelectView, groupNameArr(), GroupListTag,
+                                     QStringLiteral("groupSelectView"), this, this);
         break;
     case TaskStatusTag:
         m_taskStatusSelectView = openList(m_taskStatusSelectView, taskStatusNameArr(), TaskStatusListTag,
-                                          QStringLiteral("taskStatusSelectView"));
+                                          QStringLiteral("taskStatusSelectView"), this, this);
         break;
     case PerStatusTag:
         m_perStatusSelectView = openList(m_perStatusSelectView, perStatusNameArr(), PerStatusListTag,
-                                         QStringLiteral("perStatusSelectView"));
+                                         QStringLiteral("perStatusSelectView"), this, this);
         break;
     default:
         return;
     }
-    field->setImage(Image::named(QStringLiteral("down_dark1")));
+    SearchBoxFields::showListOpen(field, true);
 }
 
-::DIYSelectView *TaskSearchViewController::openList(::DIYSelectView *list, const QStringList &names, int tag,
-                                                    const QString &name)
+DatePicker *TaskSearchViewController::startDatePicker() const
 {
-    if (list) {
-        list->show();
-        return list;
-    }
-    list = new ::DIYSelectView(names, size(), this);
-    list->setObjectName(name);
-    list->setTag(tag);
-    list->setDelegate(this);
-    list->show();
-    return list;
+    return m_dates ? m_dates->picker(StartDatePickerName) : nullptr;
+}
+
+DatePicker *TaskSearchViewController::endDatePicker() const
+{
+    return m_dates ? m_dates->picker(EndDatePickerName) : nullptr;
+}
+
+QWidget *TaskSearchViewController::backgroundView() const
+{
+    return m_dates ? m_dates->cover() : nullptr;
 }
 
 void TaskSearchViewController::openDatePicker(int tag)
 {
     const bool start = tag == StartTimeTag;
-    QPointer<DatePicker> &picker = start ? m_startDatePicker : m_endDatePicker;
-    if (m_backgroundView)
-        m_backgroundView->deleteLater();
-    if (picker)
-        picker->deleteLater();
-
-    auto *backdrop = new DateBackdrop(this, [this, start] {
-        if (start)
-            startDateDidSelected();
-        else
-            endDateDidSelected();
-    });
-    backdrop->setGeometry(rect());
-    backdrop->show();
-    backdrop->raise();
-    m_backgroundView = backdrop;
-
-    picker = new DatePicker(this);
-    picker->setObjectName(start ? QStringLiteral("startDatePicker") : QStringLiteral("endDatePicker"));
-    picker->setTag(start ? StartDatePickerTag : EndDatePickerTag);
-    picker->setBackgroundColor(Qt::white);
-    picker->setBorder(Theme::BorderGrey, 0.5);
+    DIYSelectField *field = start ? m_startTimeSelectField : m_endTimeSelectField;
+    QString &filterDate = start ? m_filter.startTime : m_filter.endTime;
     // The wheels start on the date chosen: closing the picker untouched keeps it.
-    const QDate chosen = TaskSearchFilter::date(start ? m_filter.startTime : m_filter.endTime);
-    if (chosen.isValid())
-        picker->setDate(QDateTime(chosen, picker->date().time()));
-    picker->move(rect().center() - picker->rect().center());
-    picker->show();
-    picker->raise();
+    m_dates->open(start ? StartDatePickerName : EndDatePickerName, start ? StartDatePickerTag : EndDatePickerTag,
+                  TaskSearchFilter::date(filterDate), [field, &filterDate](const QDate &date) {
+                      filterDate = TaskSearchFilter::dateText(date);
+                      field->setTitle(filterDate);
+                  });
 }
 
 void TaskSearchViewController::startDateDidSelected()
 {
-    dateChosen(m_startDatePicker, m_startTimeSelectField, m_filter.startTime);
+    m_dates->take(StartDatePickerName);
 }
 
 void TaskSearchViewController::endDateDidSelected()
 {
-    dateChosen(m_endDatePicker, m_endTimeSelectField, m_filter.endTime);
-}
-
-void TaskSearchViewController::dateChosen(DatePicker *picker, DIYSelectField *field, QString &date)
-{
-    if (picker) {
-        date = TaskSearchFilter::dateText(picker->date().date());
-        field->setTitle(date);
-        picker->hide();
-    }
-    if (m_backgroundView) {
-        m_backgroundView->hide();
-        m_backgroundView->deleteLater();
-        m_backgroundView = nullptr;
-    }
+    m_dates->take(EndDatePickerName);
 }
 
 void TaskSearchViewController::DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath)
@@ -386,13 +299,13 @@ void TaskSearchViewController::DIYSelectView(::DIYSelectView *selectView, const 
         return;
     }
     field->setTitle(title);
-    field->setImage(Image::named(QStringLiteral("down_dark0")));
+    SearchBoxFields::showListOpen(field, false);
 }
 
 void TaskSearchViewController::OnlyReturn()
 {
     for (DIYSelectField *field : {m_groupSelectField, m_taskStatusSelectField, m_perStatusSelectField})
-        field->setImage(Image::named(QStringLiteral("down_dark0")));
+        SearchBoxFields::showListOpen(field, false);
 }
 
 void TaskSearchViewController::ClickBtnEvent()

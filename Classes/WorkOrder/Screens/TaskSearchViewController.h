@@ -19,6 +19,7 @@ class MyTaskListModel;
 class ProgressHud;
 class QListView;
 class QScrollArea;
+class SearchDatePicker;
 class TaskTableViewCell;
 
 // The work-order search: the work orders of the organisation's groups by dispatch dates,
@@ -51,8 +52,6 @@ public:
         PerStatusListTag = 204,
     };
 
-    static constexpr int SearchRows = 6;
-
     // The state and holder choices in order.
     static QStringList taskStatusNameArr();
     static QStringList perStatusNameArr();
@@ -69,10 +68,11 @@ public:
     ::DIYSelectView *groupSelectView() const { return m_groupSelectView; }
     ::DIYSelectView *taskStatusSelectView() const { return m_taskStatusSelectView; }
     ::DIYSelectView *perStatusSelectView() const { return m_perStatusSelectView; }
-    DatePicker *startDatePicker() const { return m_startDatePicker; }
-    DatePicker *endDatePicker() const { return m_endDatePicker; }
+    // The last start and end pickers opened, open or closed.
+    DatePicker *startDatePicker() const;
+    DatePicker *endDatePicker() const;
     // The dimmed control behind an open date picker; null while none is open.
-    QWidget *backgroundView() const { return m_backgroundView; }
+    QWidget *backgroundView() const;
 
     QStringList groupNameArr() const { return TaskSearchFilter::titles(m_groups); }
     // The filters as chosen so far (the number as the last search took it).
@@ -117,8 +117,6 @@ private:
     void bulidView();
     void layoutViews();
     void openDatePicker(int tag);
-    void dateChosen(DatePicker *picker, DIYSelectField *field, QString &date);
-    ::DIYSelectView *openList(::DIYSelectView *list, const QStringList &names, int tag, const QString &name);
     void rowTapped(int row, const QPoint &inRow);
     // Asks the last successful search again; overlayText (may be empty) shows while it is out.
     // A quiet refresh says nothing when it succeeds.
@@ -128,13 +126,11 @@ private:
 
     QPointer<ProgressHud> m_waitHud;
     DIYMessageGetBox *m_msgBox = nullptr;
-    QPointer<QWidget> m_backgroundView;
+    SearchDatePicker *m_dates = nullptr;
     QVariantList m_groupListArr;
     QList<TaskSearchFilter::GroupChoice> m_groups;
     bool m_groupsLoaded = false;
     TaskActions::Search m_filter;
-    QPointer<DatePicker> m_startDatePicker;
-    QPointer<DatePicker> m_endDatePicker;
     DIYSelectField *m_startTimeSelectField = nullptr;
     DIYSelectField *m_endTimeSelectField = nullptr;
     DIYSelectField *m_groupSelectField = nullptr;
