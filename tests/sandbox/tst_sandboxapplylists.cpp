@@ -2,8 +2,8 @@
 // paths: each answer's shape (the keys of the Part's entries, "MerComma" and "merComma" apart),
 // a cascade that goes from every first entry down to fee rates, and the empty lists it answers
 // with status 0.
-#include "MainScreenTest.h"
 #include "MccChoices.h"
+#include "SandboxTest.h"
 #include "TestMain.h"
 
 #include <QJsonArray>
@@ -32,23 +32,14 @@ QString firstOf(const QJsonObject &answer, const char *key)
 
 } // namespace
 
-class TestSandboxApplyLists : public MainScreenTest
+class TestSandboxApplyLists : public SandboxTest
 {
     Q_OBJECT
 
 public:
-    TestSandboxApplyLists() : MainScreenTest(BackEnd::Demo, NoStubs, std::nullopt) { }
-
-private:
-    QJsonObject ask(const QString &path) { return m_backend.getJson(path); }
+    TestSandboxApplyLists() : SandboxTest(Data::Demo, {User}) { }
 
 private Q_SLOTS:
-    void init()
-    {
-        MainScreenTest::init();
-        m_backend->setSignedIn(User, true);
-    }
-
     void shapes_data()
     {
         QTest::addColumn<QString>("path");

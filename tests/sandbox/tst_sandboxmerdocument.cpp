@@ -2,14 +2,12 @@
 // the app's own query: the types of the photo entry in the exact shape of the back end's answer,
 // an entry it does not know, and the expired sign-in.
 #include "ApplicationPhotos.h"
-#include "TestBackend.h"
+#include "SandboxTest.h"
 #include "TestMain.h"
 #include "UserRecord.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-
-#include <memory>
 
 namespace {
 
@@ -24,23 +22,14 @@ QStringList keysOf(const QJsonObject &object)
 
 } // namespace
 
-class TestSandboxMerDocument : public QObject
+class TestSandboxMerDocument : public SandboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestSandboxMerDocument() : SandboxTest(Data::Demo, {QStringLiteral("10231")}) { }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        (*m_backend)->setSignedIn("10231", true);
-    }
-
-    void cleanup() { m_backend.reset(); }
-
     void documentTypes()
     {
         const QJsonObject answer = m_backend->getJson(ApplicationPhotos::documentTypesPath(ZhangWei, "12", "4"));
