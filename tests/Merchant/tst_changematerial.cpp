@@ -61,11 +61,14 @@ QJsonObject beanOf(const SandboxServer::RecordedRequest &request)
 
 } // namespace
 
-class TestChangeMaterial : public QObject
+class TestChangeMaterial : public MerchantScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestChangeMaterial() : MerchantScreenTest(BackEnd::Demo) { }
+
+private:
     QPointer<NavigationController> m_navi;
     QPointer<BranchDetailsViewController> m_branch;
     QPointer<ChangeMaterialViewController> m_screen;
@@ -127,21 +130,6 @@ class TestChangeMaterial : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        registerScenes();
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
-    }
-
     // The form starts from the branch; once the three lists are in, the region fields show the
     // branch's own province, city and county where the lists have them, else the first entries,
     // and a change that leaves them alone sends those codes. "否" sends "0"/"0" even with a fix.
@@ -315,7 +303,7 @@ private Q_SLOTS:
         submit("否");
         QVERIFY(m_backend->waitForRequest(ChangeAction));
         if (shown.isEmpty()) {
-            QTRY_VERIFY(Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi"));
+            QTRY_VERIFY(ScreenStack::signInShown());
             return;
         }
         QVERIFY(UiTest::waitForHudText(shown));
@@ -371,7 +359,7 @@ private Q_SLOTS:
 
         (*m_backend)->script(CityAction, SandboxServer::expired());
         chooseRegion(RegionCascade::Province, m_screen->provinceseletefield(), 0);
-        QTRY_VERIFY(Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi"));
+        QTRY_VERIFY(ScreenStack::signInShown());
     }
 
     // Return moves on through the fields that have a next one and ends the remark's typing

@@ -7,6 +7,7 @@
 #include "BatchTrial.h"
 #include "Paths.h"
 #include "TestBackend.h"
+#include "MerchantApplicationAnswers.h"
 #include "TestMain.h"
 #include "UserDefaults.h"
 
@@ -16,21 +17,12 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+using namespace MerchantApplicationAnswers;
+
 namespace {
 
 constexpr int Batches = 200;
 constexpr int FailurePercent = 30;
-
-const QString TextAction = QStringLiteral("/businessManage/saveOrUpdateMerchantInfo");
-const QString UploadAction = QStringLiteral("uploadProcess.action");
-const QString RegistrationAction = QStringLiteral("personel/getupdatePicInfo");
-
-SandboxServer::ScriptedAnswer dropped()
-{
-    SandboxServer::ScriptedAnswer answer;
-    answer.dropConnection = true;
-    return answer;
-}
 
 } // namespace
 

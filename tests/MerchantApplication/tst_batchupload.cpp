@@ -8,6 +8,7 @@
 #include "NetworkAgent.h"
 #include "Paths.h"
 #include "TestBackend.h"
+#include "MerchantApplicationAnswers.h"
 #include "TestMain.h"
 #include "UserDefaults.h"
 
@@ -21,11 +22,10 @@ using BatchTrial::statuses;
 
 Q_DECLARE_METATYPE(BatchUpload::Outcome)
 
+using namespace MerchantApplicationAnswers;
+
 namespace {
 
-const QString TextAction = QStringLiteral("/businessManage/saveOrUpdateMerchantInfo");
-const QString UploadAction = QStringLiteral("uploadProcess.action");
-const QString RegistrationAction = QStringLiteral("personel/getupdatePicInfo");
 constexpr int Removed = -1;
 
 using Statuses = QHash<QString, int>;
@@ -186,11 +186,8 @@ private Q_SLOTS:
             server.script(UploadAction, uploadReply(upload, uploadStatus));
         if (!registration.isEmpty())
             server.script(RegistrationAction, SandboxServer::json(registration, registrationStatus));
-        if (registrationDropped) {
-            SandboxServer::ScriptedAnswer dropped;
-            dropped.dropConnection = true;
-            server.script(RegistrationAction, dropped);
-        }
+        if (registrationDropped)
+            server.script(RegistrationAction, dropped());
 
         // D is in the list, not in the batch; the ids come in another order than the list's.
         const auto run = BatchTrial::upload({"C", "A", "B"}, user());

@@ -46,4 +46,29 @@ SandboxServer::ScriptedAnswer provinces(const QJsonArray &list)
                                             {QStringLiteral("provinceList"), list}});
 }
 
+QJsonObject templateEntry(const QJsonValue &actionId, const QString &name)
+{
+    return {{"actionId", actionId}, {"actionName", name}, {"templetVersion", "4"}};
+}
+
+SandboxServer::ScriptedAnswer templateAnswer(const QJsonArray &entries)
+{
+    return SandboxServer::json(QJsonObject {{"status", 1}, {"statusInfo", "模板加载成功"}, {"jsonData", entries}});
+}
+
+SandboxServer::ScriptedAnswer choiceList(const QString &key, const QStringList &names, int status)
+{
+    QJsonArray list;
+    for (const QString &name : names)
+        list.append(QJsonObject {{key, name}});
+    return SandboxServer::json(SandboxServer::envelope(status, QStringLiteral("查询成功"), list));
+}
+
+SandboxServer::ScriptedAnswer dropped()
+{
+    SandboxServer::ScriptedAnswer answer;
+    answer.dropConnection = true;
+    return answer;
+}
+
 } // namespace MerchantApplicationAnswers
