@@ -10,9 +10,7 @@
 #include "ProgressHud.h"
 #include "TemporaryTaskDemo.h"
 #include "TestMain.h"
-#include "TestUsers.h"
 #include "UiHelpers.h"
-#include "UserDefaults.h"
 
 #include <QSignalSpy>
 
@@ -46,10 +44,7 @@ private Q_SLOTS:
         MerchantApplicationScreenTest::init();
         if (QTest::currentTestFailed())
             return;
-        QVariantMap user = TestUsers::storedRecord(TestUsers::ZhangWei);
-        user.insert(BatchTrial::userInfo(m_backend->server().uploadUrl()));
-        UserDefaults::standard().setObject(user, QStringLiteral("userInfo"));
-        UserDefaults::standard().synchronize();
+        QVERIFY(BatchTrial::storeUploadAddresses(m_backend->server().uploadUrl()));
         QDir(Paths::documents()).removeRecursively();
         QVERIFY(QDir().mkpath(Paths::documents()));
         ApplicationStore store;
