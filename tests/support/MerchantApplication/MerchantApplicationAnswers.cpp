@@ -34,18 +34,6 @@ SandboxServer::ScriptedAnswer progressAnswer(const QJsonValue &status, const QJs
     return SandboxServer::json(QJsonObject {{"status", status}, {"statusinfo", "查询成功"}, {"jsonData", records}});
 }
 
-QJsonObject province(const QString &name, const QString &code)
-{
-    return {{QStringLiteral("provinceName"), name}, {QStringLiteral("provinceCode"), code}};
-}
-
-SandboxServer::ScriptedAnswer provinces(const QJsonArray &list)
-{
-    return SandboxServer::json(QJsonObject {{QStringLiteral("status"), 1},
-                                            {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
-                                            {QStringLiteral("provinceList"), list}});
-}
-
 QJsonObject templateEntry(const QJsonValue &actionId, const QString &name)
 {
     return {{"actionId", actionId}, {"actionName", name}, {"templetVersion", "4"}};

@@ -4,6 +4,7 @@
 // shapes, one builder per action, for the tests to script a particular record with: the progress
 // lookup's search and progress, the region lists, the collection form's template, the application
 // section's choice lists and the bulk upload's actions.
+#include "RegionAnswers.h"
 #include "SandboxServer.h"
 
 #include <QJsonArray>
@@ -16,9 +17,6 @@ namespace MerchantApplicationAnswers {
 // The actions' paths, as the app asks for them.
 inline const QString ScheduleSearchAction = QStringLiteral("taskManage/getMerchantInfo");
 inline const QString ProgressAction = QStringLiteral("merchant/getScheduleStatus");
-inline const QString ProvinceAction = QStringLiteral("region/getProvinceInfo");
-inline const QString CityAction = QStringLiteral("region/getCityInfo");
-inline const QString CountyAction = QStringLiteral("region/getCountyInfo");
 inline const QString TemplateAction = QStringLiteral("businessManage/initBusinessIndex");
 inline const QString DocumentsAction = QStringLiteral("businessManage/getMerDocument");
 inline const QString EquipmentAction = QStringLiteral("/businessManage/getSSTEquipmentType");
@@ -42,9 +40,8 @@ QJsonObject progressRecord(const QString &installed, const QString &total, const
 // The progress's answer: its records under "jsonData", the text under "statusinfo".
 SandboxServer::ScriptedAnswer progressAnswer(const QJsonValue &status, const QJsonArray &records);
 
-// A province of the list, and the province list's answer ("provinceList").
-QJsonObject province(const QString &name, const QString &code);
-SandboxServer::ScriptedAnswer provinces(const QJsonArray &list);
+// The region lists, as every subsystem's tests have them.
+using namespace RegionAnswers;
 
 // An entry of the collection form's template (its id as the back end sent it, number or text),
 // and the template's answer: the entries under "jsonData".
