@@ -3,13 +3,11 @@
 // answer) 30 % of the time. At the end every application is either registered and removed with
 // its photographs, or still stored with all of them: none lost, none removed before the back end
 // registered its photographs.
-#include "BatchBackend.h"
 #include "BatchTrial.h"
-#include "Paths.h"
-#include "TestBackend.h"
 #include "MerchantApplicationAnswers.h"
+#include "Paths.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "UploadJobTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,11 +24,10 @@ constexpr int FailurePercent = 30;
 
 } // namespace
 
-class TestBatchFaults : public QObject
+class TestBatchFaults : public UploadJobTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
 
     // Scripts one failure of a random stage; says which.
     QString failOneStage(const QStringList &batch)
@@ -75,10 +72,9 @@ class TestBatchFaults : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        UploadJobTest::initTestCase();
         // Two hundred batches' bodies and answers in the log would bury the figures.
         QLoggingCategory::setFilterRules(QStringLiteral("fieldpad.*=false"));
-        m_backend = BatchTrial::startBackend();
-        QVERIFY(m_backend);
     }
 
     void randomStageFails()

@@ -2,15 +2,13 @@
 // three stored applications beside one that is not in the batch, with the store and the
 // photograph files afterwards; then the stops before anything is sent, what a journal left by an
 // earlier batch spares, the applications held back, and what the store does while a batch is out.
-#include "BatchBackend.h"
 #include "BatchTrial.h"
 #include "Demo.h"
+#include "MerchantApplicationAnswers.h"
 #include "NetworkAgent.h"
 #include "Paths.h"
-#include "TestBackend.h"
-#include "MerchantApplicationAnswers.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "UploadJobTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,11 +35,9 @@ bool photoThere(const QString &name)
 
 } // namespace
 
-class TestBatchUpload : public QObject
+class TestBatchUpload : public UploadJobTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TestBackend> m_backend;
 
     QVariantMap user() const { return BatchTrial::userInfo(m_backend->server().uploadUrl()); }
 
@@ -86,14 +82,19 @@ class TestBatchUpload : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { qRegisterMetaType<Outcome>(); }
+    void initTestCase()
+    {
+        UploadJobTest::initTestCase();
+        qRegisterMetaType<Outcome>();
+    }
 
     void init()
     {
-        m_backend = BatchTrial::startBackend();
-        QVERIFY(m_backend);
-        UserDefaults::standard().setObject(user(), QStringLiteral("userInfo"));
-        UserDefaults::standard().synchronize();
+        UploadJobTest::init();
+        if (QTest::currentTestFailed())
+            return;
+        // Both roads to the plain upload server.
+        QVERIFY(BatchTrial::storeUploadAddresses(m_backend->server().uploadUrl()));
         // A, B and C are ticked; D is not. B was refused once before.
         ApplicationStore store;
         QVERIFY(BatchTrial::store(store, "A"));
@@ -106,7 +107,7 @@ private Q_SLOTS:
     {
         NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(NetworkAgent::DefaultGetTimeoutMs,
                                                                   NetworkAgent::DefaultPostTimeoutMs);
-        m_backend.reset();
+        UploadJobTest::cleanup();
     }
 
     void backEndBehaviours_data()
