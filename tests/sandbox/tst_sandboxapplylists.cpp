@@ -14,7 +14,7 @@ namespace {
 const QString User = QStringLiteral("10231");
 const QString Org = QStringLiteral("1100");
 
-QStringList keysOf(const QJsonObject &answer)
+QStringList entryKeysOf(const QJsonObject &answer)
 {
     QStringList keys;
     for (const QJsonValue &entry : answer.value("jsonData").toArray())
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QCOMPARE(answer.value("status").toInt(), 1);
         QCOMPARE(answer.value("statusInfo").toString(), QStringLiteral("查询成功"));
         QVERIFY(answer.value("jsonData").toArray().size() >= 1);
-        QCOMPARE(keysOf(answer), keys);
+        QCOMPARE(entryKeysOf(answer), keys);
     }
 
     // From each class's first entries down to its fee rates; a class without subclasses, an

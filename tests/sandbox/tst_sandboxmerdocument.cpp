@@ -13,13 +13,6 @@ namespace {
 
 const UserRecord ZhangWei(QVariantMap {{"userId", "10231"}, {"orgId", "1100"}});
 
-QStringList keysOf(const QJsonObject &object)
-{
-    QStringList keys = object.keys();
-    keys.sort();
-    return keys;
-}
-
 } // namespace
 
 class TestSandboxMerDocument : public SandboxTest
@@ -32,7 +25,7 @@ public:
 private Q_SLOTS:
     void documentTypes()
     {
-        const QJsonObject answer = m_backend->getJson(ApplicationPhotos::documentTypesPath(ZhangWei, "12", "4"));
+        const QJsonObject answer = ask(ApplicationPhotos::documentTypesPath(ZhangWei, "12", "4"));
         QCOMPARE(keysOf(answer), QStringList({"jsonData", "status", "statusInfo"}));
         QCOMPARE(answer.value("status"), QJsonValue(1));
         const QJsonArray types = answer.value("jsonData").toArray();
@@ -44,11 +37,11 @@ private Q_SLOTS:
 
     void refusals()
     {
-        const QJsonObject unknown = m_backend->getJson(ApplicationPhotos::documentTypesPath(ZhangWei, "99", "4"));
+        const QJsonObject unknown = ask(ApplicationPhotos::documentTypesPath(ZhangWei, "99", "4"));
         QCOMPARE(unknown.value("status"), QJsonValue(0));
         QVERIFY(!unknown.value("statusInfo").toString().isEmpty());
         (*m_backend)->setSignedIn("10231", false);
-        QCOMPARE(m_backend->getJson(ApplicationPhotos::documentTypesPath(ZhangWei, "12", "4")).value("status"),
+        QCOMPARE(ask(ApplicationPhotos::documentTypesPath(ZhangWei, "12", "4")).value("status"),
                  QJsonValue(-1));
     }
 };
