@@ -12,6 +12,7 @@
 #include "NavigationController.h"
 #include "Paths.h"
 #include "ProgressHud.h"
+#include "StoreTrial.h"
 #include "Storyboard.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
@@ -97,11 +98,9 @@ private:
     QVariantMap storeApplication(const QVariantMap &submitDict)
     {
         // The store keeps no application whose photographs are not there.
-        for (const QVariant &photo : submitDict.value("merPhotoList").toList()) {
-            QFile file(Paths::documents() + '/' + photo.toMap().value("filePath").toString());
-            if (!file.open(QIODevice::WriteOnly) || file.write("jpeg") != 4)
+        for (const QVariant &photo : submitDict.value("merPhotoList").toList())
+            if (!StoreTrial::writePhoto(photo.toMap().value("filePath").toString()))
                 return {};
-        }
         TreatyInfo info = TreatyInfo::collected(StoredId, submitDict, TreatyStatus::Untreated, QDateTime::currentDateTime());
         ApplicationStore store;
         const StoreResult stored = store.append(info);
