@@ -42,13 +42,11 @@ class TestBatchFaults : public UploadJobTest
                 return QStringLiteral("text without answer");
             }
             // A refusal names some of the batch.
-            QJsonArray named;
+            QStringList named;
             for (const QString &id : batch)
                 if (random->bounded(2) == 0)
-                    named.append(QJsonObject {{QStringLiteral("id"), id}});
-            server.script(TextAction, SandboxServer::json(SandboxServer::envelope(
-                                          0, QStringLiteral("商户信息有误"), QJsonArray {},
-                                          {{QStringLiteral("merChantList"), named}})));
+                    named << id;
+            server.script(TextAction, SandboxServer::json(applicationsAnswer(0, QStringLiteral("商户信息有误"), named)));
             return QStringLiteral("text refused");
         }
         case 1: {

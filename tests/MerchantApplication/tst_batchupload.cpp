@@ -124,9 +124,7 @@ private Q_SLOTS:
         QTest::addColumn<Statuses>("after");
 
         const QStringList all {"A", "B", "C"};
-        const QByteArray refusedA = SandboxServer::envelope(
-            0, QStringLiteral("商户信息有误"), QJsonArray {},
-            {{"merChantList", QJsonArray {QJsonObject {{"id", "A"}}, QJsonObject {{"id", "D"}}}}});
+        const QByteArray refusedA = applicationsAnswer(0, QStringLiteral("商户信息有误"), {"A", "D"});
         const QByteArray expired = SandboxServer::envelope(-1, QStringLiteral("登录已失效"));
         const QByteArray refused = SandboxServer::envelope(0, QStringLiteral("图片同步失败"));
         const QByteArray down("<html>down</html>");
@@ -317,9 +315,8 @@ private Q_SLOTS:
     // are in the store afterwards beside the batch's outcome.
     void storeWhileOut()
     {
-        SandboxServer::ScriptedAnswer slow = SandboxServer::json(SandboxServer::envelope(
-            1, QStringLiteral("商户信息上传成功"), QJsonArray {},
-            {{"merChantList", QJsonArray {QJsonObject {{"id", "A"}}, QJsonObject {{"id", "B"}}}}}));
+        SandboxServer::ScriptedAnswer slow
+            = SandboxServer::json(applicationsAnswer(1, QStringLiteral("商户信息上传成功"), {"A", "B"}));
         slow.delayMs = 400;
         m_backend->server().script(TextAction, slow);
 

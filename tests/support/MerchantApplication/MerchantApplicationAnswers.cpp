@@ -52,6 +52,14 @@ SandboxServer::ScriptedAnswer choiceList(const QString &key, const QStringList &
     return SandboxServer::json(SandboxServer::envelope(status, QStringLiteral("查询成功"), list));
 }
 
+QByteArray applicationsAnswer(int status, const QString &text, const QStringList &ids)
+{
+    QJsonArray listed;
+    for (const QString &id : ids)
+        listed.append(QJsonObject {{"id", id}});
+    return SandboxServer::envelope(status, text, QJsonArray {}, {{"merChantList", listed}});
+}
+
 SandboxServer::ScriptedAnswer dropped()
 {
     SandboxServer::ScriptedAnswer answer;

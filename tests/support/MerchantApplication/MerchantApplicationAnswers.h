@@ -51,6 +51,10 @@ SandboxServer::ScriptedAnswer templateAnswer(const QJsonArray &entries);
 // A choice list of the application section: one entry per name under key, the status given.
 SandboxServer::ScriptedAnswer choiceList(const QString &key, const QStringList &names, int status = 1);
 
+// The answer of the applications' texts (TextAction): the status and text, and the applications it
+// names by id under "merChantList" (those it took, or those it refused).
+QByteArray applicationsAnswer(int status, const QString &text, const QStringList &ids);
+
 // No answer at all: the connection closes before one.
 SandboxServer::ScriptedAnswer dropped();
 
