@@ -28,10 +28,6 @@ Q_DECLARE_METATYPE(SandboxServer::ScriptedAnswer)
 
 namespace {
 
-const QString ProvinceAction = "region/getProvinceInfo";
-const QString CityAction = "region/getCityInfo";
-const QString CountyAction = "region/getCountyInfo";
-const QString ChangeAction = "/businessManage/saveMerchantInfoBaseChange";
 const QString OnSite = "是否在现场";
 
 // A branch of 北京华联便利店 with its region codes ("-": the branch has none).
@@ -61,11 +57,14 @@ QJsonObject beanOf(const SandboxServer::RecordedRequest &request)
 
 } // namespace
 
-class TestChangeMaterial : public QObject
+class TestChangeMaterial : public MerchantScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestChangeMaterial() : MerchantScreenTest(BackEnd::Demo) { }
+
+private:
     QPointer<NavigationController> m_navi;
     QPointer<BranchDetailsViewController> m_branch;
     QPointer<ChangeMaterialViewController> m_screen;
@@ -127,21 +126,6 @@ class TestChangeMaterial : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        registerScenes();
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
-    }
-
-    void cleanup()
-    {
-        Window::destroyInstance();
-        m_backend.reset();
-    }
-
     // The form starts from the branch; once the three lists are in, the region fields show the
     // branch's own province, city and county where the lists have them, else the first entries,
     // and a change that leaves them alone sends those codes. "否" sends "0"/"0" even with a fix.
@@ -197,7 +181,7 @@ private Q_SLOTS:
         completeAddress();
         submit("否");
         QVERIFY(UiTest::waitForHudText(ChangeMaterialViewController::sendingText()));
-        const auto change = m_backend->waitForRequest(ChangeAction);
+        const auto change = m_backend->waitForRequest(ChangeMaterialAction);
         QVERIFY(change);
         QCOMPARE(change->method, QByteArray("POST"));
         QCOMPARE(change->query, QStringLiteral("userId=10231&orgCode=1100"));
@@ -239,7 +223,7 @@ private Q_SLOTS:
         m_screen->locationManager(nullptr, QGeoPositionInfo(QGeoCoordinate(30.0, 120.0), QDateTime::currentDateTimeUtc()), {});
         completeAddress();
         submit("是");
-        const auto change = m_backend->waitForRequest(ChangeAction);
+        const auto change = m_backend->waitForRequest(ChangeMaterialAction);
         QVERIFY(change);
         const QJsonObject bean = beanOf(*change);
         QCOMPARE((QStringList {bean.value("province").toString(), bean.value("city").toString(), bean.value("county").toString()}),
@@ -258,9 +242,9 @@ private Q_SLOTS:
         auto refused = SandboxServer::statusAnswer(0, "变更信息有误");
         // Held long enough for the question to go and a second tap to come while it is out.
         refused.delayMs = 2500;
-        (*m_backend)->script(ChangeAction, refused);
+        (*m_backend)->script(ChangeMaterialAction, refused);
         submit("是");
-        const auto first = m_backend->waitForRequest(ChangeAction);
+        const auto first = m_backend->waitForRequest(ChangeMaterialAction);
         QVERIFY(first);
         QVERIFY(m_screen->isSending());
         QTRY_VERIFY(!TemporaryTaskDemo::openAlert(OnSite));
@@ -274,15 +258,15 @@ private Q_SLOTS:
         QVERIFY(m_screen->isSending());
         QVERIFY(!TemporaryTaskDemo::openAlert(OnSite));
         QVERIFY(UiTest::waitForHudText("变更信息有误"));
-        QCOMPARE((*m_backend)->requestsFor(ChangeAction).size(), 1);
+        QCOMPARE((*m_backend)->requestsFor(ChangeMaterialAction).size(), 1);
         QCOMPARE(m_navi->topViewController(), m_screen.data());
         const QJsonObject firstBean = beanOf(*first);
         QVERIFY(!firstBean.contains("latitude") && !firstBean.contains("longitude"));
 
         QTRY_VERIFY(!m_screen->isSending());
-        (*m_backend)->clearScript(ChangeAction);
+        (*m_backend)->clearScript(ChangeMaterialAction);
         submit("否");
-        const auto second = m_backend->waitForRequest(ChangeAction);
+        const auto second = m_backend->waitForRequest(ChangeMaterialAction);
         QVERIFY(second);
         const QJsonObject secondBean = beanOf(*second);
         QCOMPARE(secondBean.value("reqNo"), secondBean.value("id"));
@@ -311,11 +295,11 @@ private Q_SLOTS:
         open(branchWithCodes("410000", "410300", "410303"));
         QVERIFY(regionsSettled());
         completeAddress();
-        (*m_backend)->script(ChangeAction, answer);
+        (*m_backend)->script(ChangeMaterialAction, answer);
         submit("否");
-        QVERIFY(m_backend->waitForRequest(ChangeAction));
+        QVERIFY(m_backend->waitForRequest(ChangeMaterialAction));
         if (shown.isEmpty()) {
-            QTRY_VERIFY(Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi"));
+            QTRY_VERIFY(ScreenStack::signInShown());
             return;
         }
         QVERIFY(UiTest::waitForHudText(shown));
@@ -336,7 +320,7 @@ private Q_SLOTS:
         QVERIFY(!TemporaryTaskDemo::openAlert(OnSite));
         field("merchantNamefield")->setText(" ");
         submit("否");
-        const auto change = m_backend->waitForRequest(ChangeAction);
+        const auto change = m_backend->waitForRequest(ChangeMaterialAction);
         QVERIFY(change);
         QCOMPARE(beanOf(*change).value("name").toString(), QStringLiteral(" "));
     }
@@ -371,7 +355,7 @@ private Q_SLOTS:
 
         (*m_backend)->script(CityAction, SandboxServer::expired());
         chooseRegion(RegionCascade::Province, m_screen->provinceseletefield(), 0);
-        QTRY_VERIFY(Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi"));
+        QTRY_VERIFY(ScreenStack::signInShown());
     }
 
     // Return moves on through the fields that have a next one and ends the remark's typing

@@ -5,6 +5,8 @@
 
 #include "BatchUpload.h"
 #include "StoreTrial.h"
+#include "StoredKeys.h"
+#include "UserDefaults.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +25,16 @@ inline QVariantMap userInfo(const QString &uploadUrl)
             {QStringLiteral("empName"), QStringLiteral("张伟")},
             {QStringLiteral("serverUrl"), uploadUrl},
             {QStringLiteral("interServerUrl"), uploadUrl}};
+}
+
+// The signed-in user's stored record gains the upload addresses of the test back end's upload
+// server; false when it could not be stored.
+inline bool storeUploadAddresses(const QString &uploadUrl)
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    QVariantMap user = defaults.objectForKey(StoredKey::userInfo).toMap();
+    user.insert(userInfo(uploadUrl));
+    return defaults.setObject(user, StoredKey::userInfo) && defaults.synchronize();
 }
 
 // Two photographs per application, their names led by a prefix of the caller's (a trial's

@@ -3,12 +3,11 @@
 // answer) 30 % of the time. At the end every application is either registered and removed with
 // its photographs, or still stored with all of them: none lost, none removed before the back end
 // registered its photographs.
-#include "BatchBackend.h"
 #include "BatchTrial.h"
+#include "MerchantApplicationAnswers.h"
 #include "Paths.h"
-#include "TestBackend.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "UploadJobTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,29 +15,19 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+using namespace MerchantApplicationAnswers;
+
 namespace {
 
 constexpr int Batches = 200;
 constexpr int FailurePercent = 30;
 
-const QString TextAction = QStringLiteral("/businessManage/saveOrUpdateMerchantInfo");
-const QString UploadAction = QStringLiteral("uploadProcess.action");
-const QString RegistrationAction = QStringLiteral("personel/getupdatePicInfo");
-
-SandboxServer::ScriptedAnswer dropped()
-{
-    SandboxServer::ScriptedAnswer answer;
-    answer.dropConnection = true;
-    return answer;
-}
-
 } // namespace
 
-class TestBatchFaults : public QObject
+class TestBatchFaults : public UploadJobTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
 
     // Scripts one failure of a random stage; says which.
     QString failOneStage(const QStringList &batch)
@@ -53,13 +42,11 @@ class TestBatchFaults : public QObject
                 return QStringLiteral("text without answer");
             }
             // A refusal names some of the batch.
-            QJsonArray named;
+            QStringList named;
             for (const QString &id : batch)
                 if (random->bounded(2) == 0)
-                    named.append(QJsonObject {{QStringLiteral("id"), id}});
-            server.script(TextAction, SandboxServer::json(SandboxServer::envelope(
-                                          0, QStringLiteral("商户信息有误"), QJsonArray {},
-                                          {{QStringLiteral("merChantList"), named}})));
+                    named << id;
+            server.script(TextAction, SandboxServer::json(applicationsAnswer(0, QStringLiteral("商户信息有误"), named)));
             return QStringLiteral("text refused");
         }
         case 1: {
@@ -83,10 +70,9 @@ class TestBatchFaults : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        UploadJobTest::initTestCase();
         // Two hundred batches' bodies and answers in the log would bury the figures.
         QLoggingCategory::setFilterRules(QStringLiteral("fieldpad.*=false"));
-        m_backend = BatchTrial::startBackend();
-        QVERIFY(m_backend);
     }
 
     void randomStageFails()

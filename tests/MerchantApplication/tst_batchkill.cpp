@@ -4,12 +4,11 @@
 // application is lost (each is registered and gone with its files, or still stored with all of
 // them), no text reached the back end twice, and no photograph that a child had recorded as
 // confirmed was uploaded again.
-#include "BatchBackend.h"
 #include "BatchTrial.h"
 #include "ChildTrial.h"
 #include "PropertyList.h"
-#include "TestBackend.h"
 #include "TestMain.h"
+#include "UploadJobTest.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -60,11 +59,10 @@ struct Figures
 
 } // namespace
 
-class TestBatchKill : public QObject
+class TestBatchKill : public UploadJobTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
     QTemporaryDir m_homes;
 
     bool start(ChildTrial::Child &child, bool restart)
@@ -97,9 +95,8 @@ class TestBatchKill : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        UploadJobTest::initTestCase();
         QVERIFY(m_homes.isValid());
-        m_backend = BatchTrial::startBackend();
-        QVERIFY(m_backend);
     }
 
     void killedAndUploadedAgain()

@@ -2,14 +2,13 @@
 // three stored applications beside one that is not in the batch, with the store and the
 // photograph files afterwards; then the stops before anything is sent, what a journal left by an
 // earlier batch spares, the applications held back, and what the store does while a batch is out.
-#include "BatchBackend.h"
 #include "BatchTrial.h"
 #include "Demo.h"
+#include "MerchantApplicationAnswers.h"
 #include "NetworkAgent.h"
 #include "Paths.h"
-#include "TestBackend.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "UploadJobTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +20,10 @@ using BatchTrial::statuses;
 
 Q_DECLARE_METATYPE(BatchUpload::Outcome)
 
+using namespace MerchantApplicationAnswers;
+
 namespace {
 
-const QString TextAction = QStringLiteral("/businessManage/saveOrUpdateMerchantInfo");
-const QString UploadAction = QStringLiteral("uploadProcess.action");
-const QString RegistrationAction = QStringLiteral("personel/getupdatePicInfo");
 constexpr int Removed = -1;
 
 using Statuses = QHash<QString, int>;
@@ -37,11 +35,9 @@ bool photoThere(const QString &name)
 
 } // namespace
 
-class TestBatchUpload : public QObject
+class TestBatchUpload : public UploadJobTest
 {
     Q_OBJECT
-
-    std::unique_ptr<TestBackend> m_backend;
 
     QVariantMap user() const { return BatchTrial::userInfo(m_backend->server().uploadUrl()); }
 
@@ -86,14 +82,19 @@ class TestBatchUpload : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { qRegisterMetaType<Outcome>(); }
+    void initTestCase()
+    {
+        UploadJobTest::initTestCase();
+        qRegisterMetaType<Outcome>();
+    }
 
     void init()
     {
-        m_backend = BatchTrial::startBackend();
-        QVERIFY(m_backend);
-        UserDefaults::standard().setObject(user(), QStringLiteral("userInfo"));
-        UserDefaults::standard().synchronize();
+        UploadJobTest::init();
+        if (QTest::currentTestFailed())
+            return;
+        // Both roads to the plain upload server.
+        QVERIFY(BatchTrial::storeUploadAddresses(m_backend->server().uploadUrl()));
         // A, B and C are ticked; D is not. B was refused once before.
         ApplicationStore store;
         QVERIFY(BatchTrial::store(store, "A"));
@@ -106,7 +107,7 @@ private Q_SLOTS:
     {
         NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(NetworkAgent::DefaultGetTimeoutMs,
                                                                   NetworkAgent::DefaultPostTimeoutMs);
-        m_backend.reset();
+        UploadJobTest::cleanup();
     }
 
     void backEndBehaviours_data()
@@ -123,9 +124,7 @@ private Q_SLOTS:
         QTest::addColumn<Statuses>("after");
 
         const QStringList all {"A", "B", "C"};
-        const QByteArray refusedA = SandboxServer::envelope(
-            0, QStringLiteral("商户信息有误"), QJsonArray {},
-            {{"merChantList", QJsonArray {QJsonObject {{"id", "A"}}, QJsonObject {{"id", "D"}}}}});
+        const QByteArray refusedA = applicationsAnswer(0, QStringLiteral("商户信息有误"), {"A", "D"});
         const QByteArray expired = SandboxServer::envelope(-1, QStringLiteral("登录已失效"));
         const QByteArray refused = SandboxServer::envelope(0, QStringLiteral("图片同步失败"));
         const QByteArray down("<html>down</html>");
@@ -186,11 +185,8 @@ private Q_SLOTS:
             server.script(UploadAction, uploadReply(upload, uploadStatus));
         if (!registration.isEmpty())
             server.script(RegistrationAction, SandboxServer::json(registration, registrationStatus));
-        if (registrationDropped) {
-            SandboxServer::ScriptedAnswer dropped;
-            dropped.dropConnection = true;
-            server.script(RegistrationAction, dropped);
-        }
+        if (registrationDropped)
+            server.script(RegistrationAction, dropped());
 
         // D is in the list, not in the batch; the ids come in another order than the list's.
         const auto run = BatchTrial::upload({"C", "A", "B"}, user());
@@ -319,9 +315,8 @@ private Q_SLOTS:
     // are in the store afterwards beside the batch's outcome.
     void storeWhileOut()
     {
-        SandboxServer::ScriptedAnswer slow = SandboxServer::json(SandboxServer::envelope(
-            1, QStringLiteral("商户信息上传成功"), QJsonArray {},
-            {{"merChantList", QJsonArray {QJsonObject {{"id", "A"}}, QJsonObject {{"id", "B"}}}}}));
+        SandboxServer::ScriptedAnswer slow
+            = SandboxServer::json(applicationsAnswer(1, QStringLiteral("商户信息上传成功"), {"A", "B"}));
         slow.delayMs = 400;
         m_backend->server().script(TextAction, slow);
 

@@ -5,41 +5,25 @@
 #include "AlertView.h"
 #include "BatchTrial.h"
 #include "BatchUploadRunner.h"
-#include "NavigationController.h"
+#include "MerchantApplicationScreenTest.h"
 #include "PhotoTestSupport.h"
 #include "ProgressHud.h"
-#include "Storyboard.h"
 #include "TemporaryTaskDemo.h"
-#include "TestBackend.h"
 #include "TestMain.h"
-#include "TestUsers.h"
 #include "UiHelpers.h"
-#include "UserDefaults.h"
-#include "Window.h"
 
 #include <QSignalSpy>
 
-namespace {
+using namespace MerchantApplicationAnswers;
 
-const QString TextAction = QStringLiteral("/businessManage/saveOrUpdateMerchantInfo");
-
-class SignInStub : public ViewController
-{
-};
-
-bool signInShown()
-{
-    return Window::exists() && !Window::instance()->presentedViewControllers().isEmpty()
-        && Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi");
-}
-
-} // namespace
-
-class TestBatchUploadRunner : public QObject
+class TestBatchUploadRunner : public MerchantApplicationScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestBatchUploadRunner() : MerchantApplicationScreenTest(BackEnd::Demo) { }
+
+private:
     QPointer<UiTest::PlainScreen> m_screen;
     QPointer<BatchUploadRunner> m_runner;
 
@@ -57,17 +41,10 @@ class TestBatchUploadRunner : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        UiTest::resetScreens();
-        Storyboard::clearForTesting();
-        Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new SignInStub); });
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
-        QVariantMap user = TestUsers::storedRecord(TestUsers::ZhangWei);
-        user.insert(BatchTrial::userInfo(m_backend->server().uploadUrl()));
-        UserDefaults::standard().setObject(user, QStringLiteral("userInfo"));
-        UserDefaults::standard().synchronize();
+        MerchantApplicationScreenTest::init();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(BatchTrial::storeUploadAddresses(m_backend->server().uploadUrl()));
         QDir(Paths::documents()).removeRecursively();
         QVERIFY(QDir().mkpath(Paths::documents()));
         ApplicationStore store;
@@ -76,14 +53,6 @@ private Q_SLOTS:
         m_screen = UiTest::showPlainScreen();
         QVERIFY(m_screen);
         m_runner = new BatchUploadRunner(m_screen);
-    }
-
-    void cleanup()
-    {
-        for (AlertView *alert : AlertView::openAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        Window::destroyInstance();
-        m_backend.reset();
     }
 
     void cancelSendsNothing()
@@ -137,7 +106,7 @@ private Q_SLOTS:
         expired.status = 500;
         m_backend->server().script(TextAction, expired);
         submit({"A"}, "内网");
-        QTRY_VERIFY(signInShown());
+        QTRY_VERIFY(ScreenStack::signInShown());
         QCOMPARE(BatchTrial::statuses().value("A"), 0);
     }
 };

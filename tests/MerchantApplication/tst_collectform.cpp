@@ -8,14 +8,13 @@
 #include "HandOver.h"
 #include "KeyboardLift.h"
 #include "LayoutCheck.h"
-#include "MerchantApplicationScenes.h"
+#include "MerchantApplicationScreenTest.h"
 #include "NavigationController.h"
 #include "Paths.h"
 #include "ProgressHud.h"
+#include "StoreTrial.h"
 #include "Storyboard.h"
-#include "TestBackend.h"
 #include "TestMain.h"
-#include "TestUsers.h"
 #include "UiHelpers.h"
 #include "Window.h"
 
@@ -35,12 +34,7 @@
 
 namespace {
 
-const QString TemplateAction = QStringLiteral("businessManage/initBusinessIndex");
 const QString StoredId = QStringLiteral("0B6E7E57-5A1E-4E0C-9C41-5F1D2A7B3C99");
-
-class SignInStub : public ViewController
-{
-};
 
 // The form with its re-send caught: what a returned application would send.
 class CaughtCollect : public CollectViewController
@@ -51,16 +45,6 @@ public:
 protected:
     void sendReturnedApplication(const CollectRecord::Collected &collected) override { sent << collected; }
 };
-
-QJsonObject entry(const QJsonValue &actionId, const QString &name)
-{
-    return {{"actionId", actionId}, {"actionName", name}, {"templetVersion", "4"}};
-}
-
-SandboxServer::ScriptedAnswer templateAnswer(const QJsonArray &entries)
-{
-    return SandboxServer::json(QJsonObject {{"status", 1}, {"statusInfo", "模板加载成功"}, {"jsonData", entries}});
-}
 
 // A stored application whose every section is complete.
 QVariantMap completeSubmitDict()
@@ -81,11 +65,16 @@ QVariantMap completeSubmitDict()
 
 } // namespace
 
-class TestCollectForm : public QObject
+using namespace MerchantApplicationAnswers;
+
+class TestCollectForm : public MerchantApplicationScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestCollectForm() : MerchantApplicationScreenTest(BackEnd::Demo) { }
+
+private:
     QPointer<NavigationController> m_navi;
     QPointer<CollectViewController> m_form;
 
@@ -96,10 +85,7 @@ class TestCollectForm : public QObject
         if (!treatyInfo.isEmpty())
             QVERIFY(HandOver::set(form, "treatyInfo", treatyInfo));
         m_form = form;
-        m_navi = new NavigationController(new ViewController);
-        Window::instance()->setRootViewController(m_navi);
-        Window::instance()->makeKeyAndVisible();
-        m_navi->pushViewController(form, false);
+        m_navi = ScreenStack::push(form);
     }
 
     void openBuilt(CollectViewController *form, int flag, const QVariantMap &treatyInfo = {})
@@ -112,11 +98,9 @@ class TestCollectForm : public QObject
     QVariantMap storeApplication(const QVariantMap &submitDict)
     {
         // The store keeps no application whose photographs are not there.
-        for (const QVariant &photo : submitDict.value("merPhotoList").toList()) {
-            QFile file(Paths::documents() + '/' + photo.toMap().value("filePath").toString());
-            if (!file.open(QIODevice::WriteOnly) || file.write("jpeg") != 4)
+        for (const QVariant &photo : submitDict.value("merPhotoList").toList())
+            if (!StoreTrial::writePhoto(photo.toMap().value("filePath").toString()))
                 return {};
-        }
         TreatyInfo info = TreatyInfo::collected(StoredId, submitDict, TreatyStatus::Untreated, QDateTime::currentDateTime());
         ApplicationStore store;
         const StoreResult stored = store.append(info);
@@ -144,21 +128,13 @@ class TestCollectForm : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        UiTest::resetScreens();
-        Storyboard::clearForTesting();
-        Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new SignInStub); });
-        registerMerchantApplicationScenes();
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, m_backend.get()));
+        MerchantApplicationScreenTest::init();
         QFile::remove(ApplicationStore::filePath());
     }
 
     void cleanup()
     {
-        Window::destroyInstance();
-        m_backend.reset();
+        MerchantApplicationScreenTest::cleanup();
         QFile::remove(ApplicationStore::filePath());
     }
 
@@ -237,7 +213,8 @@ private Q_SLOTS:
     // section.
     void unknownActionId()
     {
-        (*m_backend)->script(TemplateAction, templateAnswer({entry("14", "终端信息"), entry(13, "未知步骤"), entry(10.0, "基本信息")}));
+        (*m_backend)->script(TemplateAction, templateAnswer({templateEntry("14", "终端信息"), templateEntry(13, "未知步骤"),
+                                                             templateEntry(10.0, "基本信息")}));
         openBuilt(new CollectViewController, 0);
         QCOMPARE(m_form->segmentedControl()->numberOfSegments(), 2);
         QCOMPARE(m_form->segmentedControl()->titleForSegment(1), QStringLiteral("基本信息"));
@@ -260,7 +237,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("signIn");
         QTest::newRow("refused") << SandboxServer::statusAnswer(0, "模板尚未配置") << "模板尚未配置" << false;
         QTest::newRow("not JSON") << SandboxServer::errorPage(500) << "请求出错" << false;
-        QTest::newRow("no section the app has") << templateAnswer({entry(13, "未知步骤")}) << "模板中没有可采集的内容" << false;
+        QTest::newRow("no section the app has")
+            << templateAnswer({templateEntry(13, "未知步骤")}) << "模板中没有可采集的内容" << false;
         QTest::newRow("expired") << SandboxServer::expired() << "" << true;
     }
 
@@ -272,7 +250,7 @@ private Q_SLOTS:
         (*m_backend)->script(TemplateAction, answer);
         open(new CollectViewController, 1, storeApplication(completeSubmitDict()));
         if (signIn) {
-            QTRY_VERIFY(Window::instance()->topmostViewController()->sceneIdentifier() == QLatin1String("loginNavi"));
+            QTRY_VERIFY(ScreenStack::signInShown());
             return;
         }
         QVERIFY(UiTest::waitForHudText(shown));
@@ -295,7 +273,8 @@ private Q_SLOTS:
     void saveNewComplete()
     {
         (*m_backend)->script(TemplateAction,
-                             templateAnswer({entry(10, "基本信息"), entry(11, "申请信息"), entry(14, "终端信息")}));
+                             templateAnswer({templateEntry(10, "基本信息"), templateEntry(11, "申请信息"),
+                                             templateEntry(14, "终端信息")}));
         openBuilt(new CollectViewController, 0);
         MerBaseView *base = m_form->baseView();
         // Without a position the first province, city and county are chosen.
@@ -363,7 +342,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, folder);
         QFETCH(QString, shown);
-        (*m_backend)->script(TemplateAction, templateAnswer({entry(14, "终端信息")}));
+        (*m_backend)->script(TemplateAction, templateAnswer({templateEntry(14, "终端信息")}));
         openBuilt(new CollectViewController, 0);
         DIYTextField *field = m_form->terminalView()->terminalSNField();
         QVERIFY(UiTest::startTyping(field));
@@ -537,7 +516,7 @@ private Q_SLOTS:
         QFETCH(QString, before);
         QFETCH(QString, typed);
         QFETCH(QString, after);
-        (*m_backend)->script(TemplateAction, templateAnswer({entry(10, "基本信息")}));
+        (*m_backend)->script(TemplateAction, templateAnswer({templateEntry(10, "基本信息")}));
         openBuilt(new CollectViewController, 0);
         DIYTextField *target = m_form->baseView()->textField(field);
         QVERIFY(target);
@@ -579,7 +558,8 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(int, page);
         QFETCH(QString, focused);
-        (*m_backend)->script(TemplateAction, templateAnswer({entry(10, "基本信息"), entry(14, "终端信息")}));
+        (*m_backend)->script(TemplateAction,
+                             templateAnswer({templateEntry(10, "基本信息"), templateEntry(14, "终端信息")}));
         openBuilt(new CollectViewController, 0);
         m_form->baseView()->showPage(page);
         QVERIFY(UiTest::startTyping(m_form->baseView()->textField(field)));
@@ -592,7 +572,7 @@ private Q_SLOTS:
     // A line break in the remark closes the keyboard and is not written.
     void remarkLineBreak()
     {
-        (*m_backend)->script(TemplateAction, templateAnswer({entry(10, "基本信息")}));
+        (*m_backend)->script(TemplateAction, templateAnswer({templateEntry(10, "基本信息")}));
         openBuilt(new CollectViewController, 0);
         QPlainTextEdit *remark = m_form->baseView()->remarkText();
         QVERIFY(UiTest::startTyping(remark));
@@ -605,7 +585,7 @@ private Q_SLOTS:
     // A field low on the section rises above the keyboard, and comes back when editing ends.
     void keyboardLift()
     {
-        (*m_backend)->script(TemplateAction, templateAnswer({entry(14, "终端信息")}));
+        (*m_backend)->script(TemplateAction, templateAnswer({templateEntry(14, "终端信息")}));
         openBuilt(new CollectViewController, 0);
         DIYTextField *field = m_form->terminalView()->terminalServiceSNField();
         QVERIFY(UiTest::startTyping(field));

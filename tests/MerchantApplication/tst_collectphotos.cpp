@@ -3,16 +3,14 @@
 // the saved list; opened again, a retake that is then abandoned leaves the store and its files as
 // they were; leaving a new application deletes what it took. The document types' request with the
 // photo entry's ids, and the form closing when the types are refused or do not come.
-#include "AppDelegate.h"
 #include "ApplicationStore.h"
 #include "CollectFormPhotos.h"
 #include "CollectPhotos.h"
 #include "CollectViewController.h"
 #include "DIYButton.h"
 #include "HomeViewController.h"
-#include "MainScreenTest.h"
 #include "MerPhotoView.h"
-#include "MerchantApplicationScenes.h"
+#include "MerchantApplicationScreenTest.h"
 #include "NavigationController.h"
 #include "PhotoOwner.h"
 #include "PhotoTestSupport.h"
@@ -32,8 +30,6 @@
 
 namespace {
 
-const QString DocumentsAction = QStringLiteral("businessManage/getMerDocument");
-
 QByteArray fileBytes(const QString &name)
 {
     return StoreTest::fileBytes(Paths::documentFile(name));
@@ -46,12 +42,14 @@ QStringList photoFiles()
 
 } // namespace
 
-class TestCollectPhotos : public MainScreenTest
+using namespace MerchantApplicationAnswers;
+
+class TestCollectPhotos : public MerchantApplicationScreenTest
 {
     Q_OBJECT
 
 public:
-    TestCollectPhotos() : MainScreenTest(BackEnd::Demo, StubSignIn, TestUsers::ZhangWei) { }
+    TestCollectPhotos() : MerchantApplicationScreenTest(BackEnd::Demo, Scenes::WholeApp) { }
 
 private:
     std::shared_ptr<PhotoTest::ScriptedCamera> m_camera;
@@ -67,9 +65,7 @@ private:
 
     TreatyViewController *openList()
     {
-        AppDelegate::instance()->loadHomeNavi();
-        m_navi = AppDelegate::instance()->navi();
-        auto *home = m_navi ? qobject_cast<HomeViewController *>(m_navi->viewControllers().value(0)) : nullptr;
+        HomeViewController *home = ScreenStack::showHome(&m_navi);
         if (!home)
             return nullptr;
         UiTest::tap(home->treatyCollectBtn());
@@ -110,20 +106,16 @@ private:
 private Q_SLOTS:
     void init()
     {
-        MainScreenTest::init();
-        // The demo back end knows the user as signed in, as after a sign-in.
-        m_backend->setSignedIn(QStringLiteral("10231"), true);
-        registerMerchantApplicationScenes();
+        MerchantApplicationScreenTest::init();
         QDir(Paths::documents()).removeRecursively();
         QDir().mkpath(Paths::documents());
         m_camera = std::make_shared<PhotoTest::ScriptedCamera>();
         ImagePicker::setSource(m_camera);
-        Window::instance()->makeKeyAndVisible();
     }
 
     void cleanup()
     {
-        MainScreenTest::cleanup();
+        MerchantApplicationScreenTest::cleanup();
         ImagePicker::setSource(nullptr);
         QCOMPARE(PhotoNotifications::observationCount(), 0);
     }
@@ -138,7 +130,7 @@ private Q_SLOTS:
         UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "addTreatyButton"));
         auto *form = top<CollectViewController>();
         QVERIFY(toPhotos(form));
-        const auto request = m_backend.waitForRequest(DocumentsAction);
+        const auto request = m_backend->waitForRequest(DocumentsAction);
         QVERIFY(request);
         QCOMPARE(request->queryValue("actionId"), QStringLiteral("12"));
         QCOMPARE(request->queryValue("templetVersion"), QStringLiteral("4"));
@@ -220,7 +212,7 @@ private Q_SLOTS:
     void documentTypesNotThere()
     {
         QFETCH(bool, refused);
-        m_backend->script(DocumentsAction, refused ? SandboxServer::statusAnswer(0, "没有档案类型")
+        (*m_backend)->script(DocumentsAction, refused ? SandboxServer::statusAnswer(0, "没有档案类型")
                                                    : SandboxServer::errorPage(500));
         TreatyViewController *list = openList();
         QVERIFY(list);

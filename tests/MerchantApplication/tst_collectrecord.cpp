@@ -4,6 +4,7 @@
 #include "CollectInput.h"
 #include "CollectRecord.h"
 #include "CollectTemplate.h"
+#include "MerchantApplicationAnswers.h"
 #include "TestMain.h"
 
 #include <QJsonArray>
@@ -27,9 +28,7 @@ QJsonArray entries(const QVariantList &actionIds)
     QJsonArray out;
     int n = 0;
     for (const QVariant &id : actionIds)
-        out.append(QJsonObject {{QStringLiteral("actionId"), QJsonValue::fromVariant(id)},
-                                {QStringLiteral("actionName"), QStringLiteral("第%1步").arg(++n)},
-                                {QStringLiteral("templetVersion"), QStringLiteral("4")}});
+        out.append(MerchantApplicationAnswers::templateEntry(QJsonValue::fromVariant(id), QStringLiteral("第%1步").arg(++n)));
     return out;
 }
 

@@ -4,8 +4,8 @@
 // section and what was typed.
 #include "DIYTextField.h"
 #include "LayoutCheck.h"
-#include "MainScreenTest.h"
 #include "MerApplyView.h"
+#include "MerchantApplicationScreenTest.h"
 #include "MerTerminalView.h"
 #include "ProgressHud.h"
 #include "TemporaryTaskDemo.h"
@@ -21,12 +21,7 @@
 
 namespace {
 
-const QString EquipmentAction = QStringLiteral("/businessManage/getSSTEquipmentType");
-const QString BigAction = QStringLiteral("/mcc/getBigName");
-const QString SmallAction = QStringLiteral("/mcc/getSmallName");
-const QString MerTypeAction = QStringLiteral("/mcc/getMerType");
-const QString CessAction = QStringLiteral("mcc/getMerCess");
-const QString OtherCessAction = QStringLiteral("mcc/getMerOtherCess");
+using namespace MerchantApplicationAnswers;
 
 struct DelegateLog : MerApplyViewDelegate
 {
@@ -50,14 +45,6 @@ QStringList held(const MerApplyView *view)
     return {view->equipmentTypeId(), view->mmcBigPid(), view->merTypeMcc()};
 }
 
-SandboxServer::ScriptedAnswer listAnswer(const QString &key, const QStringList &names, int status = 1)
-{
-    QJsonArray list;
-    for (const QString &name : names)
-        list.append(QJsonObject {{key, name}});
-    return SandboxServer::json(SandboxServer::envelope(status, QStringLiteral("查询成功"), list));
-}
-
 MerApply stored()
 {
     MerApply apply;
@@ -74,12 +61,12 @@ MerApply stored()
 
 } // namespace
 
-class TestMerApplyView : public MainScreenTest
+class TestMerApplyView : public MerchantApplicationScreenTest
 {
     Q_OBJECT
 
 public:
-    TestMerApplyView() : MainScreenTest(BackEnd::Demo, NoStubs, TestUsers::ZhangWei) { }
+    TestMerApplyView() : MerchantApplicationScreenTest(BackEnd::Demo) { }
 
 private:
     DelegateLog m_delegate;
@@ -106,8 +93,9 @@ private:
     {
         return QTest::qWaitFor(
             [&] {
-                return !m_backend->requestsFor(CessAction).isEmpty() && !m_backend->requestsFor(OtherCessAction).isEmpty()
-                    && !m_backend->requestsFor(EquipmentAction).isEmpty() && m_backend->heldAnswers() == 0
+                return !(*m_backend)->requestsFor(CessAction).isEmpty()
+                    && !(*m_backend)->requestsFor(OtherCessAction).isEmpty()
+                    && !(*m_backend)->requestsFor(EquipmentAction).isEmpty() && (*m_backend)->heldAnswers() == 0
                     && !view->waitHud()->isShowing() && !view->merCessOtherField()->title().isNull();
             },
             5000);
@@ -124,10 +112,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        MainScreenTest::init();
-        // Signed in on the back end too: the lists are the signed-in user's.
-        QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, &m_backend));
-        m_backend.clearRequests();
+        MerchantApplicationScreenTest::init();
         m_delegate = {};
     }
 
@@ -143,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(titles(view), (QStringList {"传统POS", "餐娱类", "餐饮", "中西餐馆", "0.60%", "0.50%"}));
         QCOMPARE(held(view), (QStringList {"1", "1", "5812"}));
 
-        const QList<SandboxServer::RecordedRequest> all = m_backend->requests();
+        const QList<SandboxServer::RecordedRequest> all = (*m_backend)->requests();
         QCOMPARE(all.size(), 6);
         for (const SandboxServer::RecordedRequest &request : all) {
             QCOMPARE(request.method, QByteArray("POST"));
@@ -152,12 +137,12 @@ private Q_SLOTS:
             QCOMPARE(request.queryValue("orgCode"), QStringLiteral("1100"));
         }
         // Two slashes where the path begins with one, one where it does not.
-        QVERIFY(m_backend->requestsFor(EquipmentAction).first().target.startsWith("/padServer//businessManage/getSSTEquipmentType?"));
-        QVERIFY(m_backend->requestsFor(CessAction).first().target.startsWith("/padServer/mcc/getMerCess?"));
-        QCOMPARE(m_backend->requestsFor(SmallAction).first().query, QStringLiteral("userId=10231&orgCode=1100&pid=1"));
-        QCOMPARE(m_backend->requestsFor(MerTypeAction).first().query,
+        QVERIFY((*m_backend)->requestsFor(EquipmentAction).first().target.startsWith("/padServer//businessManage/getSSTEquipmentType?"));
+        QVERIFY((*m_backend)->requestsFor(CessAction).first().target.startsWith("/padServer/mcc/getMerCess?"));
+        QCOMPARE((*m_backend)->requestsFor(SmallAction).first().query, QStringLiteral("userId=10231&orgCode=1100&pid=1"));
+        QCOMPARE((*m_backend)->requestsFor(MerTypeAction).first().query,
                  QStringLiteral("userId=10231&orgCode=1100&pid=1&smallName=%E9%A4%90%E9%A5%AE"));
-        QCOMPARE(m_backend->requestsFor(CessAction).first().query, QStringLiteral("userId=10231&orgCode=1100&mcc=5812"));
+        QCOMPARE((*m_backend)->requestsFor(CessAction).first().query, QStringLiteral("userId=10231&orgCode=1100&mcc=5812"));
 
         const MerApply values = view->values();
         QCOMPARE(values.toDictionary(), (QVariantMap {{"name", ""}, {"num", ""}, {"equipmentTypeId", "1"}, {"MMCBig", "1"},
@@ -179,9 +164,9 @@ private Q_SLOTS:
 
         QVERIFY(waitForFirstVisit(view));
         QCOMPARE(titles(view), (QStringList {"智能POS", "民生类", "医疗", "药店", "0.38%", "不收取"}));
-        QCOMPARE(m_backend->requestsFor(SmallAction).first().queryValue("pid"), QStringLiteral("3"));
-        QCOMPARE(m_backend->requestsFor(MerTypeAction).first().queryValue("smallName"), QStringLiteral("医疗"));
-        QCOMPARE(m_backend->requestsFor(CessAction).first().queryValue("mcc"), QStringLiteral("5912"));
+        QCOMPARE((*m_backend)->requestsFor(SmallAction).first().queryValue("pid"), QStringLiteral("3"));
+        QCOMPARE((*m_backend)->requestsFor(MerTypeAction).first().queryValue("smallName"), QStringLiteral("医疗"));
+        QCOMPARE((*m_backend)->requestsFor(CessAction).first().queryValue("mcc"), QStringLiteral("5912"));
         QCOMPARE(view->values().toDictionary(), expected.toDictionary());
 
         // The held merchant type is chosen in its list.
@@ -204,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(waitForFirstVisit(view));
         QCOMPARE(titles(view), (QStringList {"传统POS", "民生类", "医疗", "公立医院", "0.99%", "不收取"}));
         QCOMPARE(held(view), (QStringList {"1", "3", "8062"}));
-        QCOMPARE(m_backend->requestsFor(CessAction).first().queryValue("mcc"), QStringLiteral("8062"));
+        QCOMPARE((*m_backend)->requestsFor(CessAction).first().queryValue("mcc"), QStringLiteral("8062"));
     }
 
     // Nothing stored: every field starts empty and the record has only the two texts.
@@ -223,11 +208,11 @@ private Q_SLOTS:
         MerApplyView *view = open();
         QVERIFY(view);
         QVERIFY(waitForFirstVisit(view));
-        m_backend.clearRequests();
+        m_backend->clearRequests();
         QVERIFY(TemporaryTaskDemo::chooseRow(openList(view, MerApplyView::MerTypeTag), 1));
         QCOMPARE(view->merTypeMcc(), QStringLiteral("5814"));
-        QVERIFY(m_backend.waitForRequest(CessAction));
-        QCOMPARE(m_backend->requestsFor(CessAction).first().queryValue("mcc"), QStringLiteral("5814"));
+        QVERIFY(m_backend->waitForRequest(CessAction));
+        QCOMPARE((*m_backend)->requestsFor(CessAction).first().queryValue("mcc"), QStringLiteral("5814"));
         QTRY_COMPARE(view->listOf(MerApplyView::MerCessTag), QStringList {"0.60%"});
         QCOMPARE(view->merCessField()->title(), QStringLiteral("0.60%"));
 
@@ -236,14 +221,14 @@ private Q_SLOTS:
         QCOMPARE(view->mmcBigPid(), QStringLiteral("2"));
         QTRY_COMPARE(view->listOf(MerApplyView::MmcSmallTag), (QStringList {"超市", "专卖店"}));
         QCOMPARE(view->mmcSmallField()->title(), QStringLiteral("餐饮"));
-        QVERIFY(m_backend.waitForRequest(MerTypeAction));
-        QCOMPARE(m_backend->requestsFor(MerTypeAction).first().query,
+        QVERIFY(m_backend->waitForRequest(MerTypeAction));
+        QCOMPARE((*m_backend)->requestsFor(MerTypeAction).first().query,
                  QStringLiteral("userId=10231&orgCode=1100&pid=2&smallName=%E9%A4%90%E9%A5%AE"));
         // No such merchant types (status 0): the merchant type and its code go, the fee rate stays.
         QTRY_VERIFY(view->merTypeField()->title().isNull());
         QCOMPARE(view->merTypeMcc(), QString());
         QCOMPARE(view->merCessField()->title(), QStringLiteral("0.60%"));
-        QCOMPARE(m_backend->requestsFor(CessAction).size(), 1);
+        QCOMPARE((*m_backend)->requestsFor(CessAction).size(), 1);
     }
 
     void emptyList_data()
@@ -294,18 +279,18 @@ private Q_SLOTS:
         QFETCH(bool, keyless);
         // Entries that lack the key the list shows offer nothing to choose either.
         const QJsonArray keylessList {QJsonObject {{QStringLiteral("other"), QStringLiteral("x")}}};
-        m_backend->script(action, SandboxServer::json(SandboxServer::envelope(status, QStringLiteral("暂无数据"),
+        (*m_backend)->script(action, SandboxServer::json(SandboxServer::envelope(status, QStringLiteral("暂无数据"),
                                                                               keyless ? keylessList : QJsonArray())));
 
         MerApplyView *view = open(stored());
         QVERIFY(view);
-        QTRY_VERIFY(!m_backend->requestsFor(action).isEmpty());
+        QTRY_VERIFY(!(*m_backend)->requestsFor(action).isEmpty());
         QTRY_VERIFY(!view->waitHud()->isShowing());
         QTRY_COMPARE(::titles(view), titles);
         UiTest::waitForTimersDue(300); // proves that nothing further is asked
         QCOMPARE(::held(view), held);
         for (const QString &other : notAsked)
-            QVERIFY2(m_backend->requestsFor(other).isEmpty(), qPrintable(other));
+            QVERIFY2((*m_backend)->requestsFor(other).isEmpty(), qPrintable(other));
         QCOMPARE(m_delegate.toBefore + m_delegate.toLogin, 0);
         if (status == 0)
             QVERIFY(view->waitHud()->labelText() != QStringLiteral("暂无数据"));
@@ -319,20 +304,21 @@ private Q_SLOTS:
         MerApplyView *view = open();
         QVERIFY(view);
         QVERIFY(waitForFirstVisit(view));
-        SandboxServer::ScriptedAnswer late = listAnswer(QStringLiteral("smallName"), {QStringLiteral("旧小类")});
+        SandboxServer::ScriptedAnswer late = choiceList(QStringLiteral("smallName"), {QStringLiteral("旧小类")});
         late.delayMs = 800;
-        m_backend->scriptSequence(SmallAction, {late, listAnswer(QStringLiteral("smallName"), {QStringLiteral("新小类")})});
-        m_backend.clearRequests();
+        (*m_backend)->scriptSequence(SmallAction,
+                                     {late, choiceList(QStringLiteral("smallName"), {QStringLiteral("新小类")})});
+        m_backend->clearRequests();
 
         QVERIFY(TemporaryTaskDemo::chooseRow(openList(view, MerApplyView::MmcBigTag), 1));
-        QVERIFY(m_backend.waitForRequest(SmallAction));
+        QVERIFY(m_backend->waitForRequest(SmallAction));
         QVERIFY(TemporaryTaskDemo::chooseRow(openList(view, MerApplyView::MmcBigTag), 2));
         QTRY_COMPARE(view->listOf(MerApplyView::MmcSmallTag), QStringList {"新小类"});
-        QTRY_COMPARE(m_backend->heldAnswers(), 0);
+        QTRY_COMPARE((*m_backend)->heldAnswers(), 0);
         UiTest::waitForTimersDue(300); // proves that the late answer changes nothing
         QCOMPARE(view->listOf(MerApplyView::MmcSmallTag), QStringList {"新小类"});
         QCOMPARE(view->mmcBigPid(), QStringLiteral("3"));
-        for (const SandboxServer::RecordedRequest &request : m_backend->requestsFor(MerTypeAction))
+        for (const SandboxServer::RecordedRequest &request : (*m_backend)->requestsFor(MerTypeAction))
             QCOMPARE(request.queryValue("pid"), QStringLiteral("3"));
     }
 
@@ -361,7 +347,7 @@ private Q_SLOTS:
         QFETCH(int, tag);
         QFETCH(bool, refused);
         QFETCH(QString, text);
-        m_backend->script(action, refused ? SandboxServer::statusAnswer(2, text) : SandboxServer::errorPage(502));
+        (*m_backend)->script(action, refused ? SandboxServer::statusAnswer(2, text) : SandboxServer::errorPage(502));
 
         MerApplyView *view = open();
         QVERIFY(view);
@@ -375,7 +361,7 @@ private Q_SLOTS:
         QCOMPARE(view->nameField()->text(), QStringLiteral("李明"));
         QVERIFY(view->choiceField(tag)->title().isNull());
 
-        m_backend->clearScript(action);
+        (*m_backend)->clearScript(action);
         UiTest::tap(view->choiceField(tag));
         QTRY_VERIFY(!view->choiceField(tag)->title().isEmpty());
         QVERIFY(waitForFirstVisit(view));
@@ -401,7 +387,7 @@ private Q_SLOTS:
         QFETCH(int, httpStatus);
         SandboxServer::ScriptedAnswer answer = SandboxServer::expired();
         answer.status = httpStatus;
-        m_backend->script(action, answer);
+        (*m_backend)->script(action, answer);
         MerApplyView *view = open();
         QVERIFY(view);
         QTRY_COMPARE(m_delegate.toLogin, 1);

@@ -12,12 +12,10 @@
 #include "BatchUploadRunner.h"
 #include "PhotoTestSupport.h"
 #include "TestBackend.h"
-#include "UserDefaults.h"
 #include "Image.h"
 #include "LayoutCheck.h"
 #include "LogWatch.h"
-#include "MainScreenTest.h"
-#include "MerchantApplicationScenes.h"
+#include "MerchantApplicationScreenTest.h"
 #include "NavigationController.h"
 #include "PaintedRow.h"
 #include "RowTable.h"
@@ -122,12 +120,12 @@ bool photoExists(const QString &id)
 
 } // namespace
 
-class TestTreatyScreen : public MainScreenTest
+class TestTreatyScreen : public MerchantApplicationScreenTest
 {
     Q_OBJECT
 
 public:
-    TestTreatyScreen() : MainScreenTest(BackEnd::Demo, StubSignIn, TestUsers::ZhangWei) { }
+    TestTreatyScreen() : MerchantApplicationScreenTest(BackEnd::Demo) { }
 
 private:
     QPointer<NavigationController> m_navi;
@@ -137,10 +135,7 @@ private:
     {
         m_screen = qobject_cast<TreatyViewController *>(Storyboard::instantiate("TreatyCollect", "TreatyCollectNavi"));
         QVERIFY(m_screen);
-        m_navi = new NavigationController(new ViewController);
-        Window::instance()->setRootViewController(m_navi);
-        Window::instance()->makeKeyAndVisible();
-        m_navi->pushViewController(m_screen, false);
+        m_navi = ScreenStack::push(m_screen);
         QTRY_VERIFY(m_screen->isAppeared());
     }
 
@@ -176,8 +171,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        MainScreenTest::init();
-        registerMerchantApplicationScenes();
+        MerchantApplicationScreenTest::init();
         Storyboard::replaceSceneForTesting("TreatyCollect", "CollectViewController", [] { return new FormStub; });
         QDir documents(Paths::documents());
         documents.removeRecursively();
@@ -241,11 +235,7 @@ private Q_SLOTS:
     // texts that went out are in the log with the merchants' names masked.
     void uploadTicked()
     {
-        m_backend->setSignedIn(TestUsers::ZhangWei.userId, true);
-        QVariantMap user = UserDefaults::standard().objectForKey(QStringLiteral("userInfo")).toMap();
-        user.insert(BatchTrial::userInfo(m_backend.server().uploadUrl()));
-        UserDefaults::standard().setObject(user, QStringLiteral("userInfo"));
-        UserDefaults::standard().synchronize();
+        QVERIFY(BatchTrial::storeUploadAddresses(m_backend->server().uploadUrl()));
         ApplicationStore store;
         for (const QString id : {"A", "B", "C"})
             QVERIFY(BatchTrial::store(store, id));
@@ -429,13 +419,13 @@ private Q_SLOTS:
     {
         const QString track = Paths::home() + QStringLiteral("/walk.nmea");
         QVERIFY(StoreTest::writeBytes(track, "$GPRMC,013000.00,A,3954.5233,N,11623.8499,E,11.7,90.0,200524,,,A*54\r\n"));
-        const QByteArray original = StoreTest::fileBytes(m_backend.configPath());
+        const QByteArray original = StoreTest::fileBytes(m_backend->configPath());
         QJsonObject config = QJsonDocument::fromJson(original).object();
         config.insert(QStringLiteral("nmeaFile"), track);
-        QVERIFY(StoreTest::writeBytes(m_backend.configPath(), QJsonDocument(config).toJson()));
+        QVERIFY(StoreTest::writeBytes(m_backend->configPath(), QJsonDocument(config).toJson()));
         Config::reload();
         auto restore = qScopeGuard([&] {
-            StoreTest::writeBytes(m_backend.configPath(), original);
+            StoreTest::writeBytes(m_backend->configPath(), original);
             Config::reload();
         });
 

@@ -2,8 +2,8 @@
 // paths: each answer's shape (the keys of the Part's entries, "MerComma" and "merComma" apart),
 // a cascade that goes from every first entry down to fee rates, and the empty lists it answers
 // with status 0.
-#include "MainScreenTest.h"
 #include "MccChoices.h"
+#include "SandboxTest.h"
 #include "TestMain.h"
 
 #include <QJsonArray>
@@ -14,7 +14,7 @@ namespace {
 const QString User = QStringLiteral("10231");
 const QString Org = QStringLiteral("1100");
 
-QStringList keysOf(const QJsonObject &answer)
+QStringList entryKeysOf(const QJsonObject &answer)
 {
     QStringList keys;
     for (const QJsonValue &entry : answer.value("jsonData").toArray())
@@ -32,23 +32,14 @@ QString firstOf(const QJsonObject &answer, const char *key)
 
 } // namespace
 
-class TestSandboxApplyLists : public MainScreenTest
+class TestSandboxApplyLists : public SandboxTest
 {
     Q_OBJECT
 
 public:
-    TestSandboxApplyLists() : MainScreenTest(BackEnd::Demo, NoStubs, std::nullopt) { }
-
-private:
-    QJsonObject ask(const QString &path) { return m_backend.getJson(path); }
+    TestSandboxApplyLists() : SandboxTest(Data::Demo, {User}) { }
 
 private Q_SLOTS:
-    void init()
-    {
-        MainScreenTest::init();
-        m_backend->setSignedIn(User, true);
-    }
-
     void shapes_data()
     {
         QTest::addColumn<QString>("path");
@@ -69,7 +60,7 @@ private Q_SLOTS:
         QCOMPARE(answer.value("status").toInt(), 1);
         QCOMPARE(answer.value("statusInfo").toString(), QStringLiteral("查询成功"));
         QVERIFY(answer.value("jsonData").toArray().size() >= 1);
-        QCOMPARE(keysOf(answer), keys);
+        QCOMPARE(entryKeysOf(answer), keys);
     }
 
     // From each class's first entries down to its fee rates; a class without subclasses, an

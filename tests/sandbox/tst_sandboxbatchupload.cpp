@@ -4,14 +4,12 @@
 // application, and the expired sign-in.
 #include "BatchUpload.h"
 #include "Demo.h"
-#include "TestBackend.h"
+#include "SandboxTest.h"
 #include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <memory>
 
 namespace {
 
@@ -32,12 +30,14 @@ QStringList listed(const QJsonObject &answer)
 
 } // namespace
 
-class TestSandboxBatchUpload : public QObject
+class TestSandboxBatchUpload : public SandboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestSandboxBatchUpload() : SandboxTest(Data::Demo, {QStringLiteral("10231")}) { }
 
+private:
     QJsonObject post(const QString &userId, const QStringList &ids)
     {
         QJsonArray body;
@@ -47,16 +47,6 @@ class TestSandboxBatchUpload : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        (*m_backend)->setSignedIn("10231", true);
-    }
-
-    void cleanup() { m_backend.reset(); }
-
     void accepts_data()
     {
         QTest::addColumn<QStringList>("letThrough"); // empty: no switch, all accepted

@@ -2,48 +2,30 @@
 // the app's own query: the types of the photo entry in the exact shape of the back end's answer,
 // an entry it does not know, and the expired sign-in.
 #include "ApplicationPhotos.h"
-#include "TestBackend.h"
+#include "SandboxTest.h"
 #include "TestMain.h"
 #include "UserRecord.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <memory>
-
 namespace {
 
 const UserRecord ZhangWei(QVariantMap {{"userId", "10231"}, {"orgId", "1100"}});
 
-QStringList keysOf(const QJsonObject &object)
-{
-    QStringList keys = object.keys();
-    keys.sort();
-    return keys;
-}
-
 } // namespace
 
-class TestSandboxMerDocument : public QObject
+class TestSandboxMerDocument : public SandboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<TestBackend> m_backend;
+public:
+    TestSandboxMerDocument() : SandboxTest(Data::Demo, {QStringLiteral("10231")}) { }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_backend = std::make_unique<TestBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->loadDemoData();
-        (*m_backend)->setSignedIn("10231", true);
-    }
-
-    void cleanup() { m_backend.reset(); }
-
     void documentTypes()
     {
-        const QJsonObject answer = m_backend->getJson(ApplicationPhotos::documentTypesPath(ZhangWei, "12", "4"));
+        const QJsonObject answer = ask(ApplicationPhotos::documentTypesPath(ZhangWei, "12", "4"));
         QCOMPARE(keysOf(answer), QStringList({"jsonData", "status", "statusInfo"}));
         QCOMPARE(answer.value("status"), QJsonValue(1));
         const QJsonArray types = answer.value("jsonData").toArray();
@@ -55,11 +37,11 @@ private Q_SLOTS:
 
     void refusals()
     {
-        const QJsonObject unknown = m_backend->getJson(ApplicationPhotos::documentTypesPath(ZhangWei, "99", "4"));
+        const QJsonObject unknown = ask(ApplicationPhotos::documentTypesPath(ZhangWei, "99", "4"));
         QCOMPARE(unknown.value("status"), QJsonValue(0));
         QVERIFY(!unknown.value("statusInfo").toString().isEmpty());
         (*m_backend)->setSignedIn("10231", false);
-        QCOMPARE(m_backend->getJson(ApplicationPhotos::documentTypesPath(ZhangWei, "12", "4")).value("status"),
+        QCOMPARE(ask(ApplicationPhotos::documentTypesPath(ZhangWei, "12", "4")).value("status"),
                  QJsonValue(-1));
     }
 };

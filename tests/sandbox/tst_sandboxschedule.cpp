@@ -24,13 +24,6 @@ QString today()
     return QDate::currentDate().toString("yyyy/MM/dd");
 }
 
-QStringList keysOf(const QJsonObject &object)
-{
-    QStringList keys = object.keys();
-    keys.sort();
-    return keys;
-}
-
 } // namespace
 
 class TestSandboxSchedule : public SandboxTest

@@ -18,6 +18,13 @@ void SandboxTest::init()
         (*m_backend)->setSignedIn(userId, true);
 }
 
+QStringList SandboxTest::keysOf(const QJsonObject &object)
+{
+    QStringList keys = object.keys();
+    keys.sort();
+    return keys;
+}
+
 void SandboxTest::cleanup()
 {
     m_backend.reset();

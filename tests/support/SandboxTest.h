@@ -28,6 +28,9 @@ protected:
     // The back end's answer to a GET of path (below its base address), as JSON.
     QJsonObject ask(const QString &path) { return m_backend->getJson(path); }
 
+    // An answer's keys in order, to compare its shape with the back end's.
+    static QStringList keysOf(const QJsonObject &object);
+
 protected Q_SLOTS:
     void init();
     void cleanup();

@@ -4,6 +4,7 @@
 // end's own shapes, one builder per action, for the screen tests to script a particular record
 // with. The actions that carry nothing but their outcome (saving and retransmitting a TMS
 // request) answer SandboxServer::statusAnswer.
+#include "RegionAnswers.h"
 #include "SandboxServer.h"
 
 #include <QJsonArray>
@@ -20,6 +21,10 @@ inline const QString AppAction = QStringLiteral("businessManage/getStockMerchant
 inline const QString TmsListAction = QStringLiteral("taskManage/getTMS");
 inline const QString TmsRetransmitAction = QStringLiteral("taskManage/updateTMS");
 inline const QString TmsSaveAction = QStringLiteral("taskManage/saveTMS");
+inline const QString ChangeMaterialAction = QStringLiteral("/businessManage/saveMerchantInfoBaseChange");
+
+// The region lists, as every subsystem's tests have them (a branch's change of material).
+using namespace RegionAnswers;
 
 // The answer of the merchant search, the branches and the applications: "status", "statusInfo"
 // and "modelMapList".

@@ -34,16 +34,37 @@ SandboxServer::ScriptedAnswer progressAnswer(const QJsonValue &status, const QJs
     return SandboxServer::json(QJsonObject {{"status", status}, {"statusinfo", "查询成功"}, {"jsonData", records}});
 }
 
-QJsonObject province(const QString &name, const QString &code)
+QJsonObject templateEntry(const QJsonValue &actionId, const QString &name)
 {
-    return {{QStringLiteral("provinceName"), name}, {QStringLiteral("provinceCode"), code}};
+    return {{"actionId", actionId}, {"actionName", name}, {"templetVersion", "4"}};
 }
 
-SandboxServer::ScriptedAnswer provinces(const QJsonArray &list)
+SandboxServer::ScriptedAnswer templateAnswer(const QJsonArray &entries)
 {
-    return SandboxServer::json(QJsonObject {{QStringLiteral("status"), 1},
-                                            {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
-                                            {QStringLiteral("provinceList"), list}});
+    return SandboxServer::json(QJsonObject {{"status", 1}, {"statusInfo", "模板加载成功"}, {"jsonData", entries}});
+}
+
+SandboxServer::ScriptedAnswer choiceList(const QString &key, const QStringList &names, int status)
+{
+    QJsonArray list;
+    for (const QString &name : names)
+        list.append(QJsonObject {{key, name}});
+    return SandboxServer::json(SandboxServer::envelope(status, QStringLiteral("查询成功"), list));
+}
+
+QByteArray applicationsAnswer(int status, const QString &text, const QStringList &ids)
+{
+    QJsonArray listed;
+    for (const QString &id : ids)
+        listed.append(QJsonObject {{"id", id}});
+    return SandboxServer::envelope(status, text, QJsonArray {}, {{"merChantList", listed}});
+}
+
+SandboxServer::ScriptedAnswer dropped()
+{
+    SandboxServer::ScriptedAnswer answer;
+    answer.dropConnection = true;
+    return answer;
 }
 
 } // namespace MerchantApplicationAnswers
