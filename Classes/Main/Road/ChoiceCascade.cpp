@@ -10,7 +10,7 @@ ChoiceCascade::ChoiceCascade(const QList<Level> &levels, const Options &options,
 {
     for (const Level &level : levels) {
         LevelState state;
-        state.spec = level;
+        state.definition = level;
         m_levels.append(state);
     }
 }
@@ -127,7 +127,7 @@ void ChoiceCascade::send(int level, const Load &load)
     state.loading = true;
     Q_EMIT loadStarted(level);
     RemoteCall::Request request;
-    request.path = state.spec.path(load.above);
+    request.path = state.definition.path(load.above);
     request.method = m_options.method;
     request.body = m_options.body;
     request.expiredInFailure = m_options.expiredInFailure;
@@ -165,16 +165,16 @@ void ChoiceCascade::take(int level, const Load &load, const RemoteCall::Result &
     }
 
     state.failed.reset();
-    const Level &spec = state.spec;
+    const Level &definition = state.definition;
     QList<Entry> entries;
-    const QJsonArray list = result.answer.list(spec.listKey);
+    const QJsonArray list = result.answer.list(definition.listKey);
     for (const QJsonValue &item : list) {
         const QJsonObject object = item.toObject();
-        const QString name = AnswerEnvelope::textOf(object.value(spec.nameKey).toVariant());
+        const QString name = AnswerEnvelope::textOf(object.value(definition.nameKey).toVariant());
         // An entry without a text offers nothing to choose (a blank row, a blank field).
         if (name.isEmpty())
             continue;
-        entries.append({name, spec.codeKey.isEmpty() ? name : AnswerEnvelope::textOf(object.value(spec.codeKey).toVariant())});
+        entries.append({name, definition.codeKey.isEmpty() ? name : AnswerEnvelope::textOf(object.value(definition.codeKey).toVariant())});
     }
     takeEntries(level, load, entries, result.statusInfo());
 }
@@ -193,7 +193,7 @@ void ChoiceCascade::takeEntries(int level, const Load &load, const QList<Entry> 
     if (entries.isEmpty()) {
         // Nothing to choose from. Where the choice goes with its list, an entry chosen from
         // another list would be one that does not exist.
-        const WhenEmpty rule = state.spec.whenEmpty;
+        const WhenEmpty rule = state.definition.whenEmpty;
         // A record's own code is kept as the record has it.
         const bool kept = preselect.kind == Preselect::Keep || preselect.kind == Preselect::ByRecordCode;
         if (rule == WhenEmpty::Clear || (rule == WhenEmpty::ClearUnlessKept && !kept)) {
@@ -244,7 +244,7 @@ int ChoiceCascade::pick(int level, const Preselect &preselect) const
         if (state.choice.code.isEmpty())
             return 0;
         const int index = int(codes(level).indexOf(state.choice.code));
-        if (index >= 0 || state.spec.codeKey.isEmpty())
+        if (index >= 0 || state.definition.codeKey.isEmpty())
             return index;
         return 0;
     }

@@ -187,7 +187,7 @@ private:
     };
     struct LevelState
     {
-        Level spec;
+        Level definition;
         QList<Entry> entries;
         Entry choice;
         bool byHand = false;
