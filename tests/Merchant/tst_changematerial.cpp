@@ -1,9 +1,11 @@
 // The change of a branch's material through its real widgets, opened from the branch detail,
 // against the demo back end over real HTTP: the pre-fill and the branch's own region codes once
-// the three lists are in (a branch without a province asks with an empty code), another province
-// resetting city and county, what goes over the wire for "否" and "是", a second tap while the
-// change is out, the answers to the change, the required parts, region lists that fail and are
-// asked for again, and the layout at two window sizes.
+// the three lists are in (a branch without a province asks with an empty code), two branches of
+// different provinces one after the other, another province resetting city and county, what goes
+// over the wire for "否" and "是", the filed change said before the screen goes, a second tap
+// while the change is out, the answers to the change, the required parts (the first empty one
+// named and brought forward), region lists that fail and are asked for again, the return keys,
+// and the layout at two window sizes.
 #include "AlertView.h"
 #include "BranchDetailsViewController.h"
 #include "ChangeMaterialViewController.h"
@@ -13,14 +15,20 @@
 #include "LayoutCheck.h"
 #include "MerchantTests.h"
 #include "RegionFields.h"
+#include "ReturnKey.h"
 #include "TemporaryTaskDemo.h"
 #include "TestMain.h"
 #include "TouchScrollArea.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QInputMethodQueryEvent>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 using namespace MerchantTests;
 
@@ -69,14 +77,20 @@ private:
     QPointer<BranchDetailsViewController> m_branch;
     QPointer<ChangeMaterialViewController> m_screen;
 
-    // The branch detail of branch, and its change of material opened by its button.
+    // The branch detail of branch, and its change of material opened by its button; the detail
+    // goes onto the navigation of the screens before when there is one (a second branch of the
+    // same merchant).
     void open(const QJsonObject &branch)
     {
         m_branch = qobject_cast<BranchDetailsViewController *>(Storyboard::instantiate("MerchantSearch", "BranchDetails"));
         QVERIFY(m_branch);
         QVERIFY(HandOver::set(m_branch, "branchDictory", branch.toVariantMap()));
         QVERIFY(HandOver::set(m_branch, "tempId", QStringLiteral("C1100054110001")));
-        m_navi = push(m_branch);
+        if (m_navi)
+            m_navi->pushViewController(m_branch, false);
+        else
+            m_navi = push(m_branch);
+        QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "Changebutton"));
         QTRY_VERIFY(qobject_cast<ChangeMaterialViewController *>(m_navi->topViewController()));
         m_screen = qobject_cast<ChangeMaterialViewController *>(m_navi->topViewController());
@@ -179,6 +193,8 @@ private Q_SLOTS:
         // A fix is there; "否" still sends no position.
         m_screen->locationManager(nullptr, QGeoPositionInfo(QGeoCoordinate(39.90872, 116.3975), QDateTime::currentDateTimeUtc()), {});
         completeAddress();
+        QElapsedTimer since;
+        since.start();
         submit("否");
         QVERIFY(UiTest::waitForHudText(ChangeMaterialViewController::sendingText()));
         const auto change = m_backend->waitForRequest(ChangeMaterialAction);
@@ -200,8 +216,80 @@ private Q_SLOTS:
         QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(bean.value("collectTime").toString()).hasMatch());
         QVERIFY(QRegularExpression("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$").match(bean.value("id").toString()).hasMatch());
         QCOMPARE(bean.value("reqNo"), bean.value("id"));
-        // Filed: back to the branch.
+        // Filed: said, and once it has been read back to the branch.
+        QVERIFY(UiTest::waitForHudText(ChangeMaterialViewController::filedText()));
+        QCOMPARE(UiTest::checkDelay(since, qRound(ChangeMaterialViewController::FiledSeconds * 1000),
+                                    [this] { return m_navi->topViewController() == m_branch.data(); }),
+                 QString());
+    }
+
+    // Two branches in different provinces whose names begin alike, opened one after the other
+    // from the same merchant: each opening preselects its own branch's province, city and county
+    // and sends their codes, whatever was chosen or filed before.
+    void secondBranchOwnRegions_data()
+    {
+        QTest::addColumn<int>("firstProvinceRow"); // -1: the first branch's own province left alone
+        QTest::newRow("first left alone") << -1;
+        QTest::newRow("first changed to 河北省") << 1;
+    }
+
+    void secondBranchOwnRegions()
+    {
+        QFETCH(int, firstProvinceRow);
+        open(branchWithCodes("410000", "410300", "410303"));
+        QVERIFY(m_screen);
+        QVERIFY(regionsSettled());
+        QCOMPARE(titles(m_screen), (QStringList {"河南省", "洛阳市", "西工区"}));
+        if (firstProvinceRow >= 0) {
+            chooseRegion(RegionCascade::Province, m_screen->provinceseletefield(), firstProvinceRow);
+            QTRY_COMPARE(titles(m_screen), (QStringList {"河北省", "石家庄市", "长安区"}));
+            QVERIFY(regionsSettled());
+        }
+        completeAddress();
+        submit("否");
+        QVERIFY(m_backend->waitForRequest(ChangeMaterialAction));
         QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
+        m_navi->popViewController(false);
+        QTRY_VERIFY(!m_branch);
+        m_backend->clearRequests();
+
+        QJsonObject second = branchWithCodes("130000", "130600", "130606");
+        second.insert("briefName", "保定店");
+        second.insert("submerchantId", "S保定店");
+        open(second);
+        QVERIFY(m_screen);
+        QVERIFY(regionsSettled());
+        QCOMPARE(titles(m_screen), (QStringList {"河北省", "保定市", "莲池区"}));
+        QCOMPARE(m_screen->provinceId(), std::optional<QString>("130000"));
+        QCOMPARE(m_screen->cityId(), std::optional<QString>("130600"));
+        QCOMPARE(m_screen->areaId(), std::optional<QString>("130606"));
+        completeAddress();
+        submit("否");
+        const auto change = m_backend->waitForRequest(ChangeMaterialAction);
+        QVERIFY(change);
+        const QJsonObject bean = beanOf(*change);
+        QCOMPARE(bean.value("subMerchantId").toString(), QStringLiteral("S保定店"));
+        QCOMPARE((QStringList {bean.value("province").toString(), bean.value("city").toString(),
+                               bean.value("county").toString()}),
+                 (QStringList {"130000", "130600", "130606"}));
+    }
+
+    // The branch keeps one number: a landline pre-fills the telephone and leaves the mobile to be
+    // typed. Its address stands beside the address rows, which start empty.
+    void landlineAndAddress()
+    {
+        QJsonObject branch = branchWithCodes("110000", "110100", "110101");
+        branch.insert("tel", "010-65126677");
+        branch.insert("addr", "北京市东城区王府井大街255号");
+        open(branch);
+        QVERIFY(m_screen);
+        QCOMPARE(field("contactTellfield")->text(), QStringLiteral("010-65126677"));
+        QCOMPARE(field("contactPhonefield")->text(), QString());
+        auto *current = UiTest::find<QLabel>(m_screen, "currentAddressLabel");
+        QVERIFY(current);
+        QCOMPARE(current->text(), QStringLiteral("现地址：北京市东城区王府井大街255号"));
+        for (const char *name : {"roadfield", "houseNumberField", "addressoverfield"})
+            QVERIFY2(field(name)->text().isEmpty(), name);
     }
 
     // Another province: the city and the county show the first entries of the new lists, and
@@ -308,21 +396,46 @@ private Q_SLOTS:
         QCOMPARE(field("addressoverfield")->text(), QStringLiteral("希格玛大厦1层"));
     }
 
-    // A required part that is the empty text stops the change before the question; blanks do not.
+    // A required part that is the empty text stops the change before the question, named, and is
+    // brought into view ready for typing; blanks do not stop it.
+    void requiredParts_data()
+    {
+        QTest::addColumn<QString>("cleared");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("key"); // the change's property
+        QTest::newRow("name, at the top") << "merchantNamefield" << "商户名称" << "name";
+        QTest::newRow("house number, further down") << "houseNumberField" << "商户地址（门牌号）" << "houseNumber";
+        QTest::newRow("the rest of the address, at the bottom") << "addressoverfield" << "地址剩余部分" << "addrestLast";
+    }
+
     void requiredParts()
     {
+        QFETCH(QString, cleared);
+        QFETCH(QString, named);
+        QFETCH(QString, key);
         open(branchWithCodes("410000", "410300", "410303"));
         QVERIFY(regionsSettled());
         completeAddress();
-        field("merchantNamefield")->clear();
+        DIYTextField *empty = m_screen->textField(cleared);
+        empty->clear();
+        TouchScrollArea *scroll = m_screen->changeMaterScrollView();
+        // From the other end of the form than the empty part.
+        QScrollBar *bar = scroll->verticalScrollBar();
+        bar->setValue(cleared == "merchantNamefield" ? bar->maximum() : 0);
+        m_screen->setFocus();
         UiTest::tap(m_screen->sumbitbtn());
-        QVERIFY(UiTest::waitForHudText(ChangeMaterialViewController::missingText()));
+        QVERIFY(UiTest::waitForHudText(ChangeMaterialViewController::missingText(named)));
+        QVERIFY(UiTest::visibleHudText(m_screen).contains(named));
         QVERIFY(!TemporaryTaskDemo::openAlert(OnSite));
-        field("merchantNamefield")->setText(" ");
+        QTRY_VERIFY(empty->hasFocus());
+        const QRect shown(empty->mapTo(scroll->viewport(), QPoint()), empty->size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown), qPrintable(named));
+        QTRY_VERIFY(!UiTest::hudShowing(m_screen));
+        empty->setText(" ");
         submit("否");
         const auto change = m_backend->waitForRequest(ChangeMaterialAction);
         QVERIFY(change);
-        QCOMPARE(beanOf(*change).value("name").toString(), QStringLiteral(" "));
+        QCOMPARE(beanOf(*change).value(key).toString(), QStringLiteral(" "));
     }
 
     // A region list that fails says "请求出错" (a refusal its own text) and keeps the form; a tap
@@ -356,6 +469,28 @@ private Q_SLOTS:
         (*m_backend)->script(CityAction, SandboxServer::expired());
         chooseRegion(RegionCascade::Province, m_screen->provinceseletefield(), 0);
         QTRY_VERIFY(ScreenStack::signInShown());
+    }
+
+    // The keyboard's return key says "Next" where Return moves on and "Done" in the remark; the
+    // phone and number pads have none of their own.
+    void returnKeyLabels()
+    {
+        open(branchWithCodes("410000", "410300", "410303"));
+        QVERIFY(m_screen);
+        for (const char *name : {"merchantNamefield", "merchantabbreviationfield", "contactPeoplefield", "mailboxfield",
+                                 "roadfield", "houseNumberField", "addressoverfield"})
+            QVERIFY2(ReturnKey::of(field(name)) == Qt::EnterKeyNext, name);
+        QCOMPARE(ReturnKey::of(m_screen->comentsView()), Qt::EnterKeyDone);
+        for (const char *name : {"contactTellfield", "contactPhonefield", "faxfield", "postalnumbelfield"})
+            QVERIFY2(ReturnKey::of(field(name)) == Qt::EnterKeyDefault, name);
+        // The keyboard asks the field in focus, all its questions at once; the field still answers
+        // the others.
+        QVERIFY(UiTest::startTyping(field("roadfield")));
+        QInputMethodQueryEvent query(Qt::ImEnterKeyType | Qt::ImHints | Qt::ImEnabled);
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query);
+        QCOMPARE(query.value(Qt::ImEnterKeyType).toInt(), int(Qt::EnterKeyNext));
+        QVERIFY(query.value(Qt::ImEnabled).toBool());
+        QCOMPARE(query.value(Qt::ImHints).toInt(), int(field("roadfield")->inputMethodHints()));
     }
 
     // Return moves on through the fields that have a next one and ends the remark's typing
@@ -405,6 +540,11 @@ private Q_SLOTS:
         scroll->ensureWidgetVisible(m_screen->sumbitbtn());
         const QRect button(m_screen->sumbitbtn()->mapTo(m_screen, QPoint()), m_screen->sumbitbtn()->size());
         QVERIFY(m_screen->rect().contains(button));
+        // As wide as the fields, and clear of the window's edge at the end of the form.
+        QCOMPARE(m_screen->sumbitbtn()->width(), field("addressoverfield")->width());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        const int below = m_screen->height() - m_screen->sumbitbtn()->mapTo(m_screen, QPoint(0, m_screen->sumbitbtn()->height())).y();
+        QVERIFY2(below >= 20, qPrintable(QString::number(below)));
         QCOMPARE(UiTest::tappable(m_screen->sumbitbtn(), m_screen->sumbitbtn()->rect().center()), QString());
 
         // The remark near the bottom rises above a keyboard a third of the window high.

@@ -59,9 +59,10 @@ class TestMaterialChange : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Both names come from the short name and the mobile from the telephone; the telephone, road,
-    // number, the rest of the address and the remark start empty. What the branch lacks (or has
-    // as null) starts empty, and a region code it lacks is no code at all.
+    // Both names come from the short name; the branch's one number is the mobile when it is a
+    // mobile number and the telephone otherwise, the other starting empty; road, number, the rest
+    // of the address and the remark start empty. What the branch lacks (or has as null) starts
+    // empty, and a region code it lacks is no code at all.
     void prefilled_data()
     {
         QTest::addColumn<QVariantMap>("branch");
@@ -72,6 +73,13 @@ private Q_SLOTS:
                                       << QStringList {"知春路店", "知春路店", "陈丽", "", "13911023456", "010-62510002",
                                                       "zcl@hualian.example", "100083"}
                                       << QStringList {"110000", "110100", "110108"};
+        QVariantMap landline = branch();
+        landline.insert("tel", "010-65126677");
+        QTest::newRow("a landline is the telephone")
+            << landline
+            << QStringList {"知春路店", "知春路店", "陈丽", "010-65126677", "", "010-62510002", "zcl@hualian.example",
+                            "100083"}
+            << QStringList {"110000", "110100", "110108"};
         QVariantMap sparse = branch();
         for (const char *key : {"tel", "fax", "province", "county"})
             sparse.remove(key);
@@ -101,6 +109,29 @@ private Q_SLOTS:
         const auto shown = [](const std::optional<QString> &code) { return code ? *code : QStringLiteral("-"); };
         QCOMPARE((QStringList {shown(form.province), shown(form.city), shown(form.county)}), codes);
         QVERIFY(form.road.isEmpty() && form.houseNumber.isEmpty() && form.addrestLast.isEmpty() && form.remark.isEmpty());
+    }
+
+    void mobileNumbers_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("mobile");
+        QTest::newRow("mobile") << "13911023456" << true;
+        QTest::newRow("written in groups") << "139 1102 3456" << true;
+        QTest::newRow("with hyphens") << "139-1102-3456" << true;
+        QTest::newRow("with the country code") << "+8613911023456" << true;
+        QTest::newRow("Beijing landline") << "010-65126677" << false;
+        QTest::newRow("landline without area code") << "65126677" << false;
+        QTest::newRow("a digit short") << "1391102345" << false;
+        QTest::newRow("a digit too many") << "139110234567" << false;
+        QTest::newRow("service number") << "400-810-8888" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void mobileNumbers()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, mobile);
+        QCOMPARE(MerchantBaseInfoChange::isMobileNumber(number), mobile);
     }
 
     // Every property under its own name, the two dates never, disposeState the number 0.

@@ -2,6 +2,8 @@
 
 #include "Formats.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // A value the branch or the user record holds, as text; no value when it is missing or null.
@@ -33,6 +35,16 @@ QVariant code(const std::optional<QString> &value)
 }
 
 } // namespace
+
+bool MerchantBaseInfoChange::isMobileNumber(const QString &number)
+{
+    // Eleven digits from 1, as the mainland's mobiles are written, with or without the country
+    // code and with the blanks and hyphens people put in.
+    static const QRegularExpression mobile(QStringLiteral("^(\\+?86)?1\\d{10}$"));
+    QString digits = number;
+    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+    return mobile.match(digits).hasMatch();
+}
 
 const QList<RecordField<MerchantBaseInfoChange>> &MerchantBaseInfoChange::fields()
 {
@@ -106,7 +118,10 @@ MerchantBaseInfoChange::Form MerchantBaseInfoChange::prefilled(const BranchInfo 
     form.name = MerchantValues::shown(branch, QStringLiteral("briefName"));
     form.briefName = form.name;
     form.contactPerson = MerchantValues::shown(branch, QStringLiteral("contactPerson"));
-    form.contactMobile = MerchantValues::shown(branch, QStringLiteral("tel"));
+    // The branch keeps one number; it goes where it belongs, so that a landline never stands as
+    // the mobile (the user fills in the other, both being required).
+    const QString tel = MerchantValues::shown(branch, QStringLiteral("tel"));
+    (isMobileNumber(tel) ? form.contactMobile : form.contactTel) = tel;
     form.fax = MerchantValues::shown(branch, QStringLiteral("fax"));
     form.email = MerchantValues::shown(branch, QStringLiteral("email"));
     form.zipCode = MerchantValues::shown(branch, QStringLiteral("zipCode"));

@@ -74,10 +74,15 @@ struct MerchantBaseInfoChange
                                        const QVariantMap &userInfo, const QDateTime &tappedAt);
 
     // The fields of the form that start from the branch: both names from "briefName", the
-    // mobile from "tel" (the telephone starts empty), and the contact, fax, e-mail and postcode
-    // from their own keys. Region codes are the branch's "province", "city" and "county", absent
+    // branch's one number "tel" as the mobile when it is a mobile number and as the telephone
+    // otherwise (the other starts empty), and the contact, fax, e-mail and postcode from their own
+    // keys. Road, house number and the rest of the address start empty: the branch keeps its
+    // address as one text. Region codes are the branch's "province", "city" and "county", absent
     // when it has none.
     static Form prefilled(const BranchInfo &branch);
+    // A mainland mobile number: 11 digits from 1, maybe after "86" or "+86", blanks and hyphens
+    // aside.
+    static bool isMobileNumber(const QString &number);
 
     // The required properties in the order they are checked: name, briefName, contactPerson,
     // contactMobile, contactTel, province, city, county, road, houseNumber, addrestLast. The first

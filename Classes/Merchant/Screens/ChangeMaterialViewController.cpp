@@ -13,6 +13,7 @@
 #include "PopAfter.h"
 #include "ProgressHud.h"
 #include "RegionFields.h"
+#include "ReturnKey.h"
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
 #include "SiteLocation.h"
@@ -26,6 +27,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,8 +42,9 @@ const QString JournalKind = QStringLiteral("materialChange");
 
 constexpr int TextPixelSize = 17;
 constexpr int UnitPixelSize = 18;
-constexpr double ButtonWidth = 288;
 constexpr double ButtonHeight = 44;
+// Below the button, so that it does not end at the window's edge when the form is scrolled down.
+constexpr double BottomMargin = 30;
 
 // The kinds of keyboard a field asks for.
 enum class Keys { Default, Phone, Number };
@@ -73,6 +76,29 @@ const std::pair<const char *, const char *> NextField[] = {
     {"mailboxfield", "postalnumbelfield"},
     {"roadfield", "houseNumberField"},
     {"houseNumberField", "addressoverfield"},
+};
+
+// The required parts as the change names them (MerchantBaseInfoChange::firstMissing), with the
+// control that holds each and the name the user reads for it.
+struct RequiredPart
+{
+    const char *key;
+    const char *control;
+    const char *shown;
+};
+
+const RequiredPart RequiredParts[] = {
+    {"name", "merchantNamefield", "商户名称"},
+    {"briefName", "merchantabbreviationfield", "商户简称"},
+    {"contactPerson", "contactPeoplefield", "联系人"},
+    {"contactTel", "contactTellfield", "联系电话"},
+    {"contactMobile", "contactPhonefield", "联系手机号码"},
+    {"province", "provinceseletefield", "商户地址（省）"},
+    {"city", "cityslectefield", "商户地址（市）"},
+    {"county", "areaselectfield", "商户地址（县区）"},
+    {"road", "roadfield", "商户地址（路）"},
+    {"houseNumber", "houseNumberField", "商户地址（门牌号）"},
+    {"addrestLast", "addressoverfield", "地址剩余部分"},
 };
 
 DIYTextField *makeField(QWidget *content, const QRectF &frame, const char *name, Keys keys)
@@ -157,6 +183,22 @@ void ChangeMaterialViewController::buildView()
         m_textFields.append(field);
     }
     MerchantCard::addCaption(m_backControl, card, 8, QStringLiteral("商户地址(必填)"));
+    // The branch keeps its address as one text, which the rows below take apart: it stands beside
+    // their caption to be copied from.
+    const QString address = MerchantValues::shown(m_changeDictory, QStringLiteral("addr"));
+    if (!address.isEmpty()) {
+        const QRectF captionFrame = card.caption(8);
+        const QRectF frame(captionFrame.right() + 10, captionFrame.y(), w + CardLayout::Left - captionFrame.right() - 10,
+                           captionFrame.height());
+        QLabel *current = ScreenLook::plainLabel(QString(), m_backControl);
+        current->setObjectName(QStringLiteral("currentAddressLabel"));
+        ScreenLook::setTextLook(current, QColor(120, 120, 120), 15);
+        current->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        current->setGeometry(frame.toRect());
+        current->setText(QFontMetrics(current->font())
+                             .elidedText(QStringLiteral("现地址：") + address, Qt::ElideMiddle, current->width()));
+        current->setToolTip(address);
+    }
 
     // The address rows: three region fields and two text fields, each with its unit at the right.
     const char *regionNames[] = {"provinceseletefield", "cityslectefield", "areaselectfield"};
@@ -202,7 +244,8 @@ void ChangeMaterialViewController::buildView()
 
     m_sumbitbtn = ScreenLook::actionButton(QStringLiteral("提交"), m_backControl);
     m_sumbitbtn->setObjectName(QStringLiteral("sumbitbtn"));
-    const QRectF button(CardLayout::Left, remark.bottom() + 20, ButtonWidth, ButtonHeight);
+    // As wide as the fields above it, as the app's other forms end.
+    const QRectF button(CardLayout::Left, remark.bottom() + 20, w, ButtonHeight);
     m_sumbitbtn->setGeometry(button.toRect());
     // On touch-down, as the form has always sent.
     connect(m_sumbitbtn, &QPushButton::pressed, this, &ChangeMaterialViewController::btnsumbit);
@@ -210,12 +253,15 @@ void ChangeMaterialViewController::buildView()
     for (const auto &[from, to] : NextField) {
         DIYTextField *next = textField(QLatin1String(to));
         connect(textField(QLatin1String(from)), &QLineEdit::returnPressed, next, [next] { next->setFocus(); });
+        ReturnKey::set(textField(QLatin1String(from)), Qt::EnterKeyNext);
     }
-    // The rest of the address goes on to the remark.
+    // The rest of the address goes on to the remark, whose Return ends the typing.
     connect(textField(QStringLiteral("addressoverfield")), &QLineEdit::returnPressed, m_comentsView,
             [this] { m_comentsView->setFocus(); });
+    ReturnKey::set(textField(QStringLiteral("addressoverfield")), Qt::EnterKeyNext);
+    ReturnKey::set(m_comentsView, Qt::EnterKeyDone);
 
-    m_backControl->resize(width(), qCeil(button.bottom() + 10));
+    m_backControl->resize(width(), qCeil(button.bottom() + BottomMargin));
     m_scrollView->setWidget(m_backControl);
 }
 
@@ -320,17 +366,41 @@ MerchantBaseInfoChange::Form ChangeMaterialViewController::form() const
 
 void ChangeMaterialViewController::btnsumbit()
 {
-    // A change on its way, or the question about it still open: this tap sends nothing.
-    if (m_submit.isBusy() || m_onSiteAlert)
+    // A change on its way, the question about it still open, or the change filed: this tap sends
+    // nothing.
+    if (m_submit.isBusy() || m_onSiteAlert || m_filed)
         return;
     m_base = MerchantBaseInfoChange::make(form(), m_changeDictory, m_tempId, m_userInfoDict,
                                           QDateTime::currentDateTime());
     m_hud->raise();
-    if (m_base.firstMissing()) {
-        showOverlayText(m_hud, missingText(), MissingSeconds);
+    if (const std::optional<QString> missing = m_base.firstMissing()) {
+        showMissing(*missing);
         return;
     }
     askOnSite();
+}
+
+void ChangeMaterialViewController::showMissing(const QString &key)
+{
+    for (const RequiredPart &part : RequiredParts) {
+        if (key != QLatin1String(part.key))
+            continue;
+        showOverlayText(m_hud, missingText(QString::fromUtf8(part.shown)), MissingSeconds);
+        // The part is brought into view, and a text is ready to be typed into.
+        if (auto *control = m_backControl->findChild<QWidget *>(QLatin1String(part.control))) {
+            m_scrollView->ensureWidgetVisible(control, 0, 40);
+            if (qobject_cast<DIYTextField *>(control))
+                control->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    showOverlayText(m_hud, missingText(QString()), MissingSeconds);
+}
+
+QString ChangeMaterialViewController::missingText(const QString &part)
+{
+    const QString text = QStringLiteral("请将必填部分填写完整");
+    return part.isEmpty() ? text : text + QStringLiteral("：") + part;
 }
 
 void ChangeMaterialViewController::askOnSite()
@@ -380,9 +450,11 @@ void ChangeMaterialViewController::submissionEnded(const SubmissionJob::Result &
     using Outcome = SubmissionJob::Outcome;
     switch (result.outcome) {
     case Outcome::Done:
-        // Back to the branch; the overlay goes with the screen.
-        m_hud->hide(false);
-        popIfOnTop(this);
+        // Filed: said long enough to be read, then back to the branch; the overlay goes with the
+        // screen.
+        m_filed = true;
+        showOverlayText(m_hud, filedText(), FiledSeconds);
+        popAfter(this, qRound(FiledSeconds * 1000));
         return;
     case Outcome::TextFailed:
         showOverlayText(m_hud, noAnswerText(), FailedSeconds);

@@ -31,10 +31,11 @@ class SubmissionJournal;
 class TouchScrollArea;
 
 // The change of one branch's material: a form that starts from the branch (both names from its
-// short name, the mobile from its telephone, its own province, city and county chosen once their
-// lists are in), the required parts checked, "是否在现场" asked, and the change filed as one POST
-// with a new request id and, on site, the position. A filed change takes the user back to the
-// branch.
+// short name, its number as the mobile or the telephone, whichever it is, its own province, city
+// and county chosen once their lists are in, its address shown beside the address rows), the
+// required parts checked (the first empty one named and brought into view), "是否在现场" asked,
+// and the change filed as one POST with a new request id and, on site, the position. A filed
+// change says so and takes the user back to the branch.
 class ChangeMaterialViewController : public ViewController, public DIYSelectFieldDelegate
 {
     Q_OBJECT
@@ -45,17 +46,21 @@ public:
     explicit ChangeMaterialViewController(QWidget *parent = nullptr);
 
     static constexpr int OnSiteAlertTag = 701;
-    // How long the overlay's texts stay: a required part missing, a refusal, no answer.
-    static constexpr double MissingSeconds = 1.0;
+    // How long the overlay's texts stay: a required part missing (named, so a little longer than
+    // a bare word), a refusal, no answer, the change filed (before the screen goes).
+    static constexpr double MissingSeconds = 1.5;
     static constexpr double RefusedSeconds = 0.3;
     static constexpr double FailedSeconds = 0.5;
+    static constexpr double FiledSeconds = 1.5;
 
     QVariantMap changeDictory() const { return m_changeDictory; }
     void setChangeDictory(const QVariantMap &branch) { m_changeDictory = branch; }
     QString tempId() const { return m_tempId; }
     void setTempId(const QString &tempId) { m_tempId = tempId; }
 
-    static QString missingText() { return QStringLiteral("请将必填部分填写完整"); }
+    // What a tap on "提交" says when a required part is empty, naming it (the bare text without).
+    static QString missingText(const QString &part);
+    static QString filedText() { return QStringLiteral("已提交资料变更"); }
     static QString sendingText() { return QStringLiteral("提交中"); }
     static QString noAnswerText() { return QStringLiteral("请求失败"); }
 
@@ -106,6 +111,7 @@ protected:
 private:
     void buildView();
     void bindRegion();
+    void showMissing(const QString &key);
     void askOnSite();
     void Postup();
     void submissionEnded(const SubmissionJob::Result &result);
@@ -133,6 +139,8 @@ private:
     bool m_isPostGps = false;
 
     MerchantBaseInfoChange m_base;
+    // The back end has the change: nothing more is sent from this form.
+    bool m_filed = false;
     QPointer<AlertView> m_onSiteAlert;
     // A change is out: another tap on "提交" sends nothing until its answer.
     OneAtATime m_submit;
