@@ -230,14 +230,15 @@ private Q_SLOTS:
         QTRY_COMPARE(m_screen->y(), 0);
     }
 
-    // The request's outcomes: saved goes back to the list; refused, failed or a second tap while
-    // it is out keep the screen as typed; the overlay turns while the request is out.
+    // The request's outcomes: saved says so on this screen, then goes back to the list; refused,
+    // failed or a second tap while it is out keep the screen as typed; the overlay turns while the
+    // request is out.
     void outcomes_data()
     {
         QTest::addColumn<SandboxServer::ScriptedAnswer>("answer");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("back");
-        QTest::newRow("saved") << SandboxServer::statusAnswer(1, "提交成功") << "提交成功" << true;
+        QTest::newRow("saved") << SandboxServer::statusAnswer(1, "提交成功") << AddTMSViewController::savedText() << true;
         QTest::newRow("refused") << SandboxServer::statusAnswer(0, "终端不存在") << "终端不存在" << false;
         QTest::newRow("not JSON") << SandboxServer::errorPage(500) << "请求出错" << false;
     }
@@ -261,6 +262,11 @@ private Q_SLOTS:
         m_screen->submitBtn();
         QVERIFY(m_backend->waitForRequest(TmsSaveAction));
         if (back) {
+            // Read here, before the list's own answer could take its place.
+            QVERIFY(UiTest::waitForHudText(shown));
+            QCOMPARE(m_navi->topViewController(), m_screen.data());
+            // Nothing more goes from a saved request.
+            m_screen->submitBtn();
             QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
         } else {
             QVERIFY(UiTest::waitForHudText(shown));

@@ -1,7 +1,7 @@
 // The terminal-management request list through its real widgets against the in-process back end:
 // the queries its opening and its filters send, the rows with their "重传" button (active for a
-// failed request only), the retransmission that asks for the list again with the box's filters,
-// and what each answer does to the rows.
+// failed request only), the retransmission that says it went and asks for the list again with the
+// box's filters, and what each answer does to the rows.
 #include "DIYMessageGetBox.h"
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
@@ -9,11 +9,13 @@
 #include "DatePicker.h"
 #include "MerchantTests.h"
 #include "PaintedRow.h"
+#include "ProgressHud.h"
 #include "TMSTableViewCell.h"
 #include "TMSUpdateViewController.h"
 #include "TestMain.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QPushButton>
 
 using namespace MerchantTests;
@@ -158,14 +160,16 @@ private Q_SLOTS:
         QCOMPARE((*m_backend)->requestsFor(TmsRetransmitAction).size(), 1);
     }
 
-    // A successful retransmission asks for the list again at once with the box's filters; a
-    // refused one shows its text and asks for nothing.
+    // A successful retransmission says so long enough to be read and asks for the list again at
+    // once with the box's filters, quietly, so that the list's own "查询成功" does not take the
+    // outcome's place; a refused one shows its text and asks for nothing.
     void retransmission_data()
     {
         QTest::addColumn<SandboxServer::ScriptedAnswer>("answer");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("requeried");
-        QTest::newRow("sent again") << SandboxServer::statusAnswer(1, "重传成功") << "正在查询" << true;
+        QTest::newRow("sent again") << SandboxServer::statusAnswer(1, "重传成功")
+                                    << TMSUpdateViewController::retransmittedText() << true;
         QTest::newRow("refused") << SandboxServer::statusAnswer(0, "该申请正在处理") << "该申请正在处理" << false;
         QTest::newRow("not JSON") << SandboxServer::errorPage(502) << "请求出错" << false;
     }
@@ -184,6 +188,8 @@ private Q_SLOTS:
         (*m_backend)->clearRequests();
         (*m_backend)->script(TmsRetransmitAction, answer);
         (*m_backend)->script(TmsListAction, tmsAnswer({tmsRow(1001, 2)}));
+        QElapsedTimer since;
+        since.start();
         UiTest::tapAt(m_screen->tableView()->viewport(), buttonCentre(1));
         const auto sent = m_backend->waitForRequest(TmsRetransmitAction);
         QVERIFY(sent);
@@ -196,6 +202,15 @@ private Q_SLOTS:
             QCOMPARE(list->queryValue("merNo"), QString("898110054110001"));
             QCOMPARE(list->queryValue("status"), QString("2"));
             QTRY_COMPARE(m_screen->TMSArr().size(), 1);
+            // The list came back without a word of its own: the overlay still says what happened
+            // (or has said it and gone), for as long as it should.
+            auto *hud = UiTest::find<ProgressHud>(m_screen, "ProgressHud");
+            QVERIFY(hud);
+            QCOMPARE(hud->labelText(), shown);
+            QCOMPARE(UiTest::checkDelay(since, qRound(TMSUpdateViewController::RetransmittedSeconds * 1000),
+                                        [hud] { return !hud->isShowing(); }),
+                     QString());
+            QCOMPARE(hud->labelText(), shown);
         } else {
             QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
             QCOMPARE((*m_backend)->requestsFor(TmsListAction).size(), 0);

@@ -139,8 +139,8 @@ void AddTMSViewController::viewWillDisappear(bool animated)
 
 void AddTMSViewController::submitBtn()
 {
-    // A second tap while the request is out neither checks nor shows anything.
-    if (m_submit.isBusy())
+    // A second tap while the request is out, or once it is saved, neither checks nor shows anything.
+    if (m_submit.isBusy() || m_saved)
         return;
     TMSActions::NewRequest tms;
     tms.merchNo = m_merchantNoTextField->text();
@@ -163,11 +163,13 @@ void AddTMSViewController::submitBtn()
     request.successLogPrefix = QStringLiteral("YES");
     ScreenAnswers::showRefusals(request);
     request.oneAtATime = &m_submit;
-    request.onSuccess = [this](const AnswerEnvelope &answer) {
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-        // Back to the list, which asks for its requests again as it appears (unless the user
-        // has left already).
-        popIfOnTop(this);
+    request.onSuccess = [this](const AnswerEnvelope &) {
+        // Said here, long enough to be read: the list asks for its requests again as it appears,
+        // and its own answer ("查询成功") would otherwise be the last word.
+        m_saved = true;
+        showOverlayText(m_waitHud, savedText(), SavedSeconds);
+        // Then back to the list (unless the user has left already).
+        popAfter(this, qRound(SavedSeconds * 1000));
     };
     sendScreenRequest(this, m_waitHud, request);
 }

@@ -14,14 +14,18 @@ class QPushButton;
 
 // A new terminal-management request: the merchant number, the terminal number and the terminal's
 // serial number, typed or (the serial number) read from the barcode on the terminal with the
-// camera. Each must be 6 to 15 letters and digits; a saved request takes the user back to the
-// list, which then shows it.
+// camera. Each must be 6 to 15 letters and digits; a saved request says so and takes the user
+// back to the list, which then shows it.
 class AddTMSViewController : public ViewController, public BarcodeReaderDelegate
 {
     Q_OBJECT
 
 public:
     explicit AddTMSViewController(QWidget *parent = nullptr);
+
+    // What a saved request says, for this long, before the screen goes back to the list.
+    static constexpr double SavedSeconds = 1.5;
+    static QString savedText() { return QStringLiteral("TMS申请已提交"); }
 
     DIYTextField *merchantNoTextField() const { return m_merchantNoTextField; }
     DIYTextField *terminalNoTextField() const { return m_terminalNoTextField; }
@@ -61,4 +65,6 @@ private:
     QPushButton *m_submitBtn = nullptr;
     // A request is out: another tap on "提交" sends nothing.
     OneAtATime m_submit;
+    // The back end has the request: nothing more is sent from this screen.
+    bool m_saved = false;
 };

@@ -187,6 +187,11 @@ void TMSUpdateViewController::OnlyReturn()
 
 void TMSUpdateViewController::getTMS()
 {
+    queryList(false);
+}
+
+void TMSUpdateViewController::queryList(bool quietly)
+{
     if (!m_msgBox)
         return;
     TMSActions::Filter filter;
@@ -197,16 +202,18 @@ void TMSUpdateViewController::getTMS()
 
     ScreenRequest request;
     request.path = TMSActions::list(UserRecord::stored(), filter);
-    request.overlayText = QStringLiteral("正在查询");
+    if (!quietly)
+        request.overlayText = QStringLiteral("正在查询");
     request.successLogPrefix = QStringLiteral("YES");
     request.latest = &m_listQuery;
     ScreenAnswers::showRefusals(request);
-    request.onSuccess = [this](const AnswerEnvelope &answer) {
+    request.onSuccess = [this, quietly](const AnswerEnvelope &answer) {
         // An answer without "tmsList" empties the list: no request matches.
         m_model->setRows(RowsModel::rowsOf(answer, QStringLiteral("tmsList")));
         m_tableView->scrollToTop();
         m_msgBox->BoxHidden();
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
+        if (!quietly)
+            showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -228,10 +235,12 @@ void TMSUpdateViewController::retransmission(int row)
     request.overlayText = QStringLiteral("正在重传");
     request.successLogPrefix = QStringLiteral("YES");
     ScreenAnswers::showRefusals(request);
-    request.onSuccess = [this](const AnswerEnvelope &answer) {
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
+    request.onSuccess = [this](const AnswerEnvelope &) {
+        // What happened, long enough to be read; the list's own answer ("查询成功") must not
+        // stand in its place.
+        showOverlayText(m_waitHud, retransmittedText(), RetransmittedSeconds);
         // The list again with the box's filters: the request shows as sent.
-        getTMS();
+        queryList(true);
     };
     sendScreenRequest(this, m_waitHud, request);
 }

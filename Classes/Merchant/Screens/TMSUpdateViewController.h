@@ -37,6 +37,9 @@ public:
     static constexpr int EndTimeTag = 101;
     static constexpr int StatusTag = 102;
     static constexpr int StatusListTag = 202;
+    // How long "重传"'s outcome stays readable.
+    static constexpr double RetransmittedSeconds = 1.5;
+    static QString retransmittedText() { return QStringLiteral("TMS申请已重传"); }
 
     DIYMessageGetBox *msgBox() const { return m_msgBox; }
     DIYTextField *merchantNoTextField() const { return m_merchantNoTextField; }
@@ -71,6 +74,9 @@ private:
     void layoutViews();
     void openDatePicker(int tag);
     void rowTapped(int row, const QPoint &inRow);
+    // The list query; quietly, it neither says that it asks nor shows the answer's text, so that
+    // what the overlay says meanwhile stays (its failures are still said).
+    void queryList(bool quietly);
 
     QPointer<ProgressHud> m_waitHud;
     DIYMessageGetBox *m_msgBox = nullptr;
