@@ -21,6 +21,7 @@
 
 #include <QPushButton>
 #include <QScrollBar>
+#include <QScroller>
 
 using namespace MerchantTests;
 
@@ -261,7 +262,8 @@ private Q_SLOTS:
     }
 
     // Fifteen terminals: the list shows as much as fits and scrolls for the rest, so that every
-    // one of them can be brought into view; without terminals the header stands alone.
+    // one of them can be brought into view, also by a finger's drag inside the list (which moves
+    // the list, not the page); without terminals the header stands alone.
     void terminalsAllReachable_data()
     {
         QTest::addColumn<int>("count");
@@ -289,15 +291,36 @@ private Q_SLOTS:
                      QString("110001%1").arg(row + 1, 2, 10, QLatin1Char('0')));
         }
         if (count > 0) {
-            // By the scroll bar as by a finger: the end of the list comes into view.
+            // By the scroll bar: the end of the list comes into view.
             terminals->verticalScrollBar()->setValue(terminals->verticalScrollBar()->maximum());
             const QRect last = terminals->visualRect(terminals->model()->index(count - 1, 0));
             QVERIFY(terminals->viewport()->rect().contains(last));
+
+            // By a finger, from the top: a drag upwards inside the list brings the last terminal up.
+            terminals->verticalScrollBar()->setValue(0);
+            QScrollArea *page = branch->branchScrollView();
+            page->ensureWidgetVisible(terminals);
+            const int pageAt = page->verticalScrollBar()->value();
+            QWidget *top = terminals->window();
+            const QPoint from = terminals->viewport()->mapTo(top, QPoint(terminals->viewport()->width() / 2,
+                                                                         terminals->viewport()->height() - 20));
+            QCOMPARE(UiTest::tappable(terminals->viewport(), terminals->viewport()->mapFrom(top, from)), QString());
+            QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, from);
+            // Past the drag distance at once, then up by a finger's steps.
+            for (int moved = 40; moved <= 320; moved += 20)
+                QTest::mouseMove(top->windowHandle(), from - QPoint(0, moved));
+            QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, from - QPoint(0, 320));
+            QTRY_COMPARE_WITH_TIMEOUT(QScroller::scroller(terminals->viewport())->state(), QScroller::Inactive, 10000);
+            QCOMPARE(terminals->verticalScrollBar()->value(), terminals->verticalScrollBar()->maximum());
+            const QRect lastAfterDrag = terminals->visualRect(terminals->model()->index(count - 1, 0));
+            QVERIFY(terminals->viewport()->rect().contains(lastAfterDrag));
+            QCOMPARE(page->verticalScrollBar()->value(), pageAt);
         }
     }
 
     // The list names each application by its type (two of one type are two rows); a touched row
-    // shows its details, numbers in plain decimal form and texts as they came.
+    // shows its details, the rate as a percentage, amounts in plain decimal form and texts as
+    // they came.
     void applications()
     {
         openLoaded({MerchantTests::branch("望京店", 1)});
@@ -316,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(detail);
         QCOMPARE(texts(detail->fields()),
                  QStringList({"银联POS收单", "招商银行", "招商银行北京分行营业部", "北京华联便利店有限公司",
-                              "110902345610501", "0.00005", "0.00", "1000000"}));
+                              "110902345610501", "0.005%", "0.00", "1000000"}));
         QCOMPARE(detail->fields().at(5)->objectName(), QStringLiteral("churchyardRateTextField"));
     }
 
