@@ -28,6 +28,8 @@
 #include "MerchantScenes.h"
 #include "MerchantViewController.h"
 #include "AddTMSViewController.h"
+#include "BarcodeReader.h"
+#include "BarcodeReaderView.h"
 #include "TMSUpdateViewController.h"
 #include "MoreAppViewController.h"
 #include "TouchScrollArea.h"
@@ -84,10 +86,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -600,6 +604,40 @@ bool changeMaterial(Context &context)
     return true;
 }
 
+// A camera that shows a terminal's label and reads nothing from it, for the reader's picture.
+class LabelCamera : public BarcodeFrameSource
+{
+public:
+    bool isAvailable() const override { return true; }
+    QWidget *start(QWidget *parent, Frames, Failed) override
+    {
+        auto *view = new QLabel(parent);
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(QColor(58, 62, 66));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(236, 236, 230));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(150, 150, 340, 180), 8, 8);
+        painter.setPen(QColor(40, 40, 40));
+        QFont font = painter.font();
+        font.setPixelSize(20);
+        painter.setFont(font);
+        painter.drawText(QRectF(170, 165, 300, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("S/N: PX58A2107799"));
+        for (int x = 170, i = 0; x < 470; x += (i % 3) + 2, ++i)
+            painter.fillRect(QRectF(x, 210, (i % 2) + 1, 90), QColor(30, 30, 30));
+        painter.end();
+        view->setPixmap(QPixmap::fromImage(picture));
+        view->setAlignment(Qt::AlignCenter);
+        view->setAutoFillBackground(true);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        view->setPalette(palette);
+        return view;
+    }
+    void stop(QWidget *) override { }
+};
+
 // The other applications of 北京华联便利店, after the check.
 MoreAppViewController *merchantApps(Context &context)
 {
@@ -632,6 +670,19 @@ TMSUpdateViewController *openTMS(Context &context)
         return nullptr;
     }
     return list;
+}
+
+// A new TMS request, opened by 新增 of the TMS list.
+AddTMSViewController *newTMSRequest(Context &context)
+{
+    TMSUpdateViewController *list = openTMS(context);
+    if (!list)
+        return nullptr;
+    UiTest::tap(UiTest::find<QPushButton>(list, QStringLiteral("createBtn")));
+    auto *screen = context.shownAs<AddTMSViewController>();
+    if (!screen)
+        context.fail(QStringLiteral("新增 opened nothing"));
+    return screen;
 }
 
 // The work-order search from its home tile, its groups loaded and the box on the demo's month.
@@ -1289,7 +1340,7 @@ const QList<Screen> &screens()
          QStringLiteral("A branch's card and its terminals; the list scrolls to the fifteenth."),
          [](Context &c) { return branchDetail(c); }},
         {QStringLiteral("change-material"),
-         QStringLiteral("A branch's change of material, filled from the branch: both names from its short name, the mobile from its telephone."),
+         QStringLiteral("A branch's change of material, filled from the branch: both names from its short name, its mobile number as the mobile."),
          [](Context &c) { return changeMaterial(c); }},
         {QStringLiteral("change-material-address"),
          QStringLiteral("The change of material further down: the branch's own province, city and county chosen, the street typed, the remark and 提交."),
@@ -1300,6 +1351,31 @@ const QList<Screen> &screens()
              QScrollBar *bar = change->changeMaterScrollView()->verticalScrollBar();
              bar->setValue(bar->maximum());
              return true;
+         }},
+        {QStringLiteral("change-material-landline"),
+         QStringLiteral("The change of material of a branch whose number is a landline: it stands as the telephone; the branch's address beside the address rows."),
+         [](Context &c) {
+             if (!branchOf(c, QStringLiteral("M110005"), 0))
+                 return false;
+             UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("Changebutton")));
+             auto *change = c.shownAs<ChangeMaterialViewController>();
+             if (!change || !Context::waitFor([change] { return !change->areaselectfield()->title().isEmpty(); }))
+                 return c.fail(QStringLiteral("the change of material did not get its regions"));
+             QWidget *telephone = change->textField(QStringLiteral("contactTellfield"));
+             change->changeMaterScrollView()->verticalScrollBar()->setValue(telephone->y() - 80);
+             return true;
+         }},
+        {QStringLiteral("change-material-missing"),
+         QStringLiteral("提交 with a required part empty: the part is named and brought into view."),
+         [](Context &c) {
+             if (!changeMaterial(c))
+                 return false;
+             auto *change = c.shownAs<ChangeMaterialViewController>();
+             change->changeMaterScrollView()->verticalScrollBar()->setValue(0);
+             change->textField(QStringLiteral("houseNumberField"))->clear();
+             change->btnsumbit();
+             return UiTest::waitForHudText(ChangeMaterialViewController::missingText(QStringLiteral("商户地址（门牌号）")))
+                 || c.fail(QStringLiteral("nothing said"));
          }},
         {QStringLiteral("merchant-applications"),
          QStringLiteral("A merchant's other applications, one row per application."),
@@ -1329,17 +1405,27 @@ const QList<Screen> &screens()
         {QStringLiteral("tms-new"),
          QStringLiteral("A new TMS request: merchant number, terminal number and the serial number, with the barcode reader beside it."),
          [](Context &c) {
-             TMSUpdateViewController *list = openTMS(c);
-             if (!list)
-                 return false;
-             UiTest::tap(UiTest::find<QPushButton>(list, QStringLiteral("createBtn")));
-             auto *screen = c.shownAs<AddTMSViewController>();
+             AddTMSViewController *screen = newTMSRequest(c);
              if (!screen)
-                 return c.fail(QStringLiteral("新增 opened nothing"));
+                 return false;
              screen->merchantNoTextField()->setText(QStringLiteral("898110058120002"));
              screen->terminalNoTextField()->setText(QStringLiteral("11000203"));
              screen->SNNoTextField()->setText(QStringLiteral("PX58A2107799"));
              return true;
+         }},
+        {QStringLiteral("tms-barcode-reader"),
+         QStringLiteral("The barcode reader opened from a new TMS request: the camera's picture, read wherever the code lies in it."),
+         [](Context &c) {
+             AddTMSViewController *screen = newTMSRequest(c);
+             if (!screen)
+                 return false;
+             BarcodeReader::setSource(std::make_shared<LabelCamera>());
+             UiTest::tap(screen->barcodeButton());
+             return Context::waitFor([] {
+                        auto *reader = UiTest::find<BarcodeReaderView>(Window::instance(), QStringLiteral("BarcodeReaderView"));
+                        return reader && reader->isVisible();
+                    })
+                 || c.fail(QStringLiteral("the reader did not open"));
          }},
         {QStringLiteral("temporary-task-form"),
          QStringLiteral("A temporary work order for a merchant (from the merchant detail): the merchant looked up by its number, the business type and urgency."),
