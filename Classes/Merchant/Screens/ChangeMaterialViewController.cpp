@@ -388,7 +388,11 @@ void ChangeMaterialViewController::showMissing(const QString &key)
         showOverlayText(m_hud, missingText(QString::fromUtf8(part.shown)), MissingSeconds);
         // The part is brought into view, and a text is ready to be typed into.
         if (auto *control = m_backControl->findChild<QWidget *>(QLatin1String(part.control))) {
-            m_scrollView->ensureWidgetVisible(control, 0, 40);
+            // The whole control with room around it (ensureWidgetVisible would settle for a text
+            // field's cursor).
+            const QRect frame(control->mapTo(m_backControl, QPoint()), control->size());
+            m_scrollView->ensureVisible(frame.center().x(), frame.center().y(), frame.width() / 2,
+                                        frame.height() / 2 + 40);
             if (qobject_cast<DIYTextField *>(control))
                 control->setFocus(Qt::OtherFocusReason);
         }
