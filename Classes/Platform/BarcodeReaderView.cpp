@@ -51,7 +51,9 @@ void BarcodeReaderView::viewDidLoad()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_hint = label(QStringLiteral("readerHint"), QStringLiteral("将条码对准取景框，即可自动扫描"), 16, Qt::white, this);
+    // The whole picture is read, wherever in it the code lies: the hint asks for the code to be
+    // in view, not inside a frame.
+    m_hint = label(QStringLiteral("readerHint"), QStringLiteral("将条码完整置于画面中，即可自动扫描"), 16, Qt::white, this);
     m_hint->setContentsMargins(20, 12, 20, 12);
     m_message = label(QStringLiteral("readerMessage"), QString(), 16, QColor(255, 96, 96), this);
     m_message->setContentsMargins(20, 0, 20, 12);
