@@ -491,6 +491,10 @@ private Q_SLOTS:
         QCOMPARE(query.value(Qt::ImEnterKeyType).toInt(), int(Qt::EnterKeyNext));
         QVERIFY(query.value(Qt::ImEnabled).toBool());
         QCOMPARE(query.value(Qt::ImHints).toInt(), int(field("roadfield")->inputMethodHints()));
+        QVERIFY(UiTest::startTyping(m_screen->comentsView()));
+        QInputMethodQueryEvent remark(Qt::ImEnterKeyType);
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &remark);
+        QCOMPARE(remark.value(Qt::ImEnterKeyType).toInt(), int(Qt::EnterKeyDone));
     }
 
     // Return moves on through the fields that have a next one and ends the remark's typing
