@@ -587,17 +587,28 @@ bool branchDetail(Context &context)
     return true;
 }
 
+// The change of material of branch row of merchantId's detail, pre-filled, its region lists in.
+ChangeMaterialViewController *openChangeMaterial(Context &context, const QString &merchantId, int row)
+{
+    if (!branchOf(context, merchantId, row))
+        return nullptr;
+    UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("Changebutton")));
+    auto *change = context.shownAs<ChangeMaterialViewController>();
+    if (!change
+        || !Context::waitFor([change] { return !change->areaselectfield()->title().isEmpty(); })) {
+        context.fail(QStringLiteral("the change of material did not get its regions"));
+        return nullptr;
+    }
+    return change;
+}
+
 // The change of material of 北京华联便利店's 知春路店, pre-filled, its region lists in, and the
 // telephone and street typed.
 bool changeMaterial(Context &context)
 {
-    if (!branchOf(context, QStringLiteral("M110001"), 1))
+    ChangeMaterialViewController *change = openChangeMaterial(context, QStringLiteral("M110001"), 1);
+    if (!change)
         return false;
-    UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("Changebutton")));
-    auto *change = context.shownAs<ChangeMaterialViewController>();
-    if (!change
-        || !Context::waitFor([change] { return !change->areaselectfield()->title().isEmpty(); }))
-        return context.fail(QStringLiteral("the change of material did not get its regions"));
     change->textField(QStringLiteral("contactTellfield"))->setText(QStringLiteral("010-62510003"));
     change->textField(QStringLiteral("roadfield"))->setText(QStringLiteral("知春路"));
     change->textField(QStringLiteral("houseNumberField"))->setText(QStringLiteral("49号"));
@@ -1355,12 +1366,9 @@ const QList<Screen> &screens()
         {QStringLiteral("change-material-landline"),
          QStringLiteral("The change of material of a branch whose number is a landline: it stands as the telephone; the branch's address beside the address rows."),
          [](Context &c) {
-             if (!branchOf(c, QStringLiteral("M110005"), 0))
+             ChangeMaterialViewController *change = openChangeMaterial(c, QStringLiteral("M110005"), 0);
+             if (!change)
                  return false;
-             UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("Changebutton")));
-             auto *change = c.shownAs<ChangeMaterialViewController>();
-             if (!change || !Context::waitFor([change] { return !change->areaselectfield()->title().isEmpty(); }))
-                 return c.fail(QStringLiteral("the change of material did not get its regions"));
              QWidget *telephone = change->textField(QStringLiteral("contactTellfield"));
              change->changeMaterScrollView()->verticalScrollBar()->setValue(telephone->y() - 80);
              return true;
