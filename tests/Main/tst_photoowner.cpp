@@ -423,6 +423,22 @@ private Q_SLOTS:
         QFile::remove(outside);
     }
 
+    // A record's name that is no photograph (a store, a kept-aside copy, another file) is never
+    // deleted on the record's word.
+    void deletesOnlyPhotographs()
+    {
+        for (const QString name : {"TreatyInfo.plist", "Taskidinfo.plist", "TreatyInfo.plist.corrupt-20261214090000",
+                                   "notes.txt"}) {
+            QVERIFY(StoreTest::writeBytes(documentPath(name), "kept"));
+            QVERIFY2(!PhotoOwner::deleteDocumentFile(name), qPrintable(name));
+            QVERIFY2(StoreTest::fileBytes(documentPath(name)) == "kept", qPrintable(name));
+            QFile::remove(documentPath(name));
+        }
+        QVERIFY(StoreTest::writeBytes(documentPath("20261214090000.jpg"), "photograph"));
+        QVERIFY(PhotoOwner::deleteDocumentFile("20261214090000.jpg"));
+        QVERIFY(!QFileInfo::exists(documentPath("20261214090000.jpg")));
+    }
+
     // A photograph that cannot be stored is not announced: the user is told, the slot gets a
     // plain answer, and the screen records nothing.
     void failedWriteOfANewPhoto()

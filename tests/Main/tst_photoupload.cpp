@@ -569,6 +569,44 @@ private Q_SLOTS:
             QVERIFY(seen->result->uploadReturnInfo.isEmpty());
     }
 
+    // A damaged record or journal names a store or another file of Documents among its
+    // photographs: nothing leaves the device and nothing is deleted, by either road.
+    void refusesWhatIsNoPhotograph_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("registrationOnly");
+        for (const bool registrationOnly : {false, true}) {
+            const char *road = registrationOnly ? "registration" : "upload";
+            for (const char *name : {"TreatyInfo.plist", "Taskidinfo.plist", "TreatyInfo.plist.corrupt-20261214090000",
+                                     "notes.txt", ".20240520093001.jpg", "sub/20240520093001.jpg"})
+                QTest::addRow("%s, %s", road, name) << QString::fromUtf8(name) << registrationOnly;
+        }
+    }
+
+    void refusesWhatIsNoPhotograph()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, registrationOnly);
+        QStringList names = takePhotos();
+        const QString base = name.section(QLatin1Char('/'), -1);
+        writePhoto(base, "not a photograph");
+        names.insert(1, name);
+        auto seen = std::make_shared<Seen>();
+        const PhotoUploadJob::Order job = order(PhotoUploadJob::Caller::merchantApplication(), PUP::Intranet, names);
+        if (registrationOnly)
+            PhotoUploadJob::startRegistration(job, entries({{base, "up/x", "9"}}), this, recordInto(seen));
+        else
+            PhotoUploadJob::start(job, this, recordInto(seen));
+        QTRY_VERIFY(seen->result);
+        QCOMPARE(seen->result->outcome, Outcome::FilesRefused);
+        QCOMPARE(seen->result->refusedFiles, QStringList {name});
+        QCOMPARE(seen->textsShown(), QStringList {QStringLiteral("图片文件名无效，未上传")});
+        QVERIFY(m_backend->server().requestsFor(QStringLiteral("uploadProcess.action")).isEmpty());
+        QVERIFY(m_backend->server().requestsFor(QStringLiteral("personel/getupdatePicInfo")).isEmpty());
+        names.replace(1, base);
+        QCOMPARE(filesLeft(names), names);
+    }
+
     // A second attempt after a refused registration sends every file again under a new batch id
     // and the same record id.
     void secondAttempt()

@@ -14,6 +14,7 @@
 #include "UserDefaults.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -23,6 +24,7 @@
 using Outcome = SubmissionJob::Outcome;
 using Stage = SubmissionRecord::Stage;
 
+Q_DECLARE_METATYPE(SandboxServer::ScriptedAnswer)
 Q_DECLARE_METATYPE(SubmissionJob::Outcome)
 Q_DECLARE_METATYPE(SubmissionRecord::Stage)
 
@@ -253,20 +255,54 @@ private Q_SLOTS:
         }
     }
 
-    // A text without an answer: the user may send it again; nothing is kept for a restart.
+    // A text whose answer is lost may be at the back end: it is in doubt, as after a kill. A
+    // restart and the user's next start send nothing; only the user's "重新上传" posts it again.
+    void textWithoutAnswer_data()
+    {
+        QTest::addColumn<SandboxServer::ScriptedAnswer>("answer");
+        SandboxServer::ScriptedAnswer silent;
+        silent.neverAnswer = true;
+        SandboxServer::ScriptedAnswer dropped;
+        dropped.dropConnection = true;
+        QTest::newRow("time-out") << silent;
+        QTest::newRow("connection dropped") << dropped;
+        QTest::newRow("HTTP 502") << SandboxServer::errorPage(502);
+        QTest::newRow("unreadable 200") << SandboxServer::json(QByteArray("{\"status\":1,\"statusInfo\":"));
+    }
+
     void textWithoutAnswer()
     {
+        QFETCH(SandboxServer::ScriptedAnswer, answer);
         NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(NetworkAgent::DefaultGetTimeoutMs, 300);
-        SandboxServer::ScriptedAnswer never;
-        never.neverAnswer = true;
-        m_backend->server().script(TextAction, never);
+        m_backend->server().script(TextAction, answer);
         auto seen = std::make_shared<Seen>();
         SubmissionJob::start(order(m_names), this, recordInto(seen));
         QVERIFY(waitFor(seen));
-        QCOMPARE(seen->result->outcome, Outcome::TextFailed);
+        QCOMPARE(seen->result->outcome, Outcome::InDoubt);
+        QVERIFY(seen->result->textPosted);
         QCOMPARE(sent(UploadAction), 0);
         QCOMPARE(filesLeft(), m_names);
-        QCOMPARE(journal()->read().stage, Stage::None);
+        QCOMPARE(journal()->read().stage, Stage::Posting);
+        m_backend->server().clearScript(TextAction);
+
+        for (const bool resuming : {true, false}) {
+            auto again = std::make_shared<Seen>();
+            if (resuming)
+                SubmissionJob::resume(PhotoUploadJob::Caller::temporaryTask(), journal(), this, recordInto(again));
+            else
+                SubmissionJob::start(order(m_names), this, recordInto(again));
+            QVERIFY(waitFor(again));
+            QCOMPARE(again->result->outcome, Outcome::InDoubt);
+            QCOMPARE(sent(TextAction), 1);
+        }
+        SubmissionJob::Order resend = order(m_names);
+        resend.resendInDoubt = true;
+        auto sentAgain = std::make_shared<Seen>();
+        SubmissionJob::start(resend, this, recordInto(sentAgain));
+        QVERIFY(waitFor(sentAgain));
+        QCOMPARE(sentAgain->result->outcome, Outcome::Done);
+        QCOMPARE(sent(TextAction), 2);
+        QCOMPARE(filesLeft(), QStringList());
     }
 
     // No photographs: the accepted text ends it.
@@ -371,12 +407,14 @@ private Q_SLOTS:
         QVERIFY(!own.exists());
     }
 
-    // The user's own new start after a text in doubt sends it again: only the user may.
+    // The user's own answer after a text in doubt sends it again: only the user may.
     void startAfterDoubtSendsAgain()
     {
         leaveJournal(Stage::Posting);
         auto seen = std::make_shared<Seen>();
-        SubmissionJob::start(order(m_names), this, recordInto(seen));
+        SubmissionJob::Order resend = order(m_names);
+        resend.resendInDoubt = true;
+        SubmissionJob::start(resend, this, recordInto(seen));
         QVERIFY(waitFor(seen));
         QCOMPARE(seen->result->outcome, Outcome::Done);
         QCOMPARE(sent(TextAction), 1);
@@ -427,6 +465,80 @@ private Q_SLOTS:
         QVERIFY(!seen->result->journalProblem.isEmpty());
         QCOMPARE(sent(TextAction), 0);
         QCOMPARE(filesLeft(), m_names);
+    }
+
+    // The journal cannot be replaced from its n-th write on (a full disk), for every n a
+    // submission reaches: no file goes unless the submission is done, and the user's next start
+    // (without saying to send again) never posts the text a second time.
+    void journalWritesFailFromEachStep()
+    {
+        const QString path = journal()->path();
+        int rounds = 0;
+        for (int failFrom = 0;; ++failFrom, ++rounds) {
+            QVERIFY2(failFrom < 10, "the submission writes its journal more often than it has steps");
+            m_names = takePhotos();
+            const int textsBefore = sent(TextAction);
+            int writes = 0;
+            AtomicFile::setReplacementFailureForTesting(
+                [&](const QString &written) { return written == path && writes++ >= failFrom; });
+            auto seen = std::make_shared<Seen>();
+            SubmissionJob::start(order(m_names), this, recordInto(seen));
+            const bool ended = waitFor(seen);
+            AtomicFile::setReplacementFailureForTesting({});
+            QVERIFY(ended);
+            const QString round = QStringLiteral("failing from write %1").arg(failFrom);
+            if (writes > failFrom)
+                QVERIFY2(seen->result->outcome == Outcome::NotKept, qPrintable(round));
+            QCOMPARE(filesLeft(), seen->result->outcome == Outcome::Done ? QStringList() : m_names);
+            if (seen->result->outcome == Outcome::Done) {
+                // Nothing failed any more: every step a submission takes was tried.
+                QCOMPARE(writes, failFrom);
+                break;
+            }
+
+            auto again = std::make_shared<Seen>();
+            SubmissionJob::start(order(m_names), this, recordInto(again));
+            QVERIFY(waitFor(again));
+            QVERIFY2(sent(TextAction) - textsBefore <= 1, qPrintable(round + ": the text went twice"));
+            QCOMPARE(filesLeft(), again->result->outcome == Outcome::Done ? QStringList() : m_names);
+            journal()->clear();
+        }
+        QVERIFY(rounds >= 3);
+    }
+
+    // A journal holds the whole text with identity-card and account numbers: the owner's alone,
+    // new or left readable by an older version.
+    void journalIsTheOwners_data()
+    {
+        QTest::addColumn<bool>("leftReadable");
+        QTest::newRow("new") << false;
+        QTest::newRow("left readable by all") << true;
+    }
+
+    void journalIsTheOwners()
+    {
+        QFETCH(bool, leftReadable);
+        const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther;
+        if (leftReadable) {
+            QVERIFY(QDir().mkpath(FileSubmissionJournal::folder()));
+            QVERIFY(QFile::setPermissions(FileSubmissionJournal::folder(),
+                                          all | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+            QVERIFY(AtomicFile::write(journal()->path(), "{}"));
+            QVERIFY(QFile::setPermissions(journal()->path(), all));
+        }
+        leaveJournal(Stage::Accepted);
+        const int others = (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther)
+                               .toInt();
+        const QFileDevice::Permissions file = QFileInfo(journal()->path()).permissions();
+        const QFileDevice::Permissions folder = QFileInfo(FileSubmissionJournal::folder()).permissions();
+        QCOMPARE(file.toInt() & others, 0);
+        QCOMPARE(folder.toInt() & others, 0);
+        QVERIFY(file.testFlag(QFileDevice::ReadOwner) && file.testFlag(QFileDevice::WriteOwner)
+                && !file.testFlag(QFileDevice::ExeOwner));
+        QVERIFY(folder.testFlag(QFileDevice::ReadOwner) && folder.testFlag(QFileDevice::WriteOwner)
+                && folder.testFlag(QFileDevice::ExeOwner));
     }
 
     // Each stage survives its journal's round trip.

@@ -17,6 +17,7 @@
 #include "RegionFields.h"
 #include "ReturnKey.h"
 #include "TemporaryTaskDemo.h"
+#include "SubmissionEnding.h"
 #include "TestMain.h"
 #include "TouchScrollArea.h"
 
@@ -362,8 +363,9 @@ private Q_SLOTS:
         QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
     }
 
-    // A refusal shows its text and a change without an answer "请求失败", each keeping the form;
-    // -1 puts up the sign-in.
+    // A refusal shows its text, each keeping the form. A change whose answer is lost may be filed
+    // already: the user is asked before it goes again ("上次上传中断" / "重新上传"). -1 puts up the
+    // sign-in.
     void answers_data()
     {
         QTest::addColumn<SandboxServer::ScriptedAnswer>("answer");
@@ -371,8 +373,8 @@ private Q_SLOTS:
         QTest::newRow("refused") << SandboxServer::statusAnswer(0, "分店不存在") << "分店不存在";
         // An error status is not the back end's answer, whatever its body says.
         QTest::newRow("error status") << SandboxServer::json(QJsonObject {{"status", 2}, {"statusInfo", "系统繁忙"}}, 500)
-                                      << "请求失败";
-        QTest::newRow("not the back end's answer") << SandboxServer::errorPage(502) << "请求失败";
+                                      << SubmissionEnding::InDoubtTitle;
+        QTest::newRow("not the back end's answer") << SandboxServer::errorPage(502) << SubmissionEnding::InDoubtTitle;
         QTest::newRow("expired") << SandboxServer::expired() << "";
     }
 
@@ -388,6 +390,17 @@ private Q_SLOTS:
         QVERIFY(m_backend->waitForRequest(ChangeMaterialAction));
         if (shown.isEmpty()) {
             QTRY_VERIFY(ScreenStack::signInShown());
+            return;
+        }
+        if (shown == SubmissionEnding::InDoubtTitle) {
+            QTRY_VERIFY(TemporaryTaskDemo::openAlert(shown));
+            QCOMPARE(m_navi->topViewController(), m_screen.data());
+            QCOMPARE(field("addressoverfield")->text(), QStringLiteral("希格玛大厦1层"));
+            // Only the user's answer sends it again.
+            (*m_backend)->clearScript(ChangeMaterialAction);
+            QVERIFY(TemporaryTaskDemo::tapAlertButton(shown, SubmissionEnding::ResendTitle));
+            QTRY_COMPARE((*m_backend)->requestsFor(ChangeMaterialAction).size(), 2);
+            QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
             return;
         }
         QVERIFY(UiTest::waitForHudText(shown));

@@ -274,6 +274,14 @@ private Q_SLOTS:
         QTest::newRow("never the store itself")
             << QStringList {"b:p1.jpg", "a:TreatyInfo.plist,p2.jpg"} << "*a" << QStringList {"TreatyInfo.plist", "p1.jpg"}
             << QStringList {"p2.jpg"};
+        QTest::newRow("never the work orders' store")
+            << QStringList {"a:Taskidinfo.plist,p2.jpg"} << "-a" << QStringList {"Taskidinfo.plist"}
+            << QStringList {"p2.jpg"};
+        QTest::newRow("never a kept-aside copy")
+            << QStringList {"a:TreatyInfo.plist.corrupt-20261214090000,p2.jpg"} << "*a"
+            << QStringList {"TreatyInfo.plist.corrupt-20261214090000"} << QStringList {"p2.jpg"};
+        QTest::newRow("never a file that is no picture")
+            << QStringList {"a:notes.txt,p2.jpg"} << "-a" << QStringList {"notes.txt"} << QStringList {"p2.jpg"};
         QTest::newRow("a name with a folder is no name of ours")
             << QStringList {"a:../p1.jpg,p2.jpg"} << "*a" << QStringList {"p1.jpg"} << QStringList {"p2.jpg"};
     }
@@ -292,7 +300,7 @@ private Q_SLOTS:
             const QString id = entry.section(QLatin1Char(':'), 0, 0);
             const QStringList photos = entry.section(QLatin1Char(':'), 1).split(QLatin1Char(','));
             for (const QString &name : photos)
-                if (!name.endsWith(QLatin1String(".plist")))
+                if (name != ApplicationStore::FileName)
                     QVERIFY(StoreTrial::writePhoto(name.section(QLatin1Char('/'), -1)));
             const StoreResult saved = store.append(application(id, photos));
             QVERIFY2(saved.ok(), qPrintable(saved.detail));

@@ -19,6 +19,7 @@ using BatchTrial::photosOf;
 using BatchTrial::statuses;
 
 Q_DECLARE_METATYPE(BatchUpload::Outcome)
+Q_DECLARE_METATYPE(SandboxServer::ScriptedAnswer)
 
 using namespace MerchantApplicationAnswers;
 
@@ -308,6 +309,91 @@ private Q_SLOTS:
         run = BatchTrial::upload({"C"}, user(), true);
         QCOMPARE(run->result->outcome, Outcome::Registered);
         QVERIFY(!statuses().contains("C"));
+    }
+
+    // A damaged record names, among B's photographs, a file that is not B's: the store itself,
+    // the work orders' store, a kept-aside copy, a file that is no picture, or D's photograph. B
+    // is held back and said to be; nothing of it is sent or deleted, and the others go on.
+    void refusesFilesNotItsOwn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the store") << ApplicationStore::FileName;
+        QTest::newRow("the work orders' store") << QStringLiteral("Taskidinfo.plist");
+        QTest::newRow("a kept-aside store") << QStringLiteral("TreatyInfo.plist.corrupt-20261214090000");
+        QTest::newRow("no picture") << QStringLiteral("notes.txt");
+        QTest::newRow("another application's photograph") << photosOf("D").at(0);
+    }
+
+    void refusesFilesNotItsOwn()
+    {
+        QFETCH(QString, name);
+        if (!QFile::exists(Paths::documentFile(name)))
+            QVERIFY(StoreTrial::writePhoto(name));
+        ApplicationStore store;
+        QVERIFY(store.replace(StoreTrial::application("B", photosOf("B") << name, 1, TreatyStatus::Failed)).ok());
+        const QByteArray named = [&] {
+            QFile file(Paths::documentFile(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+
+        const auto run = BatchTrial::upload({"A", "B", "C"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::Registered);
+        QCOMPARE(run->result->foreignFiles, QStringList {"B"});
+        QCOMPARE(run->result->names.value("B").toString(), QStringLiteral("merName B 第1版"));
+        QCOMPARE(BatchTrial::postedIds(m_backend->server().requestsFor(TextAction).first().body),
+                 QStringList({"A", "C"}));
+        QCOMPARE(uploadedNames(), photosOf("A") + photosOf("C"));
+        // The store itself has changed since: its applications tell what it holds.
+        QFile file(Paths::documentFile(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (name != ApplicationStore::FileName)
+            QCOMPARE(file.readAll(), named);
+        expectStore({{"A", Removed}, {"B", 1}, {"C", Removed}, {"D", 0}});
+    }
+
+    // A text whose answer is lost may be at the back end already: the batch's texts stay in
+    // doubt, exactly as after a kill. The next batch holds them back; only the user's own
+    // "重新上传" posts them again.
+    void lostAnswerKeepsTextsInDoubt_data()
+    {
+        QTest::addColumn<SandboxServer::ScriptedAnswer>("answer");
+        SandboxServer::ScriptedAnswer silent;
+        silent.neverAnswer = true;
+        QTest::newRow("time-out") << silent;
+        QTest::newRow("connection dropped") << dropped();
+        QTest::newRow("HTTP 502") << SandboxServer::errorPage(502);
+        QTest::newRow("HTTP 500 with a JSON text") << SandboxServer::json(SandboxServer::envelope(0, "系统错误"), 500);
+        QTest::newRow("unreadable 200") << SandboxServer::json(QByteArray("{\"status\":1,\"merChantList\":["));
+    }
+
+    void lostAnswerKeepsTextsInDoubt()
+    {
+        QFETCH(SandboxServer::ScriptedAnswer, answer);
+        NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(NetworkAgent::DefaultGetTimeoutMs, 500);
+        m_backend->server().script(TextAction, answer);
+
+        auto run = BatchTrial::upload({"A", "B", "C"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::TextFailed);
+        QCOMPARE(run->result->inDoubt, QStringList({"A", "B", "C"}));
+        QCOMPARE(run->result->names.value("A").toString(), QStringLiteral("merName A 第0版"));
+        expectStore({{"A", 0}, {"B", 1}, {"C", 0}, {"D", 0}});
+        ApplicationStore store;
+        for (const StoredApplication &application : store.load().applications)
+            QCOMPARE(application.journal.textInDoubt, application.info.id() != QLatin1String("D"));
+
+        // Nothing posts them again by itself.
+        m_backend->server().clearScript(TextAction);
+        run = BatchTrial::upload({"A", "B", "C"}, user());
+        QCOMPARE(run->result->outcome, Outcome::NothingToSend);
+        QCOMPARE(run->result->inDoubt, QStringList({"A", "B", "C"}));
+        QCOMPARE(sent(TextAction), 1);
+        // The user's answer does.
+        run = BatchTrial::upload({"A", "B", "C"}, user(), true);
+        QCOMPARE(run->result->outcome, Outcome::Registered);
+        QCOMPARE(sent(TextAction), 2);
+        expectStore({{"A", Removed}, {"B", Removed}, {"C", Removed}, {"D", 0}});
     }
 
     // While a batch is out its applications are its own: another batch, an edit or a deletion of

@@ -5,13 +5,18 @@
 #include "AlertView.h"
 #include "BatchTrial.h"
 #include "BatchUploadRunner.h"
+#include "LocationManager.h"
 #include "MerchantApplicationScreenTest.h"
 #include "PhotoTestSupport.h"
 #include "ProgressHud.h"
 #include "TemporaryTaskDemo.h"
+#include "SubmissionEnding.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 using namespace MerchantApplicationAnswers;
@@ -26,6 +31,7 @@ public:
 private:
     QPointer<UiTest::PlainScreen> m_screen;
     QPointer<BatchUploadRunner> m_runner;
+    QVariantMap m_listFix; // the list's position
 
     int sent(const QString &action) const { return int(m_backend->server().requestsFor(action).size()); }
 
@@ -52,7 +58,8 @@ private Q_SLOTS:
         QVERIFY(BatchTrial::store(store, "B"));
         m_screen = UiTest::showPlainScreen();
         QVERIFY(m_screen);
-        m_runner = new BatchUploadRunner(m_screen);
+        m_listFix.clear();
+        m_runner = new BatchUploadRunner(m_screen, [this] { return m_listFix; });
     }
 
     void cancelSendsNothing()
@@ -85,6 +92,36 @@ private Q_SLOTS:
         QCOMPARE(BatchTrial::statuses(), (QHash<QString, int> {{"B", 0}}));
     }
 
+    // The batch goes with the list's own fix. A list without one has a fresh one asked for while
+    // the sheet is up, and no position request outlives the batch's start.
+    void sendsTheListsFix_data()
+    {
+        QTest::addColumn<bool>("listHasFix");
+        QTest::newRow("the list's fix") << true;
+        QTest::newRow("the list has none") << false;
+    }
+
+    void sendsTheListsFix()
+    {
+        QFETCH(bool, listHasFix);
+        const QVariantMap fix {{QStringLiteral("latitude"), QStringLiteral("39.90872")},
+                               {QStringLiteral("longitude"), QStringLiteral("116.39750")}};
+        if (listHasFix)
+            m_listFix = fix;
+        QSignalSpy finished(m_runner, &BatchUploadRunner::finished);
+        m_runner->treatySubmit({"A"});
+        QTRY_VERIFY(PhotoTest::openSheet());
+        QCOMPARE(m_runner->findChildren<LocationManager *>().size(), listHasFix ? 0 : 1);
+        QVERIFY(PhotoTest::tapSheetButton("内网"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        for (const LocationManager *manager : m_runner->findChildren<LocationManager *>())
+            QVERIFY(!manager->isUpdating());
+        const QJsonArray posted
+            = QJsonDocument::fromJson(m_backend->server().requestsFor(TextAction).first().body).array();
+        if (listHasFix)
+            QCOMPARE(posted.first().toObject().value(QStringLiteral("locationInfo")).toObject().toVariantMap(), fix);
+    }
+
     void asksBeforeSendingATextInDoubt()
     {
         ApplicationStore store;
@@ -93,8 +130,8 @@ private Q_SLOTS:
         submit({"A"}, "内网");
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(sent(TextAction), 0);
-        QVERIFY(TemporaryTaskDemo::openAlert(BatchUploadRunner::InDoubtTitle));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(BatchUploadRunner::InDoubtTitle, BatchUploadRunner::ResendTitle));
+        QVERIFY(TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(SubmissionEnding::InDoubtTitle, SubmissionEnding::ResendTitle));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 20000);
         QCOMPARE(sent(TextAction), 1);
         QVERIFY(!BatchTrial::statuses().contains("A"));

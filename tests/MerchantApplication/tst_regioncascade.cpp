@@ -342,10 +342,21 @@ private Q_SLOTS:
         QVERIFY(m_backend->requestsFor(CountyAction).isEmpty());
     }
 
-    // -1 in an answer: the session acts on it once; the cascade says so and keeps its choices.
+    // -1 in an answer, or in the text of a failed request: the session acts on it once; the
+    // cascade says so and keeps its choices.
+    void expiredSignIn_data()
+    {
+        QTest::addColumn<int>("httpStatus");
+        QTest::newRow("answer") << 200;
+        QTest::newRow("failed request") << 500;
+    }
+
     void expiredSignIn()
     {
-        m_backend->script(CityAction, SandboxServer::expired());
+        QFETCH(int, httpStatus);
+        SandboxServer::ScriptedAnswer expiredAnswer = SandboxServer::expired();
+        expiredAnswer.status = httpStatus;
+        m_backend->script(CityAction, expiredAnswer);
         RegionCascade cascade;
         QSignalSpy expired(&cascade, &RegionCascade::expired);
         QSignalSpy failed(&cascade, &RegionCascade::loadFailed);

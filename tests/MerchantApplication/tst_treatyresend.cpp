@@ -257,6 +257,44 @@ private Q_SLOTS:
         QVERIFY(!second->result->textPosted);
     }
 
+    // A returned record naming a file that is not its photograph (a store, another file of
+    // Documents, a saved application's photograph) is not sent at all: no text the photographs
+    // could never follow, nothing uploaded or deleted, no journal.
+    void refusesFilesNotItsOwn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the store") << ApplicationStore::FileName;
+        QTest::newRow("the work orders' store") << QStringLiteral("Taskidinfo.plist");
+        QTest::newRow("no picture") << QStringLiteral("notes.txt");
+        QTest::newRow("a saved application's photograph") << QStringLiteral("20250101080000.jpg");
+    }
+    void refusesFilesNotItsOwn()
+    {
+        QFETCH(QString, name);
+        takePhotos();
+        if (name != ApplicationStore::FileName) {
+            QFile named(documentsFile(name));
+            QVERIFY(named.open(QIODevice::WriteOnly));
+            named.write("kept");
+            named.close();
+        }
+        // A saved application: the one photograph of it that the row names, or none.
+        TreatyInfo saved;
+        saved.recordId = QStringLiteral("S1");
+        saved.status = 0;
+        saved.submitDict = collected(name.endsWith(QLatin1String(".jpg")) ? QStringList {name} : QStringList());
+        QVERIFY(ApplicationStore().append(saved).ok());
+        m_names << name;
+        const auto seen = send(collected(m_names), PhotoUploadProtocol::Intranet);
+        QCOMPARE(seen->result->outcome, Outcome::FilesRefused);
+        QCOMPARE(seen->result->photos.refusedFiles, QStringList {name});
+        QCOMPARE(sent(TextAction), 0);
+        QCOMPARE(sent(UploadAction), 0);
+        QCOMPARE(filesLeft(), m_names);
+        QVERIFY(!QFile::exists(TreatyResend::journalPath(ProtocolId)));
+        QFile::remove(ApplicationStore::filePath());
+    }
+
     // A photograph that no longer reads as an image cannot be encoded again: the upload fails
     // before anything reaches the upload server, and the files and the accepted text stay.
     void unreadablePhotograph()
@@ -274,11 +312,20 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(TreatyResend::journalPath(ProtocolId)));
     }
 
-    // -1 in the text's answer is an expired sign-in like any other; nothing else is sent.
+    // -1 in the text's answer, or in the text of a failed request, is an expired sign-in like any
+    // other; nothing else is sent.
+    void expiredTextAnswer_data()
+    {
+        QTest::addColumn<bool>("failedRequest");
+        QTest::newRow("answer") << false;
+        QTest::newRow("failed request") << true;
+    }
     void expiredTextAnswer()
     {
+        QFETCH(bool, failedRequest);
         takePhotos();
-        m_backend->server().script(TextAction, SandboxServer::expired());
+        m_backend->server().script(TextAction, failedRequest ? SandboxServer::json(SandboxServer::envelope(-1, "登录已失效"), 500)
+                                                             : SandboxServer::expired());
         const auto seen = send(collected(m_names), PhotoUploadProtocol::Intranet);
         QCOMPARE(seen->result->outcome, Outcome::SignInExpired);
         QCOMPARE(sent(UploadAction), 0);

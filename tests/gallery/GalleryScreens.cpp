@@ -59,6 +59,7 @@
 #include "TreatyViewController.h"
 #include "ScriptedPositionSource.h"
 #include "SegmentedControl.h"
+#include "SubmissionEnding.h"
 #include "TaskChoiceLists.h"
 #include "TaskDetailViewController.h"
 #include "TaskFeedBackView.h"
@@ -1599,6 +1600,23 @@ const QList<Screen> &screens()
                  return false;
              UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("removeTreatyButton")));
              return !AlertView::openAlerts().isEmpty() || c.fail(QStringLiteral("no question before deleting"));
+         }},
+        {QStringLiteral("saved-applications-in-doubt"),
+         QStringLiteral("上传 of an application whose last upload got no answer: the question before its text goes "
+                        "again."),
+         [](Context &c) {
+             TreatyViewController *list = savedApplications(c);
+             if (!list)
+                 return false;
+             ApplicationStore store;
+             if (!store.setTextInDoubt(list->model()->checkedIds(), true).ok())
+                 return c.fail(QStringLiteral("the application could not be put in doubt"));
+             UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("treatySubmitButton")));
+             if (!Context::waitFor([] { return PhotoTest::openSheet() != nullptr; })
+                 || !PhotoTest::tapSheetButton(QStringLiteral("内网")))
+                 return c.fail(QStringLiteral("no network sheet"));
+             return Context::waitFor([] { return TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle) != nullptr; })
+                 || c.fail(QStringLiteral("no question about the text in doubt"));
          }},
         {QStringLiteral("merchant-application-form"),
          QStringLiteral("A new merchant application (the home tile 商户进件, then 新增): the template's sections behind their "

@@ -68,4 +68,25 @@ QString unique(const Rule &rule, const QDateTime &time, const std::function<bool
     return name;
 }
 
+bool isPhotograph(const QString &name)
+{
+    static const QStringList extensions {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png")};
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')) || Paths::documentFile(name).isEmpty())
+        return false;
+    for (const QString &extension : extensions)
+        if (name.size() > extension.size() && name.endsWith(extension, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QStringList notPhotographs(const QStringList &names)
+{
+    QStringList refused;
+    for (const QString &name : names)
+        if (!isPhotograph(name))
+            refused << name;
+    return refused;
+}
+
 } // namespace PhotoFileName

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -43,5 +44,14 @@ QString formatTime(const QDateTime &time, const QString &pattern);
 // The rule's name for time, or, when a file of that name is in Documents or isTaken says the
 // name is in use, the first free one of name-1, name-2, ...
 QString unique(const Rule &rule, const QDateTime &time, const std::function<bool(const QString &)> &isTaken = {});
+
+// Whether a name that a record or a journal gives may be sent to the upload server or deleted as
+// a photograph: a plain name inside Documents with a picture's own extension. A damaged record can
+// name anything; the stores ("TreatyInfo.plist", "Taskidinfo.plist"), their kept-aside copies and
+// any other file in Documents are never photographs, so they never leave the device and are never
+// deleted on a record's word.
+bool isPhotograph(const QString &name);
+// The names of the list that are not photographs, in order.
+QStringList notPhotographs(const QStringList &names);
 
 } // namespace PhotoFileName

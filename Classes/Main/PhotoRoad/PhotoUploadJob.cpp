@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "NetworkAgent.h"
 #include "Paths.h"
+#include "PhotoFileName.h"
 #include "PhotoUploadProtocol.h"
 #include "UserRecord.h"
 
@@ -23,6 +24,7 @@ constexpr double OutcomeDelay = 0.5;
 const QString kUploadSucceeded = QStringLiteral("图片上传成功");
 const QString kUploadFailed = QStringLiteral("图片上传失败");
 const QString kRegistering = QStringLiteral("正在同步图片");
+const QString kFilesRefused = QStringLiteral("图片文件名无效，未上传");
 
 } // namespace
 
@@ -78,6 +80,9 @@ PhotoUploadJob::PhotoUploadJob(const Order &order, QObject *context, Callbacks c
         m_context = this;
     // Each file once: a name given twice (two photographs taken within one second share a file)
     // would otherwise be stored and registered twice.
+    m_result.refusedFiles = PhotoFileName::notPhotographs(m_order.fileNames);
+    if (!m_result.refusedFiles.isEmpty())
+        return;
     QSet<QString> seen;
     for (const QString &name : std::as_const(m_order.fileNames)) {
         const QString path = Paths::documentFile(name);
@@ -92,7 +97,8 @@ PhotoUploadJob::PhotoUploadJob(const Order &order, QObject *context, Callbacks c
 PhotoUploadJob *PhotoUploadJob::start(const Order &order, QObject *context, Callbacks callbacks)
 {
     auto *job = new PhotoUploadJob(order, context, std::move(callbacks));
-    job->upload();
+    if (!job->refuseForeignFiles())
+        job->upload();
     return job;
 }
 
@@ -101,7 +107,8 @@ PhotoUploadJob *PhotoUploadJob::startRegistration(const Order &order, const QVar
 {
     auto *job = new PhotoUploadJob(order, context, std::move(callbacks));
     job->m_result.uploadReturnInfo = uploadReturnInfo;
-    job->registerFiles();
+    if (!job->refuseForeignFiles())
+        job->registerFiles();
     return job;
 }
 
@@ -126,6 +133,19 @@ void PhotoUploadJob::finish(Outcome outcome)
 void PhotoUploadJob::finishLater(Outcome outcome)
 {
     QTimer::singleShot(0, this, [this, outcome] { finish(outcome); });
+}
+
+bool PhotoUploadJob::refuseForeignFiles()
+{
+    if (m_result.refusedFiles.isEmpty())
+        return false;
+    // A damaged record or journal naming a store or another file of Documents: that file would be
+    // sent away and then deleted.
+    qCWarning(lcStore).noquote() << "photo upload refused, not photographs:"
+                                 << m_result.refusedFiles.join(QStringLiteral(", "));
+    show(kFilesRefused, OutcomeDelay);
+    finishLater(Outcome::FilesRefused);
+    return true;
 }
 
 void PhotoUploadJob::upload()
@@ -192,8 +212,10 @@ void PhotoUploadJob::uploadAnswered(EngineOperation *operation)
     Log::system(QStringLiteral("上传成功"));
     show(kUploadSucceeded, KeepShowing);
     m_result.uploadReturnInfo = reply.data;
-    if (m_context && m_callbacks.uploaded)
-        m_callbacks.uploaded(m_result.uploadReturnInfo);
+    if (m_context && m_callbacks.uploaded && !m_callbacks.uploaded(m_result.uploadReturnInfo)) {
+        finish(Outcome::NotKept);
+        return;
+    }
     registerFiles();
 }
 
@@ -239,8 +261,10 @@ void PhotoUploadJob::registrationAnswered(BaseRequest *request)
 {
     const AnswerEnvelope answer = readAnswer(request, QStringLiteral("Yes"));
     if (answer.succeeded()) {
-        if (m_context && m_callbacks.registered)
-            m_callbacks.registered();
+        if (m_context && m_callbacks.registered && !m_callbacks.registered()) {
+            finish(Outcome::NotKept);
+            return;
+        }
         deleteUploadedFiles();
         show(m_result.statusInfo, OutcomeDelay);
         finish(Outcome::Registered);

@@ -84,7 +84,8 @@ public:
         int uploadType = 0; // 0 intranet ("interServerUrl"), 1 extranet ("serverUrl")
         QString recordId; // "uuid": the caller's record, or PhotoUploadProtocol::newRecordId()
         // File names in Documents, in upload order; names without a file are left out, and a
-        // name given twice is sent once.
+        // name given twice is sent once. A name that is no photograph (PhotoFileName::isPhotograph)
+        // refuses the whole order: nothing is sent or deleted.
         QStringList fileNames;
         // The signed-in user's record; the stored "userInfo" when left empty.
         QVariantMap userInfo;
@@ -96,11 +97,13 @@ public:
 
     enum class Outcome {
         Registered, // status 1: the files are deleted
+        FilesRefused, // a name is no photograph (refusedFiles): nothing sent, nothing deleted
         UploadRefused, // the upload server answered without confirming every file
         UploadFailed, // no usable upload address, or no answer from the upload server
         RegistrationRefused, // answered with another status (-1 too where the caller says so)
         RegistrationFailed, // no answer (or not the back end's), and not read as an expired sign-in
         SignInExpired, // the caller runs the expired sign-in action
+        NotKept, // the caller could not record the upload or the registration: every file kept
     };
 
     struct Result
@@ -115,6 +118,8 @@ public:
         QString responseString;
         // The file names sent and, after a registration, deleted.
         QStringList uploadedFiles;
+        // FilesRefused: the names that are no photographs.
+        QStringList refusedFiles;
         bool tls = false; // the upload went over TLS
     };
 
@@ -130,9 +135,11 @@ public:
         Finished finished;
         // Optional steps for a caller that keeps a journal of its own: the upload server
         // confirmed every file (its entries, before the registration is sent), and the back end
-        // registered them (before the files are deleted).
-        std::function<void(const QVariantList &uploadReturnInfo)> uploaded;
-        std::function<void()> registered;
+        // registered them (before the files are deleted). Each says whether the caller could
+        // record the step: false ends the job as NotKept, with nothing more sent and every file
+        // kept, since a file deleted that the caller's records still name is a photograph lost.
+        std::function<bool(const QVariantList &uploadReturnInfo)> uploaded;
+        std::function<bool()> registered;
     };
 
     // Uploads the files and registers them.
@@ -146,6 +153,8 @@ public:
 private:
     PhotoUploadJob(const Order &order, QObject *context, Callbacks callbacks);
 
+    // Ends the job as FilesRefused when a name is no photograph; true then.
+    bool refuseForeignFiles();
     void upload();
     void uploadAnswered(EngineOperation *operation);
     void uploadFailed(EngineOperation *operation);

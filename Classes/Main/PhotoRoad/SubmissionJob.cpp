@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "Paths.h"
+#include "PhotoFileName.h"
 #include "RemoteCall.h"
 #include "UserRecord.h"
 
@@ -99,9 +100,9 @@ void SubmissionJob::run(bool resuming)
         postText();
         return;
     case RecordStage::Posting:
-        if (resuming || m_order.text.path.isEmpty()) {
-            // Sent, and maybe taken: only the user may send it again, with a text of their own.
-            qCWarning(lcNet).noquote() << "a submission's text was on its way when the app ended; kept as it is:"
+        if (resuming || m_order.text.path.isEmpty() || !m_order.resendInDoubt) {
+            // Sent, and maybe taken: only the user may send it again, having been asked.
+            qCWarning(lcNet).noquote() << "a submission's text is in doubt; kept as it is:"
                                        << m_record.fileNames.join(QStringLiteral(", "));
             finishLater(Outcome::InDoubt, Stage::Text);
             return;
@@ -143,10 +144,13 @@ void SubmissionJob::run(bool resuming)
 
 bool SubmissionJob::keep(RecordStage stage)
 {
+    const RecordStage before = m_record.stage;
     m_record.stage = stage;
     QString problem;
     if (m_order.journal->write(m_record, &problem))
         return true;
+    // What is kept is what the journal says.
+    m_record.stage = before;
     m_result.journalProblem = problem;
     qCWarning(lcStore).noquote() << "submission journal not written (" << SubmissionRecord::stageName(stage)
                                  << "):" << problem;
@@ -155,6 +159,18 @@ bool SubmissionJob::keep(RecordStage stage)
 
 void SubmissionJob::postText()
 {
+    // A text names its photographs: one naming a file that is not its own is not sent at all, or
+    // the back end would hold a text whose photographs can never follow.
+    QStringList refused = PhotoFileName::notPhotographs(m_order.fileNames);
+    for (const QString &name : std::as_const(m_order.fileNames))
+        if (m_order.othersFiles.contains(name) && !refused.contains(name))
+            refused << name;
+    if (!refused.isEmpty()) {
+        qCWarning(lcStore).noquote() << "submission refused, not its photographs:" << refused.join(QStringLiteral(", "));
+        m_result.photos.refusedFiles = refused;
+        finishLater(Outcome::FilesRefused, Stage::Text);
+        return;
+    }
     m_record = SubmissionRecord();
     m_record.textPath = m_order.text.path;
     m_record.textBody = m_order.text.body;
@@ -174,6 +190,8 @@ void SubmissionJob::postText()
     request.method = BaseRequestMethodPost;
     request.body = m_order.text.body;
     request.successLogPrefix = m_order.text.answerLogPrefix;
+    // -1 in the text of a failed request: the expired sign-in, for the callers that read it so.
+    request.expiredInFailure = m_order.caller.failureExpiredEndsSignIn;
     RemoteCall::send(this, request, [this](const RemoteCall::Result &answer) { textAnswered(answer); });
 }
 
@@ -192,15 +210,18 @@ void SubmissionJob::textAnswered(const RemoteCall::Result &answer)
         return;
     case RemoteCall::Refused:
     case RemoteCall::Expired:
-    case RemoteCall::Failed:
-        // Refused, or no answer: nothing of it stays for a restart; the user's next submission
-        // sends it again, as it always could.
+        // A clear no: nothing of it stays for a restart; the user's next submission sends it
+        // again, as it always could.
         m_order.journal->clear();
         m_record = SubmissionRecord();
-        finish(answer.outcome == RemoteCall::Refused   ? Outcome::TextRefused
-                   : answer.outcome == RemoteCall::Expired ? Outcome::SignInExpired
-                                                           : Outcome::TextFailed,
-               Stage::Text);
+        finish(answer.outcome == RemoteCall::Refused ? Outcome::TextRefused : Outcome::SignInExpired, Stage::Text);
+        return;
+    case RemoteCall::Failed:
+        // No answer that can be read: the back end may have taken it, exactly as when the app
+        // died while it was out. The journal keeps it in doubt.
+        qCWarning(lcNet).noquote() << "a submission's text got no readable answer; in doubt:"
+                                   << m_record.fileNames.join(QStringLiteral(", "));
+        finish(Outcome::InDoubt, Stage::Text);
         return;
     }
 }
@@ -234,9 +255,9 @@ void SubmissionJob::sendPhotos()
     };
     callbacks.uploaded = [this](const QVariantList &uploadReturnInfo) {
         m_record.uploadReturnInfo = uploadReturnInfo;
-        keep(RecordStage::Uploaded);
+        return keep(RecordStage::Uploaded);
     };
-    callbacks.registered = [this] { keep(RecordStage::Registered); };
+    callbacks.registered = [this] { return keep(RecordStage::Registered); };
     callbacks.finished = [this](const PhotoUploadJob::Result &result) { photosEnded(result); };
     if (m_record.stage == RecordStage::Uploaded)
         PhotoUploadJob::startRegistration(order, m_record.uploadReturnInfo, this, std::move(callbacks));
@@ -254,6 +275,9 @@ void SubmissionJob::photosEnded(const PhotoUploadJob::Result &photos)
         deleteRegisteredFiles();
         finish(Outcome::Done, Stage::Deletion);
         return;
+    case PO::FilesRefused:
+        finish(Outcome::FilesRefused, Stage::Upload);
+        return;
     case PO::UploadRefused:
         finish(Outcome::UploadRefused, Stage::Upload);
         return;
@@ -269,13 +293,17 @@ void SubmissionJob::photosEnded(const PhotoUploadJob::Result &photos)
     case PO::SignInExpired:
         finish(Outcome::SignInExpired, Stage::Registration);
         return;
+    case PO::NotKept:
+        finish(Outcome::NotKept, m_record.stage == RecordStage::Uploaded ? Stage::Registration : Stage::Upload);
+        return;
     }
 }
 
 void SubmissionJob::deleteRegisteredFiles()
 {
     for (const QString &name : std::as_const(m_record.fileNames)) {
-        const QString path = Paths::documentFile(name);
+        // A damaged journal's word never deletes a file that is no photograph.
+        const QString path = PhotoFileName::isPhotograph(name) ? Paths::documentFile(name) : QString();
         if (path.isEmpty() || !QFile::exists(path))
             continue;
         if (!QFile::remove(path)) {

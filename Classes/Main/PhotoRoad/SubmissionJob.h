@@ -22,8 +22,11 @@
 //   upload, and a restart with the upload (or the registration, when the upload server had stored
 //   the files);
 // - files whose registration was confirmed are deleted, also when the app died before it could;
-// - a text that was on its way when the app died is in doubt: resume() sends nothing and keeps
-//   the files; only the user's own new submission (start()) posts it again.
+// - a text whose answer never came (the app died while it was out, a time-out, a cut or
+//   unreadable answer, a server error) is in doubt: the back end may have it. Nothing sends it
+//   again by itself, neither resume() nor the user's next start(); the files stay. The caller
+//   says so ("上次上传中断"), and only the user's own answer ("重新上传", Order::resendInDoubt)
+//   posts it again.
 //
 // The job touches no screen: it tells its caller the photo steps' overlay texts, that the text has
 // been accepted (the caller locks what it sent), and how it ended; a journal write runs whether
@@ -62,6 +65,10 @@ public:
         QString recordId; // the upload's "uuid"
         int uploadType = 0; // 0 intranet, 1 extranet
         QStringList fileNames; // in Documents, in upload order
+        // Photographs that other records of the caller hold: never sent or deleted for this one.
+        QStringList othersFiles;
+        // The user has said to send again a text that is in doubt.
+        bool resendInDoubt = false;
         // The signed-in user's record; the stored "userInfo" when left empty.
         QVariantMap userInfo;
     };
@@ -71,10 +78,16 @@ public:
     enum class Outcome {
         Done, // the text accepted, the files registered and deleted (or there were none)
         Busy, // a job runs on this journal already: nothing was done
-        NotKept, // the journal could not be written: nothing was sent
-        InDoubt, // resume(): the text was on its way when the app ended; nothing sent
+        // The journal could not be written: nothing (more) was sent, no file deleted.
+        NotKept,
+        // A file name is no photograph of this record (a store, another file of Documents,
+        // another record's photograph): nothing was sent or deleted (photos.refusedFiles).
+        FilesRefused,
+        // The text's answer was lost, now or when the app ended: the back end may have it. It
+        // stays in doubt (the journal at Posting, the files kept) until the user says to send
+        // it again.
+        InDoubt,
         TextRefused, // the back end answered another status: the user may send again
-        TextFailed, // no answer (or not the back end's): the user may send again
         // Status -1 (text or registration). The session has been told of a text's; the caller
         // runs the expired sign-in action.
         SignInExpired,
@@ -86,7 +99,7 @@ public:
 
     struct Result
     {
-        Outcome outcome = Outcome::TextFailed;
+        Outcome outcome = Outcome::InDoubt;
         Stage stage = Stage::Text; // where it ended
         bool textAccepted = false; // the back end has the text (now or from before)
         bool textPosted = false; // this job posted it

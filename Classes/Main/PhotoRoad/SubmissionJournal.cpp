@@ -23,6 +23,9 @@ const QString kUploadReturnInfo = QStringLiteral("uploadReturnInfo");
 
 using Stage = SubmissionRecord::Stage;
 
+constexpr QFileDevice::Permissions OwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions OwnerOnlyFolder = OwnerOnlyFile | QFileDevice::ExeOwner;
+
 constexpr Stage Stages[] = {Stage::None, Stage::Posting, Stage::Accepted, Stage::Uploaded, Stage::Registered};
 
 } // namespace
@@ -126,12 +129,23 @@ SubmissionRecord FileSubmissionJournal::read()
 
 bool FileSubmissionJournal::write(const SubmissionRecord &record, QString *errorText)
 {
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
+    // A journal holds the whole text with identity-card and account numbers: the owner's alone,
+    // in a folder nobody else can list, also where an older version left them readable.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, OwnerOnlyFolder)) {
         if (errorText)
-            *errorText = QStringLiteral("cannot make ") + QFileInfo(m_path).absolutePath();
+            *errorText = QStringLiteral("cannot make ") + folder + QStringLiteral(" the owner's");
         return false;
     }
-    return AtomicFile::write(m_path, QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact), errorText);
+    if (!AtomicFile::write(m_path, QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact), errorText,
+                           OwnerOnlyFile))
+        return false;
+    if (!QFile::setPermissions(m_path, OwnerOnlyFile)) {
+        if (errorText)
+            *errorText = QStringLiteral("cannot make ") + m_path + QStringLiteral(" the owner's");
+        return false;
+    }
+    return true;
 }
 
 void FileSubmissionJournal::clear()

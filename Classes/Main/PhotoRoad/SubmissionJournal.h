@@ -42,8 +42,9 @@ struct SubmissionRecord
     static QString stageName(Stage stage);
 };
 
-// Where a submission keeps its record. A caller with a store of its own keeps it there (a stored
-// merchant application keeps the stage of its own submission); the others use the file below.
+// Where a submission keeps its record. Every submission today keeps it in a file of its own
+// (FileSubmissionJournal below); the stored merchant applications' bulk upload keeps its own
+// journal in the application store instead and is no SubmissionJob.
 class SubmissionJournal
 {
 public:

@@ -120,8 +120,10 @@ QString PhotoOwner::nextFileName() const
 
 bool PhotoOwner::deleteDocumentFile(const QString &name)
 {
+    // A name from a record (a returned application's) can be anything: only a photograph goes,
+    // never a store or another file of Documents.
     const QString path = Paths::documentFile(name);
-    if (path.isEmpty())
+    if (path.isEmpty() || !PhotoFileName::isPhotograph(QFileInfo(path).fileName()))
         return false;
     const QFileInfo info(path);
     // A link is removed itself, never what it points to; a folder is nobody's photograph.

@@ -36,6 +36,9 @@ ChoiceCascade::Options regionOptions()
     ChoiceCascade::Options options;
     // A level the user chose leads to the first entries below it.
     options.afterChoice = {Preselect::keep(), Preselect::first(), Preselect::first()};
+    // -1 in a failed request's text is the expired sign-in, as in every other list of the forms
+    // the regions serve.
+    options.expiredInFailure = true;
     return options;
 }
 

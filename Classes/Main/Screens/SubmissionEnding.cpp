@@ -1,26 +1,50 @@
 #include "SubmissionEnding.h"
 
-#include "AnswerEnvelope.h"
+#include "AlertView.h"
 #include "ExitToLogin.h"
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
+#include "ViewController.h"
+
+#include <QPointer>
+
+QString SubmissionEnding::inDoubtMessage()
+{
+    return QStringLiteral("上次提交已发出，但没有收到后台的答复，无法确认后台是否已收到。\n重新上传可能使后台收到两份，是否重新上传？");
+}
 
 bool showSubmissionEnding(ViewController *screen, ProgressHud *hud, const SubmissionJob::Result &result,
-                          double refusedDelay, double failedDelay)
+                          double refusedDelay, std::function<void()> resendInDoubt)
 {
     using Outcome = SubmissionJob::Outcome;
     switch (result.outcome) {
     case Outcome::TextRefused:
         showOverlayText(hud, result.statusInfo, refusedDelay);
         return true;
-    case Outcome::TextFailed:
-        showOverlayText(hud, AnswerEnvelope::requestFailedText(), failedDelay);
+    case Outcome::InDoubt: {
+        if (hud)
+            hud->hide(true);
+        auto *alert = new AlertView(SubmissionEnding::InDoubtTitle, SubmissionEnding::inDoubtMessage(),
+                                    QStringLiteral("取消"), {SubmissionEnding::ResendTitle});
+        const QPointer<ViewController> asking(screen);
+        QObject::connect(alert, &AlertView::clickedButtonAtIndex, alert,
+                         [alert, asking, resend = std::move(resendInDoubt)](int index) {
+                             // Said by the user: the text goes again, whether or not the back end
+                             // has it.
+                             if (asking && resend && alert->buttonTitleAtIndex(index) == SubmissionEnding::ResendTitle)
+                                 resend();
+                         });
+        alert->show();
         return true;
+    }
     case Outcome::Busy:
         showOverlayText(hud, QStringLiteral("照片正在上传，请稍候"), refusedDelay);
         return true;
     case Outcome::NotKept:
         showOverlayText(hud, QStringLiteral("提交记录无法保存，请检查存储空间"), refusedDelay);
+        return true;
+    case Outcome::FilesRefused:
+        showOverlayText(hud, QStringLiteral("图片文件名无效，未上传，请重新拍照"), refusedDelay);
         return true;
     case Outcome::SignInExpired:
         if (hud)

@@ -430,9 +430,15 @@ std::shared_ptr<SubmissionJournal> ChangeMaterialViewController::journal()
 
 void ChangeMaterialViewController::Postup()
 {
+    post(false);
+}
+
+void ChangeMaterialViewController::post(bool resendInDoubt)
+{
     if (!m_submit.tryStart())
         return;
     SubmissionJob::Order order;
+    order.resendInDoubt = resendInDoubt;
     order.caller.recordType = JournalKind;
     order.journal = journal();
     order.userInfo = m_userInfoDict;
@@ -460,12 +466,10 @@ void ChangeMaterialViewController::submissionEnded(const SubmissionJob::Result &
         showOverlayText(m_hud, filedText(), FiledSeconds);
         popAfter(this, qRound(FiledSeconds * 1000));
         return;
-    case Outcome::TextFailed:
-        showOverlayText(m_hud, noAnswerText(), FailedSeconds);
-        return;
     default:
-        // A refusal's text, the journal that could not be kept, the expired sign-in.
-        showSubmissionEnding(this, m_hud, result, RefusedSeconds, FailedSeconds);
+        // A refusal's text, the journal that could not be kept, the expired sign-in, the text in
+        // doubt with the question whether to send it again.
+        showSubmissionEnding(this, m_hud, result, RefusedSeconds, [this] { post(true); });
         return;
     }
 }

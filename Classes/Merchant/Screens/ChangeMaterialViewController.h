@@ -50,7 +50,6 @@ public:
     // a bare word), a refusal, no answer, the change filed (before the screen goes).
     static constexpr double MissingSeconds = 1.5;
     static constexpr double RefusedSeconds = 0.3;
-    static constexpr double FailedSeconds = 0.5;
     static constexpr double FiledSeconds = 1.5;
 
     QVariantMap changeDictory() const { return m_changeDictory; }
@@ -62,7 +61,6 @@ public:
     static QString missingText(const QString &part);
     static QString filedText() { return QStringLiteral("已提交资料变更"); }
     static QString sendingText() { return QStringLiteral("提交中"); }
-    static QString noAnswerText() { return QStringLiteral("请求失败"); }
 
     // The form's values as they stand, the region codes included.
     MerchantBaseInfoChange::Form form() const;
@@ -114,6 +112,8 @@ private:
     void showMissing(const QString &key);
     void askOnSite();
     void Postup();
+    // resendInDoubt: the user said to send again a text whose answer was lost.
+    void post(bool resendInDoubt);
     void submissionEnded(const SubmissionJob::Result &result);
     std::shared_ptr<SubmissionJournal> journal();
 

@@ -3,6 +3,7 @@
 #include "ApplicationStore.h"
 #include "Log.h"
 #include "Paths.h"
+#include "PhotoFileName.h"
 #include "QueryString.h"
 #include "UserRecord.h"
 
@@ -99,7 +100,7 @@ QStringList ApplicationPhotos::abandon()
     const QStringList held = ApplicationStore::photoNamesInUse();
     QStringList deleted;
     for (const QString &name : std::as_const(m_taken)) {
-        if (held.contains(name) || m_stored.contains(name))
+        if (held.contains(name) || m_stored.contains(name) || !PhotoFileName::isPhotograph(name))
             continue;
         const QString path = Paths::documentFile(name);
         if (path.isEmpty() || !QFileInfo::exists(path))

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "Log.h"
 #include "Paths.h"
+#include "PhotoFileName.h"
 #include "PropertyList.h"
 
 #include <QFile>
@@ -190,14 +191,11 @@ bool writeSnapshot(const QString &path, Snapshot &snapshot, QString *error)
     return true;
 }
 
-// A photograph's name as the store may delete it: a plain name inside Documents, never the store
-// itself, its kept-aside copies or another property list.
+// A photograph's name as the store may delete it: never the store itself, its kept-aside copies
+// or any other file a damaged application may name.
 bool deletable(const QString &name)
 {
-    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
-        && !name.contains(QLatin1Char('\\')) && !name.endsWith(QLatin1String(".plist"), Qt::CaseInsensitive)
-        && !name.startsWith(ApplicationStore::FileName, Qt::CaseInsensitive)
-        && !Paths::documentFile(name).isEmpty();
+    return PhotoFileName::isPhotograph(name);
 }
 
 // Deletes the photographs waiting in snapshot.pending that no application names, and writes the

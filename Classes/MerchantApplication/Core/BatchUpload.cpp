@@ -3,11 +3,13 @@
 #include "AnswerEnvelope.h"
 #include "Log.h"
 #include "Paths.h"
+#include "PhotoFileName.h"
 #include "PhotoUploadProtocol.h"
 #include "QueryString.h"
 #include "UserRecord.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QGeoCoordinate>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -147,6 +149,14 @@ void BatchUpload::run()
     }
     m_claim = claim.claim;
 
+    // A photograph belongs to one application: one that two name is no one's to send and delete.
+    QHash<QString, int> holders;
+    for (const StoredApplication &application : contents.applications) {
+        const QStringList names = application.info.photoNames();
+        for (const QString &name : QSet<QString>(names.cbegin(), names.cend()))
+            ++holders[name];
+    }
+
     for (const StoredApplication &application : std::as_const(batch)) {
         Member member;
         member.id = application.info.id();
@@ -165,6 +175,17 @@ void BatchUpload::run()
                 member.toUpload << name;
         }
         const QString name = AnswerEnvelope::textOf(application.info.merName);
+        const bool foreign = !PhotoFileName::notPhotographs(member.photos).isEmpty()
+            || std::any_of(member.photos.cbegin(), member.photos.cend(),
+                           [&](const QString &photo) { return holders.value(photo) > 1; });
+        if (foreign) {
+            qCWarning(lcStore).noquote() << "application" << member.id << "names files that are not its photographs:"
+                                         << member.photos.join(QStringLiteral(", "));
+            m_result.foreignFiles << member.id;
+            m_result.names.insert(member.id, name);
+            continue;
+        }
+        member.name = name;
         if (missing) {
             // Sent without its photographs it would be registered and removed without them.
             m_result.missingPhotos << member.id;
@@ -258,18 +279,24 @@ void BatchUpload::textAnswered(const RemoteCall::Result &answer)
         sendPhotos();
         return;
     }
-    case RemoteCall::Refused:
-        settle(named, TreatyStatus::Failed);
-        settle(unnamed, std::nullopt);
+    case RemoteCall::Refused: {
+        const bool kept = settle(named, TreatyStatus::Failed) && settle(unnamed, std::nullopt);
         show(m_result.statusInfo, TextOutcomeDelay);
-        finish(Outcome::TextRefused);
+        finish(kept ? Outcome::TextRefused : Outcome::StoreProblem);
         return;
+    }
     case RemoteCall::Expired:
         settle(m_toPost, std::nullopt);
         finish(Outcome::SignInExpired);
         return;
     case RemoteCall::Failed:
-        settle(m_toPost, std::nullopt);
+        // No answer that can be read (a time-out, a cut answer, a server error, a garbled one):
+        // the back end may have taken them, exactly as when the app died while they were out.
+        // They stay in doubt, and the user is asked whether to send them again.
+        m_result.inDoubt << m_toPost;
+        for (const Member &member : std::as_const(m_members))
+            if (m_toPost.contains(member.id))
+                m_result.names.insert(member.id, member.name);
         show(m_result.statusInfo, TextOutcomeDelay);
         finish(Outcome::TextFailed);
         return;
@@ -291,13 +318,16 @@ void BatchUpload::sendPhotos()
     const QPointer<QObject> context = m_context;
     PhotoUploadJob::Callbacks callbacks;
     callbacks.showText = [this](const QString &text, double hideAfterSeconds) { show(text, hideAfterSeconds); };
-    callbacks.uploaded = [this](const QVariantList &entries) { photosUploaded(entries); };
+    callbacks.uploaded = [this](const QVariantList &entries) { return photosUploaded(entries); };
     callbacks.registered = [this] {
         // Written before the upload job deletes its files: a kill in between leaves the names in
-        // the store, which deletes them at its next start.
+        // the store, which deletes them at its next start. A store that cannot be written keeps
+        // the applications whole, photographs and all.
         const QStringList ids = m_result.accepted;
-        if (stored(m_store.removeRegistered(ids), "the registered applications cannot be removed"))
-            m_result.removed = ids;
+        if (!stored(m_store.removeRegistered(ids), "the registered applications cannot be removed"))
+            return false;
+        m_result.removed = ids;
+        return true;
     };
     callbacks.finished = [this](const PhotoUploadJob::Result &photos) { photosEnded(photos); };
     if (order.fileNames.isEmpty() && !order.uploadedBefore.isEmpty()) {
@@ -311,7 +341,7 @@ void BatchUpload::sendPhotos()
     PhotoUploadJob::start(order, this, std::move(callbacks));
 }
 
-void BatchUpload::photosUploaded(const QVariantList &entries)
+bool BatchUpload::photosUploaded(const QVariantList &entries)
 {
     // Each application keeps the server's entries for its own photographs.
     for (Member &member : m_members) {
@@ -321,11 +351,14 @@ void BatchUpload::photosUploaded(const QVariantList &entries)
         for (const QVariant &entry : entries)
             if (member.toUpload.contains(entry.toMap().value(QStringLiteral("UploadFileName")).toString()))
                 own << entry;
-        if (stored(m_store.recordPhotosUploaded(member.id, member.toUpload, own), "the upload cannot be journaled")) {
-            member.uploadedBefore << own;
-            member.toUpload.clear();
-        }
+        // Not recorded, the registration would go out for photographs the store does not know
+        // are on the server: the batch stops here.
+        if (!stored(m_store.recordPhotosUploaded(member.id, member.toUpload, own), "the upload cannot be journaled"))
+            return false;
+        member.uploadedBefore << own;
+        member.toUpload.clear();
     }
+    return true;
 }
 
 void BatchUpload::photosEnded(const PhotoUploadJob::Result &photos)
@@ -337,10 +370,11 @@ void BatchUpload::photosEnded(const PhotoUploadJob::Result &photos)
         m_result.statusInfo = photos.statusInfo;
         finish(m_result.removed.isEmpty() && !m_result.accepted.isEmpty() ? Outcome::StoreProblem : Outcome::Registered);
         return;
+    case PO::FilesRefused:
     case PO::UploadRefused:
     case PO::UploadFailed:
         stored(m_store.setStatus(m_result.accepted, TreatyStatus::PhotosNotUploaded), "a status cannot be written");
-        finish(photos.outcome == PO::UploadRefused ? Outcome::UploadRefused : Outcome::UploadFailed);
+        finish(photos.outcome == PO::UploadFailed ? Outcome::UploadFailed : Outcome::UploadRefused);
         return;
     case PO::RegistrationRefused:
     case PO::RegistrationFailed:
@@ -351,6 +385,10 @@ void BatchUpload::photosEnded(const PhotoUploadJob::Result &photos)
         return;
     case PO::SignInExpired:
         finish(Outcome::SignInExpired);
+        return;
+    case PO::NotKept:
+        m_result.statusInfo = photos.statusInfo;
+        finish(Outcome::StoreProblem);
         return;
     }
 }

@@ -27,19 +27,21 @@ class QGeoCoordinate;
 // How far each application got is kept in its journal in the store, so that the next batch after
 // a kill goes on from there:
 //   - a text the back end accepted is not posted again (status 3 or 4, textAccepted);
-//   - a text that was out when the app ended (textInDoubt) is not posted again unless the user
-//     says so (Order::resendInDoubt): the back end may have it already;
+//   - a text whose answer was lost (the app ended while it was out, a time-out, a cut or
+//     unreadable answer, a server error) is in doubt (textInDoubt) and is not posted again
+//     unless the user says so (Order::resendInDoubt): the back end may have it already;
 //   - photographs the upload server confirmed are not uploaded again; the registration names them.
 //
 // What the store is left with, for the batch's applications:
 //   text refused                the ones the answer names get 1, the others keep theirs
-//   text failed, sign-in expired nothing changes
+//   text failed                 the posted ones stay in doubt: sent again only when the user says so
+//   sign-in expired             nothing changes
 //   upload refused or failed    the accepted ones get 3
 //   registration refused/failed the accepted ones get 4 (-1 is the expired sign-in)
 //   registered                  the accepted ones go, with their photographs
 // An application the back end did not name in its acceptance keeps its status and stays. One
-// whose photograph files are missing is not sent at all: it keeps its status, and the result
-// names it.
+// whose photograph files are missing, or that names a file which is not its own photograph, is
+// not sent at all: it keeps its status, and the result names it.
 //
 // The job touches no screen: it tells its caller the overlay texts and how it ended. It runs on
 // the GUI thread and deletes itself once it has ended; its ending never comes before start() has
@@ -73,7 +75,7 @@ public:
         StoreProblem, // the store could not be read or written: nothing (more) sent
         NothingToSend, // every application was held back (missing photographs, texts in doubt)
         TextRefused, // another status: the named ones got 1
-        TextFailed, // no answer
+        TextFailed, // no readable answer: the texts stay in doubt (inDoubt names them)
         NoneAccepted, // status 1, but none of the batch was named and none was accepted before
         SignInExpired, // -1 in an answer or a failure's text: the caller ends the sign-in
         UploadRefused, // the accepted ones got 3
@@ -91,9 +93,12 @@ public:
         QStringList posted; // whose texts this batch posted
         QStringList accepted; // whom the back end has the text of (now or from before)
         QStringList removed; // registered and removed
-        // Held back and left as they were: applications with missing photograph files, and
-        // applications whose text is in doubt (sent again only when the user says so).
+        // Held back and left as they were: applications with missing photograph files,
+        // applications naming a file that is not theirs to send (a store, another file of
+        // Documents, another application's photograph: a damaged record), and applications whose
+        // text is in doubt (sent again only when the user says so).
         QStringList missingPhotos;
+        QStringList foreignFiles;
         QStringList inDoubt;
         // The merchant names of the held-back ones, by record id, for the user's message.
         QVariantMap names;
@@ -128,7 +133,8 @@ private:
     void postTexts();
     void textAnswered(const RemoteCall::Result &answer);
     void sendPhotos();
-    void photosUploaded(const QVariantList &entries);
+    // Records the upload in the store; false (the batch stops) when it could not.
+    bool photosUploaded(const QVariantList &entries);
     void photosEnded(const PhotoUploadJob::Result &photos);
     // A store change the batch depends on; false (ending the batch) when it failed.
     bool stored(const StoreResult &result, const char *what);
@@ -139,6 +145,7 @@ private:
     struct Member
     {
         QString id;
+        QString name; // the merchant's, for the user's messages
         QVariantMap submitDict;
         QStringList photos; // every photograph it names
         QStringList toUpload; // those not confirmed by an earlier upload

@@ -1,6 +1,7 @@
 #include "TreatyResend.h"
 
 #include "AnswerEnvelope.h"
+#include "ApplicationStore.h"
 #include "PhotoUploadProtocol.h"
 #include "RecordFields.h"
 #include "TreatyInfo.h"
@@ -43,6 +44,8 @@ SubmissionJob::Order order(const QVariantMap &merCollectDict, const QString &pro
     order.recordId = PhotoUploadProtocol::newRecordId();
     order.uploadType = uploadType;
     order.fileNames = treaty.photoNames();
+    // The saved applications' photographs are theirs, whatever a returned record names.
+    order.othersFiles = ApplicationStore::photoNamesInUse();
     order.userInfo = user.fields();
     return order;
 }

@@ -8,6 +8,7 @@
 #include "ScreenRequest.h"
 #include "SiteLocation.h"
 #include "SiteQuestions.h"
+#include "SubmissionEnding.h"
 #include "ViewController.h"
 
 namespace {
@@ -27,12 +28,24 @@ QStringList namesOf(const BatchUpload::Result &result, const QStringList &ids)
 
 } // namespace
 
-BatchUploadRunner::BatchUploadRunner(ViewController *screen)
-    : QObject(screen), m_screen(screen)
+BatchUploadRunner::BatchUploadRunner(ViewController *screen, ListFix listFix)
+    : QObject(screen), m_screen(screen), m_listFix(std::move(listFix))
 {
-    // The batch sends where the device is; the last fix is enough.
-    m_location = SiteLocation::make(this, [](LocationManager *, const QGeoPositionInfo &, const QGeoPositionInfo &) {});
-    m_location->startUpdatingLocation();
+}
+
+QVariantMap BatchUploadRunner::position()
+{
+    QVariantMap fix = m_listFix ? m_listFix() : QVariantMap();
+    if (m_location) {
+        if (fix.isEmpty()) {
+            const QGeoPositionInfo fresh = m_location->location();
+            fix = BatchUpload::locationInfo(fresh.isValid() ? std::optional(fresh.coordinate()) : std::nullopt);
+        }
+        m_location->stopUpdatingLocation();
+        m_location->deleteLater();
+        m_location = nullptr;
+    }
+    return fix;
 }
 
 QString BatchUploadRunner::missingPhotosMessage(const QStringList &names)
@@ -40,8 +53,17 @@ QString BatchUploadRunner::missingPhotosMessage(const QStringList &names)
     return QStringLiteral("以下申请的图片文件缺失，未上传，请重新拍照后再上传：\n%1").arg(names.join(QStringLiteral("、")));
 }
 
-QString BatchUploadRunner::inDoubtMessage(const QStringList &names)
+QString BatchUploadRunner::foreignFilesMessage(const QStringList &names)
 {
+    return QStringLiteral("以下申请记录的图片不是本申请拍摄的照片文件，记录可能已损坏，未上传。请打开申请重新拍照保存后再上传：\n%1")
+        .arg(names.join(QStringLiteral("、")));
+}
+
+QString BatchUploadRunner::inDoubtMessage(const QStringList &names, bool answerLost)
+{
+    if (answerLost)
+        return QStringLiteral("以下申请已发出，但没有收到后台的答复，无法确认后台是否已收到：\n%1\n重新上传可能使后台收到两份，是否重新上传？")
+            .arg(names.join(QStringLiteral("、")));
     return QStringLiteral("以下申请上次上传时中断，无法确认后台是否已收到，本次未上传：\n%1\n是否重新上传？")
         .arg(names.join(QStringLiteral("、")));
 }
@@ -59,9 +81,17 @@ void BatchUploadRunner::treatySubmit(const QStringList &recordIds)
         return;
     // The batch is what was ticked when the upload was asked for.
     const QStringList ids = recordIds;
-    SiteQuestions::askNetwork(this, m_screen.data(), false, [this, ids](const SiteQuestions::Answers &answers) {
-        submitTreatyInfo(ids, answers.uploadType, false);
-    });
+    // The batch goes with the list's fix; a list without one gets a fresh one while the sheet is
+    // up, which ends with the batch's start (or the list).
+    if ((!m_listFix || m_listFix().isEmpty()) && !m_location) {
+        m_location
+            = SiteLocation::make(this, [](LocationManager *, const QGeoPositionInfo &, const QGeoPositionInfo &) {});
+        m_location->startUpdatingLocation();
+    }
+    SiteQuestions::askNetwork(
+        this, m_screen.data(), false,
+        [this, ids](const SiteQuestions::Answers &answers) { submitTreatyInfo(ids, answers.uploadType, false); },
+        [this] { (void)position(); });
 }
 
 void BatchUploadRunner::submitTreatyInfo(const QStringList &recordIds, int uploadType, bool resendInDoubt)
@@ -72,9 +102,7 @@ void BatchUploadRunner::submitTreatyInfo(const QStringList &recordIds, int uploa
     order.recordIds = recordIds;
     order.uploadType = uploadType;
     order.resendInDoubt = resendInDoubt;
-    const QGeoPositionInfo position = m_location->location();
-    order.locationInfo = BatchUpload::locationInfo(position.isValid() ? std::optional(position.coordinate())
-                                                                      : std::nullopt);
+    order.locationInfo = position();
     ProgressHud *hud = overlay();
     const PhotoUploadJob::ShowText show = PhotoUploadOverlay::showIn(hud);
     BatchUpload::start(order, this,
@@ -108,13 +136,20 @@ void BatchUploadRunner::ended(const BatchUpload::Result &result, int uploadType)
                                     QStringLiteral("确定"));
         alert->show();
     }
+    if (!result.foreignFiles.isEmpty()) {
+        auto *alert = new AlertView(ForeignFilesTitle, foreignFilesMessage(namesOf(result, result.foreignFiles)),
+                                    QStringLiteral("确定"));
+        alert->show();
+    }
     if (!result.inDoubt.isEmpty()) {
-        auto *alert = new AlertView(InDoubtTitle, inDoubtMessage(namesOf(result, result.inDoubt)),
-                                    QStringLiteral("取消"), {ResendTitle});
+        auto *alert = new AlertView(SubmissionEnding::InDoubtTitle,
+                                    inDoubtMessage(namesOf(result, result.inDoubt),
+                                                   result.outcome == BatchUpload::Outcome::TextFailed),
+                                    QStringLiteral("取消"), {SubmissionEnding::ResendTitle});
         const QStringList ids = result.inDoubt;
         connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert, ids, uploadType](int index) {
             // Said by the user: these texts go again, whether or not the back end has them.
-            if (alert->buttonTitleAtIndex(index) == ResendTitle)
+            if (alert->buttonTitleAtIndex(index) == SubmissionEnding::ResendTitle)
                 submitTreatyInfo(ids, uploadType, true);
         });
         alert->show();

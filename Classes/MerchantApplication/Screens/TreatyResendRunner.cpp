@@ -19,7 +19,7 @@ constexpr double TextEndingDelay = 0.3;
 constexpr int ClosingDelayMs = 500;
 
 void send(ViewController *form, ProgressHud *hud, const QVariantMap &merCollectDict, const QString &protocolId,
-          int uploadType, std::function<void()> back)
+          int uploadType, std::function<void()> back, bool resendInDoubt)
 {
     const QPointer<ProgressHud> overlay(hud);
     if (hud) {
@@ -35,7 +35,7 @@ void send(ViewController *form, ProgressHud *hud, const QVariantMap &merCollectD
             overlay->setLabelText(result.statusInfo);
     };
     const QPointer<ViewController> screen(form);
-    callbacks.finished = [screen, overlay, back = std::move(back), hold = form->keepAlive()](
+    callbacks.finished = [screen, overlay, back, merCollectDict, protocolId, uploadType, hold = form->keepAlive()](
                              const SubmissionJob::Result &result) {
         if (result.outcome == SubmissionJob::Outcome::Done) {
             // The registration's text stays readable before the form goes.
@@ -45,9 +45,14 @@ void send(ViewController *form, ProgressHud *hud, const QVariantMap &merCollectD
             });
             return;
         }
-        showSubmissionEnding(screen, overlay, result, TextEndingDelay, TextEndingDelay);
+        showSubmissionEnding(screen, overlay, result, TextEndingDelay, [=] {
+            if (screen)
+                send(screen, overlay, merCollectDict, protocolId, uploadType, back, true);
+        });
     };
-    TreatyResend::start(merCollectDict, protocolId, uploadType, UserRecord::stored(), form, std::move(callbacks));
+    SubmissionJob::Order order = TreatyResend::order(merCollectDict, protocolId, uploadType, UserRecord::stored());
+    order.resendInDoubt = resendInDoubt;
+    SubmissionJob::start(order, form, std::move(callbacks));
 }
 
 } // namespace
@@ -60,7 +65,7 @@ void run(ViewController *form, ProgressHud *hud, const QVariantMap &merCollectDi
     const QPointer<ProgressHud> overlay(hud);
     SiteQuestions::askNetwork(form, form, false,
                               [form, overlay, merCollectDict, protocolId, back](const SiteQuestions::Answers &answers) {
-                                  send(form, overlay, merCollectDict, protocolId, answers.uploadType, back);
+                                  send(form, overlay, merCollectDict, protocolId, answers.uploadType, back, false);
                               });
 }
 

@@ -211,8 +211,15 @@ void TreatyViewController::treatySubmit()
 {
     // The batch is what is ticked now; the list follows the store as the batch changes it.
     if (!m_upload)
-        m_upload = new BatchUploadRunner(this);
+        m_upload = new BatchUploadRunner(this, [this] { return listFix(); });
     m_upload->treatySubmit(m_model->checkedIds());
+}
+
+QVariantMap TreatyViewController::listFix() const
+{
+    if (m_gpsLat.isEmpty() || m_gpsLon.isEmpty())
+        return {};
+    return {{QStringLiteral("latitude"), m_gpsLat}, {QStringLiteral("longitude"), m_gpsLon}};
 }
 
 void TreatyViewController::startLocating()

@@ -76,6 +76,8 @@ private:
     void tellStoreFailure(const QString &title, const StoreResult &result);
     void startLocating();
     void locationFix(LocationManager *manager, const QGeoPositionInfo &location);
+    // The showing's fix as the bulk upload sends it; empty before the first.
+    QVariantMap listFix() const;
 
     TreatyListModel *m_model = nullptr;
     RowTable *m_tableView = nullptr;

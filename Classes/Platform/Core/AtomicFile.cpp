@@ -11,6 +11,21 @@
 
 namespace AtomicFile {
 
+namespace {
+
+std::function<bool(const QString &)> &replacementFailure()
+{
+    static std::function<bool(const QString &)> fails;
+    return fails;
+}
+
+} // namespace
+
+void setReplacementFailureForTesting(std::function<bool(const QString &path)> fails)
+{
+    replacementFailure() = std::move(fails);
+}
+
 bool write(const QString &path, const QByteArray &data, QString *errorText, QFileDevice::Permissions newFilePermissions)
 {
     auto fail = [&](const QString &reason) {
@@ -34,6 +49,11 @@ bool write(const QString &path, const QByteArray &data, QString *errorText, QFil
         file.cancelWriting();
         file.commit(); // removes the temporary file
         return fail(QStringLiteral("incomplete write (%1)").arg(reason));
+    }
+    if (replacementFailure() && replacementFailure()(path)) {
+        file.cancelWriting();
+        file.commit();
+        return fail(QStringLiteral("the file could not be replaced (fault trial)"));
     }
     if (!file.commit())
         return fail(file.errorString());

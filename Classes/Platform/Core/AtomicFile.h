@@ -4,6 +4,8 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <functional>
+
 // Whole-file writes that never leave a cut-off file: the bytes go to a temporary file that
 // replaces the old one only when every byte is on disk. A crash or a full disk leaves the old
 // file as it was.
@@ -14,6 +16,11 @@ namespace AtomicFile {
 // else as the umask says; an existing file keeps its own.
 bool write(const QString &path, const QByteArray &data, QString *errorText = nullptr,
            QFileDevice::Permissions newFilePermissions = {});
+
+// For fault trials: while set, a write whose path the filter accepts fails at the replacement of
+// the old file (as a full disk or a failing rename would), leaving the old one as it was. An
+// empty filter ends it.
+void setReplacementFailureForTesting(std::function<bool(const QString &path)> fails);
 
 // Renames a file that could not be read or parsed to "<name>.corrupt-<yyyyMMddHHmmss>" (with
 // "-2", "-3" ... appended when that name is taken) so that it can be looked at later instead of

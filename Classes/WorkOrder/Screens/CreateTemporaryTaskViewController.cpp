@@ -393,7 +393,7 @@ std::shared_ptr<SubmissionJournal> CreateTemporaryTaskViewController::journal()
     return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(JournalKind, m_submissionKey));
 }
 
-void CreateTemporaryTaskViewController::send()
+void CreateTemporaryTaskViewController::send(bool resendInDoubt)
 {
     const UserRecord user = UserRecord::stored();
     SubmissionJob::Order order;
@@ -401,6 +401,7 @@ void CreateTemporaryTaskViewController::send()
     order.journal = journal();
     order.userInfo = user.fields();
     order.uploadType = m_uploadImageNetType;
+    order.resendInDoubt = resendInDoubt;
     // A new record id for every upload.
     m_identifierString = PhotoUploadProtocol::newRecordId();
     order.recordId = m_identifierString;
@@ -468,7 +469,10 @@ void CreateTemporaryTaskViewController::submissionEnded(const SubmissionJob::Res
     m_heldText.reset();
     // The photo steps said what went wrong; files and screen stay, and the next "提交" uploads
     // again.
-    showSubmissionEnding(this, m_waitHud, result, RefusedDelay, PostFailureDelay);
+    showSubmissionEnding(this, m_waitHud, result, RefusedDelay, [this] {
+        if (m_submission.tryStart())
+            send(true);
+    });
 }
 
 bool CreateTemporaryTaskViewController::uploadSucceededShowing() const

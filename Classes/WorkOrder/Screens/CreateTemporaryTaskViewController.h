@@ -121,7 +121,8 @@ private:
     void getBusinessTypes(bool first);
     void askMerchantNumber();
     // The work order (unless the back end has it) and its photographs, on the answers given.
-    void send();
+    // resendInDoubt: the user said to send again a text whose answer was lost.
+    void send(bool resendInDoubt = false);
     void submissionEnded(const SubmissionJob::Result &result);
     void finishSubmission();
     // The journal of this screen's submission (one per work order, named when it first goes).

@@ -831,7 +831,7 @@ TaskSubmitInfo::Input TaskPerformController::submitInput() const
     return input;
 }
 
-void TaskPerformController::submitTaskInfo(int uploadType)
+void TaskPerformController::submitTaskInfo(int uploadType, bool resendInDoubt)
 {
     if (!m_submission.tryStart())
         return;
@@ -839,6 +839,7 @@ void TaskPerformController::submitTaskInfo(int uploadType)
     order.caller = PhotoUploadJob::Caller::task();
     order.journal = journal();
     order.uploadType = uploadType;
+    order.resendInDoubt = resendInDoubt;
     if (!m_submissionAccepted) {
         const TaskFeedbackIds::Result id = TaskFeedbackIds::feedbackId(text("taskId"));
         if (!id.ok()) {
@@ -884,7 +885,8 @@ void TaskPerformController::submissionEnded(const SubmissionJob::Result &result)
     }
     // The photo steps said what went wrong; files and screen stay, and the next "提交" uploads
     // again.
-    showSubmissionEnding(this, m_waitHud, result, AnswerDelay, AnswerDelay);
+    showSubmissionEnding(this, m_waitHud, result, AnswerDelay,
+                         [this, uploadType = result.record.uploadType] { submitTaskInfo(uploadType, true); });
 }
 
 void TaskPerformController::back()

@@ -155,7 +155,8 @@ public Q_SLOTS:
     void reback(QObject *sender = nullptr);
     void submit(QObject *sender = nullptr);
     // Posts the record; uploadType 0 the intranet, 1 the extranet.
-    void submitTaskInfo(int uploadType);
+    // resendInDoubt: the user said to send again a text whose answer was lost.
+    void submitTaskInfo(int uploadType, bool resendInDoubt = false);
     void locationManager(LocationManager *manager, const QGeoPositionInfo &newLocation,
                          const QGeoPositionInfo &oldLocation);
 
