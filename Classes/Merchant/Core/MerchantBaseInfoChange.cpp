@@ -146,7 +146,7 @@ std::optional<QString> MerchantBaseInfoChange::firstMissing() const
     return std::nullopt;
 }
 
-QVariantMap MerchantBaseInfoChange::body(const QString &requestId, bool atSite, const std::optional<Fix> &fix) const
+QVariantMap MerchantBaseInfoChange::body(const QString &requestId, bool atSite, const std::optional<SiteFix> &fix) const
 {
     QVariantMap bean = toDictionary();
     bean.insert(QStringLiteral("id"), requestId);

@@ -3,6 +3,7 @@
 #include "AnswerEnvelope.h"
 #include "BarButton.h"
 #include "DIYTextField.h"
+#include "Formats.h"
 #include "Log.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
@@ -166,7 +167,7 @@ void TMSUpdateViewController::openDatePicker(int tag)
     DIYSelectField *field = start ? m_startTimeSelectField : m_endTimeSelectField;
     // Each opening starts afresh at today, whatever the field shows.
     m_dates->open(start ? QStringLiteral("startDatePicker") : QStringLiteral("endDatePicker"), 0, {},
-                  [field](const QDate &date) { field->setTitle(date.toString(SearchBoxFields::DateFormat)); });
+                  [field](const QDate &date) { field->setTitle(Formats::day(date)); });
 }
 
 void TMSUpdateViewController::DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath)

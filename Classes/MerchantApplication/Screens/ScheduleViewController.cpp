@@ -3,6 +3,7 @@
 #include "AnswerEnvelope.h"
 #include "BarButton.h"
 #include "DIYTextField.h"
+#include "Formats.h"
 #include "DatePicker.h"
 #include "HandOver.h"
 #include "Image.h"
@@ -128,7 +129,7 @@ void ScheduleViewController::selectedDIYSelectField(DIYSelectField *field)
         return;
     // A new picker at today's date each time, one date at a time.
     m_dates->open(DatePickerName, field->tag() + 1, {}, [field](const QDate &date) {
-        field->setTitle(date.toString(SearchBoxFields::DateFormat));
+        field->setTitle(Formats::day(date));
     });
 }
 
