@@ -154,7 +154,7 @@ MerBaseView *MerBaseView::merBaseView(QWidget *parent)
 
 QRect MerBaseView::frameIn(const QSize &formSize)
 {
-    return QRect(0, 51, formSize.width(), std::max(0, formSize.height() - 131));
+    return MerSectionLook::frameIn(formSize);
 }
 
 MerBaseView::MerBaseView(QWidget *parent) : QWidget(parent), m_region(new RegionCascade(this))

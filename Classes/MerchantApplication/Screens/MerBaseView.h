@@ -68,8 +68,7 @@ public:
     explicit MerBaseView(QWidget *parent);
     ~MerBaseView() override;
 
-    // The section's frame in a form view of that size: 51 points below its top (under the form's
-    // sections bar) and 80 above its bottom (the form's button).
+    // The section's frame in a form view of that size (MerSectionLook::frameIn).
     static QRect frameIn(const QSize &formSize);
 
     // Position mode (true) or refill mode; fixes the mode and starts the first load. A position
