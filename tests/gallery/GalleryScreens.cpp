@@ -1608,6 +1608,11 @@ const QList<Screen> &screens()
              TreatyViewController *list = savedApplications(c);
              if (!list)
                  return false;
+             // The first application instead of the incomplete one ticked.
+             UiTest::tapAt(list->tableView()->viewport(), list->checkBtnRect(1).center());
+             UiTest::tapAt(list->tableView()->viewport(), list->checkBtnRect(0).center());
+             if (list->model()->checkedIds().size() != 1)
+                 return c.fail(QStringLiteral("the tick boxes did not follow"));
              ApplicationStore store;
              if (!store.setTextInDoubt(list->model()->checkedIds(), true).ok())
                  return c.fail(QStringLiteral("the application could not be put in doubt"));
