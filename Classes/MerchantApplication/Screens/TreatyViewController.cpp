@@ -217,9 +217,9 @@ void TreatyViewController::treatySubmit()
 
 QVariantMap TreatyViewController::listFix() const
 {
-    if (m_gpsLat.isEmpty() || m_gpsLon.isEmpty())
+    if (!m_gps)
         return {};
-    return {{QStringLiteral("latitude"), m_gpsLat}, {QStringLiteral("longitude"), m_gpsLon}};
+    return {{QStringLiteral("latitude"), m_gps->latitude}, {QStringLiteral("longitude"), m_gps->longitude}};
 }
 
 void TreatyViewController::startLocating()
