@@ -61,6 +61,8 @@
 #include "SegmentedControl.h"
 #include "TaskChoiceLists.h"
 #include "TaskDetailViewController.h"
+#include "LockedFields.h"
+#include "SubmissionJournal.h"
 #include "TaskFeedBackView.h"
 #include "TaskInfo.h"
 #include "TaskMapViewController.h"
@@ -1138,7 +1140,7 @@ TaskPerformController *performStep(Context &context, const QString &taskId, int 
     TaskPerformController *screen = performScreen(context, taskId);
     if (!screen)
         return nullptr;
-    const int index = screen->actionIdArr().indexOf(code);
+    const int index = screen->session().actionIdArr().indexOf(code);
     SegmentedControl *segments = screen->segmentedControl();
     UiTest::tapAt(segments, segments->segmentRect(index).center());
     if (!Context::waitFor([screen, index] { return screen->selectedSegment() == index && !UiTest::hudShowing(); })) {
@@ -1534,6 +1536,29 @@ const QList<Screen> &screens()
              "An inspection's steps: photographs, a step the app has no page for, the back end's form, the call-back."),
          [](Context &c) {
              return performStep(c, QStringLiteral("30003"), 16) != nullptr;
+         }},
+        {QStringLiteral("task-perform-locked"),
+         QStringLiteral("A work order whose record the back end has while its photographs still wait: the feedback "
+                        "shows read-only, and a tap on a field says why."),
+         [](Context &c) {
+             // As a visit the app was killed in left it: the record accepted, the upload not done, and
+             // its photographs since gone (so that the session's start cannot finish it meanwhile).
+             SubmissionRecord record;
+             record.stage = SubmissionRecord::Stage::Accepted;
+             record.recordId = QStringLiteral("FB-30002");
+             record.fileNames = {QStringLiteral("20250306093005.jpg"), QStringLiteral("signature20250306093010.jpg")};
+             FileSubmissionJournal journal(
+                 FileSubmissionJournal::pathFor(TaskPerformSession::JournalKind, QStringLiteral("30002")));
+             if (!journal.write(record))
+                 return c.fail(QStringLiteral("the journal was not written"));
+             TaskPerformController *screen = performScreen(c, QStringLiteral("30002"));
+             auto *page = screen ? qobject_cast<TaskFeedBackView *>(screen->pageForCode(3)) : nullptr;
+             if (!page)
+                 return c.fail(QStringLiteral("no construction feedback"));
+             if (!LockedFields::isLocked(page->taskRemarkTextField()))
+                 return c.fail(QStringLiteral("the feedback is not locked"));
+             UiTest::tap(page->taskRemarkTextField());
+             return Context::waitFor([] { return UiTest::hudShowing(); }) || c.fail(QStringLiteral("no refusal"));
          }},
         {QStringLiteral("signature-pad"),
          QStringLiteral("The merchant's signature pad: turned for a tablet on its side, without the navigation bar."),
