@@ -4,6 +4,7 @@
 // what went over the wire, which files are left and what the journal keeps afterwards. Then what a
 // restart does with each stage a kill can leave, and the journal's own failures.
 #include "AtomicFile.h"
+#include "Log.h"
 #include "NetworkAgent.h"
 #include "Paths.h"
 #include "PhotoUploadProtocol.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
 
 #include <memory>
 #include <optional>
@@ -279,6 +281,27 @@ private Q_SLOTS:
         QCOMPARE(seen->result->statusInfo, QStringLiteral("临时工单提交成功"));
         QCOMPARE(QList<int>({sent(TextAction), sent(UploadAction), sent(RegistrationAction)}), QList<int>({1, 0, 0}));
         QCOMPARE(journal()->read().stage, Stage::None);
+    }
+
+    // The text is a whole application (account and identity numbers): the full log keeps its
+    // shape, never those values.
+    void textLoggedMasked()
+    {
+        QStringList lines;
+        Log::setSink([&](QtMsgType, const QString &, const QString &message) { lines << message; });
+        const auto unhook = qScopeGuard([] { Log::setSink({}); });
+        SubmissionJob::Order withAccount = order({});
+        withAccount.text.body = QVariantMap {{QStringLiteral("accountNo"), QStringLiteral("6222020200112233445")},
+                                      {QStringLiteral("legalCardNo"), QStringLiteral("110101199003071234")},
+                                      {QStringLiteral("remark"), QStringLiteral("机具无法联网")}};
+        auto seen = std::make_shared<Seen>();
+        SubmissionJob::start(withAccount, this, recordInto(seen));
+        QVERIFY(waitFor(seen));
+        QCOMPARE(seen->result->outcome, Outcome::Done);
+        const QString log = lines.join(QLatin1Char('\n'));
+        QVERIFY2(log.contains(QStringLiteral("机具无法联网")), qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("6222020200112233445")) && !log.contains(QLatin1String("110101199003071234")),
+                 qPrintable(log));
     }
 
     // What a restart does with each stage a kill can leave: never the text again.

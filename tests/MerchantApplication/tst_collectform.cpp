@@ -8,6 +8,7 @@
 #include "HandOver.h"
 #include "KeyboardLift.h"
 #include "LayoutCheck.h"
+#include "MerBaseView.h"
 #include "MerchantApplicationScreenTest.h"
 #include "NavigationController.h"
 #include "Paths.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -174,6 +176,15 @@ private Q_SLOTS:
         QCOMPARE(m_form->baseView()->isLocation(), flag == 0);
         QVERIFY(UiTest::waitForHudText(flag == 2 ? "注意" : "左右滑动试试~~~"));
 
+        // 下一步 walks the base section's pages first, then the sections.
+        MerBaseView *base = m_form->baseView();
+        for (int page = 1; page < MerBaseView::PageCount; ++page) {
+            UiTest::tap(m_form->submitBtn());
+            QCOMPARE(base->currentPage(), page);
+            QCOMPARE(base->scrollView()->horizontalScrollBar()->value(), page * base->width());
+            QCOMPARE(segments->selectedSegmentIndex(), 0);
+            QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
+        }
         for (int index = 0; index < 4; ++index) {
             if (index > 0)
                 UiTest::tap(m_form->submitBtn());

@@ -40,10 +40,16 @@ bool signIn(const DemoUser &user, TestBackend *backend)
     defaults.setString(stored.orgName(), StoredKey::userOrgName);
     defaults.setString(stored.orgId(), StoredKey::userOrgId);
     defaults.setInteger(0, StoredKey::autoLogin);
-    if (!defaults.synchronize())
+    if (!defaults.synchronize()) {
+        qWarning("sign-in: the user defaults were not written");
         return false;
-    if (!Keychain::writeBlocking(StoredKey::userPwd, KeychainItem {user.userName, user.password}).ok())
+    }
+    const Keychain::Result written = Keychain::writeBlocking(StoredKey::userPwd, KeychainItem {user.userName, user.password},
+                                                             UiTest::SecretStoreWaitMs);
+    if (!written.ok()) {
+        qWarning("sign-in: the password was not kept: %s", qPrintable(written.errorText));
         return false;
+    }
     if (backend)
         (*backend)->setSignedIn(user.userId, true);
     Session::instance()->begin();
@@ -55,7 +61,8 @@ bool nobodySignedIn()
     // First: the end of a session writes "autoLogin".
     Session::instance()->signOut();
     UiTest::clearUserDefaults();
-    return Keychain::removeBlocking(StoredKey::userPwd).ok() && Keychain::removeBlocking(StoredKey::gesture).ok();
+    return Keychain::removeBlocking(StoredKey::userPwd, UiTest::SecretStoreWaitMs).ok()
+        && Keychain::removeBlocking(StoredKey::gesture, UiTest::SecretStoreWaitMs).ok();
 }
 
 } // namespace TestUsers

@@ -285,7 +285,7 @@ void grab(QWidget *widget, const QString &fileName)
 
 bool keychainSettled()
 {
-    const Keychain::Result result = Keychain::readBlocking(QStringLiteral("fieldpad-test-settled"));
+    const Keychain::Result result = Keychain::readBlocking(QStringLiteral("fieldpad-test-settled"), SecretStoreWaitMs);
     return result.ok() || result.error == Keychain::Error::NotFound;
 }
 

@@ -168,7 +168,7 @@ void SubmissionJob::postText()
         finishLater(Outcome::NotKept, Stage::Text);
         return;
     }
-    Log::system(bodyText(m_order.text.body));
+    Log::systemMasked(QString(), bodyText(m_order.text.body));
     m_result.textPosted = true;
     RemoteCall::Request request;
     request.path = m_order.text.path;

@@ -379,14 +379,27 @@ void CollectViewController::buttonTapped()
         getTreatyTemplate();
         return;
     }
-    if (selectedSection() < m_sections.size() - 1)
+    if (selectedSection() < m_sections.size() - 1 || baseHasNextPage())
         next();
     else
         submit();
 }
 
+bool CollectViewController::baseHasNextPage() const
+{
+    const int selected = selectedSection();
+    return selected >= 0 && selected < m_sections.size() && m_baseView && m_sections.at(selected).view.data() == m_baseView.data()
+        && m_baseView->currentPage() < MerBaseView::PageCount - 1;
+}
+
 void CollectViewController::next()
 {
+    // The base section's pages are steps of their own: 下一步 goes through each of them before
+    // the next section, so that following it never skips a page of required fields.
+    if (baseHasNextPage()) {
+        m_baseView->showPage(m_baseView->currentPage() + 1);
+        return;
+    }
     const int selected = selectedSection();
     if (selected < 0 || selected >= m_sections.size() - 1)
         return;

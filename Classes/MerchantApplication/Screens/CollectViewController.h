@@ -113,6 +113,8 @@ private:
     void initUpdateView();
     void showHint();
     void buttonTapped();
+    // The base section shows, on a page before its last.
+    bool baseHasNextPage() const;
     void updateButton();
     void firstVisit(CollectSection section);
     void layoutScreen();
