@@ -5,7 +5,7 @@
 #include "Engine.h"
 #include "StoreTestSupport.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -740,5 +740,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestEngine)
+FIELDPAD_CORE_TEST_MAIN(TestEngine)
 #include "tst_engine.moc"

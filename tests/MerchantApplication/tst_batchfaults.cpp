@@ -6,7 +6,7 @@
 #include "BatchTrial.h"
 #include "MerchantApplicationAnswers.h"
 #include "Paths.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UploadJobTest.h"
 
 #include <QDir>
@@ -150,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestBatchFaults)
+FIELDPAD_CORE_TEST_MAIN(TestBatchFaults)
 #include "tst_batchfaults.moc"

@@ -6,7 +6,6 @@
 #include "Session.h"
 #include "StoredKeys.h"
 #include "TestBackend.h"
-#include "UiHelpers.h"
 #include "UserDefaults.h"
 #include "UserInfo.h"
 #include "UserRecord.h"
@@ -54,8 +53,16 @@ bool nobodySignedIn()
 {
     // First: the end of a session writes "autoLogin".
     Session::instance()->signOut();
-    UiTest::clearUserDefaults();
+    clearUserDefaults();
     return Keychain::removeBlocking(StoredKey::userPwd).ok() && Keychain::removeBlocking(StoredKey::gesture).ok();
+}
+
+void clearUserDefaults()
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    for (const QString &key : defaults.dictionaryRepresentation().keys())
+        defaults.removeObjectForKey(key);
+    defaults.synchronize();
 }
 
 } // namespace TestUsers

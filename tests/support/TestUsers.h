@@ -40,4 +40,7 @@ bool signIn(const DemoUser &user, TestBackend *backend = nullptr);
 // pattern in the keychain. False when the keychain could not be emptied.
 bool nobodySignedIn();
 
+// Empties the user defaults (and writes that out).
+void clearUserDefaults();
+
 } // namespace TestUsers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestUsers.h"
 #include "ViewController.h"
 
 #include <QString>
@@ -99,7 +100,6 @@ PlainScreen *showPlainScreen();
 
 // A fresh start between test cases: no window, no home navigation, the app's own scenes only.
 void resetScreens();
-// Empties the user defaults (and writes that out).
-void clearUserDefaults();
+using TestUsers::clearUserDefaults;
 
 } // namespace UiTest
