@@ -75,8 +75,6 @@ private:
     TreatyReturnListModel *m_model = nullptr;
     TickedListBar *m_bar = nullptr;
     TreatyInfo m_treatyInfo;
-    // Only the answer to the latest list query is shown.
-    LatestAnswer m_listQuery;
     // One reopening at a time: a double tap opens one form.
     OneAtATime m_detail;
     OneAtATime m_delete;
