@@ -10,7 +10,7 @@
 #include "BackEndTest.h"
 #include "NetworkAgent.h"
 #include "Session.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QSignalSpy>
 
@@ -320,5 +320,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestRemoteCall)
+FIELDPAD_CORE_TEST_MAIN(TestRemoteCall)
 #include "tst_remotecall.moc"

@@ -10,7 +10,7 @@
 #include "PhotoUploadProtocol.h"
 #include "SubmissionJob.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UploadJobTest.h"
 #include "UserDefaults.h"
 
@@ -499,5 +499,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSubmissionJob)
+FIELDPAD_CORE_TEST_MAIN(TestSubmissionJob)
 #include "tst_submissionjob.moc"

@@ -7,7 +7,7 @@
 #include "ChildTrial.h"
 #include "MerchantApplicationAnswers.h"
 #include "Paths.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UploadJobTest.h"
 
 #include <QDir>
@@ -162,5 +162,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestBatchFaults)
+FIELDPAD_CORE_TEST_MAIN(TestBatchFaults)
 #include "tst_batchfaults.moc"

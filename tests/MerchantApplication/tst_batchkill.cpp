@@ -7,7 +7,7 @@
 #include "BatchTrial.h"
 #include "ChildTrial.h"
 #include "PropertyList.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UploadJobTest.h"
 
 #include <QRandomGenerator>
@@ -205,5 +205,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestBatchKill)
+FIELDPAD_CORE_TEST_MAIN(TestBatchKill)
 #include "tst_batchkill.moc"

@@ -8,7 +8,7 @@
 #include "ChildTrial.h"
 #include "StoreTestSupport.h"
 #include "StoreTrial.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -222,5 +222,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestStoreKill)
+FIELDPAD_CORE_TEST_MAIN(TestStoreKill)
 #include "tst_storekill.moc"

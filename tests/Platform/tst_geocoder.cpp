@@ -9,7 +9,7 @@
 #include "Config.h"
 #include "RawHttpServer.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -177,5 +177,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestGeocoder)
+FIELDPAD_CORE_TEST_MAIN(TestGeocoder)
 #include "tst_geocoder.moc"

@@ -3,7 +3,7 @@
 #include "Config.h"
 #include "Log.h"
 #include "Paths.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -252,5 +252,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestLogPaths)
+FIELDPAD_CORE_TEST_MAIN(TestLogPaths)
 #include "tst_logpaths.moc"

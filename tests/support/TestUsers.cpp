@@ -6,7 +6,6 @@
 #include "Session.h"
 #include "StoredKeys.h"
 #include "TestBackend.h"
-#include "UiHelpers.h"
 #include "UserDefaults.h"
 #include "UserInfo.h"
 #include "UserRecord.h"
@@ -45,7 +44,7 @@ bool signIn(const DemoUser &user, TestBackend *backend)
         return false;
     }
     const Keychain::Result written = Keychain::writeBlocking(StoredKey::userPwd, KeychainItem {user.userName, user.password},
-                                                             UiTest::SecretStoreWaitMs);
+                                                             SecretStoreWaitMs);
     if (!written.ok()) {
         qWarning("sign-in: the password was not kept: %s", qPrintable(written.errorText));
         return false;
@@ -60,9 +59,17 @@ bool nobodySignedIn()
 {
     // First: the end of a session writes "autoLogin".
     Session::instance()->signOut();
-    UiTest::clearUserDefaults();
-    return Keychain::removeBlocking(StoredKey::userPwd, UiTest::SecretStoreWaitMs).ok()
-        && Keychain::removeBlocking(StoredKey::gesture, UiTest::SecretStoreWaitMs).ok();
+    clearUserDefaults();
+    return Keychain::removeBlocking(StoredKey::userPwd, SecretStoreWaitMs).ok()
+        && Keychain::removeBlocking(StoredKey::gesture, SecretStoreWaitMs).ok();
+}
+
+void clearUserDefaults()
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    for (const QString &key : defaults.dictionaryRepresentation().keys())
+        defaults.removeObjectForKey(key);
+    defaults.synchronize();
 }
 
 } // namespace TestUsers

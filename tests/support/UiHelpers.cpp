@@ -312,12 +312,4 @@ void resetScreens()
     registerMainScenes();
 }
 
-void clearUserDefaults()
-{
-    UserDefaults &defaults = UserDefaults::standard();
-    for (const QString &key : defaults.dictionaryRepresentation().keys())
-        defaults.removeObjectForKey(key);
-    defaults.synchronize();
-}
-
 } // namespace UiTest

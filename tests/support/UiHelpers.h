@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestUsers.h"
 #include "ViewController.h"
 
 #include <QString>
@@ -79,11 +80,7 @@ QStringList navigationStack(const NavigationController *navigation);
 // Saves a picture of the widget (for looking at a screen; not an assertion).
 void grab(QWidget *widget, const QString &fileName);
 
-// How long a test waits for the secret store. One store serves every test program of a run at
-// once; on a machine with every core busy it takes seconds to write an item (it rewrites and
-// encrypts its whole collection), far past the app's own five: a fixture that signs in waits
-// for its answer as long as that takes, rather than failing the test.
-constexpr int SecretStoreWaitMs = 60000;
+using TestUsers::SecretStoreWaitMs;
 
 // The secret store answers in the order it was asked: once this read of an item nobody uses is
 // answered, whatever a screen asked of the store before has been answered and handled.
@@ -105,7 +102,6 @@ PlainScreen *showPlainScreen();
 
 // A fresh start between test cases: no window, no home navigation, the app's own scenes only.
 void resetScreens();
-// Empties the user defaults (and writes that out).
-void clearUserDefaults();
+using TestUsers::clearUserDefaults;
 
 } // namespace UiTest
