@@ -227,9 +227,12 @@ private Q_SLOTS:
 
         CollectViewController *collect = form();
         QCOMPARE(collect->operatingFlag(), qint64(TreatyReturnViewController::ReturnedOperatingFlag));
-        const QVariantMap handed = collect->treatyInfoDictionary();
-        QCOMPARE(handed.value("recordId").toString(), id);
-        const QVariantMap submitted = handed.value("submitDict").toMap();
+        QCOMPARE(collect->recordId(), id);
+        // The row's reason goes with it, to stand over the form.
+        const QString reason = m_screen->returnTreatyArr().first().toMap().value("rejectReason").toString();
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(collect->draft()->returnReason(), reason);
+        const QVariantMap submitted = collect->draft()->merCollectDict();
         QCOMPARE(submitted.value("merPhotoList").toList(), QVariantList());
         const QVariantMap merInfo = submitted.value("merInfo").toMap();
         QCOMPARE(merInfo.value("recordId").toString(), id);

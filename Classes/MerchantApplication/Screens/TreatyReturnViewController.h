@@ -75,6 +75,7 @@ private:
     TreatyReturnListModel *m_model = nullptr;
     TickedListBar *m_bar = nullptr;
     TreatyInfo m_treatyInfo;
+    QString m_returnReason; // of the application opened
     // Only the answer to the latest list query is shown.
     LatestAnswer m_listQuery;
     // One reopening at a time: a double tap opens one form.

@@ -86,5 +86,5 @@ private:
     QString m_gpsLat;
     QString m_gpsLon;
     // The record the edit segue hands over.
-    QVariantMap m_editing;
+    QString m_editing; // the id of the application the form is opened for
 };
