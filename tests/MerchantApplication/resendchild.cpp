@@ -15,7 +15,9 @@
 #include "UserRecord.h"
 
 #include <QCoreApplication>
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QTimer>
 
 #include <cstdio>
@@ -55,10 +57,11 @@ bool takePhoto(ApplicationDraft &draft, const QString &name)
     ApplicationPhotos *photos = draft.editablePhotos();
     if (!photos)
         return false;
-    QFile file(Paths::documentFile(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray("\xFF\xD8\xFF\xE0 trial ") + name.toUtf8()) <= 0)
+    // A real picture: the upload encodes it again.
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(40 + int(qHash(name) % 200), 120, 200));
+    if (!picture.save(Paths::documentFile(name), "JPG", 90))
         return false;
-    file.close();
     photos->didTake(name, Licence, {QStringLiteral("1100"), QStringLiteral("10231"), QString()});
     return true;
 }

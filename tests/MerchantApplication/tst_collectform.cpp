@@ -70,6 +70,15 @@ QVariantMap completeSubmitDict()
     return {{"merInfo", merInfo}, {"merApply", merApply}, {"merPhotoList", QVariantList {QVariantMap {{"typeId", "1"}, {"filePath", "20261214090507.jpg"}}}}};
 }
 
+// A returned application as the returned list hands it over: its merchant record, no photographs.
+TreatyInfo returnedApplication(const QVariant &merInfo)
+{
+    TreatyInfo returned;
+    returned.recordId = "P-77";
+    returned.submitDict = QVariantMap {{"merInfo", merInfo}, {"merPhotoList", QVariantList()}};
+    return returned;
+}
+
 } // namespace
 
 using namespace MerchantApplicationAnswers;
@@ -205,9 +214,7 @@ private Q_SLOTS:
     // form but clear of the button's bar, for 1.5 s.
     void returnedHint()
     {
-        TreatyInfo returned;
-        returned.recordId = "P-77";
-        returned.submitDict = QVariantMap {{"merInfo", QVariantMap()}, {"merPhotoList", QVariantList()}};
+        const TreatyInfo returned = returnedApplication(QVariantMap());
         QElapsedTimer since;
         since.start();
         open(new CollectViewController, 2, returned.toDictionary());
@@ -474,9 +481,7 @@ private Q_SLOTS:
         merInfo.insert("recordTime", "2025/03/01 10:00:00");
         merInfo.insert("merType", "1");
         merInfo.insert("templetVersion", "3");
-        TreatyInfo returned;
-        returned.recordId = "P-77";
-        returned.submitDict = QVariantMap {{"merInfo", merInfo}, {"merPhotoList", QVariantList()}};
+        const TreatyInfo returned = returnedApplication(merInfo);
         auto *form = new CaughtCollect;
         openBuilt(form, 2, returned.toDictionary());
         QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
@@ -515,20 +520,18 @@ private Q_SLOTS:
         record.recordId = QStringLiteral("UPLOAD-1");
         FileSubmissionJournal journal(TreatyResend::journalPath("P-77"));
         QVERIFY(journal.write(record));
-        TreatyInfo returned;
-        returned.recordId = "P-77";
-        returned.submitDict = QVariantMap {{"merInfo", completeSubmitDict().value("merInfo")}, {"merPhotoList", QVariantList()}};
+        const TreatyInfo returned = returnedApplication(completeSubmitDict().value("merInfo"));
         auto *form = new CaughtCollect;
         openBuilt(form, 2, returned.toDictionary());
         QVERIFY(UiTest::waitForHudText(ApplicationDraft::LockedText));
-        QTRY_VERIFY(!UiTest::hudShowing());
+        QTRY_VERIFY(!m_form->waitHud()->isShowing());
         DIYTextField *name = baseField("merNameField");
         QCOMPARE(name->text(), QStringLiteral("已提交的名称"));
         QVERIFY(name->isReadOnly());
         UiTest::tap(name);
         QVERIFY(UiTest::waitForHudText(ApplicationDraft::LockedText));
         QVERIFY(!name->hasFocus());
-        QTRY_VERIFY(!UiTest::hudShowing());
+        QTRY_VERIFY(!m_form->waitHud()->isShowing());
         UiTest::tap(m_form->baseView()->provinceField());
         QVERIFY(UiTest::waitForHudText(ApplicationDraft::LockedText));
         QVERIFY(!m_form->baseView()->selectView(RegionCascade::Province)
@@ -719,9 +722,7 @@ private Q_SLOTS:
         QVariantMap merInfo = completeSubmitDict().value("merInfo").toMap();
         merInfo.insert("depositSN", "");
         merInfo.insert("terminalServiceSN", "");
-        TreatyInfo returned;
-        returned.recordId = "P-77";
-        returned.submitDict = QVariantMap {{"merInfo", merInfo}, {"merPhotoList", QVariantList()}};
+        const TreatyInfo returned = returnedApplication(merInfo);
         auto *form = new CaughtCollect;
         form->openReturned(returned, QStringLiteral("终端信息不全，请补充押金单号"));
         m_form = form;
@@ -733,7 +734,7 @@ private Q_SLOTS:
         QCOMPARE(reason->text(), QStringLiteral("退回原因：终端信息不全，请补充押金单号"));
         QVERIFY(reason->geometry().bottom() < m_form->baseView()->geometry().top());
         QVERIFY(reason->geometry().top() >= m_form->headScrollView()->geometry().bottom());
-        QTRY_VERIFY(!UiTest::hudShowing());
+        QTRY_VERIFY(!m_form->waitHud()->isShowing());
         tapSegment(3);
         QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("协议上传"));
         UiTest::tap(m_form->submitBtn());
@@ -744,7 +745,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_form->window()->focusWidget(), static_cast<QWidget *>(m_form->terminalView()->depositSNField()));
         QVERIFY(m_form->terminalView()->findChild<QLabel *>("depositSNFieldLabel")->text().contains("<b>"));
 
-        QTRY_VERIFY(!UiTest::hudShowing());
+        QTRY_VERIFY(!m_form->waitHud()->isShowing());
         QVERIFY(UiTest::startTyping(m_form->terminalView()->depositSNField()));
         UiTest::type(m_form->terminalView()->depositSNField(), "YJ-2");
         QVERIFY(UiTest::startTyping(m_form->terminalView()->terminalServiceSNField()));

@@ -243,7 +243,7 @@ private Q_SLOTS:
         auto *form = top<CollectViewController>();
         QVERIFY(form && QTest::qWaitFor([form] { return form->segmentedControl() && form->photos(); }));
         QTRY_VERIFY(!form->baseView()->waitHud()->isShowing());
-        QTRY_VERIFY(!UiTest::hudShowing(form));
+        QTRY_VERIFY(!form->waitHud()->isShowing());
         DIYTextField *name = form->baseView()->textField(QStringLiteral("merNameField"));
         QVERIFY(UiTest::startTyping(name));
         UiTest::type(name, QStringLiteral("京味轩餐饮"));
@@ -253,7 +253,7 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(UiTest::waitForHudText(shown, 5000, form));
-        QTRY_VERIFY(!UiTest::hudShowing(form));
+        QTRY_VERIFY(!form->waitHud()->isShowing());
         QCOMPARE(m_navi->topViewController(), form);
         QCOMPARE(name->text(), QStringLiteral("京味轩餐饮"));
         QPushButton *note = form->photoView()->note();

@@ -364,6 +364,12 @@ private Q_SLOTS:
         UiTest::tapAt(segments, segments->segmentRect(last).center());
         QTRY_COMPARE(segments->selectedSegmentIndex(), last);
         QCOMPARE(collect->submitBtn()->text(), QStringLiteral("协议上传"));
+        // The back office's record has no terminal numbers: the form sends none back empty.
+        for (DIYTextField *field : {collect->terminalView()->terminalSNField(), collect->terminalView()->depositSNField(),
+                                    collect->terminalView()->terminalServiceSNField()}) {
+            QVERIFY(UiTest::startTyping(field));
+            UiTest::type(field, "SN-" + field->objectName());
+        }
         m_backend.clearRequests();
         UiTest::tap(collect->submitBtn());
         QTRY_VERIFY(PhotoTest::openSheet());

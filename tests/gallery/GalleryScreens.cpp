@@ -41,6 +41,7 @@
 #include "ApplicationStore.h"
 #include "ReturnedTreaty.h"
 #include "SubmissionJournal.h"
+#include "TestBackend.h"
 #include "TreatyResend.h"
 #include "MessageCodeViewController.h"
 #include "MyTaskDetailViewController.h"
@@ -1696,7 +1697,7 @@ const QList<Screen> &screens()
              SegmentedControl *segments = form->segmentedControl();
              UiTest::tapAt(segments, segments->segmentRect(2).center());
              const bool noted = Context::waitFor([form] {
-                 return form->photoView() && form->photoView()->note()->isVisible() && !UiTest::hudShowing(form);
+                 return form->photoView() && form->photoView()->note()->isVisible() && !form->waitHud()->isShowing();
              });
              c.backend().server().clearScript(QStringLiteral("businessManage/getMerDocument"));
              return noted || c.fail(QStringLiteral("the photo section did not say why it is empty"));
