@@ -15,7 +15,7 @@ class DatePickerWheel;
 //   picker->setBorder(QColor(211, 211, 211), 0.5);
 //   picker->move(view()->rect().center() - picker->rect().center());
 //   picker->show();
-//   ... picker->date().toString(QStringLiteral("yyyy/MM/dd"))
+//   ... Formats::day(picker->date().date())
 //
 // Wheels turn by dragging, by a tap on a row above or below the middle, or by the mouse wheel.
 // With a minimum or maximum the wheels show the dates outside in light grey and turn back to

@@ -626,8 +626,8 @@ private Q_SLOTS:
         QVERIFY(log.count(QStringLiteral("taskId=18")) >= 1);
     }
 
-    // A value read as text: fractions as the back end sent them, whole numbers without ".0" or an
-    // exponent, texts as they are, nothing for what is no single value.
+    // A value read as text, the same on every screen: numbers in plain decimal form (no exponent,
+    // no ".0", no binary noise), texts as they are, nothing for what is no single value.
     void valuesReadAsText_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -635,11 +635,22 @@ private Q_SLOTS:
         QTest::newRow("fraction") << QByteArray("1.5") << "1.5";
         QTest::newRow("latitude") << QByteArray("39.98345") << "39.98345";
         QTest::newRow("longitude, negative") << QByteArray("-116.397128") << "-116.397128";
+        QTest::newRow("rate") << QByteArray("0.0055") << "0.0055";
+        QTest::newRow("negative rate") << QByteArray("-0.0125") << "-0.0125";
+        QTest::newRow("small rate, no exponent") << QByteArray("0.00005") << "0.00005";
+        QTest::newRow("tiny, no exponent") << QByteArray("1e-7") << "0.0000001";
+        QTest::newRow("tiny with digits, no exponent") << QByteArray("1.5e-7") << "0.00000015";
+        QTest::newRow("huge, no exponent") << QByteArray("1e20") << "100000000000000000000";
+        QTest::newRow("binary noise dropped") << QByteArray("0.30000000000000004") << "0.3";
+        QTest::newRow("zero") << QByteArray("0") << "0";
         QTest::newRow("whole number") << QByteArray("30001") << "30001";
         QTest::newRow("whole number written as a fraction") << QByteArray("30001.0") << "30001";
+        QTest::newRow("million written as a fraction") << QByteArray("1000000.0") << "1000000";
         QTest::newRow("exponent") << QByteArray("3e6") << "3000000";
         QTest::newRow("large id") << QByteArray("201405200930151") << "201405200930151";
+        QTest::newRow("account number of 19 digits") << QByteArray("6222021234567890123") << "6222021234567890123";
         QTest::newRow("text") << QByteArray(R"("07.50")") << "07.50";
+        QTest::newRow("text with exponent") << QByteArray(R"("1e3")") << "1e3";
         QTest::newRow("null") << QByteArray("null") << "";
         QTest::newRow("list") << QByteArray("[1]") << "";
     }
@@ -653,6 +664,13 @@ private Q_SLOTS:
         QCOMPARE(AnswerEnvelope::textOf(answer.value(QStringLiteral("value")).toVariant()), text);
         // The status text of an answer is read the same way.
         QCOMPARE(answer.statusInfo(), text);
+    }
+
+    // What JSON cannot carry still reads as no text rather than "inf" or "nan".
+    void valuesThatAreNoNumberReadEmpty()
+    {
+        for (const QVariant &value : {QVariant(), QVariant(qInf()), QVariant(-qInf()), QVariant(qQNaN())})
+            QCOMPARE(AnswerEnvelope::textOf(value), QString());
     }
 
     // The query builder warns of a pattern and values that do not match, and of nothing else:

@@ -289,7 +289,7 @@ private Q_SLOTS:
         request.onSuccess = [succeeded](const AnswerEnvelope &) { *succeeded = true; };
         ProgressHud *hud = m_screen->m_hud;
         if (screenHandlers) {
-            request.onOtherStatus = [hud](const AnswerEnvelope &answer) { showOverlayText(hud, answer.statusInfo(), 0.5); };
+            request.onRefused = [hud](const AnswerEnvelope &answer) { showOverlayText(hud, answer.statusInfo(), 0.5); };
             request.onFailure = [hud](const QString &) { showOverlayText(hud, QStringLiteral("请求出错"), 0.5); };
         }
         sendScreenRequest(m_screen, hud, request);

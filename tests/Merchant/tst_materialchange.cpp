@@ -246,9 +246,9 @@ private Q_SLOTS:
         QFETCH(QString, latitude);
         QFETCH(QString, longitude);
         const MerchantBaseInfoChange change = MerchantBaseInfoChange::make(completed(), branch(), "C1", User, Tapped);
-        std::optional<MerchantBaseInfoChange::Fix> position;
+        std::optional<SiteFix> position;
         if (fix)
-            position = MerchantBaseInfoChange::Fix {"39.90872", "116.39750"};
+            position = SiteFix {"39.90872", "116.39750"};
         const QString id = "0F8E2A4C-6B1D-4E3F-9A7B-2C5D8E1F3A6B";
         const QVariantMap body = change.body(id, atSite, position);
         QCOMPARE(body.keys(), QStringList {"merchantBaseInfoChangeBean"});

@@ -100,35 +100,6 @@ private Q_SLOTS:
                            "&pageSize=100&pageNo=1"));
     }
 
-    void shownNumbers_data()
-    {
-        QTest::addColumn<QVariant>("value");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("rate") << QVariant(0.0055) << "0.0055";
-        QTest::newRow("million") << QVariant(1000000.0) << "1000000";
-        QTest::newRow("ten million") << QVariant(1e7) << "10000000";
-        QTest::newRow("zero") << QVariant(0.0) << "0";
-        QTest::newRow("small rate, no exponent") << QVariant(0.00005) << "0.00005";
-        QTest::newRow("tiny, no exponent") << QVariant(1.5e-7) << "0.00000015";
-        QTest::newRow("huge, no exponent") << QVariant(1e20) << "100000000000000000000";
-        QTest::newRow("binary noise dropped") << QVariant(0.1 + 0.2) << "0.3";
-        QTest::newRow("amount with cents") << QVariant(2.5) << "2.5";
-        QTest::newRow("negative") << QVariant(-0.0125) << "-0.0125";
-        QTest::newRow("whole number") << QVariant(qint64(25)) << "25";
-        QTest::newRow("text unchanged") << QVariant("0.00") << "0.00";
-        QTest::newRow("text with exponent unchanged") << QVariant("1e3") << "1e3";
-        QTest::newRow("null") << QVariant::fromValue(nullptr) << "";
-        QTest::newRow("missing") << QVariant() << "";
-        QTest::newRow("not finite") << QVariant(qInf()) << "";
-    }
-
-    void shownNumbers()
-    {
-        QFETCH(QVariant, value);
-        QFETCH(QString, shown);
-        QCOMPARE(MerchantValues::shownValue(value), shown);
-    }
-
     // A fee rate reads as the collection form's rate lists write it, whether the back end sends a
     // number or a text of one; a text in another form is shown as it came.
     void shownRates_data()

@@ -197,7 +197,7 @@ private Q_SLOTS:
     void ticks()
     {
         TreatyReturnListModel model;
-        model.setReturnTreatyArr({QVariantMap {{"protocolId", "a"}}, QVariantMap {{"protocolId", 20.0}},
+        model.setRows({QVariantMap {{"protocolId", "a"}}, QVariantMap {{"protocolId", 20.0}},
                                   QVariantMap {{"protocolId", "c"}}});
         QCOMPARE(model.selectArr(), (QList<int> {0, 0, 0}));
         QVERIFY(model.tickedProtocolIds().isEmpty());
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(model.tickedProtocolIds(), (QStringList {"20", "c"}));
         model.setAllTicks(true);
         QCOMPARE(model.tickedProtocolIds(), (QStringList {"a", "20", "c"}));
-        model.setReturnTreatyArr({QVariantMap {{"protocolId", "d"}}});
+        model.setRows({QVariantMap {{"protocolId", "d"}}});
         QCOMPARE(model.selectArr(), (QList<int> {0}));
     }
 };

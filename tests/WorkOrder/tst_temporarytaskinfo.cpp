@@ -16,10 +16,10 @@
 
 #include <optional>
 
-using TemporaryTaskInfo::Fix;
+using Fix = SiteFix;
 
 Q_DECLARE_METATYPE(TemporaryTaskInfo::Form)
-Q_DECLARE_METATYPE(std::optional<TemporaryTaskInfo::Fix>)
+Q_DECLARE_METATYPE(std::optional<SiteFix>)
 
 namespace {
 

@@ -243,7 +243,7 @@ private Q_SLOTS:
                           {"sumberadress", "北京市海淀区知春路49号希格玛大厦1层"}};
         form.terminal = {{"terminalNo", "11000201"}, {"terminalId", "T11000201"}, {"terTermodel", "百富 S90"}};
         const QVariantMap body
-            = TemporaryTaskInfo::make(ZhangWeiRecord, form, true, TemporaryTaskInfo::Fix {"39.97812", "116.33456"});
+            = TemporaryTaskInfo::make(ZhangWeiRecord, form, true, SiteFix {"39.97812", "116.33456"});
         QCOMPARE(post(TemporaryTaskActions::temporaryTask(ZhangWeiRecord), body).value("status").toInt(), 1);
 
         QStringList added = myList(ZhangWei, TaskStateCode::Todo);

@@ -115,7 +115,7 @@ UploadTarget uploadTarget(const QString &address)
 
 QString batchId(const QDateTime &time)
 {
-    return time.toString(QStringLiteral("yyyyMMddHHmmss"));
+    return time.toString(Formats::Stamp);
 }
 
 QString newRecordId()

@@ -66,8 +66,9 @@ QString AnswerEnvelope::serverText(const QString &key) const
     const QJsonValue v = m_object.value(key);
     if (v.isString())
         return v.toString();
+    // An integer the JSON carries exactly (a long number as a text) keeps every digit.
     if (v.isDouble())
-        return textOf(v.toDouble());
+        return textOf(v.toVariant());
     return {};
 }
 
@@ -111,19 +112,39 @@ QVariantMap AnswerEnvelope::replacingNulls(const QVariantMap &record)
     return copy;
 }
 
+namespace {
+
+// A number in plain decimal form: fifteen significant digits drop the noise of the binary form
+// (0.30000000000000004 reads 0.3), and what that writes with an exponent is written out with as
+// many decimals as those digits need (1e-07 reads 0.0000001, 1e+20 its 21 digits).
+QString decimalText(double number)
+{
+    if (!std::isfinite(number))
+        return {};
+    // Ids the back end sends as JSON numbers: no ".0", and exact to the last digit.
+    if (number == std::trunc(number) && std::fabs(number) < 1e15)
+        return QString::number(qint64(number));
+    const QString general = QString::number(number, 'g', 15);
+    const qsizetype e = general.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return general;
+    const QString mantissa = general.left(e);
+    const int exponent = general.mid(e + 1).toInt();
+    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+    const int mantissaDecimals = point < 0 ? 0 : int(mantissa.size() - point - 1);
+    return QString::number(number, 'f', qMax(0, mantissaDecimals - exponent));
+}
+
+} // namespace
+
 QString AnswerEnvelope::textOf(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::QString:
         return value.toString();
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        // Ids and numbers the back end sends as JSON numbers: no "3e+06", no ".0".
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
+    case QMetaType::Float:
+        return decimalText(value.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:

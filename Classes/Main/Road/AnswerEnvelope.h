@@ -53,8 +53,9 @@ public:
     static int statusOf(const QJsonValue &value) { return readStatus(value).value_or(0); }
     // The same, with nothing for a value that states no status.
     static std::optional<int> readStatus(const QJsonValue &value);
-    // A record's value as a text to show or send: texts as they are, numbers without a decimal
-    // tail (30001, not 30001.0 or 3e4), anything else (null, lists, records) as the empty text.
+    // A record's value as a text to show or send: texts as they are, numbers in plain decimal form
+    // (30001, not 30001.0 or 3e4; 0.0000001, not 1e-07; 0.3, not 0.30000000000000004), anything
+    // else (null, lists, records, a number that is not finite) as the empty text.
     static QString textOf(const QVariant &value);
     // A copy of a record with its nulls replaced by empty texts, inside nested records and lists
     // too: the user defaults cannot carry a null at any depth and would refuse the whole record.

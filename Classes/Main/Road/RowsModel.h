@@ -22,7 +22,8 @@ public:
     // without that list has no rows.
     static QVariantList rowsOf(const AnswerEnvelope &answer, const QString &listKey);
 
-    void setRows(const QVariantList &rows);
+    // A list that keeps something per row (a tick) sets it afresh here.
+    virtual void setRows(const QVariantList &rows);
     const QVariantList &rows() const { return m_rows; }
     // The row at index; an empty record outside the list.
     QVariantMap row(int index) const { return m_rows.value(index).toMap(); }

@@ -13,6 +13,23 @@ void showOverlayText(ProgressHud *hud, const QString &text, double delaySeconds)
     hud->hide(true, delaySeconds);
 }
 
+ScreenRequest ScreenRequest::of(const RemoteCall::Request &request)
+{
+    ScreenRequest screen;
+    screen.path = request.path;
+    screen.method = request.method;
+    screen.body = request.body;
+    screen.background = request.background;
+    screen.statusInfoKey = request.statusInfoKey;
+    screen.listWithoutStatus = request.listWithoutStatus;
+    screen.failureText = request.failureText;
+    screen.whenExpired = request.whenExpired;
+    screen.expiredInFailure = request.expiredInFailure;
+    screen.successLogPrefix = request.successLogPrefix;
+    screen.failureLogPrefix = request.failureLogPrefix;
+    return screen;
+}
+
 namespace {
 
 // What the overlay does with an outcome the screen left to it.
@@ -60,8 +77,6 @@ bool sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest r
     }
     const ViewController::KeepAlive hold = screen ? screen->keepAlive() : ViewController::KeepAlive();
     const QPointer<ProgressHud> overlay(hud);
-    if (!request.onRefused)
-        request.onRefused = request.onOtherStatus;
     auto shared = std::make_shared<ScreenRequest>(std::move(request));
     RemoteCall::Handler handler = [shared, overlay, hold](const RemoteCall::Result &result) {
         if (shared->onFinished)

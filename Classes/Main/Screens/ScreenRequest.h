@@ -23,6 +23,10 @@ class ViewController;
 // left in the meantime.
 struct ScreenRequest
 {
+    // The same request with the screen's overlay (built once as a RemoteCall::Request, say by a
+    // list that also asks it).
+    static ScreenRequest of(const RemoteCall::Request &request);
+
     // The action path with its query, its values escaped (QueryString::format).
     QString path;
     qint64 method = BaseRequestMethodGet;
@@ -69,10 +73,6 @@ struct ScreenRequest
     // Runs last when the back end answered at all (any outcome but Failed), after the outcome's
     // handler or overlay text.
     std::function<void()> onAnswered;
-
-    // The older name of onRefused, for the one submission still written that way until it moves
-    // to its job.
-    std::function<void(const AnswerEnvelope &)> onOtherStatus;
 };
 
 // Sends the request for screen, with hud as its overlay (may be null: nothing is shown). False

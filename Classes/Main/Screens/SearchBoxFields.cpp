@@ -4,6 +4,7 @@
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
 #include "DIYTextField.h"
+#include "Formats.h"
 #include "Image.h"
 #include "ScreenLook.h"
 
@@ -39,7 +40,7 @@ DIYSelectField *dateField(int tag, const QString &name, const QString &caption, 
     DIYSelectField *field = selectField(tag, name, QStringLiteral("date.png"), delegate);
     // Both dates start on today: the caption says which is which.
     field->setCaption(caption);
-    field->setTitle(QDate::currentDate().toString(DateFormat));
+    field->setTitle(Formats::day(QDate::currentDate()));
     return field;
 }
 

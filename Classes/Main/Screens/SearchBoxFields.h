@@ -23,10 +23,7 @@ DIYSelectField *selectField(int tag, const QString &name, const QString &image, 
 // A white text field with its name and placeholder.
 DIYTextField *textField(const QString &name, const QString &placeholder);
 
-// How the search boxes show and send a date.
-inline const QString DateFormat = QStringLiteral("yyyy/MM/dd");
-
-// A date field ("date.png") titled today, with the caption that tells the start from the end.
+// A date field ("date.png") titled today (Formats::day, as the search boxes show and send a date), with the caption that tells the start from the end.
 DIYSelectField *dateField(int tag, const QString &name, const QString &caption, DIYSelectFieldDelegate *delegate);
 
 // The screen's box ("msgBox") over the whole screen, with rows (text or select fields) from the

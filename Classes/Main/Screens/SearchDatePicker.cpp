@@ -11,6 +11,13 @@ SearchDatePicker::SearchDatePicker(QWidget *screen, const QString &coverName, co
 {
 }
 
+SearchDatePicker::~SearchDatePicker()
+{
+    for (const Opened &opened : std::as_const(m_pickers))
+        delete opened.picker.data();
+    delete m_cover.data();
+}
+
 QColor SearchDatePicker::halfGrey()
 {
     QColor dim = Theme::BorderGrey;

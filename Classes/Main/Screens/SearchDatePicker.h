@@ -25,6 +25,9 @@ public:
 
     // The cover is named coverName and dims the screen with dim (as a rule the border grey at half).
     SearchDatePicker(QWidget *screen, const QString &coverName, const QColor &dim = halfGrey());
+    // Its pickers and cover go with it: their answers are for its owner, which may go before the
+    // screen they are shown on.
+    ~SearchDatePicker() override;
     static QColor halfGrey();
 
     // Opens a new picker named name, carrying tag, at date (today where date is null), in place of

@@ -3,6 +3,7 @@
 #include "BarButton.h"
 #include "DIYButton.h"
 #include "ExitToLogin.h"
+#include "Formats.h"
 #include "GesturePasswordType.h"
 #include "HandOver.h"
 #include "Image.h"
@@ -112,7 +113,7 @@ public:
         m_day->setObjectName(QStringLiteral("dayLabel"));
         m_day->setAlignment(Qt::AlignRight | Qt::AlignBottom);
         m_day->setStyleSheet(QStringLiteral("color: white; font-size: 44px; font-weight: bold;"));
-        m_date = new QLabel(chinese.toString(today, QStringLiteral("yyyy年M月 dddd")), this);
+        m_date = new QLabel(chinese.toString(today, Formats::MonthAndWeekday), this);
         m_date->setObjectName(QStringLiteral("dateLabel"));
         m_date->setAlignment(Qt::AlignRight | Qt::AlignTop);
         m_date->setStyleSheet(QStringLiteral("color: rgba(255,255,255,210); font-size: 15px;"));

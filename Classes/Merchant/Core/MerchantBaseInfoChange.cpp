@@ -1,5 +1,6 @@
 #include "MerchantBaseInfoChange.h"
 
+#include "AnswerEnvelope.h"
 #include "Formats.h"
 
 #include <QRegularExpression>
@@ -12,7 +13,7 @@ QVariant held(const QVariantMap &record, const char *key)
     const QVariant value = record.value(QLatin1String(key));
     if (RecordFields::isNull(value))
         return {};
-    return MerchantValues::shownValue(value);
+    return AnswerEnvelope::textOf(value);
 }
 
 std::optional<QString> heldCode(const BranchInfo &branch, const char *key)
@@ -145,7 +146,7 @@ std::optional<QString> MerchantBaseInfoChange::firstMissing() const
     return std::nullopt;
 }
 
-QVariantMap MerchantBaseInfoChange::body(const QString &requestId, bool atSite, const std::optional<Fix> &fix) const
+QVariantMap MerchantBaseInfoChange::body(const QString &requestId, bool atSite, const std::optional<SiteFix> &fix) const
 {
     QVariantMap bean = toDictionary();
     bean.insert(QStringLiteral("id"), requestId);

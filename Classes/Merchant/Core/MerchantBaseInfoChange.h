@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SiteFix.h"
 #include "MerchantValues.h"
 #include "RecordFields.h"
 
@@ -90,15 +91,8 @@ struct MerchantBaseInfoChange
     // not trimmed: blanks are a text.
     std::optional<QString> firstMissing() const;
 
-    // The position on site, as text ("%.5f").
-    struct Fix
-    {
-        QString latitude;
-        QString longitude;
-    };
-
     // The request's body: {"merchantBaseInfoChangeBean": the record's dictionary} with "id" and
     // "reqNo" both requestId. On site the position goes as "latitude" and "longitude", neither
     // before the first fix; away from the site both are "0", whatever the position.
-    QVariantMap body(const QString &requestId, bool atSite, const std::optional<Fix> &fix) const;
+    QVariantMap body(const QString &requestId, bool atSite, const std::optional<SiteFix> &fix) const;
 };

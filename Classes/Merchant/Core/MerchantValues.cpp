@@ -4,37 +4,7 @@
 
 #include <QRegularExpression>
 
-#include <cmath>
-
 namespace MerchantValues {
-
-QString plainNumber(double number)
-{
-    if (!std::isfinite(number))
-        return {};
-    // Fifteen significant digits drop the noise of the binary form; a result in exponent form is
-    // written out with as many decimals as those digits need.
-    const QString general = QString::number(number, 'g', 15);
-    const qsizetype e = general.indexOf(QLatin1Char('e'));
-    if (e < 0)
-        return general;
-    const QString mantissa = general.left(e);
-    const int exponent = general.mid(e + 1).toInt();
-    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
-    const int mantissaDecimals = point < 0 ? 0 : int(mantissa.size() - point - 1);
-    return QString::number(number, 'f', qMax(0, mantissaDecimals - exponent));
-}
-
-QString shownValue(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return plainNumber(value.toDouble());
-    default:
-        return AnswerEnvelope::textOf(value);
-    }
-}
 
 QString shownRate(const QVariant &value)
 {
@@ -57,9 +27,9 @@ QString shownRate(const QVariant &value)
         break;
     }
     default:
-        return shownValue(value);
+        return AnswerEnvelope::textOf(value);
     }
-    QString percent = plainNumber(fraction * 100);
+    QString percent = AnswerEnvelope::textOf(fraction * 100);
     if (percent.isEmpty())
         return {};
     const qsizetype point = percent.indexOf(QLatin1Char('.'));
@@ -72,14 +42,14 @@ QString shownRate(const QVariant &value)
 
 QString shown(const QVariantMap &record, const QString &key)
 {
-    return shownValue(record.value(key));
+    return AnswerEnvelope::textOf(record.value(key));
 }
 
 QString organisationName(const QVariantMap &orgDic, const QString &orgId)
 {
     if (orgId.isEmpty())
         return {};
-    return shownValue(orgDic.value(orgId));
+    return AnswerEnvelope::textOf(orgDic.value(orgId));
 }
 
 QVariantList terminals(const BranchInfo &branch)

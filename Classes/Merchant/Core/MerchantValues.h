@@ -14,13 +14,9 @@ using MerchantAppInfo = QVariantMap;
 // terminal, an application), kept under the server's own field names.
 namespace MerchantValues {
 
-// A record's value as the user reads it: texts unchanged, numbers in plain decimal form (0.0055,
-// 1000000: no exponent, no ".0", no binary noise such as 0.30000000000000004), anything else
-// (missing, null, a list) as the empty text.
+// A record's value as the user reads it (AnswerEnvelope::textOf): texts unchanged, numbers in
+// plain decimal form, anything else (missing, null, a list) as the empty text.
 QString shown(const QVariantMap &record, const QString &key);
-QString shownValue(const QVariant &value);
-// A number in plain decimal form, to 15 significant digits.
-QString plainNumber(double number);
 
 // A fee rate as the user reads it on every screen, a percentage as the back end's rate lists
 // write them ("0.60%"): a number, or a text that is a plain decimal number, is a fraction and shows

@@ -135,7 +135,7 @@ private:
     std::array<std::optional<QString>, RegionCascade::LevelCount> m_codes;
 
     LocationManager *m_locationManager = nullptr;
-    std::optional<MerchantBaseInfoChange::Fix> m_gps;
+    std::optional<SiteFix> m_gps;
     bool m_isPostGps = false;
 
     MerchantBaseInfoChange m_base;

@@ -11,7 +11,7 @@
 #include "MerchantValues.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
-#include "RowsModel.h"
+#include "RemoteListModel.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
@@ -103,18 +103,20 @@ void MerchantDetailViewController::bulidView()
 void MerchantDetailViewController::getMerchantDetailInfo()
 {
     qCInfo(lcApp).noquote() << "MMMMMMM:" << m_merchantId;
-    ScreenRequest request;
+    if (!m_model) {
+        m_model = new RemoteListModel(QStringLiteral("briefName"), ListKey, this);
+        connect(m_model, &RemoteListModel::finished, this, [this](const RemoteCall::Result &result) {
+            if (result.succeeded())
+                branchesReceived(m_model->rows());
+        });
+    }
+    RemoteCall::Request request;
     request.path = MerchantActions::branches(UserRecord::stored(), m_merchantId);
     request.successLogPrefix = QStringLiteral("yes");
-    request.hideDelay = ScreenAnswers::FailureDelay;
-    ScreenAnswers::showRefusals(request);
     // Status 3 and any status this screen has no answer for show the back end's text and let go
     // of the overlay: a card left under "正在加载中" for good looks as if it still loads.
-    request.onSuccess = [this](const AnswerEnvelope &answer) {
-        branchesReceived(RowsModel::rowsOf(answer, ListKey));
-        showOverlayText(m_waitHud, QStringLiteral("加载成功"), ScreenAnswers::AnswerDelay);
-    };
-    sendScreenRequest(this, m_waitHud, request);
+    ScreenAnswers::refreshList(m_model, m_waitHud, std::move(request),
+                               {.loadingText = QStringLiteral("正在加载中"), .successText = QStringLiteral("加载成功")});
 }
 
 void MerchantDetailViewController::branchesReceived(const QVariantList &branches)
@@ -128,7 +130,6 @@ void MerchantDetailViewController::branchesReceived(const QVariantList &branches
         m_tableView->setUniformItemSizes(true);
         m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
         ScreenLook::setBoxLook(m_tableView, Theme::BorderGrey, RowLook::TextGrey, RowLook::TextPixelSize);
-        m_model = new RowsModel(QStringLiteral("briefName"), this);
         m_tableView->setModel(m_model);
         m_cell = new MerchantRowCell({{"briefName", 15, 10000}}, 0, qRound(card.fieldHeight()), m_tableView,
                                      MerchantRowCell::Align::Left);
@@ -136,7 +137,6 @@ void MerchantDetailViewController::branchesReceived(const QVariantList &branches
         connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
                 [this](int row, const QPoint &) { branchTapped(row); });
     }
-    m_model->setRows(branches);
     // As high as its rows: the page scrolls, not the table.
     const int rowHeight = m_cell->rowHeight();
     const int y = qRound(card.below(6, 5));

@@ -12,7 +12,7 @@ class MerchantRowCell;
 class ProgressHud;
 class QListView;
 class QPushButton;
-class RowsModel;
+class RemoteListModel;
 class TouchScrollArea;
 
 // A merchant the search found, as a read-only card with the list of its branches. A tapped branch
@@ -91,7 +91,7 @@ private:
     QPushButton *m_searchMoreAppBtn = nullptr;
     QPushButton *m_createTemporaryTaskBtn = nullptr;
     QListView *m_tableView = nullptr;
-    RowsModel *m_model = nullptr;
+    RemoteListModel *m_model = nullptr;
     MerchantRowCell *m_cell = nullptr;
     // One check at a time: a second tap while it is out would open the list twice.
     OneAtATime m_branchCheck;

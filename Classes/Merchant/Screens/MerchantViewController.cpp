@@ -11,11 +11,10 @@
 #include "ProgressHud.h"
 #include "RowLook.h"
 #include "RowTable.h"
-#include "RowsModel.h"
+#include "RemoteListModel.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "SearchBoxFields.h"
-#include "ScreenRequest.h"
 #include "ScrolledRowTable.h"
 #include "TabletLayout.h"
 #include "Theme.h"
@@ -61,8 +60,16 @@ void MerchantViewController::buildView()
                                                             MerchantTableViewCell::LayoutWidth);
     m_backScrollView = results.area;
     m_tableView = results.table;
-    m_model = new RowsModel(QStringLiteral("name"), this);
+    m_model = new RemoteListModel(QStringLiteral("name"), ListKey, this);
     m_tableView->setModel(m_model);
+    // Refused or failed: the rows of the last search stay, the box keeps what was typed.
+    connect(m_model, &RemoteListModel::finished, this, [this](const RemoteCall::Result &result) {
+        if (!result.succeeded())
+            return;
+        m_tableView->scrollToTop();
+        qCInfo(lcApp).noquote() << "数组" << m_model->rowCount() << "merchants";
+        m_msgBox->BoxHidden();
+    });
     m_tableView->setItemDelegate(new MerchantTableViewCell(m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
             [this](int row, const QPoint &) { rowTapped(row); });
@@ -115,25 +122,11 @@ void MerchantViewController::ClickBtnEvent()
     search.merchantNo = m_merchantIdentifierTextField->text();
     search.terminalNo = m_terminalIdentifierTextField->text();
 
-    ScreenRequest request;
+    RemoteCall::Request request;
     request.path = MerchantActions::stockMerchants(UserRecord::stored(), search);
-    request.overlayText = QStringLiteral("正在查询中");
-    request.hideDelay = ScreenAnswers::FailureDelay;
     request.successLogPrefix = QStringLiteral("YES");
-    request.latest = &m_searchQuery;
-    ScreenAnswers::showRefusals(request);
-    request.onRefused = [this](const AnswerEnvelope &answer) {
-        // Refused: the rows of the last search stay, the box keeps what was typed.
-        showOverlayText(m_searchHub, answer.statusInfo(), ScreenAnswers::FailureDelay);
-    };
-    request.onSuccess = [this](const AnswerEnvelope &answer) {
-        m_model->setRows(RowsModel::rowsOf(answer, ListKey));
-        m_tableView->scrollToTop();
-        qCInfo(lcApp).noquote() << "数组" << m_model->rowCount() << "merchants";
-        showOverlayText(m_searchHub, answer.statusInfo(), ScreenAnswers::FailureDelay);
-        m_msgBox->BoxHidden();
-    };
-    sendScreenRequest(this, m_searchHub, request);
+    ScreenAnswers::refreshList(m_model, m_searchHub, std::move(request),
+                               {.loadingText = QStringLiteral("正在查询中"), .answerDelay = ScreenAnswers::FailureDelay});
 }
 
 void MerchantViewController::rowTapped(int row)

@@ -10,7 +10,7 @@
 class DIYTextField;
 class ProgressHud;
 class QListView;
-class RowsModel;
+class RemoteListModel;
 class TouchScrollArea;
 
 // The merchant search: a merchant's name, merchant number or terminal number (any of them, or
@@ -61,10 +61,9 @@ private:
     DIYTextField *m_terminalIdentifierTextField = nullptr;
     TouchScrollArea *m_backScrollView = nullptr;
     QListView *m_tableView = nullptr;
-    RowsModel *m_model = nullptr;
     // Only the answer to the latest search is shown: an older one arriving late must not put
     // the rows of other criteria on screen.
-    LatestAnswer m_searchQuery;
+    RemoteListModel *m_model = nullptr;
 
     QString m_merchantId;
     QString m_merchantCode;

@@ -3,11 +3,12 @@
 #include "AnswerEnvelope.h"
 #include "BarButton.h"
 #include "DIYTextField.h"
+#include "Formats.h"
 #include "Log.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
 #include "RowTable.h"
-#include "RowsModel.h"
+#include "RemoteListModel.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "SearchBoxFields.h"
@@ -71,8 +72,15 @@ void TMSUpdateViewController::buildView()
                                                             TMSTableViewCell::LayoutWidth);
     m_backScrollView = results.area;
     m_tableView = results.table;
-    m_model = new RowsModel(QStringLiteral("merchNo"), this);
+    // An answer without "tmsList" empties the list: no request matches.
+    m_model = new RemoteListModel(QStringLiteral("merchNo"), QStringLiteral("tmsList"), this);
     m_tableView->setModel(m_model);
+    connect(m_model, &RemoteListModel::finished, this, [this](const RemoteCall::Result &result) {
+        if (!result.succeeded())
+            return;
+        m_tableView->scrollToTop();
+        m_msgBox->BoxHidden();
+    });
     m_cell = new TMSTableViewCell(m_tableView);
     m_tableView->setItemDelegate(m_cell);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TMSUpdateViewController::rowTapped);
@@ -166,7 +174,7 @@ void TMSUpdateViewController::openDatePicker(int tag)
     DIYSelectField *field = start ? m_startTimeSelectField : m_endTimeSelectField;
     // Each opening starts afresh at today, whatever the field shows.
     m_dates->open(start ? QStringLiteral("startDatePicker") : QStringLiteral("endDatePicker"), 0, {},
-                  [field](const QDate &date) { field->setTitle(date.toString(SearchBoxFields::DateFormat)); });
+                  [field](const QDate &date) { field->setTitle(Formats::day(date)); });
 }
 
 void TMSUpdateViewController::DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath)
@@ -200,22 +208,14 @@ void TMSUpdateViewController::queryList(bool quietly)
     filter.endTime = m_endTimeSelectField->title();
     filter.status = TMSRequestInfo::statusCode(m_statusSelectField->title());
 
-    ScreenRequest request;
+    RemoteCall::Request request;
     request.path = TMSActions::list(UserRecord::stored(), filter);
-    if (!quietly)
-        request.overlayText = QStringLiteral("正在查询");
     request.successLogPrefix = QStringLiteral("YES");
-    request.latest = &m_listQuery;
-    ScreenAnswers::showRefusals(request);
-    request.onSuccess = [this, quietly](const AnswerEnvelope &answer) {
-        // An answer without "tmsList" empties the list: no request matches.
-        m_model->setRows(RowsModel::rowsOf(answer, QStringLiteral("tmsList")));
-        m_tableView->scrollToTop();
-        m_msgBox->BoxHidden();
-        if (!quietly)
-            showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    sendScreenRequest(this, m_waitHud, request);
+    ScreenAnswers::ListOverlay overlay;
+    if (!quietly)
+        overlay.loadingText = QStringLiteral("正在查询");
+    overlay.showsSuccessText = !quietly;
+    ScreenAnswers::refreshList(m_model, m_waitHud, std::move(request), overlay);
 }
 
 void TMSUpdateViewController::rowTapped(int row, const QPoint &inRow)

@@ -13,7 +13,7 @@ class DIYTextField;
 class ProgressHud;
 class QListView;
 class QPushButton;
-class RowsModel;
+class RemoteListModel;
 class SearchDatePicker;
 class TMSTableViewCell;
 class TouchScrollArea;
@@ -89,9 +89,8 @@ private:
     TouchScrollArea *m_backScrollView = nullptr;
     QListView *m_tableView = nullptr;
     TMSTableViewCell *m_cell = nullptr;
-    RowsModel *m_model = nullptr;
-    QPushButton *m_createBtn = nullptr;
     // Only the answer to the latest query fills the list: an older one arriving late must not
     // bring back the rows of other filters.
-    LatestAnswer m_listQuery;
+    RemoteListModel *m_model = nullptr;
+    QPushButton *m_createBtn = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "Paths.h"
 #include "PhotoUploadProtocol.h"
 #include "QueryString.h"
+#include "SiteFix.h"
 #include "UserRecord.h"
 
 #include <QFileInfo>
@@ -49,8 +50,8 @@ QVariantMap BatchUpload::locationInfo(const std::optional<QGeoCoordinate> &posit
 {
     if (!position || !position->isValid())
         return {};
-    return {{QStringLiteral("latitude"), QString::asprintf("%.5f", position->latitude())},
-            {QStringLiteral("longitude"), QString::asprintf("%.5f", position->longitude())}};
+    const SiteFix fix = SiteFix::of(*position);
+    return {{QStringLiteral("latitude"), fix.latitude}, {QStringLiteral("longitude"), fix.longitude}};
 }
 
 QString BatchUpload::textPath(const QVariantMap &userInfo)

@@ -4,14 +4,15 @@
 #include "ReturnedTreaty.h"
 #include "TreatyListModel.h"
 
-TreatyReturnListModel::TreatyReturnListModel(QObject *parent) : RowsModel(QString(), parent)
+TreatyReturnListModel::TreatyReturnListModel(QObject *parent)
+    : RemoteListModel(QString(), QStringLiteral("merchantList"), parent)
 {
 }
 
-void TreatyReturnListModel::setReturnTreatyArr(const QVariantList &rows)
+void TreatyReturnListModel::setRows(const QVariantList &rows)
 {
     m_selectArr = QList<int>(rows.size(), 0);
-    setRows(rows);
+    RemoteListModel::setRows(rows);
 }
 
 void TreatyReturnListModel::setSelectArr(const QList<int> &flags)

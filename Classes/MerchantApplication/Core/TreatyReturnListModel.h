@@ -1,17 +1,18 @@
 #pragma once
 
-#include "RowsModel.h"
+#include "RemoteListModel.h"
 
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
 
 // The returned applications as the list shows them, each row one element of the answer's
-// "merchantList" with its nulls as "", and one tick per row (0 or 1) by position: a tick lives
+// "merchantList" with its nulls as "" (fetched by refresh), and one tick per row (0 or 1) by
+// position: a tick lives
 // here, not in a row's painting, so it survives scrolling. It answers the roles of TreatyRows
 // (TreatyListModel.h), so the row of the saved applications paints it: name, date of collection,
 // contact and the reason.
-class TreatyReturnListModel : public RowsModel
+class TreatyReturnListModel : public RemoteListModel
 {
     Q_OBJECT
 
@@ -19,7 +20,7 @@ public:
     explicit TreatyReturnListModel(QObject *parent = nullptr);
 
     // New rows come unticked.
-    void setReturnTreatyArr(const QVariantList &rows);
+    void setRows(const QVariantList &rows) override;
     QList<int> selectArr() const { return m_selectArr; }
     // Flags for every row (a list of another length is ignored).
     void setSelectArr(const QList<int> &flags);

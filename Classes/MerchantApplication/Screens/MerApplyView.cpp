@@ -78,7 +78,7 @@ MerApplyView *MerApplyView::merApplyView(QWidget *parent)
 
 QRect MerApplyView::frameIn(const QSize &formSize)
 {
-    return MerBaseView::frameIn(formSize);
+    return MerSectionLook::frameIn(formSize);
 }
 
 MerApplyView::MerApplyView(QWidget *parent) : QWidget(parent)

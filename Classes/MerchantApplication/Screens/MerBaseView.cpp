@@ -3,12 +3,13 @@
 #include "DIYTextField.h"
 #include "DatePicker.h"
 #include "EndEditing.h"
+#include "Formats.h"
 #include "Geocoder.h"
 #include "Image.h"
 #include "LocationManager.h"
 #include "MerSectionLook.h"
-#include "OverlayBackdrop.h"
 #include "ProgressHud.h"
+#include "SearchDatePicker.h"
 #include "Theme.h"
 
 #include <QLabel>
@@ -70,8 +71,6 @@ private:
 };
 
 namespace {
-
-const QString DateFormat = QStringLiteral("yyyy/MM/dd");
 
 enum class Kind { Text, Region, Date, Remark };
 
@@ -143,7 +142,7 @@ MerBaseView *MerBaseView::merBaseView(QWidget *parent)
 
 QRect MerBaseView::frameIn(const QSize &formSize)
 {
-    return QRect(0, 51, formSize.width(), std::max(0, formSize.height() - 131));
+    return MerSectionLook::frameIn(formSize);
 }
 
 MerBaseView::MerBaseView(QWidget *parent) : QWidget(parent), m_region(new RegionCascade(this))
@@ -167,10 +166,9 @@ MerBaseView::MerBaseView(QWidget *parent) : QWidget(parent), m_region(new Region
 
 MerBaseView::~MerBaseView()
 {
-    // The picker lives on the form's view and points back here: it goes with it (the region
-    // pop-ups go with their RegionFields).
-    delete m_datePicker;
-    delete m_background;
+    // The picker lives on the form's view and writes into this view's fields: it goes with them
+    // (the region pop-ups go with their RegionFields).
+    delete m_dates;
 }
 
 void MerBaseView::buildPages()
@@ -403,45 +401,21 @@ void MerBaseView::selectedDIYSelectField(DIYSelectField *field)
 
 void MerBaseView::openDatePicker(DIYSelectField *field)
 {
-    QWidget *host = parentWidget() ? parentWidget() : this;
-    delete m_datePicker;
-    delete m_background;
-    QColor dim = Theme::BorderGrey;
-    dim.setAlphaF(0.5);
-    auto *background = new OverlayBackdrop(host, dim, {}, [this] { dateDidSelected(); });
-    background->setObjectName(QStringLiteral("background"));
-    background->show();
-    background->raise();
-    m_background = background;
-
-    // A new picker each time, at today's date: the field's date is not handed to it.
-    auto *picker = new DatePicker(host);
-    picker->setObjectName(QStringLiteral("datePicker"));
-    picker->setTag(field->tag() + 1);
-    picker->setBackgroundColor(Qt::white);
-    picker->setBorder(Theme::BorderGrey, 0.5);
-    picker->move(host->rect().center() - picker->rect().center());
-    picker->show();
-    picker->raise();
-    m_datePicker = picker;
+    // The kit's picker over the form's view, made with the first opening: the view is in place
+    // by then. Each opening starts at today; the field's date is not handed to it.
+    if (!m_dates)
+        m_dates = new SearchDatePicker(parentWidget() ? parentWidget() : this, QStringLiteral("background"));
+    QPointer<DIYSelectField> chosenField = field;
+    m_dates->open(QStringLiteral("datePicker"), field->tag() + 1, {}, [chosenField](const QDate &date) {
+        if (chosenField)
+            chosenField->setTitle(Formats::day(date));
+    });
 }
 
-void MerBaseView::dateDidSelected()
+DatePicker *MerBaseView::datePicker() const
 {
-    if (m_datePicker) {
-        const int tag = m_datePicker->tag() - 1;
-        for (DIYSelectField *field : m_dateFields)
-            if (field->tag() == tag)
-                field->setTitle(m_datePicker->date().date().toString(DateFormat));
-        m_datePicker->hide();
-        m_datePicker->deleteLater();
-        m_datePicker = nullptr;
-    }
-    if (m_background) {
-        m_background->hide();
-        m_background->deleteLater();
-        m_background = nullptr;
-    }
+    DatePicker *picker = m_dates ? m_dates->picker(QStringLiteral("datePicker")) : nullptr;
+    return picker && !picker->isHidden() ? picker : nullptr;
 }
 
 void MerBaseView::backgroudTap()

@@ -8,6 +8,7 @@
 #include "MerBaseValues.h"
 #include "RegionCascade.h"
 #include "RegionFields.h"
+#include "SearchDatePicker.h"
 
 #include <QGeoPositionInfo>
 #include <QList>
@@ -67,8 +68,7 @@ public:
     explicit MerBaseView(QWidget *parent);
     ~MerBaseView() override;
 
-    // The section's frame in a form view of that size: 51 points below its top (under the form's
-    // sections bar) and 80 above its bottom (the form's button).
+    // The section's frame in a form view of that size (MerSectionLook::frameIn).
     static QRect frameIn(const QSize &formSize);
 
     // Position mode (true) or refill mode; fixes the mode and starts the first load. A position
@@ -97,7 +97,8 @@ public:
 
     RegionCascade *region() const { return m_region; }
     ProgressHud *waitHud() const { return m_waitHud; }
-    DatePicker *datePicker() const { return m_datePicker; }
+    // The open date picker; null while none is open.
+    DatePicker *datePicker() const;
     QScrollArea *scrollView() const { return m_scrollView; }
     QScrollArea *pageScroller(int page) const { return m_pageScrollers.at(page); }
     QWidget *pageContent(int page) const { return m_pageContents.at(page); }
@@ -125,8 +126,6 @@ public:
     void selectedDIYSelectField(DIYSelectField *field) override;
 
 public Q_SLOTS:
-    // Takes the open picker's date into its field and closes the picker.
-    void dateDidSelected();
     // Ends editing in the section, so that the keyboard closes.
     void backgroudTap();
 
@@ -164,6 +163,5 @@ private:
     std::array<DIYSelectField *, 3> m_dateFields {};
     QPlainTextEdit *m_remarkText = nullptr;
     QList<QWidget *> m_inputControls;
-    QPointer<DatePicker> m_datePicker;
-    QPointer<QWidget> m_background;
+    QPointer<SearchDatePicker> m_dates;
 };

@@ -5,6 +5,7 @@
 #include "DIYTextField.h"
 #include "Geocoder.h"
 #include "LocationManager.h"
+#include "SiteFix.h"
 #include "Log.h"
 #include "MerSectionLook.h"
 #include "ProgressHud.h"
@@ -125,13 +126,11 @@ void MerBaseView::bindRegion()
 void MerBaseView::didUpdateToLocation(const QGeoPositionInfo &location)
 {
     // One position per section.
+    if (!SiteFix::take(m_locationManager, location))
+        return;
     m_locationManager->disconnect(this);
-    m_locationManager->stopUpdatingLocation();
-    const QGeoCoordinate coordinate = location.coordinate();
-    Log::system(QStringLiteral("纬度") + QString::asprintf("%.5f", coordinate.latitude()));
-    Log::system(QStringLiteral("经度") + QString::asprintf("%.5f", coordinate.longitude()));
     if (m_search)
-        m_search->reverseGeocodeLocation(coordinate);
+        m_search->reverseGeocodeLocation(location.coordinate());
 }
 
 void MerBaseView::didReverseGeocode(const GeocodedAddress &address)

@@ -1,13 +1,17 @@
 #include "MerSectionLook.h"
 
 #include "DIYSelectView.h"
-#include "MerBaseView.h"
 #include "ProgressHud.h"
 #include "Theme.h"
 
 #include <QLabel>
 
 namespace MerSectionLook {
+
+QRect frameIn(const QSize &formSize)
+{
+    return QRect(0, 51, formSize.width(), std::max(0, formSize.height() - 131));
+}
 
 void setUpSection(QWidget *section, const QString &objectName, QWidget *formView)
 {
@@ -17,7 +21,7 @@ void setUpSection(QWidget *section, const QString &objectName, QWidget *formView
     palette.setColor(QPalette::Window, Theme::ScreenBackground);
     section->setPalette(palette);
     if (formView)
-        section->setGeometry(MerBaseView::frameIn(formView->size()));
+        section->setGeometry(frameIn(formView->size()));
 }
 
 QLabel *addHeading(QWidget *content, const QString &text)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,10 @@ constexpr int LabelWidth = 160;
 constexpr int FieldX = 196;
 constexpr int FieldRightMargin = 36;
 constexpr int BottomMargin = 44;
+
+// A section's frame in a form view of that size: 51 points below its top (under the form's
+// sections bar) and 80 above its bottom (the form's button).
+QRect frameIn(const QSize &formSize);
 
 // The section's name and light background, and its frame on the form's view (formView may be
 // null: a section on its own).

@@ -2,7 +2,6 @@
 
 #include "DIYTextField.h"
 #include "EndEditing.h"
-#include "MerBaseView.h"
 #include "MerSectionLook.h"
 #include "Theme.h"
 
@@ -37,7 +36,7 @@ MerTerminalView *MerTerminalView::merTerminalView(QWidget *parent)
 
 QRect MerTerminalView::frameIn(const QSize &formSize)
 {
-    return MerBaseView::frameIn(formSize);
+    return MerSectionLook::frameIn(formSize);
 }
 
 MerTerminalView::MerTerminalView(QWidget *parent) : QWidget(parent)

@@ -3,19 +3,19 @@
 #include "AnswerEnvelope.h"
 #include "BarButton.h"
 #include "DIYTextField.h"
+#include "Formats.h"
 #include "DatePicker.h"
 #include "HandOver.h"
 #include "Image.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
 #include "RowTable.h"
-#include "RowsModel.h"
+#include "RemoteListModel.h"
 #include "ScheduleActions.h"
 #include "ScheduleAnswers.h"
 #include "ScheduleTableViewCell.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
-#include "ScreenRequest.h"
 #include "SearchBoxFields.h"
 #include "SearchDatePicker.h"
 #include "Theme.h"
@@ -56,8 +56,10 @@ void ScheduleViewController::viewDidLoad()
                                ScheduleTableViewCell::headerHeight(kind));
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setLayoutWidth(ScheduleTableViewCell::layoutWidth(kind));
-    m_model = new RowsModel(QString(), this);
+    m_model = new RemoteListModel(QString(), QString(), this);
+    m_model->setRowsReader(&ScheduleAnswers::merchantRows);
     m_tableView->setModel(m_model);
+    connect(m_model, &RemoteListModel::finished, this, &ScheduleViewController::merchantsReceived);
     m_tableView->setItemDelegate(new ScheduleTableViewCell(kind, m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
             [this](int row, const QPoint &) { rowTapped(row); });
@@ -128,7 +130,7 @@ void ScheduleViewController::selectedDIYSelectField(DIYSelectField *field)
         return;
     // A new picker at today's date each time, one date at a time.
     m_dates->open(DatePickerName, field->tag() + 1, {}, [field](const QDate &date) {
-        field->setTitle(date.toString(SearchBoxFields::DateFormat));
+        field->setTitle(Formats::day(date));
     });
 }
 
@@ -140,39 +142,34 @@ void ScheduleViewController::dateDidSelected()
 
 void ScheduleViewController::ClickBtnEvent()
 {
-    ScreenRequest request;
+    RemoteCall::Request request;
     request.path = ScheduleActions::search(
         UserRecord::stored(), {m_nameTextField->text(), m_startTextField->title(), m_endTextField->title()});
-    request.overlayText = QStringLiteral("正在查询中");
     request.successLogPrefix = QStringLiteral("YES");
     // A -1 in an answer is told like any other refusal; only a failed request's -1 ends the
     // sign-in, through the session.
     request.whenExpired = RemoteCall::WhenExpired::Refused;
     request.expiredInFailure = true;
-    // A failure leaves the box and what was found before, to try again.
-    request.failureDelay = ScreenAnswers::FailureDelay;
-    request.latest = &m_searchQuery;
-    request.onSuccess = [this](const AnswerEnvelope &answer) {
-        merchantsReceived(ScheduleAnswers::merchantRows(answer), true);
-        // A success may come without a word: no empty panel then.
-        if (answer.statusInfo().isEmpty() && m_searchHub)
-            m_searchHub->hide(true);
-        else
-            showOverlayText(m_searchHub, answer.statusInfo(), AnswerDelay);
-        m_msgBox->BoxHidden();
-    };
-    request.onRefused = [this](const AnswerEnvelope &answer) {
-        // The box stays as it was, to change the criteria.
-        merchantsReceived({}, false);
-        showOverlayText(m_searchHub, answer.statusInfo(), AnswerDelay);
-    };
-    sendScreenRequest(this, m_searchHub, request);
+    ScreenAnswers::refreshList(m_model, m_searchHub, std::move(request), {.loadingText = QStringLiteral("正在查询中"), .answerDelay = AnswerDelay});
 }
 
-void ScheduleViewController::merchantsReceived(const QVariantList &rows, bool searched)
+void ScheduleViewController::merchantsReceived(const RemoteCall::Result &result)
 {
-    m_model->setRows(rows);
-    m_emptyNote->setVisible(searched && rows.isEmpty());
+    switch (result.outcome) {
+    case RemoteCall::Succeeded:
+        m_emptyNote->setVisible(m_model->rowCount() == 0);
+        m_msgBox->BoxHidden();
+        break;
+    case RemoteCall::Refused:
+        // Nothing found; the box stays as it was, to change the criteria.
+        m_model->setRows({});
+        m_emptyNote->hide();
+        break;
+    case RemoteCall::Failed:
+    case RemoteCall::Expired:
+        // The box and what was found before stay, to try again.
+        break;
+    }
 }
 
 void ScheduleViewController::rowTapped(int row)

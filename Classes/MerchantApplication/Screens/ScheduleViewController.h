@@ -14,7 +14,7 @@ class AnswerEnvelope;
 class DIYTextField;
 class ProgressHud;
 class QLabel;
-class RowsModel;
+class RemoteListModel;
 class RowTable;
 class SearchDatePicker;
 
@@ -61,7 +61,7 @@ protected:
 
 private:
     void createSearchMsgBox();
-    void merchantsReceived(const QVariantList &rows, bool searched);
+    void merchantsReceived(const RemoteCall::Result &result);
     void rowTapped(int row);
 
     QPointer<ProgressHud> m_searchHub;
@@ -71,11 +71,8 @@ private:
     DIYSelectField *m_endTextField = nullptr;
     SearchDatePicker *m_dates = nullptr;
     RowTable *m_tableView = nullptr;
-    RowsModel *m_model = nullptr;
+    RemoteListModel *m_model = nullptr;
     // Said over the empty table after a search that found nothing.
     QLabel *m_emptyNote = nullptr;
     int m_selectedRow = -1;
-    // Only the answer to the latest search is shown: an older one arriving late must not put the
-    // rows of other criteria on screen.
-    LatestAnswer m_searchQuery;
 };

@@ -78,6 +78,11 @@ void TreatyReturnViewController::viewDidLoad()
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_model = new TreatyReturnListModel(this);
     m_tableView->setModel(m_model);
+    connect(m_model, &RemoteListModel::finished, this, [this](const RemoteCall::Result &result) {
+        // Every tick is gone, so the next press ticks them all.
+        if (result.succeeded())
+            m_bar->setSelectAll(false);
+    });
     auto *cell = new TreatyTableViewCell(m_tableView);
     cell->setShowsReason(true);
     m_tableView->setItemDelegate(cell);
@@ -120,24 +125,14 @@ void TreatyReturnViewController::getReturnTreaty()
 
 void TreatyReturnViewController::loadList(Listing listing)
 {
-    ScreenRequest request;
+    RemoteCall::Request request;
     request.path = TreatyReturnActions::list(UserRecord::stored());
-    if (listing == Listing::Announced)
-        request.overlayText = QStringLiteral("正在加载");
     request.successLogPrefix = QStringLiteral("yes");
-    request.latest = &m_listQuery;
-    ScreenAnswers::showRefusals(request);
-    request.onSuccess = [this, listing](const AnswerEnvelope &answer) {
-        m_model->setReturnTreatyArr(RowsModel::rowsOf(answer, QStringLiteral("merchantList")));
-        // Every tick is gone, so the next press ticks them all.
-        m_bar->setSelectAll(false);
-        if (listing == Listing::Announced)
-            showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onRefused = [this](const AnswerEnvelope &answer) {
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    sendScreenRequest(this, m_waitHud, request);
+    ScreenAnswers::ListOverlay overlay;
+    if (listing == Listing::Announced)
+        overlay.loadingText = QStringLiteral("正在加载");
+    overlay.showsSuccessText = listing == Listing::Announced;
+    ScreenAnswers::refreshList(m_model, m_waitHud, std::move(request), overlay);
 }
 
 void TreatyReturnViewController::selectAll()

@@ -76,8 +76,6 @@ private:
     TickedListBar *m_bar = nullptr;
     TreatyInfo m_treatyInfo;
     QString m_returnReason; // of the application opened
-    // Only the answer to the latest list query is shown.
-    LatestAnswer m_listQuery;
     // One reopening at a time: a double tap opens one form.
     OneAtATime m_detail;
     OneAtATime m_delete;

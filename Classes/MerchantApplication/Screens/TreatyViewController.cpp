@@ -232,13 +232,11 @@ void TreatyViewController::startLocating()
 void TreatyViewController::locationFix(LocationManager *manager, const QGeoPositionInfo &location)
 {
     // One fix per showing: the request stops at its first.
-    if (manager != m_locationManager || !location.isValid())
+    if (manager != m_locationManager)
         return;
-    const QGeoCoordinate at = location.coordinate();
-    m_gpsLat = QString::asprintf("%.5f", at.latitude());
-    m_gpsLon = QString::asprintf("%.5f", at.longitude());
-    Log::system(QStringLiteral("纬度") + m_gpsLat);
-    Log::system(QStringLiteral("经度") + m_gpsLon);
-    manager->stopUpdatingLocation();
+    const std::optional<SiteFix> fix = SiteFix::take(manager, location);
+    if (!fix)
+        return;
+    m_gps = fix;
     disconnect(manager, nullptr, this, nullptr);
 }

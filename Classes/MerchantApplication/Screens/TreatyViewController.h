@@ -3,6 +3,7 @@
 #include "ApplicationStore.h"
 #include "BatchUploadRunner.h"
 #include "LocationManager.h"
+#include "SiteFix.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -46,9 +47,9 @@ public:
     // The tick box of a row, in the table's viewport; empty for a row out of the list.
     QRect checkBtnRect(int row) const;
 
-    // The last fix of this screen, "%.5f" degrees each; empty until one came.
-    QString gpsLat() const { return m_gpsLat; }
-    QString gpsLon() const { return m_gpsLon; }
+    // The last fix of this screen; empty until one came.
+    QString gpsLat() const { return m_gps ? m_gps->latitude : QString(); }
+    QString gpsLon() const { return m_gps ? m_gps->longitude : QString(); }
     // The position request of the latest showing; it stops after its first fix.
     LocationManager *locationManager() const { return m_locationManager; }
     // The bulk upload, once 上传 has been tapped.
@@ -83,8 +84,7 @@ private:
     QPointer<ProgressHud> m_hud;
     QPointer<LocationManager> m_locationManager;
     QPointer<BatchUploadRunner> m_upload;
-    QString m_gpsLat;
-    QString m_gpsLon;
+    std::optional<SiteFix> m_gps;
     // The record the edit segue hands over.
     QString m_editing; // the id of the application the form is opened for
 };

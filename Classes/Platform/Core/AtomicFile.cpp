@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include "Formats.h"
 #include "Log.h"
 
 #include <QDateTime>
@@ -45,7 +46,7 @@ bool write(const QString &path, const QByteArray &data, QString *errorText, QFil
 QString keepAside(const QString &path, QString *errorText)
 {
     const QString base
-        = path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+        = path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(Formats::Stamp);
     QString target = base;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = base + QLatin1Char('-') + QString::number(n);

@@ -16,6 +16,10 @@ inline const QString DashedDay = QStringLiteral("yyyy-MM-dd");
 inline const QString SlashedTime = QStringLiteral("yyyy/MM/dd HH:mm:ss");
 // Times of the construction feedback and the change of material; 24-hour clock.
 inline const QString DashedTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+// A time as digits only, in batch ids and the names of files kept aside; 24-hour clock.
+inline const QString Stamp = QStringLiteral("yyyyMMddHHmmss");
+// The home screen's date under the day of the month, in Chinese ("2026年12月 星期二").
+inline const QString MonthAndWeekday = QStringLiteral("yyyy年M月 dddd");
 
 // A new UUID in its 36-character text form: upper-case hexadecimal digits and hyphens, no braces.
 QString newUuid();

@@ -1,5 +1,6 @@
 #include "TaskPageValues.h"
 
+#include "Formats.h"
 #include "TaskInfo.h"
 
 #include <QStringList>
@@ -10,7 +11,7 @@ namespace {
 
 QString day(const QDateTime &now)
 {
-    return now.toString(QStringLiteral("yyyy-MM-dd"));
+    return now.toString(Formats::DashedDay);
 }
 
 } // namespace
@@ -35,7 +36,7 @@ QVariantMap taskFeedBackInfo(const Construction &values, const QDateTime &now)
     QVariantMap info {
         {QStringLiteral("backcauses"), QStringLiteral("")},
         {QStringLiteral("feedbackType"), QStringLiteral("0")},
-        {QStringLiteral("completeDate"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+        {QStringLiteral("completeDate"), now.toString(Formats::DashedTime)},
         {QStringLiteral("taskDesc"), values.taskDesc},
         {QStringLiteral("remark"), values.remark},
     };

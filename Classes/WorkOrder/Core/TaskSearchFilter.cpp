@@ -1,12 +1,13 @@
 #include "TaskSearchFilter.h"
 
+#include "Formats.h"
+
 #include <QRegularExpression>
 #include <QVariantMap>
 
 namespace {
 
 const QString AllTitle = QStringLiteral("全部");
-const QString DateFormat = QStringLiteral("yyyy/MM/dd");
 
 } // namespace
 
@@ -30,12 +31,12 @@ bool isTaskNoAccepted(const QString &taskNo)
 
 QString dateText(const QDate &date)
 {
-    return date.toString(DateFormat);
+    return Formats::day(date);
 }
 
 QDate date(const QString &text)
 {
-    return QDate::fromString(text, DateFormat);
+    return QDate::fromString(text, Formats::Day);
 }
 
 QList<StateChoice> stateChoices()

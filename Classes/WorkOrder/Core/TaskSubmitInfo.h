@@ -40,7 +40,7 @@ struct Input
     QString orgId;
     QString feedbackId; // "taskFeedBackId"
     bool isAtScene = false;
-    QString gpsLatitude; // "%.5f" texts; null before the first fix
+    QString gpsLatitude; // SiteFix texts; null before the first fix
     QString gpsLongitude;
     bool photoTemplateLoaded = false;
     QVariantList taskPicList;

@@ -38,7 +38,7 @@ QVariantList photoEntries(const Form &form)
 
 } // namespace
 
-QVariantMap make(const UserRecord &user, const Form &form, bool atSite, const std::optional<Fix> &fix)
+QVariantMap make(const UserRecord &user, const Form &form, bool atSite, const std::optional<SiteFix> &fix)
 {
     QVariantMap body;
     body.insert(QStringLiteral("taskpicfeedbackinfos"), photoEntries(form));
@@ -58,9 +58,9 @@ QVariantMap make(const UserRecord &user, const Form &form, bool atSite, const st
     body.insert(QStringLiteral("contactTel"), form.contactTel);
     body.insert(QStringLiteral("remark"), form.remark);
 
-    std::optional<Fix> position;
+    std::optional<SiteFix> position;
     if (!atSite)
-        position = Fix {QStringLiteral("0"), QStringLiteral("0")};
+        position = SiteFix {QStringLiteral("0"), QStringLiteral("0")};
     else if (fix)
         position = fix;
     if (position) {

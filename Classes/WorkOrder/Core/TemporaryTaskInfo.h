@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SiteFix.h"
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -60,13 +61,6 @@ struct Form
     bool operator==(const Form &) const = default;
 };
 
-// The first position fix, each coordinate as "%.5f".
-struct Fix
-{
-    QString latitude;
-    QString longitude;
-};
-
-QVariantMap make(const UserRecord &user, const Form &form, bool atSite, const std::optional<Fix> &fix);
+QVariantMap make(const UserRecord &user, const Form &form, bool atSite, const std::optional<SiteFix> &fix);
 
 } // namespace TemporaryTaskInfo

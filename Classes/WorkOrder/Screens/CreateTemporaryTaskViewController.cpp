@@ -496,12 +496,5 @@ void CreateTemporaryTaskViewController::exitToBefore()
 void CreateTemporaryTaskViewController::locationManager(LocationManager *manager, const QGeoPositionInfo &newLocation,
                                                         const QGeoPositionInfo &)
 {
-    if (m_gps || !newLocation.isValid())
-        return;
-    const QGeoCoordinate at = newLocation.coordinate();
-    m_gps = TemporaryTaskInfo::Fix {QString::asprintf("%.5f", at.latitude()), QString::asprintf("%.5f", at.longitude())};
-    Log::system(QStringLiteral("纬度") + m_gps->latitude);
-    Log::system(QStringLiteral("经度") + m_gps->longitude);
-    if (manager)
-        manager->stopUpdatingLocation();
+    SiteFix::takeFirst(manager, newLocation, m_gps);
 }

@@ -75,8 +75,8 @@ public:
     KeyboardLift *keyboardLift() const { return m_keyboardLift; }
     LocationManager *locationManager() const { return m_locationManager; }
 
-    // The first position fix ("%.5f"); none before it.
-    std::optional<TemporaryTaskInfo::Fix> gps() const { return m_gps; }
+    // The first position fix; none before it.
+    std::optional<SiteFix> gps() const { return m_gps; }
     bool isPostGPS() const { return m_isPostGPS; }
     int uploadImageNetType() const { return m_uploadImageNetType; }
     // The "uuid" of the last photo upload.
@@ -147,7 +147,7 @@ private:
     QString m_firstText;
     bool m_firstFailed = false;
 
-    std::optional<TemporaryTaskInfo::Fix> m_gps;
+    std::optional<SiteFix> m_gps;
     bool m_photoFlag = false;
     bool m_isPostGPS = false;
     int m_uploadImageNetType = 0;

@@ -6,6 +6,7 @@
 #include "HandOver.h"
 #include "Image.h"
 #include "KeyboardLift.h"
+#include "MyTaskListModel.h"
 #include "PhoneCall.h"
 #include "PopAfter.h"
 #include "ProgressHud.h"
@@ -298,11 +299,8 @@ void MyTaskDetailViewController::showHistory()
 
 void MyTaskDetailViewController::getMyTask(int state)
 {
-    ScreenRequest request;
-    request.path = TaskActions::myTaskList(TaskActions::Own::signedIn(), TaskInfo::TaskStateCode(state));
+    ScreenRequest request = ScreenRequest::of(MyTaskListModel::myTasks(TaskInfo::TaskStateCode(state)));
     request.overlayText = QStringLiteral("正在获取工单当前状态");
-    request.successLogPrefix = QStringLiteral("Yes");
-    request.listWithoutStatus = QStringLiteral("taskList");
     request.failureDelay = FailureDelay;
     request.onSuccess = [this](const AnswerEnvelope &answer) {
         const QJsonArray rows = answer.list(QStringLiteral("taskList"));

@@ -5,10 +5,6 @@
 
 #include <QPainter>
 
-MyTaskListModel::MyTaskListModel(QObject *parent) : RowsModel(QStringLiteral("merchantName"), parent)
-{
-}
-
 namespace {
 
 constexpr RowLook::Column Columns[MyTaskTableViewCell::LabelCount] = {

@@ -1,22 +1,12 @@
 #pragma once
 
-#include "RowsModel.h"
+#include "MyTaskListModel.h"
 
 #include <QList>
 #include <QRect>
 #include <QStyledItemDelegate>
 #include <QVariantList>
 #include <QVariantMap>
-
-// The rows of a work-order list: list rows of the back end's answer, as they came, each shown by
-// its merchant's name.
-class MyTaskListModel : public RowsModel
-{
-    Q_OBJECT
-
-public:
-    explicit MyTaskListModel(QObject *parent = nullptr);
-};
 
 // One row of my work orders, 58 points high: seven texts centred in their columns, in the look
 // every record list shares (RowLook).

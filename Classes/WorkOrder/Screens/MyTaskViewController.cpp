@@ -2,12 +2,12 @@
 
 #include "BarButton.h"
 #include "MyTaskDetailViewController.h"
+#include "MyTaskListModel.h"
 #include "MyTaskTableViewCell.h"
 #include "ProgressHud.h"
 #include "RowTable.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
-#include "ScreenRequest.h"
 #include "SegmentedControl.h"
 #include "TabletLayout.h"
 #include "TaskActions.h"
@@ -20,7 +20,6 @@
 
 namespace {
 
-using ScreenAnswers::AnswerDelay;
 constexpr int TableWidth = 800;
 
 } // namespace
@@ -91,7 +90,9 @@ void MyTaskViewController::buildLayout()
                                listContent);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_model = new MyTaskListModel(this);
+    m_model->setRowsReader(&MyTaskListModel::rowsAsSent);
     m_tableView->setModel(m_model);
+    connect(m_model, &RemoteListModel::finished, this, &MyTaskViewController::listAnswered);
     m_tableView->setItemDelegate(new MyTaskTableViewCell(m_tableView));
     connect(m_tableView, &QListView::clicked, this, [this](const QModelIndex &index) { rowTapped(index.row()); });
     m_listScrollView->setWidget(listContent);
@@ -141,27 +142,26 @@ void MyTaskViewController::controlPressed(QObject *sender)
 
 void MyTaskViewController::getMyTask(int state)
 {
-    ScreenRequest request;
-    request.path = TaskActions::myTaskList(TaskActions::Own::signedIn(), TaskInfo::TaskStateCode(state));
-    request.overlayText = QStringLiteral("正在查询");
-    request.successLogPrefix = QStringLiteral("Yes");
-    request.listWithoutStatus = QStringLiteral("taskList");
-    request.latest = &m_query;
-    ScreenAnswers::showRefusals(request);
-    request.onSuccess = [this](const AnswerEnvelope &answer) {
-        taskListReceived(answer);
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onRefused = [this](const AnswerEnvelope &answer) {
+    ScreenAnswers::refreshList(m_model, m_waitHud, MyTaskListModel::myTasks(TaskInfo::TaskStateCode(state)),
+                               {.loadingText = QStringLiteral("正在查询")});
+}
+
+void MyTaskViewController::listAnswered(const RemoteCall::Result &result)
+{
+    if (result.succeeded())
+        sortRows(m_model->rows());
+    else if (result.outcome == RemoteCall::Refused)
         showRows({});
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    sendScreenRequest(this, m_waitHud, request);
 }
 
 void MyTaskViewController::taskListReceived(const AnswerEnvelope &answer)
 {
-    m_allTaskArr = answer.list(QStringLiteral("taskList")).toVariantList();
+    sortRows(MyTaskListModel::rowsAsSent(answer));
+}
+
+void MyTaskViewController::sortRows(const QVariantList &rows)
+{
+    m_allTaskArr = rows;
     m_waitTaskArr.clear();
     m_doingTaskArr.clear();
     m_doneTaskArr.clear();

@@ -58,6 +58,9 @@ private:
     void buildLayout();
     void layoutViews();
     void rowTapped(int row);
+    void listAnswered(const RemoteCall::Result &result);
+    // The rows of an answer into the four segments; the selected one's on screen.
+    void sortRows(const QVariantList &rows);
     void showRows(const QVariantList &rows);
 
     QScrollArea *m_headScrollView = nullptr;
@@ -67,6 +70,8 @@ private:
     QScrollArea *m_listScrollView = nullptr;
     QListView *m_tableView = nullptr;
     QWidget *m_tableHeader = nullptr;
+    // Only the answer to the latest query is shown: an older one that arrives late must not put
+    // the rows of another state under the segment now selected.
     MyTaskListModel *m_model = nullptr;
     QPointer<ProgressHud> m_waitHud;
 
@@ -75,8 +80,4 @@ private:
     QVariantList m_doingTaskArr;
     QVariantList m_doneTaskArr;
     QVariantMap m_selectTaskDic;
-    // Only the answer to the latest query is shown: an older one that arrives late must not put
-    // the rows of another state under the segment now selected.
-    // The segments ask in turn: only the last one asked fills the table.
-    LatestAnswer m_query;
 };

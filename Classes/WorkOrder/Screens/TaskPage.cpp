@@ -1,6 +1,7 @@
 #include "TaskPage.h"
 
 #include "EndEditing.h"
+#include "Formats.h"
 #include "ScreenLook.h"
 #include "Theme.h"
 
@@ -36,7 +37,7 @@ QDateTime TaskPage::now() const
 
 QString TaskPage::today() const
 {
-    return now().toString(QStringLiteral("yyyy-MM-dd"));
+    return now().toString(Formats::DashedDay);
 }
 
 void TaskPage::exit()

@@ -74,12 +74,6 @@ public:
     }
 };
 
-// The position as it is sent: degrees with five decimals.
-QString degrees(double value)
-{
-    return QString::asprintf("%.5f", value);
-}
-
 void placePage(QWidget *page, const QRect &frame)
 {
     if (auto *taskPage = qobject_cast<TaskPage *>(page))
@@ -212,7 +206,7 @@ void TaskPerformController::viewWillAppear(bool animated)
     if (m_photoTemplateLoaded)
         m_photos->startObserving();
     // Covered for a while (the signature pad, a picker) before any fix came: look again.
-    if (m_locationManager && m_locationManager->hasSource() && m_gpsLatitude.isNull())
+    if (m_locationManager && m_locationManager->hasSource() && !m_gps)
         m_locationManager->startUpdatingLocation();
 }
 
@@ -569,12 +563,7 @@ void TaskPerformController::getFaultInfo()
 void TaskPerformController::locationManager(LocationManager *, const QGeoPositionInfo &newLocation,
                                             const QGeoPositionInfo &)
 {
-    if (!m_gpsLatitude.isNull() || !newLocation.isValid())
-        return;
-    m_gpsLatitude = degrees(newLocation.coordinate().latitude());
-    m_gpsLongitude = degrees(newLocation.coordinate().longitude());
-    if (m_locationManager)
-        m_locationManager->stopUpdatingLocation();
+    SiteFix::takeFirst(m_locationManager, newLocation, m_gps);
 }
 
 // ---- keyboard and return key
@@ -822,8 +811,8 @@ TaskSubmitInfo::Input TaskPerformController::submitInput() const
     input.orgId = own.orgId;
     input.feedbackId = m_identifierString;
     input.isAtScene = m_isAtScene;
-    input.gpsLatitude = m_gpsLatitude;
-    input.gpsLongitude = m_gpsLongitude;
+    input.gpsLatitude = gpsLatitude();
+    input.gpsLongitude = gpsLongitude();
     input.photoTemplateLoaded = m_photoTemplateLoaded;
     input.taskPicList = m_photoSet.entries();
     input.signImageName = m_signImageName;

@@ -5,6 +5,7 @@
 #include "PhotoFileName.h"
 #include "PhotoOwner.h"
 #include "PhotoSet.h"
+#include "SiteFix.h"
 #include "SubmissionJob.h"
 #include "ViewController.h"
 
@@ -100,9 +101,9 @@ public:
     LocationManager *locationManager() const { return m_locationManager; }
     PhotoOwner *photoOwner() const { return m_photos; }
 
-    // The first position fix ("%.5f"); null texts until it has come.
-    QString gpsLatitude() const { return m_gpsLatitude; }
-    QString gpsLongitude() const { return m_gpsLongitude; }
+    // The first position fix (SiteFix); null texts until it has come.
+    QString gpsLatitude() const { return m_gps ? m_gps->latitude : QString(); }
+    QString gpsLongitude() const { return m_gps ? m_gps->longitude : QString(); }
     QStringList operateArr() const { return m_operateArr; }
 
     // The files to upload (the photographs in the order taken, then the signature) and the
@@ -216,8 +217,7 @@ private:
     bool m_defineFlag = false;
     bool m_photoTemplateLoaded = false;
 
-    QString m_gpsLatitude;
-    QString m_gpsLongitude;
+    std::optional<SiteFix> m_gps;
 
     PhotoSet m_photoSet;
     QString m_signImageName;

@@ -1,33 +1,13 @@
 #pragma once
 
 #include "MyTaskTableViewCell.h"
+#include "TaskReturnListModel.h"
 
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <QVariantMap>
-
-// The returned work orders with one check flag per row (0 unchecked, 1 checked), by position.
-class TaskReturnListModel : public MyTaskListModel
-{
-    Q_OBJECT
-
-public:
-    using MyTaskListModel::MyTaskListModel;
-
-    static constexpr int SelectRole = Qt::UserRole + 1;
-
-    // New rows come unchecked.
-    void setTaskList(const QVariantList &rows);
-    QList<int> selectArr() const { return m_selectArr; }
-    void setSelectArr(const QList<int> &flags);
-
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<int> m_selectArr;
-};
 
 // One returned work order, 50 points high in the 880-point list: its check box, its number in the
 // list (from 1), merchant, type, deadline, address, the back office's reason and the button that

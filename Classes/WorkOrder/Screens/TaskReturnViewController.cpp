@@ -85,6 +85,11 @@ void TaskReturnViewController::viewDidLoad()
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_model = new TaskReturnListModel(this);
     m_tableView->setModel(m_model);
+    connect(m_model, &RemoteListModel::finished, this, [this](const RemoteCall::Result &result) {
+        // No row is checked any more, so the next press checks them all.
+        if (result.succeeded())
+            m_bar->setSelectAll(false);
+    });
     m_tableView->setItemDelegate(new TaskReturnTableViewCell(m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TaskReturnViewController::rowTapped);
     m_backScrollView->setWidget(content);
@@ -116,24 +121,14 @@ void TaskReturnViewController::viewWillAppear(bool animated)
 
 void TaskReturnViewController::getReturnList(Listing listing)
 {
-    ScreenRequest request;
+    RemoteCall::Request request;
     request.path = TaskActions::returnedList(TaskActions::Own::signedIn());
-    if (listing == Listing::Announced)
-        request.overlayText = QStringLiteral("正在加载");
     request.successLogPrefix = QStringLiteral("yes");
-    request.latest = &m_listQuery;
-    ScreenAnswers::showRefusals(request);
-    request.onSuccess = [this, listing](const AnswerEnvelope &answer) {
-        m_model->setTaskList(TaskScreens::listRows(answer));
-        // No row is checked any more, so the next press checks them all.
-        m_bar->setSelectAll(false);
-        if (listing == Listing::Announced)
-            showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onRefused = [this](const AnswerEnvelope &answer) {
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    sendScreenRequest(this, m_waitHud, request);
+    ScreenAnswers::ListOverlay overlay;
+    if (listing == Listing::Announced)
+        overlay.loadingText = QStringLiteral("正在加载");
+    overlay.showsSuccessText = listing == Listing::Announced;
+    ScreenAnswers::refreshList(m_model, m_waitHud, std::move(request), overlay);
 }
 
 void TaskReturnViewController::selectAll(QObject *)

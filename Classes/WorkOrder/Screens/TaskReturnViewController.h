@@ -78,8 +78,6 @@ private:
     TickedListBar *m_bar = nullptr;
     QVariantMap m_taskDetailDict;
     QVariantMap m_selectTaskDic;
-    // Only the answer to the latest list query is shown.
-    LatestAnswer m_listQuery;
     // A detail for the perform screen is being fetched: another tap opens nothing more.
     OneAtATime m_detail;
 };
