@@ -5,6 +5,7 @@
 #include "AlertView.h"
 #include "BatchTrial.h"
 #include "BatchUploadRunner.h"
+#include "StoreTrial.h"
 #include "MerchantApplicationScreenTest.h"
 #include "PhotoTestSupport.h"
 #include "ProgressHud.h"
@@ -83,6 +84,32 @@ private Q_SLOTS:
         QVERIFY(alert);
         QVERIFY2(alert->message().contains(QStringLiteral("merName B 第0版")), qPrintable(alert->message()));
         QCOMPARE(BatchTrial::statuses(), (QHash<QString, int> {{"B", 0}}));
+    }
+
+    // An application saved incomplete is named with what it lacks before the network is asked
+    // for; nothing goes.
+    void namesTheIncompleteBeforeTheNetwork()
+    {
+        ApplicationStore store;
+        TreatyInfo incomplete = StoreTrial::application("C", {}, 0, TreatyStatus::Incomplete);
+        QVariantMap submitDict = incomplete.submitted();
+        QVariantMap merInfo = submitDict.value("merInfo").toMap();
+        merInfo.insert("people", QString());
+        merInfo.insert("terminalSN", QString());
+        submitDict.insert("merInfo", merInfo);
+        incomplete.submitDict = submitDict;
+        QVERIFY(store.append(incomplete).ok());
+        QSignalSpy finished(m_runner, &BatchUploadRunner::finished);
+        m_runner->treatySubmit({"A", "C"});
+        AlertView *alert = nullptr;
+        QTRY_VERIFY((alert = TemporaryTaskDemo::openAlert(BatchUploadRunner::IncompleteTitle)));
+        // Named with its gaps in the form's order: the contact first, the terminal's serial last.
+        QVERIFY2(alert->message().contains(QStringLiteral("merName C 第0版（联系人、")), qPrintable(alert->message()));
+        QVERIFY2(alert->message().contains(QStringLiteral("、终端序列号）")), qPrintable(alert->message()));
+        QVERIFY(!alert->message().contains(QStringLiteral("merName A")));
+        QVERIFY(!PhotoTest::openSheet());
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(sent(TextAction), 0);
     }
 
     void asksBeforeSendingATextInDoubt()

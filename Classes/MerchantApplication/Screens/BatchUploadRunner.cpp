@@ -1,6 +1,7 @@
 #include "BatchUploadRunner.h"
 
 #include "AlertView.h"
+#include "ApplicationDraft.h"
 #include "ExitToLogin.h"
 #include "LocationManager.h"
 #include "PhotoUploadOverlay.h"
@@ -40,6 +41,11 @@ QString BatchUploadRunner::missingPhotosMessage(const QStringList &names)
     return QStringLiteral("以下申请的图片文件缺失，未上传，请重新拍照后再上传：\n%1").arg(names.join(QStringLiteral("、")));
 }
 
+QString BatchUploadRunner::incompleteMessage(const QStringList &applications)
+{
+    return QStringLiteral("以下申请信息不完整，不能上传，请补充后再上传：\n%1").arg(applications.join(QStringLiteral("\n")));
+}
+
 QString BatchUploadRunner::inDoubtMessage(const QStringList &names)
 {
     return QStringLiteral("以下申请上次上传时中断，无法确认后台是否已收到，本次未上传：\n%1\n是否重新上传？")
@@ -59,6 +65,13 @@ void BatchUploadRunner::treatySubmit(const QStringList &recordIds)
         return;
     // The batch is what was ticked when the upload was asked for.
     const QStringList ids = recordIds;
+    // An incomplete application cannot go: the user hears which and what it lacks before being
+    // asked for the network.
+    if (const QStringList incomplete = ApplicationDraft::incompleteStored(ids); !incomplete.isEmpty()) {
+        auto *alert = new AlertView(IncompleteTitle, incompleteMessage(incomplete), QStringLiteral("确定"));
+        alert->show();
+        return;
+    }
     SiteQuestions::askNetwork(this, m_screen.data(), false, [this, ids](const SiteQuestions::Answers &answers) {
         submitTreatyInfo(ids, answers.uploadType, false);
     });

@@ -30,7 +30,8 @@ class BatchUploadRunner : public QObject
 public:
     explicit BatchUploadRunner(ViewController *screen);
 
-    // Asks for the network, then uploads these applications. Nothing while a batch of this list
+    // Asks for the network, then uploads these applications; an incomplete one among them is
+    // named at once instead. Nothing while a batch of this list
     // is out (the overlay covers the list then anyway).
     void treatySubmit(const QStringList &recordIds);
     bool isRunning() const { return m_running.isBusy(); }
@@ -40,6 +41,9 @@ public:
     // What the user reads about held-back applications, named by their merchant names.
     static QString missingPhotosMessage(const QStringList &names);
     static QString inDoubtMessage(const QStringList &names);
+    // Applications saved incomplete, each with what it lacks.
+    static QString incompleteMessage(const QStringList &applications);
+    static inline const QString IncompleteTitle = QStringLiteral("信息不完整");
     static inline const QString MissingPhotosTitle = QStringLiteral("图片缺失");
     static inline const QString InDoubtTitle = QStringLiteral("上次上传中断");
     static inline const QString ResendTitle = QStringLiteral("重新上传");

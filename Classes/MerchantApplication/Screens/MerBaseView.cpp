@@ -127,18 +127,6 @@ const QList<Row> &rows()
     return rows;
 }
 
-// The fields whose Return moves on to the next field (the form follows this property).
-const QStringList &nextFields()
-{
-    static const QStringList names {
-        QStringLiteral("merNameField"),    QStringLiteral("merIntroField"),   QStringLiteral("doorNumField"),
-        QStringLiteral("fAddressOtherField"), QStringLiteral("peopleField"),  QStringLiteral("fPersonField"),
-        QStringLiteral("fBankCountField"), QStringLiteral("fBankNumField"),   QStringLiteral("fBankNameField"),
-        QStringLiteral("cLicenseNumField"), QStringLiteral("cTaxCerNumField"), QStringLiteral("cOrgNumField"),
-    };
-    return names;
-}
-
 const char *const PageTitles[MerBaseView::PageCount] = {"商户及地址", "联系人", "结算账户", "证照信息"};
 
 // Page geometry: the rows of every section, a taller remark, and the dots under the pages.
@@ -261,7 +249,6 @@ void MerBaseView::buildPages()
             auto *field = new DIYTextField(content);
             field->setFont(systemFont(16));
             field->setPlaceholderText(QString::fromUtf8(row.placeholder));
-            field->setProperty("returnKeyNext", nextFields().contains(QLatin1String(row.name)));
             m_inputControls.append(field);
             control = field;
             break;
