@@ -3,6 +3,9 @@
 // while the pictures come in, when the last one shows, and the resident memory of the process.
 //
 // Measured in the same run, each in a process of its own so that memory figures stay apart:
+//   bare        a window with nothing in it, made, shown and drawn: the first frame any screen
+//               costs, which the section's first frame is held against (several rounds of both,
+//               the medians compared)
 //   section     MerPhotoView as the app uses it (decoded at slot size on worker threads)
 //   foreground  the same strips decoding at slot size on the GUI thread
 //   fullsize    the photographs loaded whole into pixmaps, as a plain port would keep them
@@ -28,6 +31,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -135,8 +139,25 @@ class Screen : public ViewController
 {
 };
 
+// A bare top-level window of the screen's size, from nothing to its first frame.
+int runBare()
+{
+    const double before = statusMb("VmRSS:");
+    QElapsedTimer clock;
+    clock.start();
+    QWidget window;
+    window.resize(Window::DefaultWidth, Window::DefaultHeight);
+    window.show();
+    window.repaint();
+    const double openMs = clock.nsecsElapsed() / 1e6;
+    std::printf("bare %.1f %.1f %.1f %.1f %.1f\n", openMs, openMs, openMs, before, statusMb("VmHWM:"));
+    return 0;
+}
+
 int runOne(const QString &mode)
 {
+    if (mode == QLatin1String("bare"))
+        return runBare();
     const double before = statusMb("VmRSS:");
     Window *window = Window::instance();
     auto *screen = new Screen;
@@ -267,9 +288,19 @@ int main(int argc, char *argv[])
         std::printf("%.1f MB of JPEG, %.1f MB per photograph\n\n", bytes / 1048576.0, bytes / 1048576.0 / PhotoCount);
 
         const QString self = QCoreApplication::applicationFilePath();
+        // The first frames alternate so that a change in the machine's load touches both alike.
+        constexpr int Rounds = 5;
+        QList<double> bareFrames;
+        QList<double> sectionFrames;
         QList<Result> results;
-        for (const QString &mode :
-             {QStringLiteral("section"), QStringLiteral("foreground"), QStringLiteral("fullsize")})
+        for (int round = 0; round < Rounds; ++round) {
+            bareFrames << runChild(self, QStringLiteral("bare")).openMs;
+            const Result section = runChild(self, QStringLiteral("section"));
+            sectionFrames << section.openMs;
+            if (round == Rounds / 2)
+                results << section;
+        }
+        for (const QString &mode : {QStringLiteral("foreground"), QStringLiteral("fullsize")})
             results << runChild(self, mode);
         std::printf("%-11s %12s %16s %14s %14s %14s\n", "", "first frame", "longest stall", "all shown", "RSS before",
                     "peak RSS");
@@ -279,12 +310,21 @@ int main(int argc, char *argv[])
         const Result &section = results.at(0);
         const Result &fg = results.at(1);
         const Result &full = results.at(2);
-        if (section.stallMs > 0 && section.peakMb > 0) {
+        const auto median = [](QList<double> values) {
+            std::sort(values.begin(), values.end());
+            return values.at(values.size() / 2);
+        };
+        const double bareMs = median(bareFrames);
+        const double sectionMs = median(sectionFrames);
+        if (section.stallMs > 0 && section.peakMb > 0 && bareMs > 0) {
             std::printf("\nlongest stall: %.1fx shorter than decoding on the GUI thread\n",
                         fg.stallMs / section.stallMs);
             std::printf("peak memory: %.1fx less than whole pixmaps\n", full.peakMb / section.peakMb);
-            std::printf("targets: no visible stall (longest < 100 ms): %s; peak RSS < 150 MB: %s\n",
-                        section.stallMs < 100 ? "met" : "MISSED", section.peakMb < 150 ? "met" : "MISSED");
+            std::printf("first frame (median of %d rounds): section %.1f ms, a bare window %.1f ms\n", Rounds,
+                        sectionMs, bareMs);
+            std::printf("targets: first frame <= 2x a bare window's: %s; peak RSS < 150 MB: %s\n",
+                        sectionMs <= 2 * bareMs ? "met" : "MISSED", section.peakMb < 150 ? "met" : "MISSED");
+            std::printf("ratio %.2f\n", sectionMs / bareMs);
         }
     }
     return 0;

@@ -1,6 +1,8 @@
-// A day on the work-order screens, offscreen against the sandbox's demo data: my work orders →
-// a work order's detail → back, the work-order map, the perform screen, the search, over and
-// over. After a warm-up, the growth of the process's heap and resident memory per cycle (the slope
+// A day on the app's screens, offscreen against the sandbox's demo data, in two cycles measured
+// one after the other: the work orders (my work orders → a work order's detail → back, the
+// work-order map, the perform screen, the search) and the merchants (the saved applications → a
+// new application until its template came → back; a merchant's detail → a branch → back; the
+// terminal-management requests), over and over. After a warm-up, the growth of the process's heap and resident memory per cycle (the slope
 // over samples every few cycles), against
 // the same cycle of bare widgets (a QListView and a few plain fields per screen, made and deleted
 // the same way) measured in the same run. A screen or a widget that is left behind, or a cache
@@ -8,7 +10,12 @@
 //
 //   cmake --build build --target bench && build/bench/soak [cycles] [warm-up cycles]
 #include "BenchSandbox.h"
+#include "BranchDetailsViewController.h"
+#include "CollectViewController.h"
 #include "Log.h"
+#include "MerchantApplicationScenes.h"
+#include "MerchantDetailViewController.h"
+#include "MerchantScenes.h"
 #include "MyTaskDetailViewController.h"
 #include "MyTaskViewController.h"
 #include "NavigationController.h"
@@ -16,7 +23,9 @@
 #include "Storyboard.h"
 #include "TaskMapViewController.h"
 #include "TaskPerformController.h"
+#include "TMSUpdateViewController.h"
 #include "TaskSearchViewController.h"
+#include "TreatyViewController.h"
 #include "UserDefaults.h"
 #include "UserInfo.h"
 #include "Window.h"
@@ -123,6 +132,47 @@ bool appCycle(NavigationController *navigation)
     return pushAndPop(navigation, search, [search] { return search->groupNameArr().size() > 1; });
 }
 
+// One cycle through the merchant screens; false when one of them did not come up.
+bool merchantCycle(NavigationController *navigation)
+{
+    auto *saved = qobject_cast<TreatyViewController *>(Storyboard::instantiate("TreatyCollect", "TreatyCollectNavi"));
+    if (!saved)
+        return false;
+    QPointer<TreatyViewController> savedHeld(saved);
+    navigation->pushViewController(saved, false);
+    auto *form = qobject_cast<CollectViewController *>(Storyboard::instantiate("TreatyCollect", "CollectViewController"));
+    if (!form)
+        return false;
+    form->setOperatingFlag(0);
+    if (!pushAndPop(navigation, form, [form] { return !form->templateList().isEmpty() && !form->allViewList().isEmpty(); }))
+        return false;
+    navigation->popViewController(false);
+    if (!gone(savedHeld))
+        return false;
+
+    auto *detail = qobject_cast<MerchantDetailViewController *>(Storyboard::instantiate("MerchantSearch", "MerchantDetail"));
+    if (!detail)
+        return false;
+    detail->setMerchantId(QStringLiteral("M110005"));
+    detail->setMerchantName(QStringLiteral("北京王府井百货大楼"));
+    detail->setMerchantCode(QStringLiteral("898110053110005"));
+    detail->setOrgId(QStringLiteral("1100"));
+    QPointer<MerchantDetailViewController> detailHeld(detail);
+    navigation->pushViewController(detail, false);
+    if (!QTest::qWaitFor([detail] { return !detail->subbranchListArr().isEmpty(); }, 10000))
+        return false;
+    auto *branch = qobject_cast<BranchDetailsViewController *>(Storyboard::instantiate("MerchantSearch", "BranchDetails"));
+    branch->setBranchDictory(detail->subbranchListArr().first().toMap());
+    if (!pushAndPop(navigation, branch, [branch] { return !branch->terminalInfoArr().isEmpty(); }))
+        return false;
+    navigation->popViewController(false);
+    if (!gone(detailHeld))
+        return false;
+
+    auto *tms = qobject_cast<TMSUpdateViewController *>(Storyboard::instantiate("TMSUpdate", "TMSUpdateNavi"));
+    return tms && pushAndPop(navigation, tms, [tms] { return !tms->TMSArr().isEmpty(); });
+}
+
 // The same cycle of bare widgets: a list of the same rows, then pages of plain fields.
 bool bareCycle(NavigationController *navigation, const QStringList &rows)
 {
@@ -151,6 +201,33 @@ struct Growth
     double heapKb;
     double rssKb;
 };
+
+// The merchants' cycle of bare widgets: a list, a form of sections with paged fields, a detail
+// with a list, a page of fields with a list, a list.
+bool bareMerchantCycle(NavigationController *navigation, const QStringList &rows)
+{
+    auto page = [navigation](const std::function<void(QWidget *)> &fill) {
+        auto *screen = new ViewController;
+        fill(screen);
+        return pushAndPop(navigation, screen, [] { return true; });
+    };
+    const auto list = [&rows](QWidget *w) { (new QListView(w))->setModel(new QStringListModel(rows, w)); };
+    return page(list) && page([](QWidget *w) {
+               for (int i = 0; i < 40; ++i)
+                   new QLineEdit(w);
+           })
+        && page([&list](QWidget *w) {
+               for (int i = 0; i < 10; ++i)
+                   new QLabel(QStringLiteral("字段"), w);
+               list(w);
+           })
+        && page([&list](QWidget *w) {
+               for (int i = 0; i < 8; ++i)
+                   new QLabel(QStringLiteral("字段"), w);
+               list(w);
+           })
+        && page(list);
+}
 
 // The growth per cycle: the slope of the memory in use, sampled every few cycles after the
 // warm-up, fitted as a line (what happens to be in flight at one sample does not count as growth).
@@ -217,6 +294,8 @@ int main(int argc, char *argv[])
     UserDefaults::standard().synchronize();
     sandbox.setSignedIn(record.value("userId").toString(), true);
     registerWorkOrderScenes();
+    registerMerchantApplicationScenes();
+    registerMerchantScenes();
 
     auto *navigation = new NavigationController(new ViewController);
     Window::instance()->setRootViewController(navigation);
@@ -225,25 +304,42 @@ int main(int argc, char *argv[])
     QStringList rows;
     for (int i = 0; i < 20; ++i)
         rows << QStringLiteral("商户 %1").arg(i);
-    Growth ours {}, bare {};
     // The sandbox runs in this process and records every request: forgotten after each cycle,
     // so that only the app's own memory is measured.
-    const auto cycle = [navigation, &sandbox] {
-        const bool ok = appCycle(navigation);
-        sandbox.clearRequests();
-        return ok;
+    const auto recorded = [&sandbox](const std::function<bool()> &cycle) {
+        return [&sandbox, cycle] {
+            const bool ok = cycle();
+            sandbox.clearRequests();
+            return ok;
+        };
     };
-    if (!measure(warmUp, cycles, cycle, &ours)) {
-        std::fprintf(stderr, "a screen of the cycle did not come up\n");
-        return 1;
+    struct Round
+    {
+        const char *title;
+        std::function<bool()> screens;
+        std::function<bool()> bare;
+    };
+    const Round rounds[] = {
+        {"work-order screens (my work orders, detail, map, perform, search)",
+         recorded([navigation] { return appCycle(navigation); }),
+         [navigation, &rows] { return bareCycle(navigation, rows); }},
+        {"merchant screens (saved applications, a new application's form, merchant detail, branch, TMS list)",
+         recorded([navigation] { return merchantCycle(navigation); }),
+         [navigation, &rows] { return bareMerchantCycle(navigation, rows); }},
+    };
+    for (const Round &round : rounds) {
+        Growth ours {}, bare {};
+        if (!measure(warmUp, cycles, round.screens, &ours)) {
+            std::fprintf(stderr, "a screen of the cycle did not come up: %s\n", round.title);
+            return 1;
+        }
+        if (!measure(warmUp, cycles, round.bare, &bare))
+            return 1;
+        std::printf("%s, %d cycles after %d to warm up\n", round.title, cycles, warmUp);
+        std::printf("  heap in use  %7.2f KB per cycle (target <= 0.5)\n", ours.heapKb);
+        std::printf("  resident     %7.2f KB per cycle\n", ours.rssKb);
+        std::printf("  bare widgets, same cycle: heap %7.2f KB, resident %7.2f KB per cycle\n", bare.heapKb,
+                    bare.rssKb);
     }
-    if (!measure(warmUp, cycles, [navigation, &rows] { return bareCycle(navigation, rows); }, &bare))
-        return 1;
-    std::printf("work-order screens, %d cycles after %d to warm up (my work orders, detail, map, perform, "
-                "search)\n",
-                cycles, warmUp);
-    std::printf("  heap in use  %7.2f KB per cycle (target <= 0.5)\n", ours.heapKb);
-    std::printf("  resident     %7.2f KB per cycle\n", ours.rssKb);
-    std::printf("  bare widgets, same cycle: heap %7.2f KB, resident %7.2f KB per cycle\n", bare.heapKb, bare.rssKb);
     return 0;
 }

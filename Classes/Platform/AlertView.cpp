@@ -44,6 +44,11 @@ QString buttonStyle(bool bold, const QString &radii)
 
 } // namespace
 
+AlertView *AlertView::yesNoQuestion(const QString &title, const QString &message)
+{
+    return new AlertView(title, message, QStringLiteral("否"), {QStringLiteral("是")});
+}
+
 AlertView::AlertView(const QString &title, const QString &message, const QString &cancelButtonTitle,
                      const QStringList &otherButtonTitles)
     : QWidget(nullptr), m_titleLabel(new QLabel(this)), m_messageLabel(new QLabel(this))

@@ -18,10 +18,9 @@ class QPushButton;
 // no cancel button the others count from 0. Two buttons sit side by side, the cancel button on
 // the left; one or three and more are stacked, the cancel button at the bottom.
 //
-//   auto *alert = new AlertView(QStringLiteral("是否在现场"), QString(), QStringLiteral("否"),
-//                               {QStringLiteral("是")});
-//   connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) {
-//       m_isAtScene = alert->buttonTitleAtIndex(index) == QStringLiteral("是");
+//   auto *alert = AlertView::yesNoQuestion(QStringLiteral("是否在现场"));
+//   connect(alert, &AlertView::clickedButtonAtIndex, this, [this](int index) {
+//       m_isAtScene = index == AlertView::YesIndex;
 //   });
 //   alert->show();
 //
@@ -49,6 +48,13 @@ public:
 
     AlertView(const QString &title, const QString &message, const QString &cancelButtonTitle = QString(),
               const QStringList &otherButtonTitles = QStringList());
+
+    // A question answered "是" or "否", laid out alike on every screen: "否" on the left (the cancel
+    // button, index NoIndex), "是" on the right (YesIndex), so that a user's thumb finds the
+    // affirmative in one place whatever is asked.
+    static constexpr int NoIndex = 0;
+    static constexpr int YesIndex = 1;
+    static AlertView *yesNoQuestion(const QString &title, const QString &message = QString());
     ~AlertView() override;
 
     // Very long texts are cut (ShownText::shortened): these return what is shown.

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTimerEvent>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -95,6 +96,8 @@ private:
         bool pressDelivered = false;
         bool dragging = false;
         QPointF lastPosition;
+        QPointF pressPosition;
+        qint64 pressTime = 0;
         QBasicTimer delay;
     };
 
@@ -112,6 +115,38 @@ private:
                 break;
         }
         return nullptr;
+    }
+
+    // The innermost viewport from `from` outwards that scrolls along that axis.
+    QWidget *scrollingAlong(QWidget *from, bool horizontal) const
+    {
+        for (QWidget *w = from; w; w = w->parentWidget()) {
+            if (m_viewports.contains(w)) {
+                auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget());
+                if (area && canScroll(horizontal ? area->horizontalScrollBar() : area->verticalScrollBar()))
+                    return w;
+            }
+            if (w->isWindow())
+                break;
+        }
+        return nullptr;
+    }
+
+    // A page that scrolls up and down inside a pager that turns sideways: the press went to the
+    // page, but once the finger has clearly gone sideways the drag is the pager's (and the other
+    // way round), as if the press had been the pager's from the start.
+    void handOver(const QPointF &globalPosition)
+    {
+        const QPointF delta = globalPosition - m_drag.pressPosition;
+        if (delta.manhattanLength() < QApplication::startDragDistance())
+            return;
+        const bool horizontal = std::abs(delta.x()) > std::abs(delta.y());
+        QWidget *along = scrollingAlong(m_drag.viewport, horizontal);
+        if (!along || along == m_drag.viewport)
+            return;
+        scroller()->stop();
+        m_drag.viewport = along;
+        scroller()->handleInput(QScroller::InputPress, along->mapFromGlobal(m_drag.pressPosition), m_drag.pressTime);
     }
 
     void reset()
@@ -150,6 +185,8 @@ private:
         m_drag.active = true;
         m_drag.viewport = viewport;
         m_drag.target = widget;
+        m_drag.pressPosition = mouse->globalPosition();
+        m_drag.pressTime = m_clock.elapsed();
         feed(QScroller::InputPress, mouse);
         switch (scroller()->state()) {
         case QScroller::Pressed: {
@@ -192,6 +229,8 @@ private:
             reset();
             return false;
         }
+        if (!m_drag.dragging && scroller()->state() == QScroller::Pressed)
+            handOver(mouse->globalPosition());
         // A move the control ignored travels on to its parents: the same move, seen again.
         if (mouse->globalPosition() != m_drag.lastPosition)
             feed(QScroller::InputMove, mouse);

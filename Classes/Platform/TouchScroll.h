@@ -19,7 +19,9 @@ class QAbstractScrollArea;
 //   control under it sees nothing of the touch (one that already got the press is released far
 //   outside itself, so it does not act);
 // - a touch on a gliding area stops it and reaches nothing else.
-// An area whose content fits (nothing to scroll) lets presses through at once.
+// An area whose content fits (nothing to scroll) lets presses through at once. A drag across an
+// area that scrolls only the other way (sideways on a page inside a pager) moves the area around
+// it that scrolls that way.
 //
 // Unlike QScroller::grabGesture, this registers no gesture recogniser: Qt keeps every recogniser
 // registered through it until the application ends, one for each scroll area ever made.

@@ -3,7 +3,7 @@
 #include "PropertyList.h"
 #include "StoredKeys.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UserDefaults.h"
 
 #include <QProcess>
@@ -76,5 +76,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestAppProcess)
+FIELDPAD_CORE_TEST_MAIN(TestAppProcess)
 #include "tst_appprocess.moc"

@@ -5,21 +5,26 @@
 #include "Engine.h"
 #include "StoreTestSupport.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -603,6 +608,49 @@ private Q_SLOTS:
         QCOMPARE(c.outcome->response, QStringLiteral("{success:true,data:[]}"));
     }
 
+    // A form that asks for JPEG has its photographs encoded again on the engine's worker, not on
+    // the GUI thread: while the worker is held, timers fire and another upload goes and comes
+    // back, and nothing of this one has gone; once the worker runs, the photograph goes as JPEG.
+    void encodingAgainLeavesGuiThreadFree()
+    {
+        QImage image(640, 480, QImage::Format_RGB32);
+        image.fill(QColor(30, 140, 90));
+        const QString path = QDir(m_files.path()).absoluteFilePath(QStringLiteral("20250303091501.png"));
+        QVERIFY(image.save(path, "PNG"));
+        auto gate = std::make_shared<QSemaphore>();
+        Engine::encodingPool()->start([gate] { gate->acquire(); });
+        // Let go however the test ends, or the worker would wait for ever.
+        const auto letGo = qScopeGuard([gate] { gate->release(); });
+
+        Engine::UploadForm form;
+        form.partNames = Engine::UploadForm::PartNames::FileNames;
+        form.contentType = "image/jpg";
+        form.jpegQuality = 50;
+        Callbacks resent = callbacks();
+        plainEngine().UploadFormWithPathUrl(kPath, {path}, form, {}, resent.success, resent.failure);
+        bool ticked = false;
+        QTimer::singleShot(0, [&ticked] { ticked = true; });
+        Callbacks other = callbacks();
+        plainEngine().UploadImageWithPathUrl(kPath, {photo(QStringLiteral("other.jpg"), "B")}, 0, {}, other.success,
+                                             other.failure);
+        QVERIFY(waitFor(other.outcome));
+        QVERIFY(ticked);
+        QCOMPARE(other.outcome->successes, 1);
+        QCOMPARE(resent.outcome->calls(), 0);
+        QCOMPARE(m_backend->server().uploads().size(), 1);
+
+        gate->release();
+        QVERIFY(waitFor(resent.outcome));
+        QCOMPARE(resent.outcome->successes, 1);
+        QVERIFY(resent.outcome->onGuiThread);
+        const QList<SandboxServer::Upload> uploads = m_backend->server().uploads();
+        QCOMPARE(uploads.size(), 2);
+        const SandboxServer::Upload &part = uploads.last();
+        QCOMPARE(part.fieldName, QStringLiteral("20250303091501.png"));
+        QVERIFY(part.data.startsWith("\xFF\xD8\xFF"));
+        QCOMPARE(QImage::fromData(part.data, "JPG").size(), image.size());
+    }
+
     void requests_data()
     {
         QTest::addColumn<bool>("tls");
@@ -740,5 +788,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestEngine)
+FIELDPAD_CORE_TEST_MAIN(TestEngine)
 #include "tst_engine.moc"

@@ -1,7 +1,7 @@
 // The photographs of a submission as values: entries per document type in the order of each
 // type's first photograph, names in the order taken, removal, and what is sent.
 #include "PhotoSet.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,5 +126,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestPhotoSet)
+FIELDPAD_CORE_TEST_MAIN(TestPhotoSet)
 #include "tst_photoset.moc"

@@ -7,7 +7,7 @@
 #include "PhotoUploadJob.h"
 #include "PhotoUploadProtocol.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UploadJobTest.h"
 #include "UserDefaults.h"
 
@@ -674,5 +674,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestPhotoUpload)
+FIELDPAD_CORE_TEST_MAIN(TestPhotoUpload)
 #include "tst_photoupload.moc"

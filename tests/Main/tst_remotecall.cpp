@@ -10,7 +10,7 @@
 #include "BackEndTest.h"
 #include "NetworkAgent.h"
 #include "Session.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QSignalSpy>
 
@@ -37,6 +37,19 @@ SandboxServer::ScriptedAnswer delayed(const QByteArray &body, int delayMs)
     SandboxServer::ScriptedAnswer answer = SandboxServer::json(body);
     answer.delayMs = delayMs;
     return answer;
+}
+
+// An answer past the size from which the road reads answers on a worker thread: a status, a text
+// and a list of merchants long enough, in the character set given.
+QByteArray largeAnswer(const QByteArray &statusAndText)
+{
+    QByteArray rows;
+    for (int i = 0; rows.size() <= NetworkAgent::LargeAnswerBytes; ++i)
+        rows += QStringLiteral(R"(%1{"merchantId":"M%2","merchantName":"北京市朝阳区第%2号便利店"})")
+                    .arg(i ? QStringLiteral(",") : QString())
+                    .arg(i)
+                    .toUtf8();
+    return "{" + statusAndText + R"(,"jsonData":[)" + rows + "]}";
 }
 
 RemoteCall::Request plain(const QString &path)
@@ -154,6 +167,24 @@ private Q_SLOTS:
         QTest::newRow("-1 in an error answer") << get << answerWith(500, "application/json", R"({"status":-1})")
                                                << info << QString() << signInAgain << false << RemoteCall::Failed
                                                << failed << false;
+        // Large answers are read away from the screen, once; their outcomes are the same.
+        QTest::newRow("large list, GET") << get << SandboxServer::json(largeAnswer(R"("status":1,"statusInfo":"查询成功")"))
+                                         << info << QString() << signInAgain << false << RemoteCall::Succeeded
+                                         << "查询成功" << false;
+        QTest::newRow("large list, POST") << post << SandboxServer::json(largeAnswer(R"("status":1,"statusInfo":"提交成功")"))
+                                          << info << QString() << signInAgain << false << RemoteCall::Succeeded
+                                          << "提交成功" << false;
+        QTest::newRow("large list in GBK") << get
+                                           << answerWith(200, "application/json;charset=GBK",
+                                                         SandboxServer::encode(QString::fromUtf8(largeAnswer(R"("status":1,"statusInfo":"查询成功")")), "GBK"))
+                                           << info << QString() << signInAgain << false << RemoteCall::Succeeded
+                                           << "查询成功" << false;
+        QTest::newRow("large, -1") << get << SandboxServer::json(largeAnswer(R"("status":-1,"statusInfo":"登录超时")"))
+                                   << info << QString() << signInAgain << false << RemoteCall::Expired << "登录超时"
+                                   << true;
+        QTest::newRow("large, cut short of JSON") << get << SandboxServer::json(largeAnswer(R"("status":1)").chopped(2))
+                                                  << info << QString() << signInAgain << false << RemoteCall::Failed
+                                                  << failed << false;
         SandboxServer::ScriptedAnswer dropped;
         dropped.dropConnection = true;
         QTest::newRow("dropped connection, GET") << get << dropped << info << QString() << signInAgain << false
@@ -289,5 +320,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestRemoteCall)
+FIELDPAD_CORE_TEST_MAIN(TestRemoteCall)
 #include "tst_remotecall.moc"

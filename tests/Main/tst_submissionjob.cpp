@@ -4,12 +4,13 @@
 // what went over the wire, which files are left and what the journal keeps afterwards. Then what a
 // restart does with each stage a kill can leave, and the journal's own failures.
 #include "AtomicFile.h"
+#include "Log.h"
 #include "NetworkAgent.h"
 #include "Paths.h"
 #include "PhotoUploadProtocol.h"
 #include "SubmissionJob.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UploadJobTest.h"
 #include "UserDefaults.h"
 
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
 
 #include <memory>
 #include <optional>
@@ -317,29 +319,64 @@ private Q_SLOTS:
         QCOMPARE(journal()->read().stage, Stage::None);
     }
 
+    // The text is a whole application (account and identity numbers): the full log keeps its
+    // shape, never those values.
+    void textLoggedMasked()
+    {
+        QStringList lines;
+        Log::setSink([&](QtMsgType, const QString &, const QString &message) { lines << message; });
+        const auto unhook = qScopeGuard([] { Log::setSink({}); });
+        SubmissionJob::Order withAccount = order({});
+        withAccount.text.body = QVariantMap {{QStringLiteral("accountNo"), QStringLiteral("6222020200112233445")},
+                                      {QStringLiteral("legalCardNo"), QStringLiteral("110101199003071234")},
+                                      {QStringLiteral("remark"), QStringLiteral("机具无法联网")}};
+        auto seen = std::make_shared<Seen>();
+        SubmissionJob::start(withAccount, this, recordInto(seen));
+        QVERIFY(waitFor(seen));
+        QCOMPARE(seen->result->outcome, Outcome::Done);
+        const QString log = lines.join(QLatin1Char('\n'));
+        QVERIFY2(log.contains(QStringLiteral("机具无法联网")), qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("6222020200112233445")) && !log.contains(QLatin1String("110101199003071234")),
+                 qPrintable(log));
+    }
+
     // What a restart does with each stage a kill can leave: never the text again.
     void resume_data()
     {
         QTest::addColumn<Stage>("left");
+        QTest::addColumn<QList<int>>("lost"); // the files gone from Documents before the restart
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<QList<int>>("requests"); // texts, uploads, registrations
         QTest::addColumn<bool>("filesKept");
         QTest::addColumn<Stage>("after");
 
-        QTest::newRow("nothing") << Stage::None << Outcome::Done << QList<int> {0, 0, 0} << true << Stage::None;
-        QTest::newRow("text on its way") << Stage::Posting << Outcome::InDoubt << QList<int> {0, 0, 0} << true
-                                         << Stage::Posting;
-        QTest::newRow("text taken") << Stage::Accepted << Outcome::Done << QList<int> {0, 1, 1} << false
-                                    << Stage::None;
-        QTest::newRow("files stored") << Stage::Uploaded << Outcome::Done << QList<int> {0, 0, 1} << false
-                                      << Stage::None;
-        QTest::newRow("files registered") << Stage::Registered << Outcome::Done << QList<int> {0, 0, 0} << false
-                                          << Stage::None;
+        QTest::newRow("nothing") << Stage::None << QList<int> {} << Outcome::Done << QList<int> {0, 0, 0} << true
+                                 << Stage::None;
+        QTest::newRow("text on its way") << Stage::Posting << QList<int> {} << Outcome::InDoubt
+                                         << QList<int> {0, 0, 0} << true << Stage::Posting;
+        QTest::newRow("text taken") << Stage::Accepted << QList<int> {} << Outcome::Done << QList<int> {0, 1, 1}
+                                    << false << Stage::None;
+        // An upload without them would be registered as the whole batch: nothing goes, the
+        // journal waits.
+        QTest::newRow("text taken, a photograph gone")
+            << Stage::Accepted << QList<int> {1} << Outcome::PhotosMissing << QList<int> {0, 0, 0} << true
+            << Stage::Accepted;
+        QTest::newRow("text taken, every file gone")
+            << Stage::Accepted << QList<int> {0, 1, 2} << Outcome::PhotosMissing << QList<int> {0, 0, 0} << true
+            << Stage::Accepted;
+        QTest::newRow("files stored") << Stage::Uploaded << QList<int> {} << Outcome::Done << QList<int> {0, 0, 1}
+                                      << false << Stage::None;
+        // The upload server has them: the registration needs no file.
+        QTest::newRow("files stored, a photograph gone")
+            << Stage::Uploaded << QList<int> {1} << Outcome::Done << QList<int> {0, 0, 1} << false << Stage::None;
+        QTest::newRow("files registered") << Stage::Registered << QList<int> {} << Outcome::Done
+                                          << QList<int> {0, 0, 0} << false << Stage::None;
     }
 
     void resume()
     {
         QFETCH(Stage, left);
+        QFETCH(QList<int>, lost);
         QFETCH(Outcome, outcome);
         QFETCH(QList<int>, requests);
         QFETCH(bool, filesKept);
@@ -356,20 +393,32 @@ private Q_SLOTS:
         }
         if (left != Stage::None)
             leaveJournal(left, stored);
+        QStringList lostNames;
+        for (int index : lost) {
+            lostNames << m_names.at(index);
+            QVERIFY(QFile::remove(documentsFile(m_names.at(index))));
+        }
         auto seen = std::make_shared<Seen>();
         SubmissionJob::resume(PhotoUploadJob::Caller::temporaryTask(), journal(), this, recordInto(seen));
         QVERIFY(waitFor(seen));
         QCOMPARE(seen->result->outcome, outcome);
+        QCOMPARE(seen->result->missingFiles, outcome == Outcome::PhotosMissing ? lostNames : QStringList());
         QCOMPARE(QList<int>({sent(TextAction), sent(UploadAction), sent(RegistrationAction)}), requests);
-        QCOMPARE(filesLeft(), filesKept ? m_names : QStringList());
-        QCOMPARE(journal()->read().stage, after);
+        QStringList kept = filesKept ? m_names : QStringList();
+        for (const QString &name : std::as_const(lostNames))
+            kept.removeAll(name);
+        QCOMPARE(filesLeft(), kept);
+        const SubmissionRecord record = journal()->read();
+        QCOMPARE(record.stage, after);
+        if (after != Stage::None)
+            QCOMPARE(record.fileNames, m_names);
         if (requests.at(1) == 1) {
             // On the network and under the record id the text was sent with.
             const SandboxServer::RecordedRequest upload = m_backend->server().requestsFor(UploadAction).first();
             QCOMPARE(upload.service, SandboxServer::Service::UploadTls);
             QCOMPARE(upload.queryValue("uuid"), QStringLiteral("REC-0"));
         }
-        if (requests.at(2) == 1) {
+        if (requests.at(2) == 1 && lost.isEmpty()) {
             const QJsonObject registration = m_backend->server().kept("picRegistration").value(0);
             QCOMPARE(registration.value("type").toString(), QStringLiteral("taskTemp"));
             QCOMPARE(registration.value("pictures").toArray().size() + registration.value("signatures").toArray().size(),
@@ -562,5 +611,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSubmissionJob)
+FIELDPAD_CORE_TEST_MAIN(TestSubmissionJob)
 #include "tst_submissionjob.moc"

@@ -4,7 +4,7 @@
 // ids and position, and the action's query.
 #include "MerchantActions.h"
 #include "MerchantBaseInfoChange.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UserRecord.h"
 
 #include <QJsonDocument>
@@ -273,5 +273,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestMaterialChange)
+FIELDPAD_CORE_TEST_MAIN(TestMaterialChange)
 #include "tst_materialchange.moc"

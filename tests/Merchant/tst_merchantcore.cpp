@@ -3,7 +3,7 @@
 // the back end's records are shown, and the organisation's name.
 #include "MerchantActions.h"
 #include "MerchantValues.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UserRecord.h"
 
 #include <QJsonDocument>
@@ -159,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestMerchantCore)
+FIELDPAD_CORE_TEST_MAIN(TestMerchantCore)
 #include "tst_merchantcore.moc"

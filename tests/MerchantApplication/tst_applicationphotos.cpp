@@ -8,7 +8,7 @@
 #include "StoreHomeTest.h"
 #include "StoreTestSupport.h"
 #include "StoreTrial.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -259,5 +259,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestApplicationPhotos)
+FIELDPAD_CORE_TEST_MAIN(TestApplicationPhotos)
 #include "tst_applicationphotos.moc"

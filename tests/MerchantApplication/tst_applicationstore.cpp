@@ -6,7 +6,7 @@
 #include "StoreHomeTest.h"
 #include "StoreTestSupport.h"
 #include "StoreTrial.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -511,5 +511,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestApplicationStore)
+FIELDPAD_CORE_TEST_MAIN(TestApplicationStore)
 #include "tst_applicationstore.moc"

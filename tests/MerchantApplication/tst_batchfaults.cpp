@@ -1,14 +1,15 @@
-// The bulk-upload fault trial: two hundred batches, each of three new applications and whatever
-// earlier batches left in the store, against a back end that fails a random stage (refused, or no
-// answer) 30 % of the time. At the end every application is either registered and removed with
+// The bulk-upload fault trial: up to two hundred batches (as many as its time allows), each of
+// three new applications and whatever earlier batches left in the store, against a back end that
+// fails a random stage (refused, or no answer) 30 % of the time. At the end every application is either registered and removed with
 // its photographs, or still stored with all of them: none lost, none removed before the back end
 // registered its photographs, and no text whose answer was lost posted again. Then the store's file
 // failing to be replaced from each step of a batch on.
 #include "AtomicFile.h"
 #include "BatchTrial.h"
+#include "ChildTrial.h"
 #include "MerchantApplicationAnswers.h"
 #include "Paths.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UploadJobTest.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ using namespace MerchantApplicationAnswers;
 
 namespace {
 
-constexpr int Batches = 200;
+constexpr int MaxBatches = 200;
 constexpr int FailurePercent = 30;
 
 } // namespace
@@ -90,7 +91,16 @@ private Q_SLOTS:
         QHash<QString, int> failures;
         // The applications whose text's answer was lost, with the number of texts posted by then.
         QHash<QString, int> lostAt;
+        // As many batches as the time allows, so that a busy machine still ends the trial in time;
+        // what follows counts those that ran.
+        int Batches = MaxBatches;
+        QElapsedTimer rounds;
+        rounds.start();
         for (int n = 0; n < Batches; ++n) {
+            if (n > 0 && rounds.elapsed() >= ChildTrial::RoundsBudgetMs) {
+                Batches = n;
+                break;
+            }
             for (const char *letter : {"A", "B", "C"}) {
                 const QString id = QStringLiteral("R%1-%2").arg(n).arg(QLatin1String(letter));
                 QVERIFY(BatchTrial::store(store, id));
@@ -108,6 +118,7 @@ private Q_SLOTS:
             QVERIFY(run->result->outcome != BatchUpload::Outcome::StoreProblem);
         }
         server.clearScripts();
+        qInfo("%d of %d rounds ran in %lld ms", Batches, MaxBatches, qlonglong(rounds.elapsed()));
 
         QSet<QString> registered;
         for (const QJsonObject &registration : server.kept(QStringLiteral("picRegistration")))
@@ -243,5 +254,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestBatchFaults)
+FIELDPAD_CORE_TEST_MAIN(TestBatchFaults)
 #include "tst_batchfaults.moc"

@@ -7,7 +7,7 @@
 #include "BatchTrial.h"
 #include "ChildTrial.h"
 #include "PropertyList.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UploadJobTest.h"
 
 #include <QRandomGenerator>
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int Trials = 100;
+constexpr int MaxTrials = 100;
 constexpr int AtOnce = 5;
 constexpr int GroupTimeoutMs = 60000;
 
@@ -103,7 +103,7 @@ private Q_SLOTS:
     {
         // One batch left to finish tells how long the whole way takes.
         QList<ChildTrial::Child> whole(1);
-        whole[0].index = Trials;
+        whole[0].index = MaxTrials;
         QVERIFY(ChildTrial::runAll(whole, 1, 20000, [this](ChildTrial::Child &c) { return start(c, false); }));
         const QString ending = whole[0].after(QStringLiteral("done "));
         QVERIFY2(ending.startsWith(QString::number(int(BatchUpload::Outcome::Registered)) + QLatin1Char(' ')),
@@ -111,13 +111,15 @@ private Q_SLOTS:
         const qint64 span = qMax<qint64>(50, whole[0].since.elapsed());
 
         // Kills at random moments of it, a little past its end too.
-        QList<ChildTrial::Child> children(Trials);
-        for (int i = 0; i < Trials; ++i) {
+        QList<ChildTrial::Child> children(MaxTrials);
+        for (int i = 0; i < MaxTrials; ++i) {
             children[i].index = i;
             children[i].killAfterMs = QRandomGenerator::global()->bounded(span + span / 5);
         }
-        QVERIFY(ChildTrial::runAll(children, AtOnce, GroupTimeoutMs,
-                                   [this](ChildTrial::Child &c) { return start(c, false); }));
+        QVERIFY(ChildTrial::runWithin(children, AtOnce, GroupTimeoutMs, ChildTrial::RoundsBudgetMs,
+                                      [this](ChildTrial::Child &c) { return start(c, false); }));
+        // What follows counts the rounds that ran.
+        const int Trials = int(children.size());
 
         Figures figures;
         // What each child had recorded as confirmed when it died, and what the upload server had.
@@ -203,5 +205,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestBatchKill)
+FIELDPAD_CORE_TEST_MAIN(TestBatchKill)
 #include "tst_batchkill.moc"

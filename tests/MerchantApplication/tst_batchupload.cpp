@@ -7,7 +7,7 @@
 #include "MerchantApplicationAnswers.h"
 #include "NetworkAgent.h"
 #include "Paths.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UploadJobTest.h"
 
 #include <QDir>
@@ -437,5 +437,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestBatchUpload)
+FIELDPAD_CORE_TEST_MAIN(TestBatchUpload)
 #include "tst_batchupload.moc"

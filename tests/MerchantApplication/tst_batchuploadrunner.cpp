@@ -6,6 +6,7 @@
 #include "BatchTrial.h"
 #include "BatchUploadRunner.h"
 #include "LocationManager.h"
+#include "StoreTrial.h"
 #include "MerchantApplicationScreenTest.h"
 #include "PhotoTestSupport.h"
 #include "ProgressHud.h"
@@ -120,6 +121,32 @@ private Q_SLOTS:
             = QJsonDocument::fromJson(m_backend->server().requestsFor(TextAction).first().body).array();
         if (listHasFix)
             QCOMPARE(posted.first().toObject().value(QStringLiteral("locationInfo")).toObject().toVariantMap(), fix);
+    }
+
+    // An application saved incomplete is named with what it lacks before the network is asked
+    // for; nothing goes.
+    void namesTheIncompleteBeforeTheNetwork()
+    {
+        ApplicationStore store;
+        TreatyInfo incomplete = StoreTrial::application("C", {}, 0, TreatyStatus::Incomplete);
+        QVariantMap submitDict = incomplete.submitted();
+        QVariantMap merInfo = submitDict.value("merInfo").toMap();
+        merInfo.insert("people", QString());
+        merInfo.insert("terminalSN", QString());
+        submitDict.insert("merInfo", merInfo);
+        incomplete.submitDict = submitDict;
+        QVERIFY(store.append(incomplete).ok());
+        QSignalSpy finished(m_runner, &BatchUploadRunner::finished);
+        m_runner->treatySubmit({"A", "C"});
+        AlertView *alert = nullptr;
+        QTRY_VERIFY((alert = TemporaryTaskDemo::openAlert(BatchUploadRunner::IncompleteTitle)));
+        // Named with its gaps in the form's order: the contact first, the terminal's serial last.
+        QVERIFY2(alert->message().contains(QStringLiteral("merName C 第0版（联系人、")), qPrintable(alert->message()));
+        QVERIFY2(alert->message().contains(QStringLiteral("、终端序列号）")), qPrintable(alert->message()));
+        QVERIFY(!alert->message().contains(QStringLiteral("merName A")));
+        QVERIFY(!PhotoTest::openSheet());
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(sent(TextAction), 0);
     }
 
     void asksBeforeSendingATextInDoubt()

@@ -4,10 +4,16 @@
 // key, the keyboard, leaving, and the layout at two sizes.
 #include "ApplicationStore.h"
 #include "CollectViewController.h"
+#include "SubmissionJournal.h"
+#include "TreatyResend.h"
 #include "DIYTextField.h"
 #include "HandOver.h"
+#include "PhotoTestSupport.h"
+#include "ReturnKey.h"
+#include "TemporaryTaskDemo.h"
 #include "KeyboardLift.h"
 #include "LayoutCheck.h"
+#include "MerBaseView.h"
 #include "MerchantApplicationScreenTest.h"
 #include "NavigationController.h"
 #include "Paths.h"
@@ -25,10 +31,13 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -63,6 +72,15 @@ QVariantMap completeSubmitDict()
     return {{"merInfo", merInfo}, {"merApply", merApply}, {"merPhotoList", QVariantList {QVariantMap {{"typeId", "1"}, {"filePath", "20261214090507.jpg"}}}}};
 }
 
+// A returned application as the returned list hands it over: its merchant record, no photographs.
+TreatyInfo returnedApplication(const QVariant &merInfo)
+{
+    TreatyInfo returned;
+    returned.recordId = "P-77";
+    returned.submitDict = QVariantMap {{"merInfo", merInfo}, {"merPhotoList", QVariantList()}};
+    return returned;
+}
+
 } // namespace
 
 using namespace MerchantApplicationAnswers;
@@ -78,12 +96,16 @@ private:
     QPointer<NavigationController> m_navi;
     QPointer<CollectViewController> m_form;
 
-    // The form pushed as its opener would, handed flag and application; the template answered.
+    // The form pushed as its opener would: a new application by its flag, a stored one by its id,
+    // a returned one as the returned list hands it over.
     void open(CollectViewController *form, int flag, const QVariantMap &treatyInfo = {})
     {
-        QVERIFY(HandOver::set(form, "operatingFlag", flag));
-        if (!treatyInfo.isEmpty())
-            QVERIFY(HandOver::set(form, "treatyInfo", treatyInfo));
+        if (flag == 0)
+            QVERIFY(HandOver::set(form, "operatingFlag", flag));
+        else if (flag == 1)
+            form->openStored(TreatyInfo::fromDictionary(treatyInfo).id());
+        else
+            form->openReturned(TreatyInfo::fromDictionary(treatyInfo));
         m_form = form;
         m_navi = ScreenStack::push(form);
     }
@@ -130,12 +152,14 @@ private Q_SLOTS:
     {
         MerchantApplicationScreenTest::init();
         QFile::remove(ApplicationStore::filePath());
+        QFile::remove(TreatyResend::journalPath("P-77"));
     }
 
     void cleanup()
     {
         MerchantApplicationScreenTest::cleanup();
         QFile::remove(ApplicationStore::filePath());
+        QFile::remove(TreatyResend::journalPath("P-77"));
     }
 
     // The form's scene opens a new application's form, which asks for its template with the
@@ -174,6 +198,15 @@ private Q_SLOTS:
         QCOMPARE(m_form->baseView()->isLocation(), flag == 0);
         QVERIFY(UiTest::waitForHudText(flag == 2 ? "注意" : "左右滑动试试~~~"));
 
+        // 下一步 walks the base section's pages first, then the sections.
+        MerBaseView *base = m_form->baseView();
+        for (int page = 1; page < MerBaseView::PageCount; ++page) {
+            UiTest::tap(m_form->submitBtn());
+            QCOMPARE(base->currentPage(), page);
+            QCOMPARE(base->scrollView()->horizontalScrollBar()->value(), page * base->width());
+            QCOMPARE(segments->selectedSegmentIndex(), 0);
+            QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
+        }
         for (int index = 0; index < 4; ++index) {
             if (index > 0)
                 UiTest::tap(m_form->submitBtn());
@@ -188,20 +221,21 @@ private Q_SLOTS:
         QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
     }
 
-    // Once the sections are built, a returned application warns about its photographs, 100
-    // points above the bottom, for 1.5 s.
+    // Once the sections are built, a returned application warns about its photographs, low on the
+    // form but clear of the button's bar, for 1.5 s.
     void returnedHint()
     {
-        TreatyInfo returned;
-        returned.recordId = "P-77";
-        returned.submitDict = QVariantMap {{"merInfo", QVariantMap()}, {"merPhotoList", QVariantList()}};
+        const TreatyInfo returned = returnedApplication(QVariantMap());
         QElapsedTimer since;
         since.start();
         open(new CollectViewController, 2, returned.toDictionary());
         QVERIFY(UiTest::waitForHudText("注意"));
         ProgressHud *hud = m_form->waitHud();
         QCOMPARE(hud->detailsLabelText(), QStringLiteral("执行退回的协议所拍摄的照片会删除DM上相同档案类型的照片"));
-        QCOMPARE(hud->yOffset(), m_form->height() / 2 - 100);
+        // Low on the form, but whole above the button's bar.
+        QVERIFY(hud->yOffset() > 0 && hud->yOffset() <= m_form->height() / 2 - 100);
+        QVERIFY2(hud->panelGeometry().bottom() < m_form->submitBtn()->y(),
+                 qPrintable(QStringLiteral("%1 over %2").arg(hud->panelGeometry().bottom()).arg(m_form->submitBtn()->y())));
         const QString late = UiTest::checkDelay(since, 1500, [hud] { return !hud->isShowing(); });
         QVERIFY2(late.isEmpty(), qPrintable(late));
         // The overlay's later texts stand centred, without the hint's detail.
@@ -458,9 +492,7 @@ private Q_SLOTS:
         merInfo.insert("recordTime", "2025/03/01 10:00:00");
         merInfo.insert("merType", "1");
         merInfo.insert("templetVersion", "3");
-        TreatyInfo returned;
-        returned.recordId = "P-77";
-        returned.submitDict = QVariantMap {{"merInfo", merInfo}, {"merPhotoList", QVariantList()}};
+        const TreatyInfo returned = returnedApplication(merInfo);
         auto *form = new CaughtCollect;
         openBuilt(form, 2, returned.toDictionary());
         QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
@@ -482,6 +514,45 @@ private Q_SLOTS:
         // Nothing stored; the form stays for the re-send.
         QVERIFY(stored().isEmpty());
         QCOMPARE(UiTest::navigationStack(m_navi).size(), 2);
+    }
+
+    // A returned application whose text the back end took (its re-send journal says so) opens as
+    // that text, read-only: a tap on a field or a choice says why and changes nothing, and
+    // "协议上传" hands on the text as taken.
+    void lockedOnceAccepted()
+    {
+        QVariantMap merInfo = completeSubmitDict().value("merInfo").toMap();
+        merInfo.insert("merName", "已提交的名称");
+        const QVariantMap sentText {{"merInfo", merInfo}, {"merPhotoList", QVariantList()}};
+        SubmissionRecord record;
+        record.stage = SubmissionRecord::Stage::Accepted;
+        record.textPath = QStringLiteral("/businessManage/updateMerchantInfo");
+        record.textBody = QVariantList {sentText};
+        record.recordId = QStringLiteral("UPLOAD-1");
+        FileSubmissionJournal journal(TreatyResend::journalPath("P-77"));
+        QVERIFY(journal.write(record));
+        const TreatyInfo returned = returnedApplication(completeSubmitDict().value("merInfo"));
+        auto *form = new CaughtCollect;
+        openBuilt(form, 2, returned.toDictionary());
+        QVERIFY(UiTest::waitForHudText(ApplicationDraft::LockedText));
+        QTRY_VERIFY(!m_form->waitHud()->isShowing());
+        DIYTextField *name = baseField("merNameField");
+        QCOMPARE(name->text(), QStringLiteral("已提交的名称"));
+        QVERIFY(name->isReadOnly());
+        UiTest::tap(name);
+        QVERIFY(UiTest::waitForHudText(ApplicationDraft::LockedText));
+        QVERIFY(!name->hasFocus());
+        QTRY_VERIFY(!m_form->waitHud()->isShowing());
+        UiTest::tap(m_form->baseView()->provinceField());
+        QVERIFY(UiTest::waitForHudText(ApplicationDraft::LockedText));
+        QVERIFY(!m_form->baseView()->selectView(RegionCascade::Province)
+                || !m_form->baseView()->selectView(RegionCascade::Province)->isVisible());
+
+        tapSegment(3);
+        QVERIFY(m_form->terminalView()->findChild<QLineEdit *>("terminalSNField")->isReadOnly());
+        UiTest::tap(m_form->submitBtn());
+        QCOMPARE(form->sent.size(), 1);
+        QCOMPARE(form->sent.first().merCollectDict.value("merInfo").toMap().value("merName"), QVariant("已提交的名称"));
     }
 
     // The limited fields refuse a change that makes them too long, typed or pasted, and always
@@ -545,12 +616,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("focused"); // empty: no field has the focus
-        QTest::newRow("merchant name to short name") << "merNameField" << 0 << "merIntroField";
-        QTest::newRow("short name to house number") << "merIntroField" << 0 << "doorNumField";
-        QTest::newRow("address to the remark") << "fAddressOtherField" << 0 << "remarkText";
-        QTest::newRow("bank to account name") << "fBankNumField" << 2 << "fBankNameField";
-        QTest::newRow("account name closes") << "fBankNameField" << 2 << "";
-        QTest::newRow("contact's phone stays") << "peoplePhoneField" << 1 << "peoplePhoneField";
+        QTest::addColumn<int>("label"); // what the keyboard's return key says there
+        QTest::newRow("merchant name to short name") << "merNameField" << 0 << "merIntroField" << int(Qt::EnterKeyNext);
+        QTest::newRow("short name to house number") << "merIntroField" << 0 << "doorNumField" << int(Qt::EnterKeyNext);
+        QTest::newRow("address to the remark") << "fAddressOtherField" << 0 << "remarkText" << int(Qt::EnterKeyNext);
+        QTest::newRow("bank to account name") << "fBankNumField" << 2 << "fBankNameField" << int(Qt::EnterKeyNext);
+        QTest::newRow("account name closes") << "fBankNameField" << 2 << "" << int(Qt::EnterKeyDone);
+        QTest::newRow("contact's phone stays") << "peoplePhoneField" << 1 << "peoplePhoneField"
+                                               << int(Qt::EnterKeyDefault);
     }
 
     void returnKey()
@@ -558,10 +631,12 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(int, page);
         QFETCH(QString, focused);
+        QFETCH(int, label);
         (*m_backend)->script(TemplateAction,
                              templateAnswer({templateEntry(10, "基本信息"), templateEntry(14, "终端信息")}));
         openBuilt(new CollectViewController, 0);
         m_form->baseView()->showPage(page);
+        QCOMPARE(int(ReturnKey::of(m_form->baseView()->textField(field))), label);
         QVERIFY(UiTest::startTyping(m_form->baseView()->textField(field)));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QWidget *now = QApplication::focusWidget();
@@ -596,15 +671,98 @@ private Q_SLOTS:
         QTRY_COMPARE(m_form->keyboardLift()->liftedFrame().y(), 0.0);
     }
 
-    // The back button leaves without saving.
-    void backLeavesWithoutSaving()
+    // The back button asks before it lets go of a change: "继续编辑" keeps the form as it was,
+    // "放弃" leaves without saving. Nothing changed, it leaves at once.
+    void backAsksBeforeDiscarding()
     {
         openBuilt(new CollectViewController, 1, storeApplication(completeSubmitDict()));
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
         QVERIFY(UiTest::startTyping(baseField("merNameField")));
         UiTest::type(baseField("merNameField"), "改");
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert("尚未保存"));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton("尚未保存", "继续编辑"));
+        QTRY_VERIFY(!TemporaryTaskDemo::openAlert("尚未保存"));
+        QCOMPARE(UiTest::navigationStack(m_navi).size(), 2);
+        QCOMPARE(baseField("merNameField")->text(), QStringLiteral("华联超市改"));
+
+        UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert("尚未保存"));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton("尚未保存", "放弃"));
         QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
         QCOMPARE(stored().first().info.merName, QVariant("华联超市"));
+
+        openBuilt(new CollectViewController, 1, stored().first().info.toDictionary());
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+        UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+        QVERIFY(!TemporaryTaskDemo::openAlert("尚未保存"));
+    }
+
+    // Saved with required fields empty, the application is kept incomplete and the form says
+    // which ones before it goes; reopened, their captions are marked.
+    void saveIncompleteNamesTheGaps()
+    {
+        QVariantMap dict = completeSubmitDict();
+        QVariantMap merInfo = dict.value("merInfo").toMap();
+        merInfo.insert("people", "");
+        merInfo.insert("terminalSN", "");
+        dict.insert("merInfo", merInfo);
+        openBuilt(new CollectViewController, 1, storeApplication(dict));
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+        QLabel *people = m_form->baseView()->findChild<QLabel *>("peopleFieldLabel");
+        QLabel *name = m_form->baseView()->findChild<QLabel *>("merNameFieldLabel");
+        QVERIFY(people->text().contains("#d0021b'><b>"));
+        QVERIFY(!name->text().contains("<b>"));
+        tapSegment(3);
+        UiTest::tap(m_form->submitBtn());
+        QVERIFY(UiTest::waitForHudText("已保存，信息不完整。未填写：联系人、终端序列号"));
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+        QCOMPARE(stored().first().info.statusCode(), std::optional<int>(int(TreatyStatus::Incomplete)));
+
+        // Filled in, the mark goes with the next save.
+        openBuilt(new CollectViewController, 1, stored().first().info.toDictionary());
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+        QVERIFY(m_form->terminalView()->findChild<QLabel *>("terminalSNFieldLabel")->text().contains("<b>"));
+    }
+
+    // A returned application is not sent back with a required field empty: before the network
+    // question, the first gap in the form's order is named and its section opened with it in view.
+    void resendRefusesIncomplete()
+    {
+        QVariantMap merInfo = completeSubmitDict().value("merInfo").toMap();
+        merInfo.insert("depositSN", "");
+        merInfo.insert("terminalServiceSN", "");
+        const TreatyInfo returned = returnedApplication(merInfo);
+        auto *form = new CaughtCollect;
+        form->openReturned(returned, QStringLiteral("终端信息不全，请补充押金单号"));
+        m_form = form;
+        m_navi = ScreenStack::push(form);
+        QTRY_VERIFY(m_form->segmentedControl());
+        // The reason stands over the sections while correcting.
+        QLabel *reason = m_form->returnReasonLabel();
+        QVERIFY(reason->isVisible());
+        QCOMPARE(reason->text(), QStringLiteral("退回原因：终端信息不全，请补充押金单号"));
+        QVERIFY(reason->geometry().bottom() < m_form->baseView()->geometry().top());
+        QVERIFY(reason->geometry().top() >= m_form->headScrollView()->geometry().bottom());
+        QTRY_VERIFY(!m_form->waitHud()->isShowing());
+        tapSegment(3);
+        QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("协议上传"));
+        UiTest::tap(m_form->submitBtn());
+        QVERIFY(UiTest::waitForHudText("“押金单号”未填写，信息不完整，不能上传"));
+        QVERIFY(form->sent.isEmpty());
+        QVERIFY(!PhotoTest::openSheet());
+        QVERIFY(m_form->terminalView()->isVisible());
+        QTRY_COMPARE(m_form->window()->focusWidget(), static_cast<QWidget *>(m_form->terminalView()->depositSNField()));
+        QVERIFY(m_form->terminalView()->findChild<QLabel *>("depositSNFieldLabel")->text().contains("<b>"));
+
+        QTRY_VERIFY(!m_form->waitHud()->isShowing());
+        QVERIFY(UiTest::startTyping(m_form->terminalView()->depositSNField()));
+        UiTest::type(m_form->terminalView()->depositSNField(), "YJ-2");
+        QVERIFY(UiTest::startTyping(m_form->terminalView()->terminalServiceSNField()));
+        UiTest::type(m_form->terminalView()->terminalServiceSNField(), "FW-2");
+        UiTest::tap(m_form->submitBtn());
+        QCOMPARE(form->sent.size(), 1);
     }
 
     // Every section lies inside the form and overlaps nothing, at the tablet's size and a smaller

@@ -2,12 +2,13 @@
 // the demo data: from the home tile a new application with two photographs is saved and appears in
 // the saved list; opened again, a retake that is then abandoned leaves the store and its files as
 // they were; leaving a new application deletes what it took. The document types' request with the
-// photo entry's ids, and the form closing when the types are refused or do not come.
+// photo entry's ids, and the form kept when the types are refused, do not come or are no list.
 #include "ApplicationStore.h"
 #include "CollectFormPhotos.h"
 #include "CollectPhotos.h"
 #include "CollectViewController.h"
 #include "DIYButton.h"
+#include "DIYTextField.h"
 #include "HomeViewController.h"
 #include "MerPhotoView.h"
 #include "MerchantApplicationScreenTest.h"
@@ -17,6 +18,7 @@
 #include "PhotoViewController.h"
 #include "RowTable.h"
 #include "StoreTestSupport.h"
+#include "TemporaryTaskDemo.h"
 #include "TestMain.h"
 #include "TreatyListModel.h"
 #include "TreatyViewController.h"
@@ -25,6 +27,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QPushButton>
 #include <QSet>
 
@@ -93,6 +96,14 @@ private:
         if (!top<CollectViewController>())
             return {};
         return slot->text();
+    }
+
+    // The back button, and "放弃" to its question: the photographs changed.
+    void leave()
+    {
+        UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "rebackBtn"));
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(QStringLiteral("尚未保存")));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(QStringLiteral("尚未保存"), QStringLiteral("放弃")));
     }
 
     void saveForm(CollectViewController *form)
@@ -174,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(Paths::documentFile(retaken)));
         QCOMPARE(fileBytes(licence), licenceBytes);
 
-        UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "rebackBtn"));
+        leave();
         QTRY_COMPARE(m_navi->topViewController(), list);
         QCOMPARE(StoreTest::fileBytes(ApplicationStore::filePath()), storeBefore);
         QCOMPARE(fileBytes(licence), licenceBytes);
@@ -195,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(!take(strip(form, 0), Qt::darkBlue).isEmpty());
         QVERIFY(!take(strip(form, 0), Qt::darkCyan).isEmpty());
         QCOMPARE(photoFiles().size(), 2);
-        UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "rebackBtn"));
+        leave();
         QTRY_COMPARE(m_navi->topViewController(), list);
         QCOMPARE(photoFiles(), QStringList());
         QVERIFY(!QFileInfo::exists(ApplicationStore::filePath()));
@@ -203,26 +214,57 @@ private Q_SLOTS:
 
     void documentTypesNotThere_data()
     {
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("refused") << true;
-        QTest::newRow("no answer") << false;
+        QTest::addColumn<SandboxServer::ScriptedAnswer>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("signIn");
+        SandboxServer::ScriptedAnswer failedExpired = SandboxServer::expired();
+        failedExpired.status = 500;
+        QTest::newRow("refused") << SandboxServer::statusAnswer(0, "没有档案类型") << "没有档案类型" << false;
+        QTest::newRow("no answer") << SandboxServer::errorPage(500) << "请求出错" << false;
+        QTest::newRow("null list") << SandboxServer::json(SandboxServer::envelope(1, "成功", QJsonValue()))
+                                   << "请求出错" << false;
+        QTest::newRow("list of texts")
+            << SandboxServer::json(SandboxServer::envelope(1, "成功", QJsonArray {"营业执照"})) << "请求出错" << false;
+        QTest::newRow("answered -1") << SandboxServer::expired() << "" << true;
+        QTest::newRow("failed, says -1") << failedExpired << "" << true;
     }
 
-    // Without its document types the form closes (a failure says so first).
+    // Without its document types the form stays with everything typed: the overlay says why and
+    // the section's note asks again when tapped; -1 puts up the sign-in.
     void documentTypesNotThere()
     {
-        QFETCH(bool, refused);
-        (*m_backend)->script(DocumentsAction, refused ? SandboxServer::statusAnswer(0, "没有档案类型")
-                                                   : SandboxServer::errorPage(500));
+        QFETCH(SandboxServer::ScriptedAnswer, answer);
+        QFETCH(QString, shown);
+        QFETCH(bool, signIn);
+        (*m_backend)->script(DocumentsAction, answer);
         TreatyViewController *list = openList();
         QVERIFY(list);
         UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "addTreatyButton"));
         auto *form = top<CollectViewController>();
         QVERIFY(form && QTest::qWaitFor([form] { return form->segmentedControl() && form->photos(); }));
+        QTRY_VERIFY(!form->baseView()->waitHud()->isShowing());
+        QTRY_VERIFY(!form->waitHud()->isShowing());
+        DIYTextField *name = form->baseView()->textField(QStringLiteral("merNameField"));
+        QVERIFY(UiTest::startTyping(name));
+        UiTest::type(name, QStringLiteral("京味轩餐饮"));
         UiTest::tapAt(form->segmentedControl(), form->segmentedControl()->segmentRect(2).center());
-        if (!refused)
-            QVERIFY(UiTest::waitForHudText(AnswerEnvelope::requestFailedText(), 5000, form));
-        QTRY_COMPARE(m_navi->topViewController(), list);
+        if (signIn) {
+            QTRY_VERIFY(ScreenStack::signInShown());
+            return;
+        }
+        QVERIFY(UiTest::waitForHudText(shown, 5000, form));
+        QTRY_VERIFY(!form->waitHud()->isShowing());
+        QCOMPARE(m_navi->topViewController(), form);
+        QCOMPARE(name->text(), QStringLiteral("京味轩餐饮"));
+        QPushButton *note = form->photoView()->note();
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), MerPhotoView::LoadFailedNote);
+
+        (*m_backend)->clearScript(DocumentsAction);
+        UiTest::tap(note);
+        QTRY_VERIFY(!form->photoView()->photoViews().isEmpty());
+        QVERIFY(!note->isVisible());
+        QCOMPARE(m_navi->topViewController(), form);
     }
 };
 

@@ -5,7 +5,7 @@
 #include "CollectRecord.h"
 #include "CollectTemplate.h"
 #include "MerchantApplicationAnswers.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -494,5 +494,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestCollectRecord)
+FIELDPAD_CORE_TEST_MAIN(TestCollectRecord)
 #include "tst_collectrecord.moc"

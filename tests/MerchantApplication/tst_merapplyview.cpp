@@ -201,9 +201,11 @@ private Q_SLOTS:
         QCOMPARE(titles(view), QStringList(6));
     }
 
-    // A choice upstream never clears a field downstream: the merchant type follows its new code,
-    // the fee rate the user already has stays shown while the new rates load.
-    void choiceKeepsWhatIsBelow()
+    // A new choice upstream renews everything below it, as the region cascade does: the fields
+    // below empty at once (nothing of the entry the user left stays, not even while the new
+    // lists load) and take the first entries of their new lists; the fee rate goes with them.
+    // Choosing the same entry again keeps what is below.
+    void choiceRenewsWhatIsBelow()
     {
         MerApplyView *view = open();
         QVERIFY(view);
@@ -216,19 +218,36 @@ private Q_SLOTS:
         QTRY_COMPARE(view->listOf(MerApplyView::MerCessTag), QStringList {"0.60%"});
         QCOMPARE(view->merCessField()->title(), QStringLiteral("0.60%"));
 
-        // A new class: its subclasses load, the shown subclass stays and goes with the new pid.
+        // The same class again: what is below stays through the reloads it sets off.
+        QVERIFY(TemporaryTaskDemo::chooseRow(openList(view, MerApplyView::MmcBigTag), 0));
+        QCOMPARE(view->mmcSmallField()->title(), QStringLiteral("餐饮"));
+        QTRY_COMPARE((*m_backend)->requestsFor(CessAction).size(), 2);
+        QTRY_COMPARE((*m_backend)->heldAnswers(), 0);
+        QTRY_VERIFY(!view->waitHud()->isShowing());
+        QCOMPARE(view->mmcSmallField()->title(), QStringLiteral("餐饮"));
+        QCOMPARE(view->merTypeMcc(), QStringLiteral("5814"));
+        QCOMPARE(view->merCessField()->title(), QStringLiteral("0.60%"));
+
+        // 餐娱类 → 零售类, its subclasses held back a moment.
+        SandboxServer::ScriptedAnswer retail = choiceList(QStringLiteral("smallName"), {QStringLiteral("超市"),
+                                                                                        QStringLiteral("专卖店")});
+        retail.delayMs = 300;
+        (*m_backend)->script(SmallAction, retail);
+        m_backend->clearRequests();
         QVERIFY(TemporaryTaskDemo::chooseRow(openList(view, MerApplyView::MmcBigTag), 1));
         QCOMPARE(view->mmcBigPid(), QStringLiteral("2"));
-        QTRY_COMPARE(view->listOf(MerApplyView::MmcSmallTag), (QStringList {"超市", "专卖店"}));
-        QCOMPARE(view->mmcSmallField()->title(), QStringLiteral("餐饮"));
+        QCOMPARE(::titles(view).mid(2, 3), QStringList(3));
+        QCOMPARE(view->merTypeMcc(), QString());
+        QCOMPARE(view->values().MerCess, QVariant());
+
+        QTRY_COMPARE(view->mmcSmallField()->title(), QStringLiteral("超市"));
         QVERIFY(m_backend->waitForRequest(MerTypeAction));
         QCOMPARE((*m_backend)->requestsFor(MerTypeAction).first().query,
-                 QStringLiteral("userId=10231&orgCode=1100&pid=2&smallName=%E9%A4%90%E9%A5%AE"));
-        // No such merchant types (status 0): the merchant type and its code go, the fee rate stays.
-        QTRY_VERIFY(view->merTypeField()->title().isNull());
-        QCOMPARE(view->merTypeMcc(), QString());
-        QCOMPARE(view->merCessField()->title(), QStringLiteral("0.60%"));
-        QCOMPARE((*m_backend)->requestsFor(CessAction).size(), 1);
+                 QStringLiteral("userId=10231&orgCode=1100&pid=2&smallName=%E8%B6%85%E5%B8%82"));
+        QTRY_COMPARE(view->merTypeMcc(), QStringLiteral("5300"));
+        QTRY_COMPARE(view->merCessField()->title(), QStringLiteral("0.38%"));
+        QCOMPARE((*m_backend)->requestsFor(CessAction).first().queryValue("mcc"), QStringLiteral("5300"));
+        QCOMPARE(view->merCessOtherField()->title().isNull(), false);
     }
 
     void emptyList_data()

@@ -16,12 +16,16 @@
 #include "UiHelpers.h"
 #include "Window.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <memory>
 
@@ -401,6 +405,64 @@ private Q_SLOTS:
         QCOMPARE(view->scrollView()->horizontalScrollBar()->value(), 2 * 768);
         QVERIFY(view->textField("fBankCountField")->visibleRegion().isEmpty() == false);
         QVERIFY(view->textField("merNameField")->visibleRegion().isEmpty());
+    }
+
+    // The pager turns by a finger's (or the mouse's) drag, also across a page that scrolls up and
+    // down, by one page per notch of a sideways wheel, and whatever moved it comes to rest on a
+    // page, never between two.
+    void pagerRestsOnAPage_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("page"); // where it rests; -1: any page after the first
+        QTest::newRow("a notch of a sideways wheel") << "wheel" << 1;
+        QTest::newRow("a notch back") << "wheel back" << 0;
+        QTest::newRow("left between two pages") << "halfway" << 1;
+    }
+
+    void pagerRestsOnAPage()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, page);
+        MerBaseView *view = open(false);
+        QVERIFY(view);
+        view->setGeometry(0, 51, 768, 500);
+        QTRY_COMPARE(view->pageScroller(0)->geometry(), QRect(0, 0, 768, 500));
+        QVERIFY(view->pageScroller(0)->verticalScrollBar()->maximum() > 0);
+        // A page scrolls up and down only: sideways there is nothing in it to move.
+        QTRY_COMPARE(view->pageScroller(0)->horizontalScrollBar()->maximum(), 0);
+        QScrollBar *pager = view->scrollView()->horizontalScrollBar();
+        QWidget *inner = view->pageScroller(0)->viewport();
+        QWindow *window = Window::instance()->windowHandle();
+        const QPoint from = inner->mapTo(Window::instance(), QPoint(600, 300));
+
+        if (how == "drag") {
+            QTest::mousePress(window, Qt::LeftButton, {}, from);
+            for (int moved = 20; moved <= 500; moved += 20) {
+                QTest::qWait(16); // paces the finger like a screen's frames; where it rests is waited for below
+                QTest::mouseMove(window, from - QPoint(moved, 0));
+            }
+            QTest::mouseRelease(window, Qt::LeftButton, {}, from - QPoint(500, 0));
+        } else if (how.startsWith("wheel")) {
+            if (how == "wheel back")
+                view->showPage(1);
+            // As the page under the pointer passes it on: it has nothing to move sideways.
+            QWidget *pagerViewport = view->scrollView()->viewport();
+            const QPoint at(600, 300);
+            QWheelEvent wheel(at, pagerViewport->mapToGlobal(at), QPoint(), QPoint(how == "wheel" ? -120 : 120, 0),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(pagerViewport, &wheel);
+        } else {
+            pager->setValue(768 + 300);
+        }
+        QTRY_VERIFY(QScroller::scroller(view->scrollView()->viewport())->state() == QScroller::Inactive
+                    && pager->value() % 768 == 0);
+        if (page < 0)
+            QVERIFY2(pager->value() >= 768, qPrintable(QString::number(pager->value())));
+        else
+            QCOMPARE(pager->value(), page * 768);
+        QCOMPARE(view->currentPage(), pager->value() / 768);
+        // The merchant page itself never moved up or down.
+        QCOMPARE(view->pageScroller(0)->verticalScrollBar()->value(), 0);
     }
 
     void dates_data()

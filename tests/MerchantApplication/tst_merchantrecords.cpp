@@ -5,7 +5,7 @@
 #include "MerInfo.h"
 #include "MerPhoto.h"
 #include "StoreTestSupport.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "TreatyInfo.h"
 #include "TreatyStatus.h"
 
@@ -283,5 +283,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestMerchantRecords)
+FIELDPAD_CORE_TEST_MAIN(TestMerchantRecords)
 #include "tst_merchantrecords.moc"

@@ -9,7 +9,7 @@
 #include "BackEndTest.h"
 #include "MerchantApplicationAnswers.h"
 #include "Session.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -368,5 +368,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestRegionCascade)
+FIELDPAD_CORE_TEST_MAIN(TestRegionCascade)
 #include "tst_regioncascade.moc"

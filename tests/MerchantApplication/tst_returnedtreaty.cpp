@@ -3,7 +3,7 @@
 // receives, the list's date of collection in the device's time zone, the tick list and the
 // actions' paths with their escaping.
 #include "ReturnedTreaty.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "TreatyResend.h"
 #include "TreatyReturnActions.h"
 #include "TreatyReturnListModel.h"
@@ -212,5 +212,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestReturnedTreaty)
+FIELDPAD_CORE_TEST_MAIN(TestReturnedTreaty)
 #include "tst_returnedtreaty.moc"

@@ -6,7 +6,7 @@
 #include "AnswerEnvelope.h"
 #include "ScheduleActions.h"
 #include "ScheduleAnswers.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UserRecord.h"
 
 #include <QJsonArray>
@@ -167,5 +167,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestScheduleAnswers)
+FIELDPAD_CORE_TEST_MAIN(TestScheduleAnswers)
 #include "tst_scheduleanswers.moc"

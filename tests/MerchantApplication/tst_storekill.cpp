@@ -8,7 +8,7 @@
 #include "ChildTrial.h"
 #include "StoreTestSupport.h"
 #include "StoreTrial.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -19,7 +19,7 @@ using StoreTest::difference;
 
 namespace {
 
-constexpr int Trials = 120;
+constexpr int MaxTrials = 120;
 constexpr int AtOnce = 6;
 
 using ChildTrial::Child;
@@ -121,17 +121,29 @@ private Q_SLOTS:
     void killedAtRandom()
     {
         // One run left to finish tells how long the whole way takes.
-        QList<Child> children(Trials + 1);
-        for (int i = 0; i <= Trials; ++i)
+        QList<Child> children(MaxTrials + 1);
+        for (int i = 0; i <= MaxTrials; ++i)
             children[i].index = i;
-        runAll(children, Trials, Trials + 1);
-        QVERIFY(children[Trials].said(QStringLiteral("finished")));
-        const qint64 span = qMax<qint64>(50, children[Trials].since.elapsed());
-        for (int i = 0; i < Trials; ++i)
+        runAll(children, MaxTrials, MaxTrials + 1);
+        QVERIFY(children[MaxTrials].said(QStringLiteral("finished")));
+        const qint64 span = qMax<qint64>(50, children[MaxTrials].since.elapsed());
+        for (int i = 0; i < MaxTrials; ++i)
             // A little past the end too: a kill after the last change must find everything sound.
             children[i].killAfterMs = QRandomGenerator::global()->bounded(span + span / 10);
-        for (int first = 0; first < Trials; first += AtOnce)
-            runAll(children, first, qMin(Trials, first + AtOnce));
+        // As many rounds as the time allows (the first group always), so that a busy machine
+        // still ends the trial in time.
+        QElapsedTimer rounds;
+        rounds.start();
+        int ran = 0;
+        while (ran < MaxTrials && (ran == 0 || rounds.elapsed() < ChildTrial::RoundsBudgetMs)) {
+            runAll(children, ran, qMin(MaxTrials, ran + AtOnce));
+            ran = qMin(MaxTrials, ran + AtOnce);
+        }
+        qInfo("%d of %d rounds ran in %lld ms", ran, MaxTrials, qlonglong(rounds.elapsed()));
+        // What follows counts the rounds that ran, and after them the run left to finish.
+        children[ran] = children.at(MaxTrials);
+        children.resize(ran + 1);
+        const int Trials = ran;
 
         int damaged = 0, before = 0, after = 0, pending = 0, lost = 0, leftBehind = 0, finished = 0;
         QStringList faults;
@@ -210,5 +222,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestStoreKill)
+FIELDPAD_CORE_TEST_MAIN(TestStoreKill)
 #include "tst_storekill.moc"

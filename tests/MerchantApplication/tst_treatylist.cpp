@@ -6,7 +6,7 @@
 #include "StoreHomeTest.h"
 #include "StoreTestSupport.h"
 #include "StoreTrial.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "TreatyListModel.h"
 
 #include <QFileInfo>
@@ -167,5 +167,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestTreatyList)
+FIELDPAD_CORE_TEST_MAIN(TestTreatyList)
 #include "tst_treatylist.moc"

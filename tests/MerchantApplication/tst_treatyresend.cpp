@@ -359,7 +359,11 @@ private Q_SLOTS:
         if (textRefused)
             m_backend->server().script(TextAction, SandboxServer::statusAnswer(0, "商户名称不能为空"));
         int closed = 0;
-        TreatyResendRunner::run(form, hud, dictionary, ProtocolId, [&closed] { ++closed; });
+        int accepted = 0;
+        TreatyResendRunner::run(
+            form, hud,
+            [this, dictionary](int uploadType) { return TreatyResend::order(dictionary, ProtocolId, uploadType, user()); },
+            [&accepted] { ++accepted; }, [&closed] { ++closed; });
         QTRY_VERIFY(PhotoTest::openSheet());
         QCOMPARE(PhotoTest::openSheet()->title(), QStringLiteral("选择上传网络环境"));
         QVERIFY(PhotoTest::tapSheetButton(choice));
@@ -373,11 +377,13 @@ private Q_SLOTS:
             QVERIFY(UiTest::waitForHudText("商户名称不能为空", 5000, form));
             UiTest::waitForTimersDue(600);
             QCOMPARE(closed, int(closes));
+            QCOMPARE(accepted, 0);
             QCOMPARE(sent(UploadAction), 0);
             QCOMPARE(filesLeft(), m_names);
             return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(closed, int(closes), 20000);
+        QCOMPARE(accepted, 1);
         QCOMPARE(sent(TextAction), 1);
         QCOMPARE(m_backend->server().requestsFor(UploadAction).first().service,
                  choice == QStringLiteral("外网") ? SandboxServer::Service::UploadTls : SandboxServer::Service::Upload);

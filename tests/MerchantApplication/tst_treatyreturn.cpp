@@ -227,9 +227,12 @@ private Q_SLOTS:
 
         CollectViewController *collect = form();
         QCOMPARE(collect->operatingFlag(), qint64(TreatyReturnViewController::ReturnedOperatingFlag));
-        const QVariantMap handed = collect->treatyInfoDictionary();
-        QCOMPARE(handed.value("recordId").toString(), id);
-        const QVariantMap submitted = handed.value("submitDict").toMap();
+        QCOMPARE(collect->recordId(), id);
+        // The row's reason goes with it, to stand over the form.
+        const QString reason = m_screen->returnTreatyArr().first().toMap().value("rejectReason").toString();
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(collect->draft()->returnReason(), reason);
+        const QVariantMap submitted = collect->draft()->merCollectDict();
         QCOMPARE(submitted.value("merPhotoList").toList(), QVariantList());
         const QVariantMap merInfo = submitted.value("merInfo").toMap();
         QCOMPARE(merInfo.value("recordId").toString(), id);
@@ -361,6 +364,12 @@ private Q_SLOTS:
         UiTest::tapAt(segments, segments->segmentRect(last).center());
         QTRY_COMPARE(segments->selectedSegmentIndex(), last);
         QCOMPARE(collect->submitBtn()->text(), QStringLiteral("协议上传"));
+        // The back office's record has no terminal numbers: the form sends none back empty.
+        for (DIYTextField *field : {collect->terminalView()->terminalSNField(), collect->terminalView()->depositSNField(),
+                                    collect->terminalView()->terminalServiceSNField()}) {
+            QVERIFY(UiTest::startTyping(field));
+            UiTest::type(field, "SN-" + field->objectName());
+        }
         m_backend.clearRequests();
         UiTest::tap(collect->submitBtn());
         QTRY_VERIFY(PhotoTest::openSheet());

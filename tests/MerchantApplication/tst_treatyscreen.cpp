@@ -45,11 +45,11 @@ class FormStub : public ViewController
 {
     Q_OBJECT
     Q_PROPERTY(qint64 operatingFlag MEMBER m_operatingFlag)
-    Q_PROPERTY(QVariantMap treatyInfo MEMBER m_treatyInfo)
+    Q_PROPERTY(QString recordId MEMBER m_recordId)
 
 public:
     qint64 m_operatingFlag = -1;
-    QVariantMap m_treatyInfo;
+    QString m_recordId;
 };
 
 namespace {
@@ -359,7 +359,7 @@ private Q_SLOTS:
         QVERIFY(photoExists("R00") && photoExists("R02"));
     }
 
-    // A tap on a row (not on its box) opens the form with flag 1 and the record; "新增" with flag
+    // A tap on a row (not on its box) opens the form with flag 1 and the record's id; "新增" with flag
     // 0 and nothing else. Back on the list, it shows the store as the form left it.
     void openTheForm()
     {
@@ -369,9 +369,9 @@ private Q_SLOTS:
         auto *form = qobject_cast<FormStub *>(m_navi->topViewController());
         QTRY_VERIFY((form = qobject_cast<FormStub *>(m_navi->topViewController())));
         QCOMPARE(form->m_operatingFlag, 1);
+        // The form reads the application from the store by its id.
+        QCOMPARE(form->m_recordId, QStringLiteral("R01"));
         ApplicationStore store;
-        QCOMPARE(StoreTest::difference(store.load().applications.at(1).info.toDictionary(), form->m_treatyInfo),
-                 QString());
         QVERIFY(m_screen->model()->checkedIds().isEmpty());
 
         QVERIFY(store.removeByUser({"R00"}).ok());
@@ -383,7 +383,7 @@ private Q_SLOTS:
         UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "addTreatyButton"));
         QTRY_VERIFY((form = qobject_cast<FormStub *>(m_navi->topViewController())));
         QCOMPARE(form->m_operatingFlag, 0);
-        QVERIFY(form->m_treatyInfo.isEmpty());
+        QVERIFY(form->m_recordId.isEmpty());
     }
 
     // An application in a running upload is not opened for editing; the user is told why.

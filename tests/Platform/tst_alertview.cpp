@@ -39,6 +39,7 @@ private Q_SLOTS:
     void cleanup();
     void buttonIndexes_data();
     void buttonIndexes();
+    void yesNoQuestionsOneOrder();
     void textInputReturnsTypedText_data();
     void textInputReturnsTypedText();
     void newestAlertIsOnTop();
@@ -209,6 +210,24 @@ void AlertViewTest::newestAlertIsOnTop()
     QVERIFY(third);
     QCOMPARE(AlertView::openAlerts(), QList<AlertView *> {third});
     QVERIFY(third->isVisible());
+}
+
+// Every 是/否 question: 否 on the left, 是 on the right, 是 answering YesIndex; the cancel button
+// (what closing the alert some other way answers) is 否.
+void AlertViewTest::yesNoQuestionsOneOrder()
+{
+    QPointer<AlertView> alert = AlertView::yesNoQuestion(QStringLiteral("注意"), QStringLiteral("是否继续？"));
+    QSignalSpy clicked(alert.data(), &AlertView::clickedButtonAtIndex);
+    alert->show();
+    QCOMPARE(alert->cancelButtonIndex(), AlertView::NoIndex);
+    QCOMPARE(alertButton(AlertView::NoIndex)->text(), QStringLiteral("否"));
+    QCOMPARE(alertButton(AlertView::YesIndex)->text(), QStringLiteral("是"));
+    QCOMPARE(alertButton(AlertView::NoIndex)->y(), alertButton(AlertView::YesIndex)->y());
+    QVERIFY(alertButton(AlertView::NoIndex)->geometry().right() < alertButton(AlertView::YesIndex)->geometry().left());
+    UiTest::tap(alertButton(AlertView::YesIndex));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), AlertView::YesIndex);
+    QTRY_VERIFY(alert.isNull());
 }
 
 void AlertViewTest::blocksTouchesAndDismissesWithoutClick()

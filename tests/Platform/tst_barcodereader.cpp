@@ -293,7 +293,11 @@ private Q_SLOTS:
                                                                          << "\uFF96\uFF90\uFF8E\uFF84";
         QTest::newRow("GB18030 that Shift-JIS does not read") << QByteArray("\xCC\xF5\xC2\xEB") << true << "条码";
         QTest::newRow("UTF-8 that GB18030 also reads") << QByteArray("\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C")
-                                                       << true << "浣犲ソ涓栫晫";
+                                                       << true << "你好世界";
+        QTest::newRow("UTF-8 accents that Shift-JIS reads as kana") << QByteArray("caf\xC3\xA9 M\xC3\xBCnchen")
+                                                                    << true << "café München";
+        QTest::newRow("UTF-8 Cyrillic that Shift-JIS and GB18030 read")
+            << QByteArray("\xD0\xA2\xD0\xB5\xD1\x80\xD0\xBC\xD0\xB8\xD0\xBD\xD0\xB0\xD0\xBB") << true << "Терминал";
         QTest::newRow("UTF-8 that GB18030 reads into its user area")
             << QByteArray("\xE4\xB8\xAD\xE6\x96\x87") << true << "中文";
         QTest::newRow("UTF-8 that neither reads") << QByteArray("\xE4\xBA\x8C\xE7\xBB\xB4\xE7\xA0\x81") << true
@@ -328,10 +332,13 @@ private Q_SLOTS:
         QTest::newRow("QR Shift-JIS") << qrCode("\x83\x56\x83\x8A\x83\x41\x83\x8B") << text << "シリアル";
         QTest::newRow("QR GB18030") << qrCode("\xB6\xFE\xCE\xAC\xC2\xEB") << text << "二维码";
         QTest::newRow("QR UTF-8") << qrCode("\xE4\xBA\x8C\xE7\xBB\xB4\xE7\xA0\x81") << text << "二维码";
+        QTest::newRow("QR UTF-8 accents") << qrCode("SN \xC3\x84ND\xC3\x89RUNG-7") << text << "SN ÄNDÉRUNG-7";
         QTest::newRow("QR UTF-8 with a byte-order mark")
             << qrCode("\xEF\xBB\xBF" "\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C") << text << "你好世界";
         QTest::newRow("QR in no character set") << qrCode("\x80\xFF\x80\xFF") << BarcodeResult::Kind::Undecodable
                                                 << QString();
+        QTest::newRow("QR of blanks: no code, the scan goes on") << qrCode("   ") << BarcodeResult::Kind::None
+                                                                << QString();
         QTest::newRow("nothing") << linearCode(QString(40, QLatin1Char('0'))) << BarcodeResult::Kind::None << QString();
     }
 

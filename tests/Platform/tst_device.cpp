@@ -1,6 +1,6 @@
 #include "Device.h"
 #include "StoreTestSupport.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,5 +91,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestDevice)
+FIELDPAD_CORE_TEST_MAIN(TestDevice)
 #include "tst_device.moc"

@@ -7,8 +7,9 @@
 #endif
 
 #include "Config.h"
+#include "RawHttpServer.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -130,6 +131,43 @@ private Q_SLOTS:
         QCOMPARE(failed.size(), 0);
     }
 
+    // The service may move its address within itself; a redirect to another server (which would
+    // get the position and the key) is refused, never contacted, and reported as a failure.
+    void redirects_data()
+    {
+        QTest::addColumn<bool>("sameServer");
+        QTest::newRow("within the service") << true;
+        QTest::newRow("to another server") << false;
+    }
+
+    void redirects()
+    {
+        QFETCH(bool, sameServer);
+        RawHttpServer elsewhere([](const QByteArray &) {
+            return RawHttpServer::jsonAnswer(R"({"address":{"road":"别处路"}})");
+        });
+        QVERIFY(elsewhere.listen());
+        RawHttpServer *self = nullptr;
+        RawHttpServer service([&](const QByteArray &head) {
+            if (head.startsWith("GET /moved/"))
+                return RawHttpServer::jsonAnswer(R"({"address":{"road":"裕华路"}})");
+            return RawHttpServer::redirectTo((sameServer ? self->origin() : elsewhere.origin())
+                                             + "/moved/reverse?lat=39.9&lon=116.4");
+        });
+        self = &service;
+        QVERIFY(service.listen());
+        HttpGeocoder geocoder(QString::fromLatin1(service.origin()), QStringLiteral("key"), nullptr);
+        QSignalSpy answered(&geocoder, &Geocoder::didReverseGeocode);
+        QSignalSpy failed(&geocoder, &Geocoder::didFailWithError);
+        geocoder.reverseGeocodeLocation(QGeoCoordinate(39.9, 116.4));
+        QTRY_COMPARE(answered.size() + failed.size(), 1);
+        QCOMPARE(answered.size(), sameServer ? 1 : 0);
+        if (sameServer)
+            QCOMPARE(answered.first().first().value<GeocodedAddress>().road, QStringLiteral("裕华路"));
+        QCOMPARE(service.requests(), sameServer ? 2 : 1);
+        QCOMPARE(elsewhere.requests(), 0);
+    }
+
     void noServiceConfigured()
     {
         HttpGeocoder geocoder(QString(), QString(), nullptr);
@@ -139,5 +177,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestGeocoder)
+FIELDPAD_CORE_TEST_MAIN(TestGeocoder)
 #include "tst_geocoder.moc"

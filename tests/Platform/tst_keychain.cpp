@@ -3,7 +3,7 @@
 // so items never leak between programs running side by side.
 
 #include "Keychain.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -306,5 +306,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestKeychain)
+FIELDPAD_CORE_TEST_MAIN(TestKeychain)
 #include "tst_keychain.moc"

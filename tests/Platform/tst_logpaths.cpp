@@ -3,7 +3,7 @@
 #include "Config.h"
 #include "Log.h"
 #include "Paths.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +97,9 @@ QList<MaskingRow> personalRows()
         {"a merchant application's contact, account and papers",
          R"({"people":"何四","fBankCount":"何四","fBankNum":"6222","cCorCerNum":"1101","legalCardNo":"1101","fBankName":"工行","cLicenseNum":"9111"})",
          R"({"people":"***","fBankCount":"***","fBankNum":"***","cCorCerNum":"***","legalCardNo":"***","fBankName":"***","cLicenseNum":"9111"})"},
+        {"an application's account, address and client manager",
+         R"({"accountNo":"6222","settlementaccntNo":"6228","addr":"王府井大街255号","addrestLast":"3层","clientManager":"周五","accountType":"1"})",
+         R"({"accountNo":"***","settlementaccntNo":"***","addr":"***","addrestLast":"***","clientManager":"***","accountType":"1"})"},
         {"nothing personal", R"([{"status":1,"typeList":[{"typeName":"巡检","id":3}],"orgName":"北京分公司"}])",
          R"([{"status":1,"typeList":[{"typeName":"巡检","id":3}],"orgName":"北京分公司"}])"},
     };
@@ -249,5 +252,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestLogPaths)
+FIELDPAD_CORE_TEST_MAIN(TestLogPaths)
 #include "tst_logpaths.moc"

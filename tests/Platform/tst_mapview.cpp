@@ -7,6 +7,7 @@
 #include "MapTileLoader.h"
 #include "MapView.h"
 #include "Paths.h"
+#include "RawHttpServer.h"
 #include "ScriptedPositionSource.h"
 #include "TestBackend.h"
 #include "TestMain.h"
@@ -17,7 +18,6 @@
 #include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QWheelEvent>
 
 namespace {
@@ -484,21 +484,9 @@ private Q_SLOTS:
             ? real.tileUrl(tile).toEncoded()
             : QStringLiteral("https://127.0.0.1:%1/15/26978/12416.png").arg(elsewhere.serverPort()).toUtf8();
         // Answers every request with a redirect to the target.
-        QTcpServer mover;
-        QVERIFY(mover.listen(QHostAddress::LocalHost));
-        connect(&mover, &QTcpServer::newConnection, &mover, [&mover, target] {
-            while (QTcpSocket *socket = mover.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [socket, target] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    socket->write("HTTP/1.1 302 Found\r\nLocation: " + target
-                                  + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        MapTileLoader loader(QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(mover.serverPort()), QString());
+        RawHttpServer mover([target](const QByteArray &) { return RawHttpServer::redirectTo(target); });
+        QVERIFY(mover.listen());
+        MapTileLoader loader(QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(mover.port()), QString());
         QSignalSpy ready(&loader, &MapTileLoader::tileReady);
         QSignalSpy failed(&loader, &MapTileLoader::tileFailed);
         loader.want({tile});

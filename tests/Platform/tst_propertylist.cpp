@@ -1,7 +1,7 @@
 #include "AtomicFile.h"
 #include "PropertyList.h"
 #include "StoreTestSupport.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -411,5 +411,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestPropertyList)
+FIELDPAD_CORE_TEST_MAIN(TestPropertyList)
 #include "tst_propertylist.moc"

@@ -78,7 +78,7 @@ void dragUp(QWindow *window, QPoint from, int distance)
     QTest::mousePress(window, Qt::LeftButton, {}, from);
     QTest::mouseMove(window, from - QPoint(0, 40));
     for (int moved = 60; moved <= distance; moved += 20) {
-        QTest::qWait(16);
+        QTest::qWait(16); // paces the finger like a screen's frames; what it moves is waited for by the caller
         QTest::mouseMove(window, from - QPoint(0, moved));
     }
 }
@@ -156,6 +156,62 @@ private Q_SLOTS:
             QVERIFY(!f.list->selectionModel()->hasSelection());
     }
 
+    // Pages that scroll up and down inside a pager that scrolls sideways: a drag moves whichever
+    // of the two scrolls the way the finger goes, wherever it starts.
+    void dragMovesTheAreaThatScrollsThatWay_data()
+    {
+        QTest::addColumn<QPoint>("step");
+        QTest::addColumn<bool>("pagerMoves");
+        QTest::newRow("sideways: the pager") << QPoint(-20, 0) << true;
+        QTest::newRow("upwards: the page") << QPoint(0, -20) << false;
+    }
+
+    void dragMovesTheAreaThatScrollsThatWay()
+    {
+        QFETCH(QPoint, step);
+        QFETCH(bool, pagerMoves);
+        QWidget host;
+        host.resize(400, 600);
+        auto *pager = new QScrollArea(&host);
+        pager->setGeometry(0, 0, 400, 600);
+        pager->setFrameShape(QFrame::NoFrame);
+        pager->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        pager->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *pages = new QWidget;
+        pages->resize(800, 600);
+        QList<QScrollArea *> pageAreas;
+        for (int i = 0; i < 2; ++i) {
+            auto *page = new QScrollArea(pages);
+            page->setGeometry(i * 400, 0, 400, 600);
+            page->setFrameShape(QFrame::NoFrame);
+            page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            auto *content = new QWidget;
+            content->resize(400, 2000);
+            page->setWidget(content);
+            TouchScroll::enable(page);
+            pageAreas << page;
+        }
+        pager->setWidget(pages);
+        TouchScroll::enable(pager);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QScrollBar *pagerBar = pager->horizontalScrollBar();
+        QScrollBar *pageBar = pageAreas.first()->verticalScrollBar();
+
+        const QPoint from(300, 400);
+        QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 10; ++i) {
+            QTest::qWait(16); // paces the finger like a screen's frames; what it moves is waited for below
+            QTest::mouseMove(host.windowHandle(), from + step * i);
+        }
+        QTRY_VERIFY((pagerMoves ? pagerBar : pageBar)->value() >= 100);
+        QTest::mouseRelease(host.windowHandle(), Qt::LeftButton, {}, from + step * 10);
+        QScroller::scroller(pager->viewport())->stop();
+        QScroller::scroller(pageAreas.first()->viewport())->stop();
+        QCOMPARE((pagerMoves ? pageBar : pagerBar)->value(), 0);
+    }
+
     // A tap reaches the control under it, through the window as the platform delivers it and
     // sent to the widget as the app's test helpers do; a field tapped takes the focus.
     void tapReachesTheControl_data()
@@ -216,7 +272,7 @@ private Q_SLOTS:
         QTRY_COMPARE(pressed.size(), 1);
         QVERIFY(button->isDown());
         for (int moved = 20; moved <= 200; moved += 20) {
-            QTest::qWait(16);
+            QTest::qWait(16); // paces the finger like a screen's frames; what it moves is waited for below
             QTest::mouseMove(f.window(), from - QPoint(0, moved));
         }
         QTRY_VERIFY(f.page->verticalScrollBar()->value() >= 100);

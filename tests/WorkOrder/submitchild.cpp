@@ -68,7 +68,7 @@ int performScreen(std::shared_ptr<PhotoTest::ScriptedCamera> camera, const QVari
     if (restart) {
         // Registered files go as the screen opens; an accepted text's photographs are sent on
         // "提交" without the text.
-        if (screen->submissionAccepted()) {
+        if (screen->session().isLocked()) {
             // Straight to the network: the on-site answer went with the record.
             select(screen, screen->segmentedControl()->numberOfSegments() - 1);
             UiTest::tap(screen->submitBtn());
@@ -78,7 +78,7 @@ int performScreen(std::shared_ptr<PhotoTest::ScriptedCamera> camera, const QVari
             if (!QTest::qWaitFor([&] { return navi && navi->topViewController() != screen.data(); }, 10000))
                 return 11;
         }
-        if (!QTest::qWaitFor([] { return settled(TaskPerformController::JournalKind); }, 10000))
+        if (!QTest::qWaitFor([] { return settled(TaskPerformSession::JournalKind); }, 10000))
             return 12;
         say(QStringLiteral("resumed"));
         return 0;
@@ -103,7 +103,7 @@ int performScreen(std::shared_ptr<PhotoTest::ScriptedCamera> camera, const QVari
             return 7;
     }
     screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::gray));
-    say(QStringLiteral("took ") + screen->picArr().join(QLatin1Char(',')));
+    say(QStringLiteral("took ") + screen->session().picArr().join(QLatin1Char(',')));
 
     if (!submitAs(screen, true))
         return 8;

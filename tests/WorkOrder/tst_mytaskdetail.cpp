@@ -299,15 +299,19 @@ private Q_SLOTS:
             AlertView *alert = AlertView::openAlerts().first();
             QCOMPARE(alert->title(), QStringLiteral("注意"));
             QCOMPARE(alert->message(), QStringLiteral("一旦执行便无法取消，是否继续？"));
-            QCOMPARE(alert->buttonTitleAtIndex(0), QStringLiteral("是"));
-            QCOMPARE(alert->buttonTitleAtIndex(1), QStringLiteral("否"));
-            UiTest::tap(UiTest::find<QPushButton>(alert, "alertButton1"));
+            // 否 on the left, 是 on the right, as every yes/no question of the app.
+            QPushButton *no = UiTest::find<QPushButton>(alert, "alertButton0");
+            QPushButton *yes = UiTest::find<QPushButton>(alert, "alertButton1");
+            QCOMPARE(no->text(), QStringLiteral("否"));
+            QCOMPARE(yes->text(), QStringLiteral("是"));
+            QVERIFY(no->geometry().right() < yes->geometry().left());
+            UiTest::tap(no);
             QTRY_VERIFY(AlertView::openAlerts().isEmpty());
             QCOMPARE(m_navi->topViewController(), m_screen.data());
 
             UiTest::tap(button(m_screen, "executeBtn"));
             QCOMPARE(AlertView::openAlerts().size(), 1);
-            UiTest::tap(UiTest::find<QPushButton>(AlertView::openAlerts().first(), "alertButton0"));
+            UiTest::tap(UiTest::find<QPushButton>(AlertView::openAlerts().first(), "alertButton1"));
         } else {
             UiTest::tap(button(m_screen, "continueBtn"));
         }
@@ -422,7 +426,7 @@ private Q_SLOTS:
         if (state == "1") {
             UiTest::tap(perform);
             QCOMPARE(AlertView::openAlerts().size(), 1);
-            UiTest::tap(UiTest::find<QPushButton>(AlertView::openAlerts().first(), "alertButton0"));
+            UiTest::tap(UiTest::find<QPushButton>(AlertView::openAlerts().first(), "alertButton1"));
         } else {
             UiTest::tap(perform);
         }

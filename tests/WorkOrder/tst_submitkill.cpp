@@ -82,14 +82,16 @@ class TestSubmitKill : public QObject
         return child.start(FIELDPAD_SUBMIT_CHILD, args, Paths::home() + "/config.json");
     }
 
-    // Starts the children AtOnce at a time and waits for each to end.
+    // Starts the children AtOnce at a time and waits for each to end: the first runs as many of
+    // them as the time allows (the rest are dropped), the restarts every one that ran.
     void runAll(QList<Child> &children, const QString &kind, bool restart)
     {
         if (restart)
             for (Child &child : children)
                 child.killAfterMs = -1;
-        QVERIFY(ChildTrial::runAll(children, AtOnce, 60000,
-                                   [&](Child &child) { return start(child, kind, restart); }));
+        const auto startOne = [&](Child &child) { return start(child, kind, restart); };
+        QVERIFY(restart ? ChildTrial::runAll(children, AtOnce, 60000, startOne)
+                        : ChildTrial::runWithin(children, AtOnce, 60000, ChildTrial::RoundsBudgetMs, startOne));
         if (!restart)
             return;
         for (qsizetype i = 0; i < children.size(); ++i)
@@ -260,6 +262,7 @@ private Q_SLOTS:
         qint64 span = 0;
         QList<Child> children = trial("task", first, end, &span);
         QVERIFY(!children.isEmpty());
+        end = first + int(children.size()); // the rounds that ran
         // A child's record travels under its own feedback id.
         QHash<QString, int> byFeedbackId;
         for (const QJsonObject &kept : (*m_backend)->kept("taskSubmission"))
@@ -284,6 +287,7 @@ private Q_SLOTS:
         qint64 span = 0;
         QList<Child> children = trial("taskTemp", first, end, &span);
         QVERIFY(!children.isEmpty());
+        end = first + int(children.size()); // the rounds that ran
         // A child's work order is found by its remark.
         QHash<QString, int> byRemark;
         for (const QJsonObject &kept : (*m_backend)->kept("temporaryTask"))

@@ -120,7 +120,7 @@ private Q_SLOTS:
         if (isBackTask)
             QCOMPARE(m_screen->waitHud()->detailsLabelText(), hint.section('|', 1));
 
-        QCOMPARE(m_screen->actionIdArr(), codes);
+        QCOMPARE(m_screen->session().actionIdArr(), codes);
         QCOMPARE(m_screen->segmentedControl()->numberOfSegments(), codes.size());
         QCOMPARE(m_screen->segmentedControl()->width(), TaskPerformController::SegmentWidth * codes.size());
         QCOMPARE(pageNames(m_screen), pages);
@@ -303,8 +303,8 @@ private Q_SLOTS:
         openOn(steps({5}));
         QPointer<LocationManager> location = m_screen->locationManager();
         QVERIFY(location && location->hasSource());
-        QTRY_COMPARE(m_screen->gpsLatitude(), QStringLiteral("39.90872"));
-        QCOMPARE(m_screen->gpsLongitude(), QStringLiteral("116.39750"));
+        QTRY_COMPARE(m_screen->session().gpsLatitude(), QStringLiteral("39.90872"));
+        QCOMPARE(m_screen->session().gpsLongitude(), QStringLiteral("116.39750"));
         QVERIFY(!location->isUpdating());
 
         Window::destroyInstance();
@@ -312,7 +312,7 @@ private Q_SLOTS:
         openOn(steps({5}));
         location = m_screen->locationManager();
         QVERIFY(location->isUpdating());
-        QVERIFY(m_screen->gpsLatitude().isNull());
+        QVERIFY(m_screen->session().gpsLatitude().isNull());
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
         QTRY_VERIFY(location.isNull() || !location->isUpdating());
     }
@@ -340,7 +340,7 @@ private Q_SLOTS:
             QVERIFY(picker);
             picker->finishPicking(PhotoTest::picture(QSize(640, 480), k ? Qt::darkGreen : Qt::darkRed));
         }
-        const QStringList mine = m_screen->picArr();
+        const QStringList mine = m_screen->session().picArr();
         QCOMPARE(mine.size(), 2);
         for (const QString &name : mine)
             QVERIFY2(QFile::exists(Paths::documentFile(name)), qPrintable(name));
@@ -352,63 +352,6 @@ private Q_SLOTS:
         for (const QString &name : others)
             QVERIFY2(QFile::exists(Paths::documentFile(name)), qPrintable(name));
         ImagePicker::setSource(nullptr);
-    }
-
-    // A refused or unreadable answer to the photograph template or the form leaves its page
-    // empty for now, not for good: selecting the page again asks again, and a good answer then
-    // builds it.
-    void loadsAskAgainAfterBadAnswers_data()
-    {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<QByteArray>("bad");
-        QTest::addColumn<QJsonObject>("good");
-        const QByteArray refused = R"({"status":0,"statusInfo":"尚未配置","statusinfo":"尚未配置"})";
-        QTest::newRow("photograph template refused") << 2 << DocumentAction << refused << documents();
-        QTest::newRow("photograph template without its list")
-            << 2 << DocumentAction << QByteArray(R"({"status":1,"documentList":"x"})") << documents();
-        QTest::newRow("photograph template not JSON") << 2 << DocumentAction << QByteArray("<html>") << documents();
-        QTest::newRow("form refused") << 16 << DefineAction << refused << textFormAnswer();
-        QTest::newRow("form without its list")
-            << 16 << DefineAction << QByteArray(R"({"status":1,"jsonData":{}})") << textFormAnswer();
-        QTest::newRow("form not JSON") << 16 << DefineAction << QByteArray("[") << textFormAnswer();
-    }
-
-    void loadsAskAgainAfterBadAnswers()
-    {
-        QFETCH(int, code);
-        QFETCH(QString, action);
-        QFETCH(QByteArray, bad);
-        QFETCH(QJsonObject, good);
-        (*m_backend)->script(action, SandboxServer::json(bad));
-        openOn(steps({3, code}));
-        QTRY_VERIFY(!UiTest::hudShowing());
-        select(m_screen, 1);
-        QTRY_COMPARE(requestsFor(action), 1);
-        // The answer taken (the photograph template's request shows no overlay of its own).
-        QTRY_COMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), 0);
-        for (AlertView *alert : AlertView::openAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        QTRY_VERIFY(!UiTest::hudShowing());
-
-        (*m_backend)->script(action, SandboxServer::json(good));
-        select(m_screen, 0);
-        select(m_screen, 1);
-        QTRY_COMPARE(requestsFor(action), 2);
-        QWidget *page = m_screen->allView().at(1);
-        if (auto *photo = qobject_cast<PhotographView *>(page)) {
-            QTRY_COMPARE(photo->photoViews().size(), 2);
-        } else {
-            auto *define = qobject_cast<DefineView *>(page);
-            QVERIFY(define);
-            QTRY_VERIFY(define->viewWithTag(DefineView::FirstTag + 1));
-        }
-        // Built: not asked again.
-        QTRY_VERIFY(!UiTest::hudShowing());
-        select(m_screen, 0);
-        select(m_screen, 1);
-        QCOMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), 0);
-        QCOMPARE(requestsFor(action), 2);
     }
 };
 

@@ -2,7 +2,7 @@
 // filter the search opens with, the choices and the codes they put into it (each group its own id, also where two groups share a
 // name), and the number rule.
 #include "TaskSearchFilter.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -160,5 +160,5 @@ void TestTaskSearchFilter::groupChoices_data()
         << QStringList({"全部", "", "<b>组</b>"}) << QStringList({"", "110002", "7"});
 }
 
-FIELDPAD_TEST_MAIN(TestTaskSearchFilter)
+FIELDPAD_CORE_TEST_MAIN(TestTaskSearchFilter)
 #include "tst_tasksearchfilter.moc"

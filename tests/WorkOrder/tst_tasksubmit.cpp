@@ -134,10 +134,10 @@ private:
         if (!request)
             return {};
         QString text = QString::fromUtf8(request->body);
-        if (!m_screen->identifierString().isEmpty())
-            text.replace(m_screen->identifierString(), "<id>");
-        if (!m_screen->signImageName().isEmpty())
-            text.replace(m_screen->signImageName(), "<sign>");
+        if (!m_screen->session().identifierString().isEmpty())
+            text.replace(m_screen->session().identifierString(), "<id>");
+        if (!m_screen->session().signImageName().isEmpty())
+            text.replace(m_screen->session().signImageName(), "<sign>");
         return QJsonDocument::fromJson(text.toUtf8()).array().first();
     }
 
@@ -199,7 +199,7 @@ private Q_SLOTS:
             ->script(SubmitAction, SandboxServer::json(QJsonObject {{"status", 0}, {"statusInfo", "不在受理时间"}}));
         openOn(codes, task);
         if (fix)
-            QTRY_VERIFY(!m_screen->gpsLatitude().isNull());
+            QTRY_VERIFY(!m_screen->session().gpsLatitude().isNull());
 
         QJsonObject expected;
         const QString latitude = atScene && fix ? "39.90872" : "";
@@ -239,7 +239,7 @@ private Q_SLOTS:
         for (QWidget *page : m_screen->allView()) {
             if (auto *advice = qobject_cast<AdviceBackView *>(page)) {
                 QJsonObject info = merged(QJsonObject::fromVariantMap(advice->getAdviceBackInfo()), base(task));
-                if (!m_screen->signImageName().isEmpty())
+                if (!m_screen->session().signImageName().isEmpty())
                     info.insert("merchantSignPic", "<sign>");
                 expected.insert("advicefeedbackinfo", info);
             } else if (auto *construction = qobject_cast<TaskFeedBackView *>(page)) {
@@ -287,7 +287,7 @@ private Q_SLOTS:
         // Refused: the screen stays as it was, ready to submit again.
         QVERIFY(UiTest::waitForHudText("不在受理时间"));
         QCOMPARE(m_navi->topViewController(), m_screen.data());
-        QTRY_VERIFY(!m_screen->isSubmitting());
+        QTRY_VERIFY(!m_screen->session().isSubmitting());
     }
 
     // One feedback id per work order, kept across attempts and visits; a second order gets its
@@ -299,8 +299,8 @@ private Q_SLOTS:
         openOn({5}, demoTask("30001"));
         QVERIFY(submitAs(m_screen, false));
         QVERIFY(UiTest::waitForHudText("系统繁忙"));
-        QTRY_VERIFY(!m_screen->isSubmitting());
-        const QString first = m_screen->identifierString();
+        QTRY_VERIFY(!m_screen->session().isSubmitting());
+        const QString first = m_screen->session().identifierString();
         QVERIFY2(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
                      .match(first)
                      .hasMatch(),
@@ -309,16 +309,16 @@ private Q_SLOTS:
         QTRY_COMPARE((*m_backend)->requestsFor(SubmitAction).size(), 2);
         for (const auto &request : (*m_backend)->requestsFor(SubmitAction))
             QVERIFY(request.body.contains(first.toUtf8()));
-        QTRY_VERIFY(!m_screen->isSubmitting());
+        QTRY_VERIFY(!m_screen->session().isSubmitting());
 
         Window::destroyInstance();
         openOn({5}, demoTask("30004"));
         QVERIFY(submitAs(m_screen, false));
         QTRY_COMPARE((*m_backend)->requestsFor(SubmitAction).size(), 3);
-        QVERIFY(m_screen->identifierString() != first);
+        QVERIFY(m_screen->session().identifierString() != first);
         QCOMPARE(PropertyList::read(TaskFeedbackIds::filePath()).value.toMap(),
-                 QVariantMap({{"30001", first}, {"30004", m_screen->identifierString()}}));
-        QTRY_VERIFY(!m_screen->isSubmitting());
+                 QVariantMap({{"30001", first}, {"30004", m_screen->session().identifierString()}}));
+        QTRY_VERIFY(!m_screen->session().isSubmitting());
 
         // A file that is not a property list: kept aside under another name, nothing sent.
         QFile bad(TaskFeedbackIds::filePath());
@@ -329,7 +329,7 @@ private Q_SLOTS:
         QVERIFY(UiTest::waitForHudText("工单反馈记录文件已损坏并已另存，本次未提交，请再次提交"));
         QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 3);
         // Nothing went out, so nothing holds the next "提交" back.
-        QVERIFY(!m_screen->isSubmitting());
+        QVERIFY(!m_screen->session().isSubmitting());
         QVERIFY(!QFile::exists(TaskFeedbackIds::filePath()));
         const QStringList aside = QDir(Paths::documents()).entryList({"Taskidinfo.plist.corrupt-*"});
         QCOMPARE(aside.size(), 1);
@@ -356,10 +356,10 @@ private Q_SLOTS:
         QVERIFY(PhotoTest::tapSheetButton("内网"));
         QVERIFY(m_backend->waitForRequest(SubmitAction));
         m_screen->submit();
-        m_screen->submitTaskInfo(0);
+        m_screen->submitTaskInfo(0, true);
         QVERIFY(AlertView::openAlerts().isEmpty());
         QVERIFY(UiTest::waitForHudText("系统繁忙", 10000));
-        QTRY_VERIFY(!m_screen->isSubmitting());
+        QTRY_VERIFY(!m_screen->session().isSubmitting());
         QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 1);
         m_screen->submit();
         QTRY_VERIFY(!AlertView::openAlerts().isEmpty());
@@ -377,16 +377,16 @@ private Q_SLOTS:
         takePhoto(0, Qt::darkGreen);
         m_screen->setClock([] { return Noon.addSecs(-12 * 3600); }); // 02:30:05 the same day
         takePhoto(1, Qt::darkBlue);
-        QCOMPARE(m_screen->picArr(),
+        QCOMPARE(m_screen->session().picArr(),
                  QStringList({"20250306023005.jpg", "20250306023005-1.jpg", "20250306023005-2.jpg"}));
         QCOMPARE(filesIn(Paths::documents()),
                  QStringList({"20250306023005-1.jpg", "20250306023005-2.jpg", "20250306023005.jpg"}));
 
         m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::gray));
         m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::lightGray));
-        QCOMPARE(m_screen->signImageName(), QStringLiteral("signature20250306023005-1.jpg"));
-        QCOMPARE(m_screen->picArr().filter("signature"), QStringList({m_screen->signImageName()}));
-        QCOMPARE(filesIn(Paths::documents()).filter("signature"), QStringList({m_screen->signImageName()}));
+        QCOMPARE(m_screen->session().signImageName(), QStringLiteral("signature20250306023005-1.jpg"));
+        QCOMPARE(m_screen->session().picArr().filter("signature"), QStringList({m_screen->session().signImageName()}));
+        QCOMPARE(filesIn(Paths::documents()).filter("signature"), QStringList({m_screen->session().signImageName()}));
         auto *advice = qobject_cast<AdviceBackView *>(m_screen->pageForCode(8));
         QCOMPARE(advice->MerchsantSignBtn()->backgroundImage().pixelColor(10, 10), QColor(Qt::lightGray));
 
@@ -395,10 +395,10 @@ private Q_SLOTS:
         m_screen->photoOwner()->photoDidRemove(page->photoViews().at(1)->slotButtons().at(0));
         m_screen->photoOwner()->photoDidRetake(page->photoViews().at(0)->slotButtons().at(0),
                                                PhotoTest::picture(QSize(640, 480), Qt::yellow));
-        const QStringList left {"20250306023005-1.jpg", "20250306023005.jpg", m_screen->signImageName()};
+        const QStringList left {"20250306023005-1.jpg", "20250306023005.jpg", m_screen->session().signImageName()};
         QCOMPARE(filesIn(Paths::documents()), left);
-        QCOMPARE(m_screen->picArr(),
-                 QStringList({"20250306023005.jpg", "20250306023005-1.jpg", m_screen->signImageName()}));
+        QCOMPARE(m_screen->session().picArr(),
+                 QStringList({"20250306023005.jpg", "20250306023005-1.jpg", m_screen->session().signImageName()}));
         QCOMPARE(QImage(Paths::documentFile("20250306023005.jpg")).pixelColor(5, 5).red() > 200, true);
 
         // The type left without a photograph is not sent.
@@ -421,13 +421,13 @@ private Q_SLOTS:
                      SandboxServer::json(QJsonObject {{"status", 0}, {"statusInfo", "同步暂停"}}));
         QPointer<ViewController> list;
         openPhotographedAndSigned(&list);
-        const QStringList files = m_screen->picArr();
+        const QStringList files = m_screen->session().picArr();
         QCOMPARE(files.size(), 3);
 
         QVERIFY(submitAs(m_screen, true, "外网"));
         QVERIFY(UiTest::waitForHudText("同步暂停", 10000));
-        QTRY_VERIFY(!m_screen->isSubmitting());
-        QVERIFY(m_screen->submissionAccepted());
+        QTRY_VERIFY(!m_screen->session().isSubmitting());
+        QVERIFY(m_screen->session().isLocked());
         QCOMPARE(filesIn(Paths::documents()), [&] {
             QStringList all = files + QStringList {"Taskidinfo.plist"};
             all.sort();
@@ -437,8 +437,8 @@ private Q_SLOTS:
         QCOMPARE((*m_backend)->kept("taskSubmission").size(), 1);
         QCOMPARE((*m_backend)->uploads().size(), 3);
         QVERIFY((*m_backend)->uploads().first().tls);
-        const QString id = m_screen->identifierString();
-        const QString sign = m_screen->signImageName();
+        const QString id = m_screen->session().identifierString();
+        const QString sign = m_screen->session().signImageName();
         // Again: straight to the network, no second record, the files again under the same uuid.
         (*m_backend)->clearScript("personel/getupdatePicInfo");
         UiTest::tap(m_screen->submitBtn());
@@ -477,25 +477,25 @@ private Q_SLOTS:
         (*m_backend)->script("uploadProcess.action", SandboxServer::json(QByteArray("{success:false,data:[]}")));
         QPointer<ViewController> list;
         openPhotographedAndSigned(&list);
-        const QStringList files = m_screen->picArr();
-        const QString sign = m_screen->signImageName();
+        const QStringList files = m_screen->session().picArr();
+        const QString sign = m_screen->session().signImageName();
         QCOMPARE(files.size(), 3);
 
         QVERIFY(submitAs(m_screen, true));
         QVERIFY(UiTest::waitForHudText("图片上传失败", 10000));
-        QTRY_VERIFY(!m_screen->isSubmitting());
-        QVERIFY(m_screen->submissionAccepted());
+        QTRY_VERIFY(!m_screen->session().isSubmitting());
+        QVERIFY(m_screen->session().isLocked());
 
         auto *page = qobject_cast<PhotographView *>(m_screen->pageForCode(2));
         PhotoSlot *removed = page->photoViews().at(1)->slotButtons().at(0);
         m_screen->photoOwner()->photoDidRemove(removed);
-        QVERIFY(UiTest::waitForHudText(TaskPerformController::LockedText));
+        QVERIFY(UiTest::waitForHudText(TaskPerformSession::LockedText));
         m_screen->photoOwner()->photoDidRetake(page->photoViews().at(0)->slotButtons().at(0),
                                                PhotoTest::picture(QSize(640, 480), Qt::yellow));
         QCOMPARE(QImage(Paths::documentFile(files.at(0))).pixelColor(5, 5).red() > 200, false);
         m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::lightGray));
-        QCOMPARE(m_screen->signImageName(), sign);
-        QCOMPARE(m_screen->picArr(), files);
+        QCOMPARE(m_screen->session().signImageName(), sign);
+        QCOMPARE(m_screen->session().picArr(), files);
         QVERIFY(removed->isFilled());
         // An empty slot asks for nothing, also when its page is in view.
         select(m_screen, int(m_screen->allView().indexOf(page)));
@@ -508,7 +508,12 @@ private Q_SLOTS:
             return all;
         }());
         auto *advice = qobject_cast<AdviceBackView *>(m_screen->pageForCode(8));
-        QVERIFY(!advice->MerchantAdviceTextView()->isEnabled());
+        QVERIFY(advice->MerchantAdviceTextView()->isReadOnly());
+        // A tap on a locked field says why it takes nothing.
+        QTRY_VERIFY(!UiTest::hudShowing());
+        select(m_screen, int(m_screen->allView().indexOf(advice)));
+        UiTest::tap(advice->MerchantAdviceTextView());
+        QVERIFY(UiTest::waitForHudText(TaskPerformSession::LockedText));
 
         (*m_backend)->clearScript("uploadProcess.action");
         select(m_screen, m_screen->segmentedControl()->numberOfSegments() - 1);
@@ -545,17 +550,17 @@ private Q_SLOTS:
         record.stage = SubmissionRecord::Stage::Accepted;
         record.recordId = "FB-30001";
         record.fileNames = files;
-        FileSubmissionJournal journal(FileSubmissionJournal::pathFor(TaskPerformController::JournalKind, "30001"));
+        FileSubmissionJournal journal(FileSubmissionJournal::pathFor(TaskPerformSession::JournalKind, "30001"));
         QVERIFY(journal.write(record));
 
         QPointer<ViewController> list;
         openOn({2, 8}, demoTask("30001"));
         list = m_navi->viewControllers().at(1);
-        QVERIFY(m_screen->submissionAccepted());
+        QVERIFY(m_screen->session().isLocked());
         auto *advice = qobject_cast<AdviceBackView *>(m_screen->pageForCode(8));
-        QVERIFY(!advice->MerchantAdviceTextView()->isEnabled());
+        QVERIFY(advice->MerchantAdviceTextView()->isReadOnly());
         m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::lightGray));
-        QVERIFY(m_screen->signImageName().isEmpty());
+        QVERIFY(m_screen->session().signImageName().isEmpty());
 
         select(m_screen, m_screen->segmentedControl()->numberOfSegments() - 1);
         UiTest::tap(m_screen->submitBtn());
@@ -576,7 +581,7 @@ private Q_SLOTS:
         QVERIFY(journal.write(record));
         openOn({2, 8}, demoTask("30001"));
         QTRY_COMPARE(filesIn(Paths::documents()), QStringList());
-        QVERIFY(!m_screen->submissionAccepted());
+        QVERIFY(!m_screen->session().isLocked());
         QCOMPARE(journal.read().stage, SubmissionRecord::Stage::None);
         QCOMPARE((*m_backend)->uploads().size(), 2);
     }

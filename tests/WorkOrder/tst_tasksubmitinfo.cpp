@@ -4,7 +4,7 @@
 // page (the fault page's "deviceFaultinfo" among them).
 #include "TaskAction.h"
 #include "TaskSubmitInfo.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -237,5 +237,5 @@ void TestTaskSubmitInfo::record()
     QCOMPARE(sent, want.object());
 }
 
-FIELDPAD_TEST_MAIN(TestTaskSubmitInfo)
+FIELDPAD_CORE_TEST_MAIN(TestTaskSubmitInfo)
 #include "tst_tasksubmitinfo.moc"

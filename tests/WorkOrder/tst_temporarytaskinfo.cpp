@@ -7,7 +7,7 @@
 #include "TemporaryTaskActions.h"
 #include "TemporaryTaskInfo.h"
 #include "TemporaryTaskMerchant.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UserRecord.h"
 
 #include <QJsonArray>
@@ -326,5 +326,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestTemporaryTaskInfo)
+FIELDPAD_CORE_TEST_MAIN(TestTemporaryTaskInfo)
 #include "tst_temporarytaskinfo.moc"

@@ -39,6 +39,10 @@
 #include "MerPhotoView.h"
 #include "MerchantApplicationScenes.h"
 #include "ApplicationStore.h"
+#include "ReturnedTreaty.h"
+#include "SubmissionJournal.h"
+#include "TestBackend.h"
+#include "TreatyResend.h"
 #include "MessageCodeViewController.h"
 #include "MyTaskDetailViewController.h"
 #include "MyTaskViewController.h"
@@ -62,6 +66,8 @@
 #include "SubmissionEnding.h"
 #include "TaskChoiceLists.h"
 #include "TaskDetailViewController.h"
+#include "LockedFields.h"
+#include "SubmissionJournal.h"
 #include "TaskFeedBackView.h"
 #include "TaskInfo.h"
 #include "TaskMapViewController.h"
@@ -823,6 +829,44 @@ bool returnedApplicationForm(Context &context)
         || context.fail(QStringLiteral("the form's last section does not send the application back"));
 }
 
+// The demo's first returned application sent back as it came, its terminal section empty: the form
+// names the first empty required field and opens its section.
+bool returnedApplicationIncomplete(Context &context)
+{
+    if (!returnedApplicationForm(context))
+        return false;
+    auto *form = context.shownAs<CollectViewController>();
+    if (!form)
+        return context.fail(QStringLiteral("the form is not on top"));
+    UiTest::tap(form->submitBtn());
+    return Context::waitFor([form] { return form->waitHud()->labelText().endsWith(QStringLiteral("不能上传")); }, 3000)
+        || context.fail(QStringLiteral("the form sent an incomplete application"));
+}
+
+// The demo's first returned application whose corrected text the back end took before its
+// photographs went: reopened, it shows the text as taken, read-only.
+bool returnedApplicationLocked(Context &context)
+{
+    TreatyReturnViewController *list = returnedApplicationList(context);
+    if (!list)
+        return false;
+    const QString protocolId = ReturnedTreaty::protocolIdOf(list->returnTreatyArr().value(0).toMap());
+    SubmissionRecord record;
+    record.stage = SubmissionRecord::Stage::Accepted;
+    record.textPath = QStringLiteral("/businessManage/updateMerchantInfo");
+    record.recordId = QStringLiteral("GALLERY-UPLOAD");
+    FileSubmissionJournal journal(TreatyResend::journalPath(protocolId));
+    RowTable *table = list->tableView();
+    if (!journal.write(record))
+        return context.fail(QStringLiteral("the journal could not be written"));
+    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+    auto *form = context.shownAs<CollectViewController>();
+    if (!form || !Context::waitFor([form] { return form->baseView() && !form->baseView()->waitHud()->isShowing(); }))
+        return context.fail(QStringLiteral("the returned application did not open in the form"));
+    UiTest::waitForHudText(ApplicationDraft::LockedText, 3000, form);
+    return (form->draft() && form->draft()->isLocked()) || context.fail(QStringLiteral("the form is not locked"));
+}
+
 // The progress search from its home tile, its box on the date it opens with.
 ScheduleViewController *openScheduleSearch(Context &context)
 {
@@ -1060,8 +1104,14 @@ CollectViewController *storedCollectForm(Context &context, int section)
         photoList << QVariantMap {{"recordId", stored.recordId}, {"typeId", typeId}, {"filePath", name}};
     }
     stored.submitDict = QVariantMap {{"merInfo", merInfo}, {"merApply", merApply}, {"merPhotoList", photoList}};
-    HandOver::set(form, "operatingFlag", 1);
-    HandOver::set(form, "treatyInfo", stored.toDictionary());
+    // The form opens what the store holds, as the saved list opens it.
+    ApplicationStore store;
+    const StoreResult kept = store.append(stored);
+    if (!kept.ok() && kept.error != StoreError::AlreadyStored) {
+        context.fail(QStringLiteral("the stored application could not be stored"));
+        return nullptr;
+    }
+    form->openStored(stored.id());
     if (!context.pushOnHome(form))
         return nullptr;
     if (!Context::waitFor([form] {
@@ -1139,7 +1189,7 @@ TaskPerformController *performStep(Context &context, const QString &taskId, int 
     TaskPerformController *screen = performScreen(context, taskId);
     if (!screen)
         return nullptr;
-    const int index = screen->actionIdArr().indexOf(code);
+    const int index = screen->session().actionIdArr().indexOf(code);
     SegmentedControl *segments = screen->segmentedControl();
     UiTest::tapAt(segments, segments->segmentRect(index).center());
     if (!Context::waitFor([screen, index] { return screen->selectedSegment() == index && !UiTest::hudShowing(); })) {
@@ -1536,6 +1586,29 @@ const QList<Screen> &screens()
          [](Context &c) {
              return performStep(c, QStringLiteral("30003"), 16) != nullptr;
          }},
+        {QStringLiteral("task-perform-locked"),
+         QStringLiteral("A work order whose record the back end has while its photographs still wait: the feedback "
+                        "shows read-only, and a tap on a field says why."),
+         [](Context &c) {
+             // As a visit the app was killed in left it: the record accepted, the upload not done, and
+             // its photographs since gone (so that the session's start cannot finish it meanwhile).
+             SubmissionRecord record;
+             record.stage = SubmissionRecord::Stage::Accepted;
+             record.recordId = QStringLiteral("FB-30002");
+             record.fileNames = {QStringLiteral("20250306093005.jpg"), QStringLiteral("signature20250306093010.jpg")};
+             FileSubmissionJournal journal(
+                 FileSubmissionJournal::pathFor(TaskPerformSession::JournalKind, QStringLiteral("30002")));
+             if (!journal.write(record))
+                 return c.fail(QStringLiteral("the journal was not written"));
+             TaskPerformController *screen = performScreen(c, QStringLiteral("30002"));
+             auto *page = screen ? qobject_cast<TaskFeedBackView *>(screen->pageForCode(3)) : nullptr;
+             if (!page)
+                 return c.fail(QStringLiteral("no construction feedback"));
+             if (!LockedFields::isLocked(page->taskRemarkTextField()))
+                 return c.fail(QStringLiteral("the feedback is not locked"));
+             UiTest::tap(page->taskRemarkTextField());
+             return Context::waitFor([] { return UiTest::hudShowing(); }) || c.fail(QStringLiteral("no refusal"));
+         }},
         {QStringLiteral("signature-pad"),
          QStringLiteral("The merchant's signature pad: turned for a tablet on its side, without the navigation bar."),
          [](Context &c) {
@@ -1570,6 +1643,14 @@ const QList<Screen> &screens()
          QStringLiteral("A returned application reopened in the collection form, at its last section: \"协议上传\" "
                         "sends it back."),
          [](Context &c) { return returnedApplicationForm(c); }},
+        {QStringLiteral("treaty-return-form-incomplete"),
+         QStringLiteral("\"协议上传\" of a returned application whose terminal section is empty: the first empty required "
+                        "field named, its section opened, the empty fields marked."),
+         [](Context &c) { return returnedApplicationIncomplete(c); }},
+        {QStringLiteral("treaty-return-form-locked"),
+         QStringLiteral("A returned application whose corrected text the back end took: opened again it is read-only and "
+                        "says so; \"协议上传\" finishes its photographs."),
+         [](Context &c) { return returnedApplicationLocked(c); }},
         {QStringLiteral("schedule-search-box"),
          QStringLiteral("The application progress search (the home tile 进度查询): name and dates of joining."),
          [](Context &c) { return openScheduleSearch(c) != nullptr; }},
@@ -1639,6 +1720,36 @@ const QList<Screen> &screens()
         {QStringLiteral("merchant-application-form-stored-terminal"),
          QStringLiteral("The stored application's last section, the terminal serial numbers, with \"完成采集\"."),
          [](Context &c) { return storedCollectForm(c, 3) != nullptr; }},
+        {QStringLiteral("merchant-application-form-discard"),
+         QStringLiteral("返回 from an application with a change not saved: the question before anything goes."),
+         [](Context &c) {
+             CollectViewController *form = newCollectForm(c);
+             if (!form)
+                 return false;
+             DIYTextField *name = form->baseView()->textField(QStringLiteral("merNameField"));
+             if (!UiTest::startTyping(name))
+                 return c.fail(QStringLiteral("the name takes no typing"));
+             UiTest::type(name, QStringLiteral("京味轩"));
+             UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("rebackBtn")));
+             return Context::waitFor([] { return !AlertView::openAlerts().isEmpty(); })
+                 || c.fail(QStringLiteral("no question before discarding"));
+         }},
+        {QStringLiteral("merchant-application-form-photo-types-failed"),
+         QStringLiteral("The photo section when its document types did not come: the form stays, the section says a tap "
+                        "asks again."),
+         [](Context &c) {
+             c.backend().server().script(QStringLiteral("businessManage/getMerDocument"), SandboxServer::errorPage(500));
+             CollectViewController *form = newCollectForm(c);
+             if (!form)
+                 return false;
+             SegmentedControl *segments = form->segmentedControl();
+             UiTest::tapAt(segments, segments->segmentRect(2).center());
+             const bool noted = Context::waitFor([form] {
+                 return form->photoView() && form->photoView()->note()->isVisible() && !form->waitHud()->isShowing();
+             });
+             c.backend().server().clearScript(QStringLiteral("businessManage/getMerDocument"));
+             return noted || c.fail(QStringLiteral("the photo section did not say why it is empty"));
+         }},
         {QStringLiteral("merchant-application-base"),
          QStringLiteral("A new merchant application's base information, first page: the region, road and number from the "
                         "position's address."),

@@ -4,7 +4,7 @@
 // with status 0.
 #include "MccChoices.h"
 #include "SandboxTest.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -90,5 +90,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandboxApplyLists)
+FIELDPAD_CORE_TEST_MAIN(TestSandboxApplyLists)
 #include "tst_sandboxapplylists.moc"

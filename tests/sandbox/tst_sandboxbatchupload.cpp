@@ -5,7 +5,7 @@
 #include "BatchUpload.h"
 #include "Demo.h"
 #include "SandboxTest.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -89,5 +89,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandboxBatchUpload)
+FIELDPAD_CORE_TEST_MAIN(TestSandboxBatchUpload)
 #include "tst_sandboxbatchupload.moc"

@@ -7,7 +7,7 @@
 #include "MerchantActions.h"
 #include "TemporaryTaskActions.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UserRecord.h"
 
 #include <QJsonArray>
@@ -169,5 +169,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandboxMerchants)
+FIELDPAD_CORE_TEST_MAIN(TestSandboxMerchants)
 #include "tst_sandboxmerchants.moc"

@@ -3,7 +3,7 @@
 // an entry it does not know, and the expired sign-in.
 #include "ApplicationPhotos.h"
 #include "SandboxTest.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UserRecord.h"
 
 #include <QJsonArray>
@@ -46,5 +46,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandboxMerDocument)
+FIELDPAD_CORE_TEST_MAIN(TestSandboxMerDocument)
 #include "tst_sandboxmerdocument.moc"

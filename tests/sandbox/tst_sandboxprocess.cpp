@@ -2,7 +2,7 @@
 // for the app, the state it keeps across restarts, the sample photographs it leaves for the photo
 // library, and a start that fails.
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,5 +206,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandboxProcess)
+FIELDPAD_CORE_TEST_MAIN(TestSandboxProcess)
 #include "tst_sandboxprocess.moc"

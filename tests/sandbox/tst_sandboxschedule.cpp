@@ -5,7 +5,7 @@
 #include "SandboxTest.h"
 #include "ScheduleActions.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UserRecord.h"
 
 #include <QDate>
@@ -116,5 +116,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandboxSchedule)
+FIELDPAD_CORE_TEST_MAIN(TestSandboxSchedule)
 #include "tst_sandboxschedule.moc"

@@ -5,7 +5,7 @@
 #include "TemporaryTaskActions.h"
 #include "TemporaryTaskInfo.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UserRecord.h"
 
 #include <QDir>
@@ -291,5 +291,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandboxState)
+FIELDPAD_CORE_TEST_MAIN(TestSandboxState)
 #include "tst_sandboxstate.moc"

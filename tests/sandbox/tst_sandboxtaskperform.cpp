@@ -5,7 +5,7 @@
 #include "SandboxTest.h"
 #include "TaskPerformActions.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -133,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandboxTaskPerform)
+FIELDPAD_CORE_TEST_MAIN(TestSandboxTaskPerform)
 #include "tst_sandboxtaskperform.moc"

@@ -2,7 +2,7 @@
 // without the key, and none outside the world.
 #include "SandboxTest.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -60,5 +60,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandboxTiles)
+FIELDPAD_CORE_TEST_MAIN(TestSandboxTiles)
 #include "tst_sandboxtiles.moc"

@@ -4,7 +4,7 @@
 #include "SandboxTest.h"
 #include "TMSActions.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 #include "UserRecord.h"
 
 #include <QDate>
@@ -112,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandboxTMS)
+FIELDPAD_CORE_TEST_MAIN(TestSandboxTMS)
 #include "tst_sandboxtms.moc"

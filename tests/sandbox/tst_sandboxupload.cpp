@@ -2,7 +2,7 @@
 // files, driven by QNetworkAccessManager the way the app's upload engine sends.
 
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QFile>
 #include <QHttpMultiPart>
@@ -349,5 +349,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandboxUpload)
+FIELDPAD_CORE_TEST_MAIN(TestSandboxUpload)
 #include "tst_sandboxupload.moc"

@@ -5,7 +5,7 @@
 // sign-in.
 #include "TaskActions.h"
 #include "TestBackend.h"
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -346,5 +346,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandboxWorkOrders)
+FIELDPAD_CORE_TEST_MAIN(TestSandboxWorkOrders)
 #include "tst_sandboxworkorders.moc"

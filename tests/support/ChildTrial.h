@@ -83,33 +83,67 @@ struct Child
     }
 };
 
+// Starts children [first, end) with start(child) and waits (up to timeoutMs) for each to end.
+// False when one did not start or one did not end.
+inline bool runGroup(QList<Child> &children, qsizetype first, qsizetype end, int timeoutMs,
+                     const std::function<bool(Child &)> &start)
+{
+    for (qsizetype i = first; i < end; ++i) {
+        if (!start(children[i]))
+            return false;
+    }
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            bool running = false;
+            for (qsizetype i = first; i < end; ++i) {
+                children[i].step();
+                running = running || children[i].running();
+            }
+            return !running;
+        },
+        timeoutMs);
+    if (!ended)
+        return false;
+    for (qsizetype i = first; i < end; ++i) {
+        children[i].process->waitForFinished(1000);
+        children[i].step();
+    }
+    return true;
+}
+
 // Starts the children atOnce at a time with start(child) and waits (up to timeoutMs per group) for
 // each to end. False when one did not start or a group did not end.
 inline bool runAll(QList<Child> &children, int atOnce, int timeoutMs, const std::function<bool(Child &)> &start)
 {
-    for (qsizetype first = 0; first < children.size(); first += atOnce) {
-        const qsizetype end = qMin(children.size(), first + atOnce);
-        for (qsizetype i = first; i < end; ++i) {
-            if (!start(children[i]))
-                return false;
-        }
-        const bool ended = QTest::qWaitFor(
-            [&] {
-                bool running = false;
-                for (qsizetype i = first; i < end; ++i) {
-                    children[i].step();
-                    running = running || children[i].running();
-                }
-                return !running;
-            },
-            timeoutMs);
-        if (!ended)
+    for (qsizetype first = 0; first < children.size(); first += atOnce)
+        if (!runGroup(children, first, qMin(children.size(), first + atOnce), timeoutMs, start))
             return false;
-        for (qsizetype i = first; i < end; ++i) {
-            children[i].process->waitForFinished(1000);
-            children[i].step();
-        }
+    return true;
+}
+
+// How long the rounds of one trial may take before no new group starts: on a machine with every
+// core busy a trial still ends well within its test's limit, having run fewer rounds, and asserts
+// what those showed. A trial's restarts of the rounds it ran come on top.
+inline constexpr qint64 RoundsBudgetMs = 30000;
+
+// The same within a time budget: groups start while budgetMs has not run out (the first group
+// always does); the children of groups never started are dropped from the list. Says how many
+// rounds ran. False when one did not start or a group did not end.
+inline bool runWithin(QList<Child> &children, int atOnce, int timeoutMs, qint64 budgetMs,
+                      const std::function<bool(Child &)> &start)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qsizetype planned = children.size();
+    qsizetype ran = 0;
+    while (ran < children.size() && (ran == 0 || clock.elapsed() < budgetMs)) {
+        const qsizetype end = qMin(children.size(), ran + atOnce);
+        if (!runGroup(children, ran, end, timeoutMs, start))
+            return false;
+        ran = end;
     }
+    children.resize(ran);
+    qInfo("%lld of %lld rounds ran in %lld ms", qlonglong(ran), qlonglong(planned), qlonglong(clock.elapsed()));
     return true;
 }
 

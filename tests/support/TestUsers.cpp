@@ -6,7 +6,6 @@
 #include "Session.h"
 #include "StoredKeys.h"
 #include "TestBackend.h"
-#include "UiHelpers.h"
 #include "UserDefaults.h"
 #include "UserInfo.h"
 #include "UserRecord.h"
@@ -40,10 +39,16 @@ bool signIn(const DemoUser &user, TestBackend *backend)
     defaults.setString(stored.orgName(), StoredKey::userOrgName);
     defaults.setString(stored.orgId(), StoredKey::userOrgId);
     defaults.setInteger(0, StoredKey::autoLogin);
-    if (!defaults.synchronize())
+    if (!defaults.synchronize()) {
+        qWarning("sign-in: the user defaults were not written");
         return false;
-    if (!Keychain::writeBlocking(StoredKey::userPwd, KeychainItem {user.userName, user.password}).ok())
+    }
+    const Keychain::Result written = Keychain::writeBlocking(StoredKey::userPwd, KeychainItem {user.userName, user.password},
+                                                             SecretStoreWaitMs);
+    if (!written.ok()) {
+        qWarning("sign-in: the password was not kept: %s", qPrintable(written.errorText));
         return false;
+    }
     if (backend)
         (*backend)->setSignedIn(user.userId, true);
     Session::instance()->begin();
@@ -54,8 +59,17 @@ bool nobodySignedIn()
 {
     // First: the end of a session writes "autoLogin".
     Session::instance()->signOut();
-    UiTest::clearUserDefaults();
-    return Keychain::removeBlocking(StoredKey::userPwd).ok() && Keychain::removeBlocking(StoredKey::gesture).ok();
+    clearUserDefaults();
+    return Keychain::removeBlocking(StoredKey::userPwd, SecretStoreWaitMs).ok()
+        && Keychain::removeBlocking(StoredKey::gesture, SecretStoreWaitMs).ok();
+}
+
+void clearUserDefaults()
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    for (const QString &key : defaults.dictionaryRepresentation().keys())
+        defaults.removeObjectForKey(key);
+    defaults.synchronize();
 }
 
 } // namespace TestUsers

@@ -11,6 +11,12 @@ class TestBackend;
 //     QVERIFY(TestUsers::signIn(TestUsers::ZhangWei, &backend));
 namespace TestUsers {
 
+// How long a test waits for the secret store. One store serves every test program of a run at
+// once; on a machine with every core busy it takes seconds to write an item (it rewrites and
+// encrypts its whole collection), far past the app's own five: a fixture that signs in waits
+// for its answer as long as that takes, rather than failing the test.
+constexpr int SecretStoreWaitMs = 60000;
+
 struct DemoUser
 {
     QString userName;
@@ -39,5 +45,8 @@ bool signIn(const DemoUser &user, TestBackend *backend = nullptr);
 // Nobody has signed in on this device: the session ended, no user defaults, no password and no
 // pattern in the keychain. False when the keychain could not be emptied.
 bool nobodySignedIn();
+
+// Empties the user defaults (and writes that out).
+void clearUserDefaults();
 
 } // namespace TestUsers

@@ -285,7 +285,7 @@ void grab(QWidget *widget, const QString &fileName)
 
 bool keychainSettled()
 {
-    const Keychain::Result result = Keychain::readBlocking(QStringLiteral("fieldpad-test-settled"));
+    const Keychain::Result result = Keychain::readBlocking(QStringLiteral("fieldpad-test-settled"), SecretStoreWaitMs);
     return result.ok() || result.error == Keychain::Error::NotFound;
 }
 
@@ -310,14 +310,6 @@ void resetScreens()
     AppDelegate::instance()->setNavi(nullptr);
     Storyboard::clearForTesting();
     registerMainScenes();
-}
-
-void clearUserDefaults()
-{
-    UserDefaults &defaults = UserDefaults::standard();
-    for (const QString &key : defaults.dictionaryRepresentation().keys())
-        defaults.removeObjectForKey(key);
-    defaults.synchronize();
 }
 
 } // namespace UiTest

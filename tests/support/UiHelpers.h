@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestUsers.h"
 #include "ViewController.h"
 
 #include <QString>
@@ -79,6 +80,8 @@ QStringList navigationStack(const NavigationController *navigation);
 // Saves a picture of the widget (for looking at a screen; not an assertion).
 void grab(QWidget *widget, const QString &fileName);
 
+using TestUsers::SecretStoreWaitMs;
+
 // The secret store answers in the order it was asked: once this read of an item nobody uses is
 // answered, whatever a screen asked of the store before has been answered and handled.
 bool keychainSettled();
@@ -99,7 +102,6 @@ PlainScreen *showPlainScreen();
 
 // A fresh start between test cases: no window, no home navigation, the app's own scenes only.
 void resetScreens();
-// Empties the user defaults (and writes that out).
-void clearUserDefaults();
+using TestUsers::clearUserDefaults;
 
 } // namespace UiTest

@@ -24,6 +24,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <mutex>
@@ -70,6 +71,24 @@ QByteArray jpegOf(QIODevice *device, int quality, QString *problem)
         return {};
     }
     return bytes;
+}
+
+// Every file part read from its file and encoded again as JPEG into the part itself; the first
+// problem, empty when there was none. On the engine's worker.
+QString encodeAgain(QList<CurlUpload::File> *files, int quality)
+{
+    for (CurlUpload::File &part : *files) {
+        const QString file = QFile::decodeName(part.path);
+        QFile device(file);
+        if (!device.open(QIODevice::ReadOnly))
+            return QStringLiteral("cannot read %1: %2").arg(file, device.errorString());
+        QString problem;
+        part.data = jpegOf(&device, quality, &problem);
+        if (part.data.isEmpty())
+            return QStringLiteral("cannot encode %1 again: %2").arg(file, problem);
+        part.path.clear();
+    }
+    return {};
 }
 
 } // namespace
@@ -538,16 +557,8 @@ void Engine::upload(Transport transport, const QString &path, const QString &cer
                                                                                 : "image" + QByteArray::number(i);
             part.fileName = quotedParameterValue(info.fileName());
             part.contentType = form.contentType;
-            if (form.jpegQuality >= 0) {
-                QString problem;
-                part.data = jpegOf(&device, form.jpegQuality, &problem);
-                if (part.data.isEmpty()) {
-                    operation->failBeforeSending(QStringLiteral("cannot encode %1 again: %2").arg(file, problem));
-                    return;
-                }
-            } else {
-                part.path = QFile::encodeName(file);
-            }
+            // Encoded again below, from the same file, when the form asks for it.
+            part.path = QFile::encodeName(file);
             upload.files.append(part);
         }
         if (tls)
@@ -557,10 +568,46 @@ void Engine::upload(Transport transport, const QString &path, const QString &cer
             = operation->url().toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment | QUrl::NormalizePathSegments);
         upload.contentType = "multipart/form-data; charset=utf-8";
         upload.timeoutMs = s_transferTimeoutMs;
-        qCInfo(lcNet).noquote() << "POST" << address << imageArray.size() << "files";
-        CurlUpload::start(std::move(upload), operation,
-                          [operation](const CurlAnswer &answer) { operation->finishTransfer(answer); });
+        if (form.jpegQuality < 0) {
+            send(operation, std::move(upload), address);
+            return;
+        }
+        // A camera photograph takes a good part of a second to decode and encode: that happens on
+        // the engine's worker while the screen goes on answering taps, and the upload goes on
+        // from the GUI thread once every photograph is ready. Until then the operation cannot
+        // finish, so it is still there when the result arrives.
+        const int quality = form.jpegQuality;
+        encodingPool()->start([operation, upload = std::move(upload), address, quality]() mutable {
+            const QString problem = encodeAgain(&upload.files, quality);
+            QMetaObject::invokeMethod(
+                operation,
+                [operation, upload = std::move(upload), address, problem]() mutable {
+                    if (!problem.isEmpty())
+                        operation->failBeforeSending(problem);
+                    else
+                        send(operation, std::move(upload), address);
+                },
+                Qt::QueuedConnection);
+        });
     });
+}
+
+void Engine::send(EngineOperation *operation, CurlUpload upload, const QString &address)
+{
+    qCInfo(lcNet).noquote() << "POST" << address << upload.files.size() << "files";
+    CurlUpload::start(std::move(upload), operation,
+                      [operation](const CurlAnswer &answer) { operation->finishTransfer(answer); });
+}
+
+QThreadPool *Engine::encodingPool()
+{
+    // One photograph at a time: the cores stay with the screen and the transfers under way.
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool(QCoreApplication::instance());
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return pool;
 }
 
 QPointer<EngineOperation> Engine::downloadFileWithpathURL(const QString &url, const QString &filePath)

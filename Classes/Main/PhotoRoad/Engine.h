@@ -13,6 +13,8 @@
 
 class QFile;
 class QNetworkAccessManager;
+class QThreadPool;
+struct CurlUpload;
 struct ClientTls;
 struct CurlAnswer;
 class QNetworkReply;
@@ -155,6 +157,10 @@ public:
     // begins with "/" is appended as it is; a path of exactly "/" adds nothing).
     QString urlFor(bool tls, const QString &path) const;
 
+    // Where the photographs of an upload whose form asks for JPEG are encoded again, away from
+    // the GUI thread. Tests hold it to watch the screen while a re-sending waits for it.
+    static QThreadPool *encodingPool();
+
     // A request gives up after this long without any progress. Tests shorten it.
     static void setTransferTimeoutForTesting(int ms);
 
@@ -176,6 +182,8 @@ private:
     void upload(Transport transport, const QString &path, const QString &certificate,
                 const QString &certificatePassword, const QStringList &imageArray, const UploadForm &form,
                 const QVariantMap &param, CompletionBlock success, CompletionBlock failure);
+    // Hands a prepared upload to libcurl's worker.
+    static void send(EngineOperation *operation, CurlUpload upload, const QString &address);
     // A new operation for address, or null when it cannot be sent (the operation then fails on
     // its own). Over TLS, *setup is then what it presents and whom it trusts.
     static EngineOperation *begin(const QString &address, bool tls, const QString &certificate,

@@ -7,6 +7,7 @@
 #include "UserRecord.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSet>
 #include <QTimer>
@@ -183,7 +184,7 @@ void SubmissionJob::postText()
         finishLater(Outcome::NotKept, Stage::Text);
         return;
     }
-    Log::system(bodyText(m_order.text.body));
+    Log::systemMasked(QString(), bodyText(m_order.text.body));
     m_result.textPosted = true;
     RemoteCall::Request request;
     request.path = m_order.text.path;
@@ -236,7 +237,29 @@ void SubmissionJob::accepted()
         finish(Outcome::Done, Stage::Upload);
         return;
     }
+    if (m_record.stage == RecordStage::Accepted) {
+        // The upload would leave out what is not there and the registration would stand for the
+        // whole batch; the journal keeps the names for when the files are back.
+        m_result.missingFiles = missingFiles();
+        if (!m_result.missingFiles.isEmpty()) {
+            qCWarning(lcStore).noquote() << "a submission's photographs are missing; nothing uploaded:"
+                                         << m_result.missingFiles.join(QStringLiteral(", "));
+            finish(Outcome::PhotosMissing, Stage::Upload);
+            return;
+        }
+    }
     sendPhotos();
+}
+
+QStringList SubmissionJob::missingFiles() const
+{
+    QStringList missing;
+    for (const QString &name : m_record.fileNames) {
+        const QString path = Paths::documentFile(name);
+        if (path.isEmpty() || !QFileInfo(path).isFile())
+            missing << name;
+    }
+    return missing;
 }
 
 void SubmissionJob::sendPhotos()

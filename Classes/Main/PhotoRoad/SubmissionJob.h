@@ -95,6 +95,9 @@ public:
         UploadFailed,
         RegistrationRefused, // the text stays accepted; the next start registers again
         RegistrationFailed,
+        // The text is accepted but files it names are gone from Documents: nothing is uploaded or
+        // registered (an incomplete batch would be registered as the whole), the journal stays.
+        PhotosMissing,
     };
 
     struct Result
@@ -113,6 +116,7 @@ public:
         // What the journal keeps now (Stage::None once the submission has ended).
         SubmissionRecord record;
         QString journalProblem; // why the journal could not be written
+        QStringList missingFiles; // PhotosMissing: the names without a file, in the journal's order
     };
 
     using Finished = std::function<void(const Result &result)>;
@@ -153,6 +157,8 @@ private:
     void textAnswered(const RemoteCall::Result &answer);
     void accepted();
     void sendPhotos();
+    // The journal's files that are not in Documents.
+    QStringList missingFiles() const;
     void photosEnded(const PhotoUploadJob::Result &photos);
     void deleteRegisteredFiles();
     bool keep(SubmissionRecord::Stage stage);

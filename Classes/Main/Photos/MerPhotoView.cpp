@@ -1,7 +1,16 @@
 #include "MerPhotoView.h"
 
+#include "ScreenLook.h"
 #include "Theme.h"
 #include "Window.h"
+
+#include <QPushButton>
+
+namespace {
+
+constexpr int NoteHeight = 120;
+
+} // namespace
 
 MerPhotoView *MerPhotoView::merPhotoView(QWidget *parent)
 {
@@ -18,4 +27,31 @@ MerPhotoView::MerPhotoView(QWidget *parent) : PhotoSection(parent)
     QPalette p = palette();
     p.setColor(QPalette::Window, Theme::ScreenBackground);
     setPalette(p);
+
+    const QColor clear(0, 0, 0, 0);
+    m_note = ScreenLook::paintedButton(QString(), {clear, QColor(0, 0, 0, 20), QColor(120, 120, 120), QColor()}, this);
+    m_note->setObjectName(QStringLiteral("photoPageNote"));
+    m_note->setFocusPolicy(Qt::NoFocus);
+    m_note->hide();
+    connect(m_note, &QPushButton::clicked, this, [this] {
+        if (m_noteRetries)
+            Q_EMIT noteTapped();
+    });
+}
+
+void MerPhotoView::showNote(const QString &text, bool retry)
+{
+    m_note->setText(text);
+    // Kept enabled either way: a disabled note would be painted as a greyed button.
+    m_noteRetries = retry;
+    m_note->setCursor(retry ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_note->setGeometry(0, 0, width(), NoteHeight);
+    m_note->setVisible(!text.isEmpty());
+    m_note->raise();
+}
+
+void MerPhotoView::resizeEvent(QResizeEvent *event)
+{
+    PhotoSection::resizeEvent(event);
+    m_note->setGeometry(0, 0, width(), NoteHeight);
 }

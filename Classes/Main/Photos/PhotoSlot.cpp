@@ -10,18 +10,45 @@
 #include <QThread>
 #include <QThreadPool>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
+
 PhotoSlot::PhotoSlot(QWidget *parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
 }
 
+namespace {
+
+// Decoding is background work: the screen's own frames come first. Qt's thread priorities do not
+// reach threads of the ordinary Linux scheduler (and its idle one could starve the pictures on a
+// busy device), so the thread's nice value is raised instead: the scheduler then gives a decoding
+// thread about a tenth of the time of a thread that draws, and all of it when nothing else runs.
+void lowerThisThread()
+{
+#ifdef Q_OS_LINUX
+    thread_local bool lowered = false;
+    if (!lowered) {
+        lowered = true;
+        // The calling thread alone: on Linux the nice value is a thread's own.
+        setpriority(PRIO_PROCESS, 0, 10);
+    }
+#endif
+}
+
+} // namespace
+
 QThreadPool *PhotoSlot::decodePool()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool(QCoreApplication::instance());
-        // Decoding is CPU work; one thread is left for the GUI.
-        p->setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
+        // Half the cores at most: the GUI thread, the raster and the system keep the others, so a
+        // section of thirty camera photographs shows its first frame before the pictures fill in.
+        p->setMaxThreadCount(qMax(1, QThread::idealThreadCount() / 2));
+        // Where the platform's scheduler does take thread priorities.
+        p->setThreadPriority(QThread::LowPriority);
         return p;
     }();
     return pool;
@@ -63,6 +90,7 @@ void PhotoSlot::fillFromFile(const QString &fileName, const QString &path, bool 
     display(QImage());
     QPointer<PhotoSlot> self(this);
     decodePool()->start([self, path, bounds, generation] {
+        lowerThisThread();
         const QImage image = Image::readScaled(path, bounds);
         // Handed to the GUI thread; the slot is looked at only there.
         QMetaObject::invokeMethod(

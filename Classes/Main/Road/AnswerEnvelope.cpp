@@ -7,9 +7,13 @@
 
 AnswerEnvelope AnswerEnvelope::decode(const QString &responseString, const QString &unstatedText)
 {
+    return decode(QJsonDocument::fromJson(responseString.toUtf8()), unstatedText);
+}
+
+AnswerEnvelope AnswerEnvelope::decode(const QJsonDocument &doc, const QString &unstatedText)
+{
     AnswerEnvelope envelope;
     envelope.m_unstatedText = unstatedText;
-    const QJsonDocument doc = QJsonDocument::fromJson(responseString.toUtf8());
     if (!doc.isObject())
         return envelope;
     envelope.m_isObject = true;

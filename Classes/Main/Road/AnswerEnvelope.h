@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -21,6 +22,8 @@ public:
 
     // unstatedText: what statusInfo() shows for an answer that states no status.
     static AnswerEnvelope decode(const QString &responseString, const QString &unstatedText = requestFailedText());
+    // The same from an answer already parsed (BaseRequest::responseJson).
+    static AnswerEnvelope decode(const QJsonDocument &answer, const QString &unstatedText = requestFailedText());
 
     bool isObject() const { return m_isObject; }
     const QJsonObject &object() const { return m_object; }

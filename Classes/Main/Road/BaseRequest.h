@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonDocument>
 #include <QString>
 #include <QVariant>
 
@@ -55,6 +56,10 @@ public:
 
     // The answer body as text; empty when none arrived.
     QString responseString() const { return m_responseString; }
+    // The answer read as JSON once, when it arrived as the action's answer (a 2xx answer, whole):
+    // an object or a list; a null document otherwise. Readers take it instead of parsing the text
+    // again.
+    const QJsonDocument &responseJson() const { return m_responseJson; }
     // The HTTP status of the answer, 0 when none arrived. Not read by screens; kept for the log.
     int httpStatus() const { return m_httpStatus; }
 
@@ -68,5 +73,6 @@ private:
     CompletionBlock m_successCompletionBlock;
     CompletionBlock m_failureCompletionBlock;
     QString m_responseString;
+    QJsonDocument m_responseJson;
     int m_httpStatus = 0;
 };

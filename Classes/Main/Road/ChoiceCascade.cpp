@@ -71,7 +71,10 @@ bool ChoiceCascade::choose(int level, int row)
     state.loading = false;
     state.failed.reset();
     state.byHand = true;
+    const bool changed = state.choice.code != state.entries.at(row).code;
     setChoiceAndSignal(level, state.entries.at(row));
+    if (changed && m_options.choiceEmptiesBelow)
+        emptyBelow(level);
     if (level + 1 < levelCount()) {
         for (int below = level + 1; below < levelCount(); ++below)
             m_levels[below].byHand = false;

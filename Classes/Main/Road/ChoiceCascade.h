@@ -117,6 +117,9 @@ public:
         bool expiredInFailure = false;
         // How the levels below a user's choice pick their entries (by level, from the first).
         Plan afterChoice;
+        // A user's choice of another entry empties the levels below at once (lists and choices):
+        // nothing chosen for the entry he left stays while the new lists load, nor when they fail.
+        bool choiceEmptiesBelow = false;
     };
 
     ChoiceCascade(const QList<Level> &levels, const Options &options, QObject *parent = nullptr);

@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -128,11 +129,36 @@ void logAnswer(const BaseRequest *request)
     qCDebug(lcNet).noquote() << "answer" << request->httpStatus() << Log::maskPersonal(request->responseString());
 }
 
-bool isJsonContainer(const QByteArray &body)
+// An answer as its reader takes it: the text in its character set and, where asked, that text
+// parsed once as JSON (kept only when it is an object or a list).
+struct ReadAnswer
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    return error.error == QJsonParseError::NoError && (doc.isObject() || doc.isArray());
+    QString text;
+    QJsonDocument json;
+};
+
+ReadAnswer readBody(const QByteArray &body, const QByteArray &contentType, bool parse)
+{
+    ReadAnswer answer {decodeBody(body, contentType), {}};
+    if (parse) {
+        QJsonParseError error;
+        QJsonDocument doc = QJsonDocument::fromJson(answer.text.toUtf8(), &error);
+        if (error.error == QJsonParseError::NoError && (doc.isObject() || doc.isArray()))
+            answer.json = std::move(doc);
+    }
+    return answer;
+}
+
+// The worker that reads large answers: apart from the global pool, which decodes photographs.
+QThreadPool &answerReaders()
+{
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(2);
+        return true;
+    }();
+    Q_UNUSED(configured);
+    return pool;
 }
 
 } // namespace
@@ -208,28 +234,57 @@ void NetworkAgent::addPostRequest(BaseRequest *request)
     connect(reply, &QNetworkReply::finished, this, [this, request, reply] { finishPost(request, reply); });
 }
 
+void NetworkAgent::readAnswer(BaseRequest *request, const QByteArray &body, const QByteArray &contentType, bool parse,
+                              std::function<void()> then)
+{
+    if (body.size() < LargeAnswerBytes) {
+        ReadAnswer answer = readBody(body, contentType, parse);
+        request->m_responseString = std::move(answer.text);
+        request->m_responseJson = std::move(answer.json);
+        then();
+        return;
+    }
+    // The request stays the agent's until its callback has run; the agent lives as long as the
+    // app, so the hand-back always finds it.
+    answerReaders().start([this, request, body, contentType, parse, then = std::move(then)]() mutable {
+        auto answer = std::make_shared<ReadAnswer>(readBody(body, contentType, parse));
+        QMetaObject::invokeMethod(
+            this,
+            [request, answer, then = std::move(then)] {
+                request->m_responseString = std::move(answer->text);
+                request->m_responseJson = std::move(answer->json);
+                then();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void NetworkAgent::finishPost(BaseRequest *request, QNetworkReply *reply)
 {
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray body = bodyOf(reply);
-    request->m_responseString = decodeBody(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
     request->m_httpStatus = status.toInt();
-    if (!status.isValid() || connectionFailed(reply->error()) || !bodyIsWhole(reply, body)) {
-        // No answer, or not all of it: refused, unreachable, timed out or cut short.
-        Log::system(QStringLiteral("Httperror:%1%2").arg(reply->errorString()).arg(int(reply->error())));
-        complete(request, false);
-        return;
-    }
-    logAnswer(request);
-    // An error page, a redirect or a refusal of the server itself says nothing about the record,
-    // whatever its body reads like.
-    if (!isSuccessStatus(status)) {
-        qCInfo(lcNet).noquote() << "answer not accepted: HTTP" << status.toInt();
-        complete(request, false);
-        return;
-    }
-    complete(request, true);
+    // No answer, or not all of it: refused, unreachable, timed out or cut short.
+    const bool arrived = status.isValid() && !connectionFailed(reply->error()) && bodyIsWhole(reply, body);
+    const QString error = QStringLiteral("Httperror:%1%2").arg(reply->errorString()).arg(int(reply->error()));
+    readAnswer(request, body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+               arrived && isSuccessStatus(status), [request, arrived, error, status] {
+                   if (!arrived) {
+                       Log::system(error);
+                       complete(request, false);
+                       return;
+                   }
+                   logAnswer(request);
+                   // An error page, a redirect or a refusal of the server itself says nothing about
+                   // the record, whatever its body reads like.
+                   if (!isSuccessStatus(status)) {
+                       qCInfo(lcNet).noquote() << "answer not accepted: HTTP" << status.toInt();
+                       complete(request, false);
+                       return;
+                   }
+                   complete(request, true);
+               });
 }
 
 QString NetworkAgent::getUrl(const BaseRequest &request)
@@ -312,21 +367,25 @@ void NetworkAgent::finishGet(BaseRequest *request, QNetworkReply *reply)
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.toInt();
     request->m_httpStatus = status;
-    request->m_responseString = decodeBody(body, contentType);
 
     const QByteArray mime = mimeType(contentType);
     // The reply's own error and the length as well: a body cut short can still parse.
-    const bool received = reply->error() == QNetworkReply::NoError && bodyIsWhole(reply, body)
-        && isSuccessStatus(statusAttribute) && (mime == "application/json" || mime == "text/html")
-        && isJsonContainer(request->responseString().toUtf8());
-    if (!received) {
-        if (!statusAttribute.isValid() || connectionFailed(reply->error()))
-            Log::system(QStringLiteral("Httperror:%1%2").arg(reply->errorString()).arg(int(reply->error())));
-        else
-            qCInfo(lcNet).noquote() << "answer not accepted: HTTP" << status << contentType;
-    }
-    logAnswer(request);
+    const bool delivered = reply->error() == QNetworkReply::NoError && bodyIsWhole(reply, body)
+        && isSuccessStatus(statusAttribute) && (mime == "application/json" || mime == "text/html");
+    const bool connectionLost = !statusAttribute.isValid() || connectionFailed(reply->error());
+    const QString error = QStringLiteral("Httperror:%1%2").arg(reply->errorString()).arg(int(reply->error()));
     // The next queued GET leaves before this callback runs, as it would from the client's queue.
     startNextGet();
-    complete(request, received);
+    readAnswer(request, body, contentType, delivered,
+               [request, delivered, connectionLost, error, status, contentType] {
+                   const bool received = delivered && !request->m_responseJson.isNull();
+                   if (!received) {
+                       if (connectionLost)
+                           Log::system(error);
+                       else
+                           qCInfo(lcNet).noquote() << "answer not accepted: HTTP" << status << contentType;
+                   }
+                   logAnswer(request);
+                   complete(request, received);
+               });
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QQueue>
 
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -46,6 +47,10 @@ public:
     // The URL a GET goes to: base, path, and the parameters (or a lone "?"/"&" when none).
     static QString getUrl(const BaseRequest &request);
 
+    // From this size on, an answer's text is decoded and parsed on a worker thread: a list of
+    // thousands of records takes long enough to freeze the screen.
+    static constexpr qsizetype LargeAnswerBytes = 256 * 1024;
+
     // Tests shorten the time-outs instead of waiting a minute.
     void setTimeoutsForTesting(int getMs, int postMs);
     int getsInFlight() const { return m_getsInFlight; }
@@ -61,6 +66,8 @@ private:
     void finishGet(BaseRequest *request, QNetworkReply *reply);
     void finishPost(BaseRequest *request, QNetworkReply *reply);
     static void complete(BaseRequest *request, bool success);
+    void readAnswer(BaseRequest *request, const QByteArray &body, const QByteArray &contentType, bool parse,
+                    std::function<void()> then);
 
     QNetworkAccessManager *m_http;
     // POSTs travel apart from GETs, each on a connection of its own (see addPostRequest).

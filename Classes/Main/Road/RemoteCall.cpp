@@ -5,15 +5,21 @@
 #include "NetworkAgent.h"
 #include "Session.h"
 
+#include <QJsonDocument>
 #include <QPointer>
 
 RemoteCall::Result RemoteCall::decide(const Request &request, const QString &responseString)
+{
+    return decide(request, responseString, QJsonDocument::fromJson(responseString.toUtf8()));
+}
+
+RemoteCall::Result RemoteCall::decide(const Request &request, const QString &responseString, const QJsonDocument &parsed)
 {
     Result result;
     result.responseString = responseString;
     result.statusInfoKey = request.statusInfoKey;
     result.failureText = request.failureText;
-    result.answer = AnswerEnvelope::decode(responseString, request.failureText);
+    result.answer = AnswerEnvelope::decode(parsed, request.failureText);
     const AnswerEnvelope &answer = result.answer;
     if (!answer.isObject()) {
         // An error page, a list, an empty or garbled text, or nesting too deep to read: nothing
@@ -60,7 +66,8 @@ void RemoteCall::send(QObject *context, Request request, Handler handler)
     auto success = [shared, guard, deliver](BaseRequest *r) {
         if (!shared->successLogPrefix.isEmpty())
             Log::systemMasked(shared->successLogPrefix, r->responseString());
-        const Result result = decide(*shared, r->responseString());
+        const Result result = r->responseJson().isNull() ? decide(*shared, r->responseString())
+                                                         : decide(*shared, r->responseString(), r->responseJson());
         // The session hears of it even when whoever asked has gone: the sign-in is over either way.
         if (result.outcome == Expired)
             Session::instance()->signInExpired(guard);

@@ -95,6 +95,8 @@ public:
 
     // The outcome of an answer that arrived (the agent's success callback), as send() decides it.
     static Result decide(const Request &request, const QString &responseString);
+    // The same for an answer the agent has parsed already: not parsed a second time.
+    static Result decide(const Request &request, const QString &responseString, const QJsonDocument &parsed);
 };
 
 // Latest answer wins: a query the user can repeat (a list, a search) takes a ticket each time it

@@ -12,7 +12,6 @@ namespace SiteQuestions {
 
 namespace {
 
-const QString kYes = QStringLiteral("是");
 const QString kIntranet = QStringLiteral("内网");
 const QString kExtranet = QStringLiteral("外网");
 
@@ -52,17 +51,17 @@ void askNetwork(QObject *context, QWidget *sheetOver, bool atSite, Answered answ
 
 void ask(QObject *context, int alertTag, QWidget *sheetOver, Answered answered, Cancelled cancelled)
 {
-    auto *alert = new AlertView(OnSiteTitle, QString(), QStringLiteral("否"), {kYes});
+    auto *alert = AlertView::yesNoQuestion(OnSiteTitle);
     alert->setTag(alertTag);
     const QPointer<QObject> guard(context);
     const QPointer<QWidget> over(sheetOver);
     auto chosen = std::make_shared<bool>(false);
     QObject::connect(alert, &AlertView::clickedButtonAtIndex, alert,
-                     [alert, guard, over, chosen, answered, cancelled](int index) {
+                     [guard, over, chosen, answered, cancelled](int index) {
                          *chosen = true;
                          if (!guard)
                              return;
-                         const bool atSite = alert->buttonTitleAtIndex(index) == kYes;
+                         const bool atSite = index == AlertView::YesIndex;
                          askNetwork(guard, over, atSite, answered, cancelled);
                      });
     QObject::connect(alert, &QObject::destroyed, [guard, chosen, cancelled] {

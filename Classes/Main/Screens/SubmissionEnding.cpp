@@ -13,6 +13,15 @@ QString SubmissionEnding::inDoubtMessage()
     return QStringLiteral("上次提交已发出，但没有收到后台的答复，无法确认后台是否已收到。\n重新上传可能使后台收到两份，是否重新上传？");
 }
 
+namespace {
+
+QString photosMissingText(const QStringList &fileNames)
+{
+    return QStringLiteral("照片文件已丢失，无法上传：") + fileNames.join(QStringLiteral("、"));
+}
+
+} // namespace
+
 bool showSubmissionEnding(ViewController *screen, ProgressHud *hud, const SubmissionJob::Result &result,
                           double refusedDelay, std::function<void()> resendInDoubt)
 {
@@ -45,6 +54,10 @@ bool showSubmissionEnding(ViewController *screen, ProgressHud *hud, const Submis
         return true;
     case Outcome::FilesRefused:
         showOverlayText(hud, QStringLiteral("图片文件名无效，未上传，请重新拍照"), refusedDelay);
+        return true;
+    case Outcome::PhotosMissing:
+        // The back end has the text; the user learns which files it still waits for.
+        showOverlayText(hud, photosMissingText(result.missingFiles), refusedDelay);
         return true;
     case Outcome::SignInExpired:
         if (hud)

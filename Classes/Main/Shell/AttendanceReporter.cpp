@@ -82,7 +82,7 @@ void AttendanceReporter::getPosition()
     auto success = [self, hold, session](BaseRequest *request) {
         if (!self)
             return;
-        const AnswerEnvelope answer = AnswerEnvelope::decode(request->responseString());
+        const AnswerEnvelope answer = AnswerEnvelope::decode(request->responseJson());
         if (!answer.succeeded()) {
             qCInfo(lcApp).noquote() << "attendance interval refused:" << answer.status() << answer.statusInfo();
             return;
@@ -180,7 +180,7 @@ void AttendanceReporter::getUserLoacation()
     m_lastReported = m_newest;
 
     auto success = [](BaseRequest *request) {
-        const AnswerEnvelope answer = AnswerEnvelope::decode(request->responseString());
+        const AnswerEnvelope answer = AnswerEnvelope::decode(request->responseJson());
         Log::system(answer.statusInfo());
     };
     auto failure = [](BaseRequest *request) {

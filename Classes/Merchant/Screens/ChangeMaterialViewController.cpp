@@ -401,13 +401,13 @@ QString ChangeMaterialViewController::missingText(const QString &part)
 
 void ChangeMaterialViewController::askOnSite()
 {
-    auto *alert = new AlertView(SiteQuestions::OnSiteTitle, QString(), QStringLiteral("否"), {QStringLiteral("是")});
+    auto *alert = AlertView::yesNoQuestion(SiteQuestions::OnSiteTitle);
     alert->setTag(OnSiteAlertTag);
     m_onSiteAlert = alert;
     connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) {
         if (alert->tag() != OnSiteAlertTag)
             return;
-        m_isPostGps = alert->buttonTitleAtIndex(index) == QStringLiteral("是");
+        m_isPostGps = index == AlertView::YesIndex;
         Postup();
     });
     alert->show();

@@ -1,5 +1,6 @@
 #include "ApplicationPhotos.h"
 
+#include "AnswerEnvelope.h"
 #include "ApplicationStore.h"
 #include "Log.h"
 #include "Paths.h"
@@ -9,6 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace {
 
@@ -36,6 +39,20 @@ QString ApplicationPhotos::documentTypesPath(const UserRecord &user, const QStri
     return QueryString::format(
         QStringLiteral("businessManage/getMerDocument?userId=%@&orgId=%@&actionId=%@&templetVersion=%@&orgCode=%@"),
         {user.userId(), user.orgId(), actionId, templetVersion, user.orgId()});
+}
+
+std::optional<QVariantList> ApplicationPhotos::documentTypes(const AnswerEnvelope &answer)
+{
+    const QJsonValue list = answer.jsonData();
+    if (!list.isArray())
+        return std::nullopt;
+    QVariantList types;
+    for (const QJsonValue &entry : list.toArray()) {
+        if (!entry.isObject())
+            return std::nullopt;
+        types << entry.toObject().toVariantMap();
+    }
+    return types;
 }
 
 QStringList ApplicationPhotos::fileNames() const
@@ -94,13 +111,14 @@ void ApplicationPhotos::didRetakeAs(const QString &fileName, const QString &newN
         m_taken << newName;
 }
 
-QStringList ApplicationPhotos::abandon()
+QStringList ApplicationPhotos::abandon(const QStringList &kept)
 {
     // Never a file a stored application names, whatever happened meanwhile.
     const QStringList held = ApplicationStore::photoNamesInUse();
     QStringList deleted;
     for (const QString &name : std::as_const(m_taken)) {
-        if (held.contains(name) || m_stored.contains(name) || !PhotoFileName::isPhotograph(name))
+        if (held.contains(name) || m_stored.contains(name) || kept.contains(name)
+            || !PhotoFileName::isPhotograph(name))
             continue;
         const QString path = Paths::documentFile(name);
         if (path.isEmpty() || !QFileInfo::exists(path))

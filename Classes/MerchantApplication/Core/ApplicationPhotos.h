@@ -7,6 +7,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <optional>
+
+class AnswerEnvelope;
 class UserRecord;
 
 // The photographs of the one application the collection form has open, and what becomes of their
@@ -35,6 +38,10 @@ public:
     // "templetVersion"): a GET with an empty parameter dictionary, every value escaped.
     static QString documentTypesPath(const UserRecord &user, const QString &actionId, const QString &templetVersion);
 
+    // The document types of that request's answer: its "jsonData" records, in order. None when
+    // the list is absent, null or holds anything but records: the section cannot show it.
+    static std::optional<QVariantList> documentTypes(const AnswerEnvelope &answer);
+
     qint64 operatingFlag() const { return m_flag; }
     QString recordId() const { return m_recordId; }
     // The records as the form saves them, in the order taken.
@@ -58,8 +65,9 @@ public:
     void didRetakeAs(const QString &fileName, const QString &newName);
 
     // The form is left without saving: the files taken since it opened are deleted, never one
-    // the store holds. Returns the names deleted.
-    QStringList abandon();
+    // the store holds nor one of kept (what a submission's journal names). Returns the names
+    // deleted.
+    QStringList abandon(const QStringList &kept = {});
     // The store took the application: its files are the store's now.
     void saved();
 

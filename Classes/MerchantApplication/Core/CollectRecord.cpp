@@ -114,6 +114,51 @@ Collected collect(const Values &values, const MerInfo::Collector &user, const QD
     return out;
 }
 
+const QList<RequiredField> &requiredFields()
+{
+    using S = CollectSection;
+    static const QList<RequiredField> fields {
+        {"merInfo.merName", S::Base, "merNameField", "商户名称", 0},
+        {"merInfo.fProvinceID", S::Base, "provinceField", "所在省份", 0},
+        {"merInfo.fCityID", S::Base, "cityField", "所在城市", 0},
+        {"merInfo.fDistrictID", S::Base, "areaField", "所在区县", 0},
+        {"merInfo.fAddress", S::Base, "roadField", "街道", 0},
+        {"merInfo.fDoorNum", S::Base, "doorNumField", "门牌号", 0},
+        {"merInfo.people", S::Base, "peopleField", "联系人", 1},
+        {"merInfo.peoplePhone", S::Base, "peoplePhoneField", "联系电话", 1},
+        {"merApply.name", S::Apply, "nameField", "申请人"},
+        {"merApply.num", S::Apply, "numField", "申请台数"},
+        {"merApply.equipmentTypeId", S::Apply, "equipmentTypeIdField", "机具类型"},
+        {"merApply.MMCBig", S::Apply, "mmcBigField", "行业大类"},
+        {"merApply.MMCSmall", S::Apply, "mmcSmallField", "行业小类"},
+        {"merApply.MerType", S::Apply, "merTypeField", "商户类型"},
+        {"merApply.MerCess", S::Apply, "merCessField", "商户费率"},
+        {"merApply.MerCessOther", S::Apply, "merCessOtherField", "其他费率"},
+        {"merPhotoList", S::Photo, "", "照片"},
+        {"merInfo.terminalSN", S::Terminal, "terminalSNField", "终端序列号"},
+        {"merInfo.depositSN", S::Terminal, "depositSNField", "押金单号"},
+        {"merInfo.terminalServiceSN", S::Terminal, "terminalServiceSNField", "服务协议号"},
+    };
+    return fields;
+}
+
+std::optional<RequiredField> requiredField(const QString &key)
+{
+    for (const RequiredField &field : requiredFields())
+        if (field.key == key)
+            return field;
+    return std::nullopt;
+}
+
+QString missingLabels(const QStringList &missing)
+{
+    QStringList labels;
+    for (const RequiredField &field : requiredFields())
+        if (missing.contains(field.key))
+            labels << field.label;
+    return labels.join(QStringLiteral("、"));
+}
+
 TreatyInfo treatyInfo(const QString &recordId, const Collected &collected, const QDateTime &savedAt)
 {
     return TreatyInfo::collected(recordId, collected.merCollectDict, collected.status, savedAt);

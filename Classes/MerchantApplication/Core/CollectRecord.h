@@ -73,6 +73,23 @@ QStringList missingInBase(const MerInfo &info);
 QStringList missingInApply(const MerApply &apply);
 QStringList missingInTerminal(const MerInfo &info);
 
+// A required value as the form shows it: the key missing() names it by, its section, the name of
+// its control and the caption the user reads, and for the base section the page it is on.
+struct RequiredField
+{
+    QString key;
+    CollectSection section = CollectSection::Base;
+    QString control;
+    QString label;
+    int page = 0;
+};
+// Every required value, section by section, each section's in the order it shows them.
+const QList<RequiredField> &requiredFields();
+// The required value a missing() key names; none for a key that is none.
+std::optional<RequiredField> requiredField(const QString &key);
+// The captions of the missing values, in the order the form shows them ("商户名称、联系人").
+QString missingLabels(const QStringList &missing);
+
 // The application to store for flags 0 and 1: the collected dictionary under recordId, with
 // its status, merchant name and contact, stamped with the time of saving.
 TreatyInfo treatyInfo(const QString &recordId, const Collected &collected, const QDateTime &savedAt);

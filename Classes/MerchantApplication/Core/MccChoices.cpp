@@ -27,6 +27,7 @@ ChoiceCascade::Options listOptions()
     options.statusZeroIsEmpty = true;
     options.emptyClearsBelow = false;
     options.expiredInFailure = true;
+    options.choiceEmptiesBelow = true;
     options.afterChoice = {Preselect::heldOrFirst(), Preselect::heldOrFirst(), Preselect::heldOrFirst(),
                            Preselect::heldOrFirst()};
     return options;
@@ -152,6 +153,18 @@ bool MccChoices::choose(Choice choice, int row)
 {
     const Place at = place(choice);
     return at.cascade->choose(at.level, row);
+}
+
+std::optional<MccChoices::Choice> MccChoices::unchosenAbove(Choice choice) const
+{
+    if (choice <= MmcBig || choice > MerCess)
+        return std::nullopt;
+    for (int above = MmcBig; above < choice; ++above) {
+        const ChoiceCascade::Entry entry = this->choice(Choice(above));
+        if (entry.code.isEmpty() && entry.name.isEmpty())
+            return Choice(above);
+    }
+    return std::nullopt;
 }
 
 bool MccChoices::isLoading(Choice choice) const

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 // The six choice lists of the application section, free of any widget: the equipment types, the
 // merchant-category cascade (category class "pid" -> subclass name -> merchant type "Mcc" -> fee
@@ -16,8 +17,10 @@
 // - an arriving list shows the held entry (a refilled value, or the user's earlier choice) and
 //   takes the first entry only where nothing is held; the subclass and both fee rates have no
 //   codes, so a held name stays even when the list lacks it;
-// - a choice of the user never clears a field below it: the lists it sets off fill only empty
-//   fields, except the merchant type, which follows its held code;
+// - a choice of the user of another entry empties every level below it at once (the subclass,
+//   the merchant type and the fee rate, which belong to the entry he left), and the lists it
+//   sets off choose their first entries again, as the region cascade does; choosing the same
+//   entry again keeps what is below;
 // - status 0, and a status-1 answer without entries, is an empty list: no message; the subclass,
 //   the merchant type and the fee rate lose their choice (nothing below is touched), the
 //   equipment type, the category class and the other fee rate keep theirs; the cascade stops;
@@ -53,6 +56,11 @@ public:
     // The user chose row; the lists below it load for the new choice. False for a row not in
     // the list.
     bool choose(Choice choice, int row);
+
+    // The first level of the category cascade above choice that has nothing chosen or held (its
+    // list cannot come before that level is chosen); nothing when every level above has a choice
+    // and for the stand-alone lists.
+    std::optional<Choice> unchosenAbove(Choice choice) const;
 
     bool isLoading(Choice choice) const;
     bool isAnyLoading() const;

@@ -1,6 +1,7 @@
 #include "BatchUploadRunner.h"
 
 #include "AlertView.h"
+#include "ApplicationDraft.h"
 #include "ExitToLogin.h"
 #include "LocationManager.h"
 #include "PhotoUploadOverlay.h"
@@ -53,6 +54,11 @@ QString BatchUploadRunner::missingPhotosMessage(const QStringList &names)
     return QStringLiteral("以下申请的图片文件缺失，未上传，请重新拍照后再上传：\n%1").arg(names.join(QStringLiteral("、")));
 }
 
+QString BatchUploadRunner::incompleteMessage(const QStringList &applications)
+{
+    return QStringLiteral("以下申请信息不完整，不能上传，请补充后再上传：\n%1").arg(applications.join(QStringLiteral("\n")));
+}
+
 QString BatchUploadRunner::foreignFilesMessage(const QStringList &names)
 {
     return QStringLiteral("以下申请记录的图片不是本申请拍摄的照片文件，记录可能已损坏，未上传。请打开申请重新拍照保存后再上传：\n%1")
@@ -81,6 +87,13 @@ void BatchUploadRunner::treatySubmit(const QStringList &recordIds)
         return;
     // The batch is what was ticked when the upload was asked for.
     const QStringList ids = recordIds;
+    // An incomplete application cannot go: the user hears which and what it lacks before being
+    // asked for the network.
+    if (const QStringList incomplete = ApplicationDraft::incompleteStored(ids); !incomplete.isEmpty()) {
+        auto *alert = new AlertView(IncompleteTitle, incompleteMessage(incomplete), QStringLiteral("确定"));
+        alert->show();
+        return;
+    }
     // The batch goes with the list's fix; a list without one gets a fresh one while the sheet is
     // up, which ends with the batch's start (or the list).
     if ((!m_listFix || m_listFix().isEmpty()) && !m_location) {

@@ -37,7 +37,8 @@ public:
     using ListFix = std::function<QVariantMap()>;
     BatchUploadRunner(ViewController *screen, ListFix listFix);
 
-    // Asks for the network, then uploads these applications. Nothing while a batch of this list
+    // Asks for the network, then uploads these applications; an incomplete one among them is
+    // named at once instead. Nothing while a batch of this list
     // is out (the overlay covers the list then anyway).
     void treatySubmit(const QStringList &recordIds);
     bool isRunning() const { return m_running.isBusy(); }
@@ -50,6 +51,9 @@ public:
     // submission's does.
     static QString inDoubtMessage(const QStringList &names, bool answerLost);
     static QString foreignFilesMessage(const QStringList &names);
+    // Applications saved incomplete, each with what it lacks.
+    static QString incompleteMessage(const QStringList &applications);
+    static inline const QString IncompleteTitle = QStringLiteral("信息不完整");
     static inline const QString MissingPhotosTitle = QStringLiteral("图片缺失");
     static inline const QString ForeignFilesTitle = QStringLiteral("图片文件无效");
 

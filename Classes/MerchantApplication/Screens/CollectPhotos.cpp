@@ -6,27 +6,26 @@
 #include "ScreenRequest.h"
 #include "ViewController.h"
 
-#include <QTimer>
-
 namespace {
 
 constexpr double FailureDelay = 0.5;
+constexpr double LockedDelay = 1.5;
 
 } // namespace
 
-CollectPhotos::CollectPhotos(ViewController *form, MerPhotoView *section, ProgressHud *hud, qint64 operatingFlag,
-                             const QString &recordId, const QVariantList &merPhotoList, const UserRecord &user,
-                             std::function<void()> exitToBefore)
+CollectPhotos::CollectPhotos(ViewController *form, MerPhotoView *section, ProgressHud *hud, ApplicationDraft *draft,
+                             const UserRecord &user)
     : QObject(form)
     , m_form(form)
     , m_section(section)
     , m_hud(hud)
-    , m_photos(operatingFlag, recordId, merPhotoList)
+    , m_draft(draft)
     , m_owner(new PhotoOwner(form, this))
     , m_user(user)
-    , m_exitToBefore(std::move(exitToBefore))
 {
     setObjectName(QStringLiteral("CollectPhotos"));
+    if (m_section)
+        connect(m_section, &MerPhotoView::noteTapped, this, &CollectPhotos::retryDocumentTypes);
 }
 
 CollectPhotos::~CollectPhotos()
@@ -39,49 +38,67 @@ void CollectPhotos::firstVisit(const QVariant &actionId, const QVariant &templet
     if (m_visited)
         return;
     m_visited = true;
+    m_actionId = AnswerEnvelope::textOf(actionId);
+    m_templetVersion = AnswerEnvelope::textOf(templetVersion);
     if (m_section)
-        m_section->setMerPhotoList(m_photos.merPhotoList());
-    requestDocumentTypes(actionId, templetVersion);
+        m_section->setMerPhotoList(m_draft->photos().merPhotoList());
+    requestDocumentTypes();
     if (m_form && m_form->isAppeared())
         m_owner->startObserving();
 }
 
-void CollectPhotos::requestDocumentTypes(const QVariant &actionId, const QVariant &templetVersion)
+void CollectPhotos::requestDocumentTypes()
 {
+    if (m_section)
+        m_section->showNote(QString(), false);
     ScreenRequest request;
-    request.path = ApplicationPhotos::documentTypesPath(m_user, AnswerEnvelope::textOf(actionId),
-                                                        AnswerEnvelope::textOf(templetVersion));
-    // Only a failed request's -1 ends the sign-in; a -1 in an answer closes the form like any
-    // other refusal.
-    request.whenExpired = RemoteCall::WhenExpired::Refused;
+    request.path = ApplicationPhotos::documentTypesPath(m_user, m_actionId, m_templetVersion);
+    request.hideDelay = FailureDelay;
+    request.oneAtATime = &m_typesQuery;
+    // -1 ends the sign-in, also in the text of a failed request.
     request.expiredInFailure = true;
     QPointer<CollectPhotos> self(this);
     request.onSuccess = [self](const AnswerEnvelope &answer) {
         if (!self)
             return;
+        const std::optional<QVariantList> types = ApplicationPhotos::documentTypes(answer);
+        if (!types) {
+            // A list that is not one cannot be shown; it is asked for again like a failure.
+            self->typesNotThere(AnswerEnvelope::requestFailedText());
+            return;
+        }
         if (self->m_hud && self->m_hud->isShowing())
             self->m_hud->hide(true);
+        self->m_typesLoaded = true;
         if (!self->m_section)
             return;
-        self->m_section->setDocumentTypeList(answer.list().toVariantList());
+        self->m_section->setDocumentTypeList(*types);
         self->m_section->buildView();
     };
-    // Without its document types the section cannot be filled in: the form closes, as it would
-    // with its photographs untouched.
-    request.onRefused = [self](const AnswerEnvelope &) {
-        if (!self)
-            return;
-        if (self->m_hud)
-            self->m_hud->hide(true);
-        self->m_exitToBefore();
+    // Without its document types the section cannot be filled in, but everything else the form
+    // holds stays: the section says so and a tap on it asks again.
+    request.onRefused = [self](const AnswerEnvelope &answer) {
+        if (self)
+            self->typesNotThere(answer.failureText(AnswerEnvelope::requestFailedText()));
     };
     request.onFailure = [self](const QString &) {
-        if (!self)
-            return;
-        showOverlayText(self->m_hud, AnswerEnvelope::requestFailedText(), FailureDelay);
-        QTimer::singleShot(int(FailureDelay * 1000), self, [self] { self->m_exitToBefore(); });
+        if (self)
+            self->typesNotThere(AnswerEnvelope::requestFailedText());
     };
     sendScreenRequest(m_form, m_hud, request);
+}
+
+void CollectPhotos::typesNotThere(const QString &text)
+{
+    showOverlayText(m_hud, text, FailureDelay);
+    if (m_section)
+        m_section->showNote(MerPhotoView::LoadFailedNote, true);
+}
+
+void CollectPhotos::retryDocumentTypes()
+{
+    if (!m_typesLoaded && !m_typesQuery.isBusy())
+        requestDocumentTypes();
 }
 
 void CollectPhotos::setFormShown(bool shown)
@@ -100,30 +117,46 @@ bool CollectPhotos::prepareForSegue(StoryboardSegue &segue, QObject *sender)
 void CollectPhotos::abandon()
 {
     m_owner->stopObserving();
-    m_photos.abandon();
+    m_draft->abandon();
 }
 
 bool CollectPhotos::photoOwnerListsFile(const QString &fileName) const
 {
-    return m_photos.listsFile(fileName);
+    return m_draft->photos().listsFile(fileName) || m_draft->journalNames(fileName);
 }
 
 void CollectPhotos::photoOwnerDidTakePhoto(const QString &fileName, const QVariantMap &documentType)
 {
-    m_photos.didTake(fileName, documentType, {m_user.orgId(), m_user.userId(), m_user.serverUrl()});
+    if (ApplicationPhotos *photos = m_draft->editablePhotos())
+        photos->didTake(fileName, documentType, {m_user.orgId(), m_user.userId(), m_user.serverUrl()});
+    else
+        // Taken while the back end took the text: no submission names it, so no file is kept.
+        PhotoOwner::deleteDocumentFile(fileName);
 }
 
 bool CollectPhotos::photoOwnerDidRemovePhoto(const QString &fileName)
 {
-    return m_photos.didRemove(fileName);
+    // Locked meanwhile: the file stays, it is what the back end was told of.
+    ApplicationPhotos *photos = m_draft->editablePhotos();
+    return photos && photos->didRemove(fileName);
 }
 
 bool CollectPhotos::photoOwnerRetakesAsNewFile(const QString &fileName)
 {
-    return m_photos.retakesAsNewFile(fileName);
+    ApplicationPhotos *photos = m_draft->editablePhotos();
+    return !photos || photos->retakesAsNewFile(fileName);
 }
 
 void CollectPhotos::photoOwnerDidRetakePhotoAs(const QString &fileName, const QString &newName)
 {
-    m_photos.didRetakeAs(fileName, newName);
+    if (ApplicationPhotos *photos = m_draft->editablePhotos())
+        photos->didRetakeAs(fileName, newName);
+}
+
+bool CollectPhotos::photoOwnerMayChangePhoto(const QString &)
+{
+    if (m_draft->editablePhotos())
+        return true;
+    showOverlayText(m_hud, ApplicationDraft::LockedText, LockedDelay);
+    return false;
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ApplicationPhotos.h"
+#include "ApplicationDraft.h"
 #include "PhotoOwner.h"
+#include "RemoteCall.h"
 #include "UserRecord.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+#include <QString>
 #include <QVariantList>
-
-#include <functional>
 
 class MerPhotoView;
 class ProgressHud;
@@ -20,7 +20,8 @@ class ViewController;
 // the slots answered (the source sheet, camera or library, the viewer with its removal and retake)
 // through the shared PhotoOwner, and what becomes of the files decided by ApplicationPhotos: a new
 // photograph never takes another application's name, an edit changes nothing stored before it is
-// saved, and leaving deletes only what was taken since the form opened.
+// saved, leaving deletes only what was taken since the form opened, and nothing changes once the
+// back end has the application (ApplicationDraft).
 //
 // The form makes it with the section, and calls it when the section first shows, when the form
 // appears or goes (the slots are answered only while it shows), from its prepareForSegue, when it
@@ -30,30 +31,30 @@ class CollectPhotos : public QObject, public PhotoOwnerDelegate
     Q_OBJECT
 
 public:
-    // user: the signed-in user's record as the form read it. exitToBefore: closes the form without touching the photographs (the document types were
-    // refused or did not come).
-    CollectPhotos(ViewController *form, MerPhotoView *section, ProgressHud *hud, qint64 operatingFlag,
-                  const QString &recordId, const QVariantList &merPhotoList, const UserRecord &user,
-                  std::function<void()> exitToBefore);
+    // draft: the form's application, whose photographs these are (it outlives this object).
+    // user: the signed-in user's record as the form read it.
+    CollectPhotos(ViewController *form, MerPhotoView *section, ProgressHud *hud, ApplicationDraft *draft,
+                  const UserRecord &user);
     ~CollectPhotos() override;
 
     // The records as the form saves them, in the order taken.
-    QVariantList merPhotoList() const { return m_photos.merPhotoList(); }
-    const ApplicationPhotos &photos() const { return m_photos; }
+    QVariantList merPhotoList() const { return m_draft->photos().merPhotoList(); }
+    const ApplicationPhotos &photos() const { return m_draft->photos(); }
     PhotoOwner *owner() const { return m_owner; }
     bool visited() const { return m_visited; }
 
     // The section shows for the first time: it gets its records and asks for the document types
-    // of the template's photo entry; the slots are answered from then on.
+    // of the template's photo entry; the slots are answered from then on. Types that are refused,
+    // do not come or are no list leave the form as it is: the overlay says why and the section's
+    // note asks again when tapped.
     void firstVisit(const QVariant &actionId, const QVariant &templetVersion);
     // The form appears (true) or goes (false): a picker or the viewer covers it too.
     void setFormShown(bool shown);
     // For the form's prepareForSegue: true when it was the viewer's segue.
     bool prepareForSegue(StoryboardSegue &segue, QObject *sender);
-    // The back button: the photographs taken since the form opened go; nothing stored changes.
+    // The back button: the photographs taken since the form opened go; nothing stored or named
+    // by a submission changes.
     void abandon();
-    // The store took the application.
-    void saved() { m_photos.saved(); }
 
     // PhotoOwnerDelegate
     bool photoOwnerListsFile(const QString &fileName) const override;
@@ -61,16 +62,23 @@ public:
     bool photoOwnerDidRemovePhoto(const QString &fileName) override;
     bool photoOwnerRetakesAsNewFile(const QString &fileName) override;
     void photoOwnerDidRetakePhotoAs(const QString &fileName, const QString &newName) override;
+    // No change once the back end has the application: the overlay says why.
+    bool photoOwnerMayChangePhoto(const QString &fileName) override;
 
 private:
-    void requestDocumentTypes(const QVariant &actionId, const QVariant &templetVersion);
+    void requestDocumentTypes();
+    void typesNotThere(const QString &text);
+    void retryDocumentTypes();
 
     QPointer<ViewController> m_form;
     QPointer<MerPhotoView> m_section;
     QPointer<ProgressHud> m_hud;
-    ApplicationPhotos m_photos;
+    ApplicationDraft *m_draft;
     PhotoOwner *m_owner;
     UserRecord m_user;
-    std::function<void()> m_exitToBefore;
+    QString m_actionId;
+    QString m_templetVersion;
+    OneAtATime m_typesQuery;
     bool m_visited = false;
+    bool m_typesLoaded = false;
 };

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "ApplicationDraft.h"
+#include "CollectKeyboard.h"
 #include "CollectPhotos.h"
 #include "CollectRecord.h"
 #include "CollectTemplate.h"
-#include "MerBaseView.h"
+#include "CollectSections.h"
 #include "MerApplyView.h"
+#include "MerBaseView.h"
 #include "MerPhotoView.h"
 #include "MerTerminalView.h"
+#include "ProgressHud.h"
 #include "SegmentedControl.h"
 #include "TreatyInfo.h"
 #include "UserRecord.h"
@@ -18,9 +22,10 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <optional>
+
 class KeyboardLift;
-class ProgressHud;
-class QLineEdit;
+class QLabel;
 class QPushButton;
 class QScrollArea;
 
@@ -33,11 +38,14 @@ class QScrollArea;
 // returned one back ("协议上传").
 //
 // Nothing is lost on a failure: a template that does not come leaves the form to ask again, a
-// store that cannot be written says so and keeps everything typed. Saving reads the sections'
-// values; what is saved and whether it is complete is CollectRecord's.
+// store that cannot be written says so and keeps everything typed. The application itself, what
+// is saved or sent and whether it may still change, is the ApplicationDraft's: the form binds its
+// sections to it and says what came of it. Once the back end has the application its sections
+// show read-only and every change is refused with ApplicationDraft::LockedText.
 //
-// Openers hand over "operatingFlag" and, for flags 1 and 2, "treatyInfo" (the application's
-// dictionary form) before the form loads.
+// Openers hand over "operatingFlag" 0 for a new application, or "recordId" (openStored) with the
+// stored application's id, or call openReturned() with the returned application, before the form
+// loads.
 //
 // Widget names: "headScrollView", "segmentedControl", "submitBtn", "rebackBtn" (the bar's back
 // button), the sections by their class names.
@@ -45,22 +53,24 @@ class CollectViewController : public ViewController, public MerBaseViewDelegate
 {
     Q_OBJECT
     Q_PROPERTY(qint64 operatingFlag READ operatingFlag WRITE setOperatingFlag)
-    Q_PROPERTY(QVariantMap treatyInfo READ treatyInfoDictionary WRITE setTreatyInfoDictionary)
+    Q_PROPERTY(QString recordId READ recordId WRITE openStored)
 
 public:
     explicit CollectViewController(QWidget *parent = nullptr);
     ~CollectViewController() override;
 
-    qint64 operatingFlag() const { return qint64(m_operatingFlag); }
+    qint64 operatingFlag() const { return qint64(flag()); }
+    // 0 opens a new application; the others come with openStored() and openReturned().
     void setOperatingFlag(qint64 flag);
-    OperatingFlag flag() const { return m_operatingFlag; }
-    QVariantMap treatyInfoDictionary() const { return m_treatyInfo.toDictionary(); }
-    void setTreatyInfoDictionary(const QVariantMap &treatyInfo);
+    OperatingFlag flag() const { return m_draft ? m_draft->flag() : OperatingFlag::New; }
+    // The stored application with that id, read from the store as it is now.
+    void openStored(const QString &recordId);
+    // An application the back office returned, and why (shown at the top of the form).
+    void openReturned(const TreatyInfo &returned, const QString &returnReason = QString());
 
-    QString recordId() const { return m_recordId; }
-    // The application as last collected (flags 1 and 2: as handed over until the first save).
-    QVariantMap merCollectDict() const { return m_merCollectDict; }
-    QVariantList merPhotoList() const { return m_merPhotoList; }
+    // The application being collected; none until it is opened.
+    const ApplicationDraft *draft() const { return m_draft ? &*m_draft : nullptr; }
+    QString recordId() const { return m_draft ? m_draft->recordId() : QString(); }
     QList<CollectTemplate::Entry> templateList() const { return m_templateList; }
     // The section views, one per template entry the form has a section for, in template order.
     QList<QWidget *> allViewList() const;
@@ -68,14 +78,15 @@ public:
     QScrollArea *headScrollView() const { return m_headScrollView; }
     SegmentedControl *segmentedControl() const { return m_segmented; }
     QPushButton *submitBtn() const { return m_submitBtn; }
-    ProgressHud *waitHud() const;
-    KeyboardLift *keyboardLift() const { return m_keyboardLift; }
-    MerBaseView *baseView() const { return m_baseView; }
-    MerApplyView *applyView() const { return m_applyView; }
-    MerPhotoView *photoView() const { return m_photoView; }
-    CollectPhotos *photos() const { return m_photos; }
-    MerTerminalView *terminalView() const { return m_terminalView; }
-    int selectedSection() const;
+    QLabel *returnReasonLabel() const { return m_reasonLabel; }
+    ProgressHud *waitHud() const { return m_waitHud; }
+    KeyboardLift *keyboardLift() const { return m_keyboard ? m_keyboard->lift() : nullptr; }
+    MerBaseView *baseView() const { return m_sections ? m_sections->base() : nullptr; }
+    MerApplyView *applyView() const { return m_sections ? m_sections->apply() : nullptr; }
+    MerPhotoView *photoView() const { return m_sections ? m_sections->photoView() : nullptr; }
+    CollectPhotos *photos() const { return m_sections ? m_sections->photos() : nullptr; }
+    MerTerminalView *terminalView() const { return m_sections ? m_sections->terminal() : nullptr; }
+    int selectedSection() const { return m_segmented ? m_segmented->selectedSegmentIndex() : -1; }
 
     // What the form would save now.
     CollectRecord::Collected collected() const;
@@ -102,48 +113,32 @@ protected:
     virtual void sendReturnedApplication(const CollectRecord::Collected &collected);
 
 private:
-    struct Section
-    {
-        CollectTemplate::Entry entry;
-        QPointer<QWidget> view;
-    };
-
     void buildView();
-    QWidget *makeSection(const CollectTemplate::Entry &entry);
-    void initUpdateView();
     void showHint();
     void buttonTapped();
+    // The base section shows, on a page before its last.
+    bool baseHasNextPage() const;
     void updateButton();
-    void firstVisit(CollectSection section);
     void layoutScreen();
-    QRect sectionFrame() const;
-    // The form's keyboard rules for one of its text controls.
-    void watchTextControl(QWidget *control);
-    void fieldReturned(QLineEdit *field);
+    // The re-send is refused: the first missing field is named and opened.
+    void refuseIncomplete(const QStringList &missing);
+    void discard();
     void leave();
 
-    OperatingFlag m_operatingFlag = OperatingFlag::New;
-    TreatyInfo m_treatyInfo;
-    QString m_recordId;
-    QVariantMap m_merCollectDict;
-    QVariantList m_merPhotoList;
+    std::optional<ApplicationDraft> m_draft;
+    // Why a stored application could not be opened; the form says so and goes back.
+    StoreError m_openFailure = StoreError::None;
     UserRecord m_userInfo;
     QList<CollectTemplate::Entry> m_templateList;
-    QList<Section> m_sections;
-    bool m_applyFlag = false;
-    bool m_photoFlag = false;
     bool m_templateLoading = false;
 
     QScrollArea *m_headScrollView = nullptr;
     QWidget *m_headContent = nullptr;
     QPointer<SegmentedControl> m_segmented;
     QPushButton *m_submitBtn = nullptr;
+    QLabel *m_reasonLabel = nullptr;
     QPointer<ProgressHud> m_waitHud;
-    KeyboardLift *m_keyboardLift = nullptr;
-    QPointer<MerBaseView> m_baseView;
-    QPointer<MerApplyView> m_applyView;
-    QPointer<MerPhotoView> m_photoView;
-    // The photo section's photographs and files, with the section.
-    QPointer<CollectPhotos> m_photos;
-    QPointer<MerTerminalView> m_terminalView;
+    CollectKeyboard *m_keyboard = nullptr;
+    // Made with the template.
+    QPointer<CollectSections> m_sections;
 };

@@ -8,10 +8,10 @@
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
 #include "Theme.h"
+#include "TouchScroll.h"
 
 #include <QLabel>
 #include <QScrollArea>
-#include <QScroller>
 
 namespace {
 
@@ -41,6 +41,17 @@ using Theme::systemFont;
 
 // How long a text of the lists stays in the overlay.
 constexpr double TextSeconds = 0.5;
+
+// How long a hint on what to choose first stays: long enough to read.
+constexpr double HintSeconds = 1.5;
+
+QString labelOfTag(int tag)
+{
+    for (const Row &row : Rows)
+        if (row.tag == tag)
+            return QString::fromUtf8(row.label);
+    return {};
+}
 
 MccChoices::Choice choiceOfTag(int fieldTag)
 {
@@ -110,7 +121,7 @@ void MerApplyView::buildFields()
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setWidgetResizable(false);
-    QScroller::grabGesture(m_scrollView->viewport(), QScroller::TouchGesture);
+    TouchScroll::enable(m_scrollView);
     m_contentView = new QWidget;
     m_contentView->setObjectName(QStringLiteral("contentView"));
     m_contentView->setAutoFillBackground(true);
@@ -324,6 +335,18 @@ void MerApplyView::openList(int index)
         showAskingAgain(m_waitHud);
         m_choices->retry(choice);
         return;
+    }
+    // An empty list because the level above has no choice yet, or because it is on its way, is
+    // not "no data": say what to do instead.
+    if (m_choices->names(choice).isEmpty()) {
+        if (const std::optional<MccChoices::Choice> missing = m_choices->unchosenAbove(choice)) {
+            showOverlayText(m_waitHud, QStringLiteral("请先选择%1").arg(labelOfTag((*missing + 1) * 100)), HintSeconds);
+            return;
+        }
+        if (m_choices->isLoading(choice)) {
+            showAskingAgain(m_waitHud);
+            return;
+        }
     }
     const int fieldTag = (index + 1) * 100;
     openChoiceList(m_selectViews[index], m_choices->names(choice), m_choiceFields[index]->title(),

@@ -29,9 +29,10 @@ using MerApplyViewDelegate = MerBaseViewDelegate;
 // the other fee rate stand alone.
 //
 // A held value (a refilled application) is kept while its list loads and titles its field when the
-// list has it; the answers a choice sets off fill only empty fields, except the merchant type,
-// which follows its held code. A failed or refused list keeps the section and everything in it:
-// a touch on its field asks again.
+// list has it. A user's new choice in the cascade empties the fields below it at once and their
+// new lists choose their first entries. A failed or refused list keeps the section and everything
+// in it: a touch on its field asks again. A field whose list cannot come yet (a level above
+// without a choice, or the list on its way) says so instead of showing an empty list.
 //
 // The section checks no value and keeps no record: the form reads values() and writes setValues().
 class MerApplyView : public QWidget, public DIYSelectFieldDelegate, public DIYSelectViewDelegate

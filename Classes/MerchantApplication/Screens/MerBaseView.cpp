@@ -11,7 +11,9 @@
 #include "ProgressHud.h"
 #include "SearchDatePicker.h"
 #include "Theme.h"
+#include "TouchScroll.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +21,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
+#include <QStyle>
+#include <QTimer>
+#include <QWheelEvent>
 
 // The dots under the pages: where the user is, and (a tap on a dot) a way there without a swipe.
 class MerBasePageDots : public QWidget
@@ -122,18 +127,6 @@ const QList<Row> &rows()
     return rows;
 }
 
-// The fields whose Return moves on to the next field (the form follows this property).
-const QStringList &nextFields()
-{
-    static const QStringList names {
-        QStringLiteral("merNameField"),    QStringLiteral("merIntroField"),   QStringLiteral("doorNumField"),
-        QStringLiteral("fAddressOtherField"), QStringLiteral("peopleField"),  QStringLiteral("fPersonField"),
-        QStringLiteral("fBankCountField"), QStringLiteral("fBankNumField"),   QStringLiteral("fBankNameField"),
-        QStringLiteral("cLicenseNumField"), QStringLiteral("cTaxCerNumField"), QStringLiteral("cOrgNumField"),
-    };
-    return names;
-}
-
 const char *const PageTitles[MerBaseView::PageCount] = {"商户及地址", "联系人", "结算账户", "证照信息"};
 
 // Page geometry: the rows of every section, a taller remark, and the dots under the pages.
@@ -194,9 +187,24 @@ void MerBaseView::buildPages()
     m_contentView = new QWidget;
     m_contentView->setObjectName(QStringLiteral("contentView"));
     m_scrollView->setWidget(m_contentView);
-    QScroller::grabGesture(m_scrollView->viewport(), QScroller::TouchGesture);
+    TouchScroll::enable(m_scrollView);
+    // The pager turns whole pages only: a horizontal wheel (or a touchpad's swipe) turns one, and
+    // whatever else moves it (a drag let go halfway, the focus moving to a field on another
+    // page) ends on a page.
+    m_scrollView->viewport()->installEventFilter(this);
+    m_settle = new QTimer(this);
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(0);
+    connect(m_settle, &QTimer::timeout, this, &MerBaseView::settleOnPage);
+    connect(QScroller::scroller(m_scrollView->viewport()), &QScroller::stateChanged, this,
+            [this](QScroller::State state) {
+                if (state == QScroller::Inactive)
+                    m_settle->start();
+            });
     connect(m_scrollView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         m_pageDots->setCurrent(currentPage());
+        if (QScroller::scroller(m_scrollView->viewport())->state() == QScroller::Inactive)
+            m_settle->start();
     });
 
     static const char *const scrollerNames[PageCount] = {"shScrollView", "lxrScrollView", "cwScrollView", "zjScrollView"};
@@ -208,7 +216,7 @@ void MerBaseView::buildPages()
         scroller->setFrameShape(QFrame::NoFrame);
         scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroller->setWidgetResizable(false);
-        QScroller::grabGesture(scroller->viewport(), QScroller::TouchGesture);
+        TouchScroll::enable(scroller);
         auto *content = new QWidget;
         content->setObjectName(QLatin1String(contentNames[page]));
         content->setAutoFillBackground(true);
@@ -241,7 +249,6 @@ void MerBaseView::buildPages()
             auto *field = new DIYTextField(content);
             field->setFont(systemFont(16));
             field->setPlaceholderText(QString::fromUtf8(row.placeholder));
-            field->setProperty("returnKeyNext", nextFields().contains(QLatin1String(row.name)));
             m_inputControls.append(field);
             control = field;
             break;
@@ -303,8 +310,15 @@ void MerBaseView::layoutPages()
         QScrollArea *scroller = m_pageScrollers.at(page);
         scroller->setGeometry(page * w, 0, w, h);
         QWidget *content = m_pageContents.at(page);
-        // A page taller than the section scrolls; a shorter one fills it and does not.
-        content->resize(w, std::max(h, m_pageHeights.at(page)));
+        // A page taller than the section scrolls; a shorter one fills it and does not. Beside a
+        // scrolling page's bar the content is only as wide as the view the bar leaves: wider, it
+        // would move sideways under a drag meant to turn the page.
+        const bool scrolls = m_pageHeights.at(page) > h;
+        QScrollBar *bar = scroller->verticalScrollBar();
+        const int barWidth = scrolls && !scroller->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar)
+            ? scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar)
+            : 0;
+        content->resize(w - barWidth, std::max(h, m_pageHeights.at(page)));
         for (QWidget *child : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (child->objectName() == QLatin1String("pageHint")) {
                 child->setGeometry(FieldX, HeadingTop, fieldWidth, HeadingHeight);
@@ -345,6 +359,50 @@ void MerBaseView::showPage(int page)
     page = std::clamp(page, 0, PageCount - 1);
     m_scrollView->horizontalScrollBar()->setValue(page * width());
     m_pageDots->setCurrent(page);
+}
+
+bool MerBaseView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Wheel || watched != m_scrollView->viewport())
+        return QWidget::eventFilter(watched, event);
+    // Reaches the pager when the page under the pointer did not take it. Sideways, it turns one
+    // page per notch (a touchpad's swipe, many small steps, turns one page per swipe); up and
+    // down it has nothing to move.
+    const auto *wheel = static_cast<QWheelEvent *>(event);
+    const QPoint delta = wheel->angleDelta();
+    if (std::abs(delta.x()) > std::abs(delta.y())) {
+        if (!m_wheelQuiet.isValid() || m_wheelQuiet.elapsed() > WheelPauseMs || wheel->phase() == Qt::ScrollBegin) {
+            m_wheelTravel = 0;
+            m_wheelTurned = false;
+        }
+        m_wheelQuiet.start();
+        m_wheelTravel += delta.x();
+        if (std::abs(m_wheelTravel) >= WheelNotch && !m_wheelTurned) {
+            m_wheelTurned = true;
+            showPage(currentPage() + (m_wheelTravel < 0 ? 1 : -1));
+        }
+        if (wheel->phase() == Qt::ScrollEnd || wheel->phase() == Qt::NoScrollPhase) {
+            m_wheelTravel = 0;
+            m_wheelTurned = false;
+        }
+    }
+    return true;
+}
+
+void MerBaseView::settleOnPage()
+{
+    if (QScroller::scroller(m_scrollView->viewport())->state() != QScroller::Inactive)
+        return;
+    const int w = std::max(1, width());
+    const int x = m_scrollView->horizontalScrollBar()->value();
+    if (x % w == 0)
+        return;
+    // The page of the field in focus, when the focus moved the pager; the nearest page otherwise.
+    int page = currentPage();
+    for (int p = 0; p < PageCount; ++p)
+        if (QApplication::focusWidget() && m_pageContents.at(p)->isAncestorOf(QApplication::focusWidget()))
+            page = p;
+    showPage(page);
 }
 
 DIYTextField *MerBaseView::textField(const QString &objectName) const

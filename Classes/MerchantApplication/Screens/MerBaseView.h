@@ -10,6 +10,7 @@
 #include "RegionFields.h"
 #include "SearchDatePicker.h"
 
+#include <QElapsedTimer>
 #include <QGeoPositionInfo>
 #include <QList>
 #include <QPointer>
@@ -23,6 +24,7 @@ class MerBasePageDots;
 class ProgressHud;
 class QPlainTextEdit;
 class QScrollArea;
+class QTimer;
 
 // How the base-information section (and the application section, MerApplyViewDelegate) reaches
 // the collection form.
@@ -131,6 +133,7 @@ public Q_SLOTS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildPages();
@@ -140,6 +143,7 @@ private:
     void didUpdateToLocation(const QGeoPositionInfo &location);
     void didReverseGeocode(const GeocodedAddress &address);
     RegionCascade::Plan planForMode() const;
+    void settleOnPage();
 
     MerBaseViewDelegate *m_delegate = nullptr;
     bool m_isLocation = false;
@@ -159,6 +163,14 @@ private:
     QList<QWidget *> m_pageContents;
     QList<int> m_pageHeights;
     MerBasePageDots *m_pageDots = nullptr;
+    QTimer *m_settle = nullptr;
+    // A sideways wheel: the travel of the current swipe, whether it has turned its page, and the
+    // time since its last step (a pause starts a new swipe).
+    static constexpr int WheelNotch = 120;
+    static constexpr int WheelPauseMs = 300;
+    int m_wheelTravel = 0;
+    bool m_wheelTurned = false;
+    QElapsedTimer m_wheelQuiet;
     std::array<DIYSelectField *, RegionCascade::LevelCount> m_regionFields {};
     std::array<DIYSelectField *, 3> m_dateFields {};
     QPlainTextEdit *m_remarkText = nullptr;

@@ -4,8 +4,6 @@
 #include "ProgressHud.h"
 #include "SiteQuestions.h"
 #include "SubmissionEnding.h"
-#include "TreatyResend.h"
-#include "UserRecord.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -18,8 +16,8 @@ namespace {
 constexpr double TextEndingDelay = 0.3;
 constexpr int ClosingDelayMs = 500;
 
-void send(ViewController *form, ProgressHud *hud, const QVariantMap &merCollectDict, const QString &protocolId,
-          int uploadType, std::function<void()> back, bool resendInDoubt)
+void send(ViewController *form, ProgressHud *hud, const SubmissionJob::Order &order, std::function<void()> accepted,
+          std::function<void()> back)
 {
     const QPointer<ProgressHud> overlay(hud);
     if (hud) {
@@ -29,13 +27,16 @@ void send(ViewController *form, ProgressHud *hud, const QVariantMap &merCollectD
     }
     SubmissionJob::Callbacks callbacks;
     callbacks.showText = PhotoUploadOverlay::showIn(hud);
-    callbacks.textAccepted = [overlay](const SubmissionJob::Result &result) {
+    const QPointer<ViewController> screen(form);
+    callbacks.textAccepted = [screen, overlay, accepted](const SubmissionJob::Result &result) {
+        // What the back end took can no longer change on the form.
+        if (screen && accepted)
+            accepted();
         // The back end's word on the text, until the photographs' first text replaces it.
         if (overlay && result.textPosted && !result.statusInfo.isEmpty())
             overlay->setLabelText(result.statusInfo);
     };
-    const QPointer<ViewController> screen(form);
-    callbacks.finished = [screen, overlay, back, merCollectDict, protocolId, uploadType, hold = form->keepAlive()](
+    callbacks.finished = [screen, overlay, order, accepted, back, hold = form->keepAlive()](
                              const SubmissionJob::Result &result) {
         if (result.outcome == SubmissionJob::Outcome::Done) {
             // The registration's text stays readable before the form goes.
@@ -46,27 +47,27 @@ void send(ViewController *form, ProgressHud *hud, const QVariantMap &merCollectD
             return;
         }
         showSubmissionEnding(screen, overlay, result, TextEndingDelay, [=] {
-            if (screen)
-                send(screen, overlay, merCollectDict, protocolId, uploadType, back, true);
+            if (screen) {
+                SubmissionJob::Order again = order;
+                again.resendInDoubt = true;
+                send(screen, overlay, again, accepted, back);
+            }
         });
     };
-    SubmissionJob::Order order = TreatyResend::order(merCollectDict, protocolId, uploadType, UserRecord::stored());
-    order.resendInDoubt = resendInDoubt;
     SubmissionJob::start(order, form, std::move(callbacks));
 }
 
 } // namespace
 
-void run(ViewController *form, ProgressHud *hud, const QVariantMap &merCollectDict, const QString &protocolId,
+void run(ViewController *form, ProgressHud *hud, OrderFor order, std::function<void()> accepted,
          std::function<void()> back)
 {
-    if (!form)
+    if (!form || !order)
         return;
     const QPointer<ProgressHud> overlay(hud);
-    SiteQuestions::askNetwork(form, form, false,
-                              [form, overlay, merCollectDict, protocolId, back](const SiteQuestions::Answers &answers) {
-                                  send(form, overlay, merCollectDict, protocolId, answers.uploadType, back, false);
-                              });
+    SiteQuestions::askNetwork(form, form, false, [form, overlay, order, accepted, back](const SiteQuestions::Answers &answers) {
+        send(form, overlay, order(answers.uploadType), accepted, back);
+    });
 }
 
 } // namespace TreatyResendRunner

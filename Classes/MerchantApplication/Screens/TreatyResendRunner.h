@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QString>
-#include <QVariantMap>
+#include "SubmissionJob.h"
 
 #include <functional>
 
@@ -13,11 +12,15 @@ class ViewController;
 // form's overlay: "文字上传中" while the text travels, the back end's text once it took it, the
 // photo steps' own texts after. A refused text shows its text, a text without an answer "请求出错",
 // each for 0.3 s; -1 in any answer runs the expired sign-in; a second press while one runs is
-// told to wait. After the registration's text has been read (0.5 s) back() closes the form. Any
-// other ending leaves the form as it is, and the next press goes on where this one stopped.
+// told to wait. Once the back end has the text, accepted() locks the form. After the
+// registration's text has been read (0.5 s) back() closes the form. Any other ending leaves the
+// form as it is, and the next press goes on where this one stopped.
 namespace TreatyResendRunner {
 
-void run(ViewController *form, ProgressHud *hud, const QVariantMap &merCollectDict, const QString &protocolId,
+// order: the job's order for the network the user chose (0 intranet, 1 extranet).
+using OrderFor = std::function<SubmissionJob::Order(int uploadType)>;
+
+void run(ViewController *form, ProgressHud *hud, OrderFor order, std::function<void()> accepted,
          std::function<void()> back);
 
 } // namespace TreatyResendRunner

@@ -1,7 +1,7 @@
 #include "TreatyReturnViewController.h"
 
 #include "AnswerEnvelope.h"
-#include "HandOver.h"
+#include "CollectViewController.h"
 #include "Log.h"
 #include "ProgressHud.h"
 #include "ReturnedTreaty.h"
@@ -15,6 +15,7 @@
 #include "TickedListBar.h"
 #include "TouchScrollArea.h"
 #include "TreatyReturnActions.h"
+#include "TreatyListModel.h"
 #include "TreatyReturnListModel.h"
 #include "TreatyTableViewCell.h"
 #include "UserRecord.h"
@@ -194,18 +195,20 @@ void TreatyReturnViewController::rowTapped(int row, const QPoint &inRow)
 void TreatyReturnViewController::didSelectRow(int row)
 {
     const QString protocolId = ReturnedTreaty::protocolIdOf(m_model->row(row));
+    const QString reason = m_model->index(row).data(TreatyRows::ReasonRole).toString();
     ScreenRequest request;
     request.path = TreatyReturnActions::detail(UserRecord::stored(), protocolId);
     request.successLogPrefix = QStringLiteral("yes");
     request.oneAtATime = &m_detail;
     ScreenAnswers::showRefusals(request);
-    request.onSuccess = [this](const AnswerEnvelope &answer) {
+    request.onSuccess = [this, reason](const AnswerEnvelope &answer) {
         const QJsonValue merchantInfo = answer.value(QStringLiteral("merchantInfo"));
         if (!merchantInfo.isObject()) {
             showOverlayText(m_waitHud, AnswerEnvelope::requestFailedText(), AnswerDelay);
             return;
         }
         m_treatyInfo = ReturnedTreaty::treatyInfoOf(merchantInfo.toObject().toVariantMap());
+        m_returnReason = reason;
         performSegue(QStringLiteral("collectTreatySegue"), this);
     };
     // The answer carries no text of its own to tell.
@@ -219,7 +222,6 @@ void TreatyReturnViewController::prepareForSegue(StoryboardSegue &segue, QObject
 {
     if (segue.identifier() != QLatin1String("collectTreatySegue"))
         return;
-    ViewController *form = segue.destinationViewController();
-    HandOver::set(form, "operatingFlag", ReturnedOperatingFlag);
-    HandOver::set(form, "treatyInfo", m_treatyInfo.toDictionary());
+    if (auto *form = qobject_cast<CollectViewController *>(segue.destinationViewController()))
+        form->openReturned(m_treatyInfo, m_returnReason);
 }

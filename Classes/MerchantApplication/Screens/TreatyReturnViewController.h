@@ -75,6 +75,7 @@ private:
     TreatyReturnListModel *m_model = nullptr;
     TickedListBar *m_bar = nullptr;
     TreatyInfo m_treatyInfo;
+    QString m_returnReason; // of the application opened
     // One reopening at a time: a double tap opens one form.
     OneAtATime m_detail;
     OneAtATime m_delete;

@@ -158,7 +158,7 @@ void TreatyViewController::rowTapped(int row, const QPoint &inRow)
         alert->show();
         return;
     }
-    m_editing = record.toDictionary();
+    m_editing = record.id();
     performSegue(UpdateSegue, this);
 }
 
@@ -171,8 +171,9 @@ void TreatyViewController::prepareForSegue(StoryboardSegue &segue, QObject *)
 {
     ViewController *form = segue.destinationViewController();
     if (segue.identifier() == UpdateSegue) {
+        // The form reads the application from the store itself: what it edits is what is stored.
         HandOver::set(form, "operatingFlag", EditStored);
-        HandOver::set(form, "treatyInfo", m_editing);
+        HandOver::set(form, "recordId", m_editing);
     } else if (segue.identifier() == NewSegue) {
         HandOver::set(form, "operatingFlag", NewApplication);
     }

@@ -88,5 +88,5 @@ private:
     QPointer<BatchUploadRunner> m_upload;
     std::optional<SiteFix> m_gps;
     // The record the edit segue hands over.
-    QVariantMap m_editing;
+    QString m_editing; // the id of the application the form is opened for
 };

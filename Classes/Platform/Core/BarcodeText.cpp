@@ -63,11 +63,11 @@ std::optional<QString> fromUndeclaredBytes(const QByteArray &bytes)
             return text;
     if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }))
         return QString::fromLatin1(bytes);
+    if (std::optional<QString> text = strictUtf8(bytes))
+        return text;
     if (std::optional<QString> text = strictIconv("CP932", bytes))
         return text;
-    if (std::optional<QString> text = strictIconv("GB18030", bytes))
-        return text;
-    return strictUtf8(bytes);
+    return strictIconv("GB18030", bytes);
 }
 
 } // namespace BarcodeText

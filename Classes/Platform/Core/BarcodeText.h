@@ -11,9 +11,10 @@
 // sequence and the next is tried):
 //  1. a UTF-8 byte-order mark followed by UTF-8;
 //  2. plain ASCII;
-//  3. Shift-JIS (as Windows writes it: ASCII bytes stay ASCII);
-//  4. GB18030;
-//  5. UTF-8.
+//  3. UTF-8: text that is valid UTF-8 beyond ASCII is almost never meant as anything else, while
+//     the two legacy sets read nearly any run of high bytes (accented Latin as half-width kana);
+//  4. Shift-JIS (as Windows writes it: ASCII bytes stay ASCII);
+//  5. GB18030.
 // Bytes that none of them reads are no text (nullopt): the user is told, never shown mojibake.
 // A reading that yields private-use characters counts as no reading: those code points are how
 // both Shift-JIS and GB18030 pass on their user-defined areas, which no printer fills.

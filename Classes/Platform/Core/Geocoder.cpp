@@ -82,11 +82,23 @@ void HttpGeocoder::reverseGeocodeLocation(const QGeoCoordinate &coordinate)
     QNetworkRequest request{QUrl(requestUrl(m_baseUrl, m_apiKey, coordinate))};
     request.setTransferTimeout(TimeoutMs);
     request.setRawHeader("Accept", "application/json");
+    // The address asked carries the user's position and the service's key: a redirect is
+    // followed only within the service itself (same scheme, host and port), never to a stranger.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     // Only the service's address is logged: the position is the user's.
     qCInfo(lcNet).noquote() << "reverse geocoding at" << m_baseUrl << "key" << Log::maskedKey(m_apiKey);
     QNetworkReply *reply = m_network->get(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+    connect(reply, &QNetworkReply::redirected, this, [reply, asked = request.url()](const QUrl &to) {
+        if (to.scheme().compare(asked.scheme(), Qt::CaseInsensitive) == 0
+            && to.host().compare(asked.host(), Qt::CaseInsensitive) == 0 && to.port() == asked.port()) {
+            Q_EMIT reply->redirectAllowed();
+            return;
+        }
+        qCWarning(lcNet).noquote() << "reverse geocoding: a redirect to another server refused:" << to.host();
+        reply->abort();
+    });
 }
 
 void HttpGeocoder::cancel()

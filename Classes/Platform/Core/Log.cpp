@@ -140,6 +140,11 @@ bool isPersonalKey(const QString &key)
         // the legal representative's identity-card number.
         QLatin1StringView("bankcount"), QLatin1StringView("banknum"),  QLatin1StringView("cernum"),
         QLatin1StringView("cardno"),
+        // The settlement account's number and the merchant's address in the application's other
+        // spellings ("accountNo", "settlementaccntNo", "addr"), and the acquirer's client manager,
+        // a person.
+        QLatin1StringView("accountno"), QLatin1StringView("accntno"), QLatin1StringView("addr"),
+        QLatin1StringView("clientmanager"),
     };
     for (QLatin1StringView word : words)
         if (letters.contains(word))

@@ -38,7 +38,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
-#include <QUuid>
 
 namespace {
 
@@ -363,15 +362,15 @@ void CreateTemporaryTaskViewController::submit()
         return;
     }
     // From the questions to the end of the upload: a second "提交" does nothing.
-    m_submission.tryStart();
+    m_submission.guard().tryStart();
     auto answered = [this](const SiteQuestions::Answers &answers) {
         m_isPostGPS = answers.atSite;
         m_uploadImageNetType = answers.uploadType;
         send();
     };
-    auto cancelled = m_submission.finishing([] { });
+    auto cancelled = m_submission.guard().finishing([] { });
     // Once accepted, the on-site answer is the one the work order carried.
-    if (m_taskAccepted)
+    if (m_submission.isAccepted())
         SiteQuestions::askNetwork(this, m_photos->photoView(), m_isPostGPS, answered, cancelled);
     else
         SiteQuestions::ask(this, OnSiteAlertTag, m_photos->photoView(), answered, cancelled);
@@ -386,26 +385,17 @@ QVariantMap CreateTemporaryTaskViewController::getAllInfo(bool atSite) const
     return TemporaryTaskInfo::make(UserRecord::stored(), form, atSite, m_gps);
 }
 
-std::shared_ptr<SubmissionJournal> CreateTemporaryTaskViewController::journal()
-{
-    if (m_submissionKey.isEmpty())
-        m_submissionKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(JournalKind, m_submissionKey));
-}
-
 void CreateTemporaryTaskViewController::send(bool resendInDoubt)
 {
     const UserRecord user = UserRecord::stored();
     SubmissionJob::Order order;
-    order.caller = PhotoUploadJob::Caller::temporaryTask();
-    order.journal = journal();
     order.userInfo = user.fields();
     order.uploadType = m_uploadImageNetType;
     order.resendInDoubt = resendInDoubt;
     // A new record id for every upload.
     m_identifierString = PhotoUploadProtocol::newRecordId();
     order.recordId = m_identifierString;
-    if (!m_taskAccepted) {
+    if (!m_submission.isAccepted()) {
         order.text = {TemporaryTaskActions::temporaryTask(user), getAllInfo(m_isPostGPS), QStringLiteral("YES")};
         order.fileNames = m_photos->picArr();
         m_waitHud->setMode(ProgressHud::Mode::Indeterminate);
@@ -435,16 +425,14 @@ void CreateTemporaryTaskViewController::send(bool resendInDoubt)
     };
     auto accepted = [this](const SubmissionJob::Result &result) {
         // Accepted: from now on only the photographs travel, and they are what was sent.
-        m_taskAccepted = true;
         m_form->setEditable(false);
         m_photos->setEditable(false);
         if (result.textPosted)
             m_waitHud->setLabelText(QStringLiteral("文字上传成功"));
     };
-    SubmissionJob::start(order, this,
-                         {showText, accepted, [this, hold = keepAlive()](const SubmissionJob::Result &result) {
-                              submissionEnded(result);
-                          }});
+    m_submission.send(order, this, {showText, accepted, [this, hold = keepAlive()](const SubmissionJob::Result &result) {
+                                        submissionEnded(result);
+                                    }});
 }
 
 void CreateTemporaryTaskViewController::submissionEnded(const SubmissionJob::Result &result)
@@ -461,7 +449,7 @@ void CreateTemporaryTaskViewController::submissionEnded(const SubmissionJob::Res
             finishSubmission();
         return;
     }
-    m_submission.finish();
+    m_submission.guard().finish();
     // A failure is said at once.
     m_uploadSucceeded.invalidate();
     if (m_heldText)
@@ -470,7 +458,7 @@ void CreateTemporaryTaskViewController::submissionEnded(const SubmissionJob::Res
     // The photo steps said what went wrong; files and screen stay, and the next "提交" uploads
     // again.
     showSubmissionEnding(this, m_waitHud, result, RefusedDelay, [this] {
-        if (m_submission.tryStart())
+        if (m_submission.guard().tryStart())
             send(true);
     });
 }
@@ -482,7 +470,7 @@ bool CreateTemporaryTaskViewController::uploadSucceededShowing() const
 
 void CreateTemporaryTaskViewController::finishSubmission()
 {
-    m_submission.finish();
+    m_submission.guard().finish();
     m_photos->owner()->stopObserving();
     back();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SubmissionJob.h"
+#include "TaskSubmission.h"
 #include "TemporaryTaskInfo.h"
 #include "ViewController.h"
 
@@ -82,7 +82,7 @@ public:
     // The "uuid" of the last photo upload.
     QString identifierString() const { return m_identifierString; }
     // The back end has accepted the work order.
-    bool isTaskAccepted() const { return m_taskAccepted; }
+    bool isTaskAccepted() const { return m_submission.isAccepted(); }
     // How many of the two first answers (merchant and business types) are in.
     int firstAnswersIn() const { return m_firstAnswers; }
     bool isLoaded() const { return m_firstAnswers >= 2; }
@@ -125,8 +125,6 @@ private:
     void send(bool resendInDoubt = false);
     void submissionEnded(const SubmissionJob::Result &result);
     void finishSubmission();
-    // The journal of this screen's submission (one per work order, named when it first goes).
-    std::shared_ptr<SubmissionJournal> journal();
     // "图片上传成功" of the plain road is still being read.
     bool uploadSucceededShowing() const;
 
@@ -153,10 +151,9 @@ private:
     bool m_isPostGPS = false;
     int m_uploadImageNetType = 0;
     QString m_identifierString;
-    QString m_submissionKey;
-    bool m_taskAccepted = false;
-    // From the on-site question to the end of the upload: a second "提交" does nothing.
-    OneAtATime m_submission;
+    // One journal per work order, named when it first goes; from the on-site question to the end
+    // of the upload a second "提交" does nothing.
+    TaskSubmission m_submission {PhotoUploadJob::Caller::temporaryTask(), JournalKind};
     // Since "图片上传成功" showed on the plain road, and a registration text held back meanwhile.
     QElapsedTimer m_uploadSucceeded;
     std::optional<std::pair<QString, double>> m_heldText;

@@ -327,10 +327,9 @@ void MyTaskDetailViewController::getMyTask(int state)
 
 void MyTaskDetailViewController::execute()
 {
-    auto *alert = new AlertView(QStringLiteral("注意"), QStringLiteral("一旦执行便无法取消，是否继续？"),
-                                QStringLiteral("是"), {QStringLiteral("否")});
+    auto *alert = AlertView::yesNoQuestion(QStringLiteral("注意"), QStringLiteral("一旦执行便无法取消，是否继续？"));
     connect(alert, &AlertView::clickedButtonAtIndex, this, [this](int index) {
-        if (index == 0)
+        if (index == AlertView::YesIndex)
             performSegue(QStringLiteral("ContinueSegue"), nullptr);
     });
     alert->show();

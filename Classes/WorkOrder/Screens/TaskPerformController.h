@@ -4,45 +4,31 @@
 #include "MerchantSignDelegate.h"
 #include "PhotoFileName.h"
 #include "PhotoOwner.h"
-#include "PhotoSet.h"
-#include "SiteFix.h"
-#include "SubmissionJob.h"
+#include "TaskPerformPages.h"
+#include "TaskPerformSession.h"
 #include "ViewController.h"
 
 #include <QGeoPositionInfo>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
-#include <QVariantList>
 #include <QVariantMap>
 
-#include <memory>
-
-class DefineView;
-class FaultFeedBackView;
-class FeedBackInfoView;
 class KeyboardLift;
 class LocationManager;
-class PhotographView;
 class ProgressHud;
-class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class SegmentedControl;
 class TaskChoiceLists;
-class TaskFeedBackView;
-namespace TaskSubmitInfo {
-struct Input;
-}
 
-// The perform screen: one work order carried out on site, on the steps the back end's template
-// names for its type. One segment per step at the top, one page per step below it (paired by the
-// step's code, never by position: a code without a page of its own gets an empty page), "下一步"
-// to the next step and "提交" on the last. The photograph template, the server-defined form and
-// the fault lists are asked for when their page is shown, until an answer has built the page
-// (the fault lists every time); a failure keeps the screen and what was typed. The first position fix is kept for the
-// submission. The back button deletes the photographs taken here.
+// The perform screen: one work order carried out on site (TaskPerformSession), on the steps the
+// back end's template names for its type. One segment per step at the top, one page per step
+// below it (TaskPerformPages), "下一步" to the next step and "提交" on the last. The photograph
+// template, the server-defined form and the fault lists are asked for when their page is shown,
+// until an answer has built the page (the fault lists every time); a failure keeps the screen and
+// what was typed. The first position fix is kept for the submission. The back button deletes the
+// photographs taken here, but never one that a submission's journal names.
 //
 // "提交" asks whether the user is on site ("是否在现场") and which network carries the photographs
 // ("选择上传网络环境"), posts the record (TaskSubmitInfo) under the work order's feedback id
@@ -50,10 +36,10 @@ struct Input;
 // to the list (SubmissionJob, which keeps the submission's journal). The files go only once their
 // registration is confirmed; after a failure everything stays, and an accepted record is not
 // posted again: the next "提交" goes straight on to the upload. Once the back end has the record,
-// what it sent is locked: the pages' fields, the photographs (no new one, no removal, no retake)
-// and the signature; the user is told so. The same holds when the screen is opened again after
-// the app was killed with the record accepted, and registered files left behind by such a kill
-// are deleted as the screen opens.
+// what it sent is locked: the pages' fields show read-only, the photographs (no new one, no
+// removal, no retake) and the signature stay; a tap on any of them says "工单已提交，不能再修改". The
+// same holds when the screen is opened again after the app was killed with the record accepted,
+// and registered files left behind by such a kill are deleted as the screen opens.
 //
 // Openers hand over, before the screen shows: "taskDetailDic" (the detail record), "taskState"
 // (its state code) and "isBackTask" (a returned work order), by HandOver::set or the setters.
@@ -74,21 +60,20 @@ public:
     explicit TaskPerformController(QWidget *parent = nullptr);
     ~TaskPerformController() override;
 
-    QVariantMap taskDetailDic() const { return m_taskDetailDic; }
-    void setTaskDetailDic(const QVariantMap &taskDetailDic) { m_taskDetailDic = taskDetailDic; }
+    QVariantMap taskDetailDic() const { return m_session.taskDetailDic(); }
+    void setTaskDetailDic(const QVariantMap &taskDetailDic) { m_session.setTaskDetailDic(taskDetailDic); }
     // The state code as the opener knows it.
-    int taskState() const { return m_taskState; }
-    void setTaskState(int taskState) { m_taskState = taskState; }
-    bool isBackTask() const { return m_isBackTask; }
-    void setIsBackTask(bool isBackTask) { m_isBackTask = isBackTask; }
+    int taskState() const { return m_session.taskState(); }
+    void setTaskState(int taskState) { m_session.setTaskState(taskState); }
+    bool isBackTask() const { return m_session.isBackTask(); }
+    void setIsBackTask(bool isBackTask) { m_session.setIsBackTask(isBackTask); }
 
-    // The template's steps, in order.
-    QList<int> actionIdArr() const;
-    QStringList actionNameArr() const;
+    // The work order being carried out: its steps, photographs, position and submission.
+    const TaskPerformSession &session() const { return m_session; }
     // The pages, one per step, in template order.
-    QList<QWidget *> allView() const;
+    QList<QWidget *> allView() const { return m_pages ? m_pages->pages() : QList<QWidget *>(); }
     // The page of the last step with that code; null when the template has none.
-    QWidget *pageForCode(int code) const;
+    QWidget *pageForCode(int code) const { return m_pages ? m_pages->pageForCode(code) : nullptr; }
     int selectedSegment() const;
 
     QScrollArea *headScrollView() const { return m_headScrollView; }
@@ -97,32 +82,13 @@ public:
     QPushButton *submitBtn() const { return m_submitBtn; }
     ProgressHud *waitHud() const;
     TaskChoiceLists *choiceLists() const { return m_lists; }
-    KeyboardLift *keyboardLift() const { return m_lift; }
+    KeyboardLift *keyboardLift() const { return m_pages ? m_pages->keyboardLift() : nullptr; }
     LocationManager *locationManager() const { return m_locationManager; }
     PhotoOwner *photoOwner() const { return m_photos; }
+    // The device operations the construction page offers for the work order's type.
+    QStringList operateArr() const;
 
-    // The first position fix (SiteFix); null texts until it has come.
-    QString gpsLatitude() const { return m_gps ? m_gps->latitude : QString(); }
-    QString gpsLongitude() const { return m_gps ? m_gps->longitude : QString(); }
-    QStringList operateArr() const { return m_operateArr; }
-
-    // The files to upload (the photographs in the order taken, then the signature) and the
-    // photograph entries.
-    QStringList picArr() const;
-    QVariantList taskPicList() const { return m_photoSet.entries(); }
-
-    // The submission: the on-site answer, the work order's feedback id once asked for, the
-    // signature's file, and whether the back end has accepted the record.
-    bool isAtScene() const { return m_isAtScene; }
-    QString identifierString() const { return m_identifierString; }
-    QString signImageName() const { return m_signImageName; }
-    bool submissionAccepted() const { return m_submissionAccepted; }
-    // From the tap on "提交" until the questions are answered and the record, the upload and the
-    // registration have ended.
-    bool isSubmitting() const { return m_submission.isBusy(); }
-    QVariantList uploadReturnInfo() const { return m_uploadReturnInfo; }
-
-    // Where photograph and signature names take their time from (the system clock by default).
+    // Where photograph and signature names and the record's dates take their time from.
     void setClock(PhotoFileName::Clock clock);
 
     // PhotoOwnerDelegate
@@ -139,10 +105,6 @@ public:
     static constexpr int SegmentWidth = 140;
     static constexpr int TemplateAlertTag = 802;
     static constexpr int OnSiteAlertTag = 801;
-    // The kind of the screen's submission journals (FileSubmissionJournal::pathFor, by "taskId").
-    static inline const QString JournalKind = QStringLiteral("task");
-    // Said when a change to what the accepted record sent is refused.
-    static inline const QString LockedText = QStringLiteral("工单已提交，不能再修改");
 
 public Q_SLOTS:
     void getTaskTemplet();
@@ -150,14 +112,11 @@ public Q_SLOTS:
     void controlPressed(QObject *sender);
     void next(QObject *sender = nullptr);
     void buttonControl();
-    void getTaskDocument();
-    void getDefineDocument();
-    void getFaultInfo();
     void reback(QObject *sender = nullptr);
     void submit(QObject *sender = nullptr);
     // Posts the record; uploadType 0 the intranet, 1 the extranet.
     // resendInDoubt: the user said to send again a text whose answer was lost.
-    void submitTaskInfo(int uploadType, bool resendInDoubt = false);
+    void submitTaskInfo(int uploadType, bool atScene, bool resendInDoubt = false);
     void locationManager(LocationManager *manager, const QGeoPositionInfo &newLocation,
                          const QGeoPositionInfo &oldLocation);
 
@@ -167,69 +126,25 @@ protected:
     void viewWillDisappear(bool animated) override;
     void prepareForSegue(StoryboardSegue &segue, QObject *sender) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Step
-    {
-        int code = 0;
-        QString name;
-        QPointer<QWidget> page;
-    };
-
     void bulidView();
-    std::shared_ptr<SubmissionJournal> journal() const;
-    // What an earlier visit left: registered files deleted, an accepted record locked.
-    void takeUpJournal();
-    // The record is the back end's: what it sent can no longer change.
+    // The page's load, when its page is shown and it is due.
+    void load(TaskPerformSession::Load load);
+    void loaded(TaskPerformSession::Load load);
+    // The record is the back end's: what it sent shows read-only.
     void lockInputs();
     bool refuseChange();
     void submissionEnded(const SubmissionJob::Result &result);
-    TaskSubmitInfo::Input submitInput() const;
     // Back to the list the work order was opened from.
     void back();
-    QWidget *makePage(int code);
-    void wireTaskFeedBackView(TaskFeedBackView *page);
-    void wireFaultFeedBackView(FaultFeedBackView *page);
-    void wireFeedBackInfoView(FeedBackInfoView *page);
-    // Keeps the text control above the keyboard; a field also joins the return-key chain.
-    void watchTextControl(QWidget *control);
-    void setReturnKey(QLineEdit *field, int enterKeyType);
-    void textFieldShouldReturn(QLineEdit *field);
     QRect pageFrame() const;
     void layoutScreen();
     void showBackTaskHint();
     void leave();
-    QString text(const char *key) const;
 
-    QVariantMap m_taskDetailDic;
-    int m_taskState = 0;
-    bool m_isBackTask = false;
-
-    QList<Step> m_steps;
-    QStringList m_operateArr;
-    QPointer<PhotographView> m_photoPage;
-    QPointer<DefineView> m_definePage;
-    QPointer<FaultFeedBackView> m_faultPage;
-    QPointer<TaskFeedBackView> m_taskPage;
-    QPointer<AdviceBackView> m_advicePage;
-    QPointer<FeedBackInfoView> m_feedbackInfoPage;
-    bool m_photoFlag = false;
-    bool m_defineFlag = false;
-    bool m_photoTemplateLoaded = false;
-
-    std::optional<SiteFix> m_gps;
-
-    PhotoSet m_photoSet;
-    QString m_signImageName;
-    bool m_isAtScene = false;
-    QString m_identifierString;
-    // From the tap on "提交" until the questions are answered and the submission has ended.
-    OneAtATime m_submission;
-    bool m_submissionAccepted = false;
-    QVariantList m_uploadReturnInfo;
-    PhotoFileName::Clock m_clock;
-
+    TaskPerformSession m_session;
+    TaskPerformPages *m_pages = nullptr;
     QScrollArea *m_headScrollView = nullptr;
     QWidget *m_headContent = nullptr;
     SegmentedControl *m_segmented = nullptr;
@@ -237,8 +152,6 @@ private:
     QPushButton *m_submitBtn = nullptr;
     QPointer<ProgressHud> m_waitHud;
     TaskChoiceLists *m_lists = nullptr;
-    KeyboardLift *m_lift = nullptr;
     LocationManager *m_locationManager = nullptr;
     PhotoOwner *m_photos;
-    QHash<QObject *, int> m_enterKeyTypes;
 };

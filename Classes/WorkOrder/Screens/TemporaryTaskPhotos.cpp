@@ -23,14 +23,7 @@ TemporaryTaskPhotos::TemporaryTaskPhotos(ViewController *screen, ProgressHud *hu
 {
     m_photoView = MerPhotoView::merPhotoView(screen);
     m_photoView->hide();
-    m_note = new QPushButton(m_photoView);
-    m_note->setObjectName(QStringLiteral("photoPageNote"));
-    m_note->setFlat(true);
-    m_note->setFocusPolicy(Qt::NoFocus);
-    m_note->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent;"
-                                         " color: rgb(120, 120, 120); font-size: 17px; }"));
-    m_note->hide();
-    connect(m_note, &QPushButton::clicked, this, [this] {
+    connect(m_photoView, &MerPhotoView::noteTapped, this, [this] {
         if (!m_typesLoaded && !m_typesQuery.isBusy())
             getPhotoTemplate();
     });
@@ -39,7 +32,6 @@ TemporaryTaskPhotos::TemporaryTaskPhotos(ViewController *screen, ProgressHud *hu
 void TemporaryTaskPhotos::setFrame(const QRect &frame)
 {
     m_photoView->setFrame(frame);
-    m_note->setGeometry(0, 0, frame.width(), 120);
 }
 
 void TemporaryTaskPhotos::setVisible(bool visible)
@@ -54,11 +46,7 @@ void TemporaryTaskPhotos::load()
 
 void TemporaryTaskPhotos::showNote(const QString &text, bool retry)
 {
-    m_note->setText(text);
-    m_note->setEnabled(retry);
-    m_note->setCursor(retry ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    m_note->setVisible(!text.isEmpty());
-    m_note->raise();
+    m_photoView->showNote(text, retry);
 }
 
 void TemporaryTaskPhotos::getPhotoTemplate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MerPhotoView.h"
 #include "PhotoOwner.h"
 #include "PhotoSet.h"
 #include "RemoteCall.h"
@@ -13,7 +14,6 @@
 #include <functional>
 #include <utility>
 
-class MerPhotoView;
 class ProgressHud;
 class QPushButton;
 class ViewController;
@@ -37,7 +37,7 @@ class TemporaryTaskPhotos : public QObject, public PhotoOwnerDelegate
     Q_OBJECT
 
 public:
-    static inline const QString LoadFailedNote = QStringLiteral("照片类型加载失败，点击此处重新加载");
+    static inline const QString LoadFailedNote = MerPhotoView::LoadFailedNote;
     static inline const QString NoTypesNote = QStringLiteral("该业务类型无需上传照片");
 
     // The page is made hidden on screen's view; hud is the screen's overlay.
@@ -45,7 +45,7 @@ public:
 
     MerPhotoView *photoView() const { return m_photoView; }
     PhotoOwner *owner() const { return m_owner; }
-    QPushButton *note() const { return m_note; }
+    QPushButton *note() const { return m_photoView->note(); }
 
     // The page's frame in the screen.
     void setFrame(const QRect &frame);
@@ -89,7 +89,6 @@ private:
     QPointer<ProgressHud> m_hud;
     PhotoOwner *m_owner;
     MerPhotoView *m_photoView;
-    QPushButton *m_note;
     BusinessType m_businessType;
     bool m_typesLoaded = false;
     OneAtATime m_typesQuery;

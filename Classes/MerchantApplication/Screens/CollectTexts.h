@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ApplicationStore.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the collection form tells the user of its application.
+namespace CollectTexts {
+
+// Why the application could not be stored or opened; the form keeps everything typed.
+QString storeFailure(StoreError error);
+
+// Saved with required values empty (CollectRecord keys): which ones.
+QString savedIncomplete(const QStringList &missing);
+// A returned application is not sent back with a required value empty: the first one's caption.
+QString cannotSend(const QString &label);
+
+// Leaving with unsaved changes: keep them, or let them go.
+inline const QString KeepEditing = QStringLiteral("继续编辑");
+inline const QString Discard = QStringLiteral("放弃");
+
+} // namespace CollectTexts

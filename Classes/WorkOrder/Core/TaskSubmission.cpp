@@ -1,0 +1,61 @@
+#include "TaskSubmission.h"
+
+#include <QUuid>
+
+TaskSubmission::TaskSubmission(const PhotoUploadJob::Caller &caller, const QString &kind)
+    : m_caller(caller), m_kind(kind), m_state(std::make_shared<State>())
+{
+}
+
+std::shared_ptr<SubmissionJournal> TaskSubmission::journal()
+{
+    if (m_state->key.isEmpty())
+        m_state->key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(m_kind, m_state->key));
+}
+
+void TaskSubmission::open(const QString &key)
+{
+    m_state->key = key;
+    const std::shared_ptr<SubmissionJournal> kept = journal();
+    // Read also while a restart's job sends its photographs: the text is accepted all the same.
+    const SubmissionRecord record = kept->read();
+    if (record.stage == SubmissionRecord::Stage::Registered) {
+        // Killed between the registration and the deletion: nothing left but to delete.
+        if (!SubmissionJob::isRunning(*kept))
+            SubmissionJob::resume(m_caller, kept, nullptr, {});
+        return;
+    }
+    m_state->accepted = record.textAccepted();
+    m_state->recordId = m_state->accepted ? record.recordId : QString();
+}
+
+QStringList TaskSubmission::journalFiles() const
+{
+    if (m_state->key.isEmpty())
+        return {};
+    return FileSubmissionJournal(FileSubmissionJournal::pathFor(m_kind, m_state->key)).read().fileNames;
+}
+
+void TaskSubmission::send(SubmissionJob::Order order, QObject *context, SubmissionJob::Callbacks callbacks)
+{
+    order.caller = m_caller;
+    order.journal = journal();
+    if (m_state->accepted) {
+        // What the back end has is the journal's: nothing typed or taken since goes with it.
+        order.text = {};
+        order.fileNames.clear();
+    }
+    if (!order.recordId.isEmpty())
+        m_state->sendingRecordId = order.recordId;
+    // Kept apart from the screen: the lock holds for whoever still holds the submission.
+    auto accepted = [state = m_state, then = std::move(callbacks.textAccepted)](const SubmissionJob::Result &result) {
+        state->accepted = true;
+        if (!state->sendingRecordId.isEmpty())
+            state->recordId = state->sendingRecordId;
+        if (then)
+            then(result);
+    };
+    callbacks.textAccepted = std::move(accepted);
+    SubmissionJob::start(order, context, std::move(callbacks));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "RemoteCall.h"
+#include "SubmissionJob.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// A work order's submission as both submitting screens (the perform screen and the temporary work
+// order) hold it: its journal, whether the back end has its text, and one submission at a time.
+//
+// Once the journal says the text was accepted the submission is locked: what the text sent (its
+// fields, photographs and signature) can no longer change, and the next send() posts nothing and
+// only finishes what the journal still owes, with the journal's files. That holds from the text's
+// answer on, and from the opening of a journal a killed visit left accepted.
+//
+//     TaskSubmission submission(PhotoUploadJob::Caller::task(), QStringLiteral("task"));
+//     submission.open(taskId);
+//     if (submission.isAccepted()) ... lock the pages ...
+//     submission.send(order, this, callbacks);
+class TaskSubmission
+{
+public:
+    TaskSubmission(const PhotoUploadJob::Caller &caller, const QString &kind);
+
+    // Names the journal (FileSubmissionJournal::pathFor(kind, key)) and takes up what it keeps: an
+    // accepted text locks, and the files of a registration a kill interrupted are deleted.
+    void open(const QString &key);
+    // The journal's key; a new one is made on the first send when none was opened.
+    QString key() const { return m_state->key; }
+
+    // The back end has the text.
+    bool isAccepted() const { return m_state->accepted; }
+    // The record id the accepted text was sent under (the journal's).
+    QString acceptedRecordId() const { return m_state->recordId; }
+    // The files the journal names: they stay in Documents, whoever leaves.
+    QStringList journalFiles() const;
+
+    // One submission at a time, from the questions the screen asks before it sends to the job's
+    // end.
+    OneAtATime &guard() { return m_guard; }
+    bool isBusy() const { return m_guard.isBusy(); }
+
+    // Starts the job on the order's network, record id and user. Unless the submission is
+    // accepted the order's text and files go as given; once it is, they are dropped and the
+    // journal's finish. The guard is the caller's to take and free.
+    void send(SubmissionJob::Order order, QObject *context, SubmissionJob::Callbacks callbacks);
+
+private:
+    struct State
+    {
+        QString key;
+        bool accepted = false;
+        QString recordId;
+        QString sendingRecordId; // the record id of the send under way
+    };
+
+    std::shared_ptr<SubmissionJournal> journal();
+
+    PhotoUploadJob::Caller m_caller;
+    QString m_kind;
+    std::shared_ptr<State> m_state;
+    OneAtATime m_guard;
+};
