@@ -74,16 +74,29 @@ CollectRecord::Collected named(ApplicationDraft &draft, const QString &name)
                          QDateTime::currentDateTime());
 }
 
-void send(ApplicationDraft &draft, const CollectRecord::Collected &collected, const UserRecord &user,
-          const QString &ending)
+void start(const SubmissionJob::Order &order, const QString &ending)
 {
     SubmissionJob::Callbacks callbacks;
     callbacks.textAccepted = [](const SubmissionJob::Result &) { say(QStringLiteral("accepted")); };
-    callbacks.finished = [ending](const SubmissionJob::Result &result) {
+    callbacks.finished = [order, ending](const SubmissionJob::Result &result) {
+        if (result.outcome == SubmissionJob::Outcome::InDoubt && !order.resendInDoubt) {
+            // A text out when the app died is held; the user, asked, says to send it again.
+            say(QStringLiteral("indoubt"));
+            SubmissionJob::Order again = order;
+            again.resendInDoubt = true;
+            QTimer::singleShot(0, qApp, [again, ending] { start(again, ending); });
+            return;
+        }
         say(QStringLiteral("%1 %2").arg(ending).arg(int(result.outcome)));
         QTimer::singleShot(0, qApp, [] { qApp->quit(); });
     };
-    SubmissionJob::start(draft.resendOrder(collected, 0, user), nullptr, callbacks);
+    SubmissionJob::start(order, nullptr, callbacks);
+}
+
+void send(ApplicationDraft &draft, const CollectRecord::Collected &collected, const UserRecord &user,
+          const QString &ending)
+{
+    start(draft.resendOrder(collected, 0, user), ending);
 }
 
 } // namespace
