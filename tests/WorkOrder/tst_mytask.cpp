@@ -50,6 +50,16 @@ class TestMyTask : public WorkOrderScreenTest
         (*m_backend)->script(ListAction, listAnswer(mixedRows()));
         open();
         QTRY_COMPARE(answersLogged(), 2);
+        // The rows are made from the answer on a worker: the answer logged is not yet the rows shown.
+        QTRY_COMPARE(m_screen->allTaskArr().size(), 8);
+    }
+
+    // The ids a segment shows of mixedRows(), once its rows are made.
+    static QStringList shownIn(int segment)
+    {
+        static const QList<QStringList> shown = {
+            {"11", "12"}, {"21"}, {"31", "32"}, {"11", "21", "31", "12", "71", "81", "91", "32"}};
+        return shown.value(segment);
     }
 
     void open()
@@ -127,7 +137,7 @@ private Q_SLOTS:
             QCOMPARE(request->queryValue("taskStatus"), QString::number(asked));
             QTRY_COMPARE(answersLogged(), 3);
         }
-        QCOMPARE(ids(m_screen->tableListArr()), shown);
+        QTRY_COMPARE(ids(m_screen->tableListArr()), shown);
         QCOMPARE(m_screen->tableView()->model()->rowCount(), shown.size());
         QCOMPARE(ids(m_screen->waitTaskArr()), QStringList({"11", "12"}));
         QCOMPARE(ids(m_screen->doingTaskArr()), QStringList({"21"}));
@@ -155,6 +165,7 @@ private Q_SLOTS:
             tapSegment(segment);
             QTRY_COMPARE(answersLogged(), 3);
         }
+        QTRY_COMPARE(ids(m_screen->tableListArr()), shownIn(segment));
         const QVariantList before = m_screen->tableListArr();
         m_backend->clearRequests();
         (*m_backend)->script(ListAction, listAnswer({row("13", "1"), row("22", "2")}));
