@@ -67,6 +67,9 @@ struct Source
     QByteArray bytes;
     qsizetype from = 0;
     qsizetype size = 0;
+    // The file read, mapped for as long as an application's XML is a part of it (bytes then
+    // only point into the mapping).
+    std::shared_ptr<QFile> mapping;
 
     bool isEmpty() const { return size == 0; }
     void clear() { *this = Source(); }
@@ -219,7 +222,7 @@ bool format(Snapshot &snapshot, QByteArray *out, QString *error)
             const QByteArray xml = fragment(element.map, error);
             if (xml.isEmpty())
                 return false;
-            element.xml = Source {xml, 0, xml.size()};
+            element.xml = Source {xml, 0, xml.size(), {}};
         }
         size += element.xml.size;
     }
@@ -250,7 +253,7 @@ bool writeSnapshot(const QString &path, Snapshot &snapshot, QString *error)
     qsizetype at = documentHead().size();
     for (Element &element : snapshot.elements) {
         const qsizetype size = element.xml.size;
-        element.xml = Source {bytes, at, size};
+        element.xml = Source {bytes, at, size, {}};
         at += size;
     }
     snapshot.stamp = stampOf(path);
@@ -294,21 +297,29 @@ void deletePending(const QString &path, Snapshot &snapshot, const QSet<QString> 
                                      << "still lists deleted photographs, cleared at the next start:" << error;
 }
 
-// The file's bytes; false (with the reason) when it cannot be read.
-bool readBytes(const QString &path, QByteArray *data, QString *error)
+// The file's bytes; false (with the reason) when it cannot be read. The file is mapped rather
+// than copied where it can be: a copy of a large store into fresh memory costs more than its
+// parse. Every write replaces the file by a new one, so the mapped one never changes under us.
+bool readBytes(const QString &path, QByteArray *data, std::shared_ptr<QFile> *mapping, QString *error)
 {
-    QFile file(path);
+    auto file = std::make_shared<QFile>(path);
     if (QFileInfo(path).isDir()) {
         *error = QStringLiteral("%1 is a folder").arg(path);
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    if (!file->open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot open %1: %2").arg(path, file->errorString());
         return false;
     }
-    *data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    const qint64 size = file->size();
+    if (uchar *mapped = size > 0 ? file->map(0, size) : nullptr) {
+        *data = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
+        *mapping = std::move(file);
+        return true;
+    }
+    *data = file->readAll();
+    if (file->error() != QFileDevice::NoError) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, file->errorString());
         return false;
     }
     return true;
@@ -316,7 +327,7 @@ bool readBytes(const QString &path, QByteArray *data, QString *error)
 
 // Where an application's XML stands in the file: its own lines, from the indentation before its
 // start tag to the line break after its end tag, so that the file written again looks the same.
-Source lineSource(const QByteArray &data, const PropertyList::Span &span)
+Source lineSource(const QByteArray &data, const std::shared_ptr<QFile> &mapping, const PropertyList::Span &span)
 {
     qsizetype from = span.from;
     while (from > 0 && (data.at(from - 1) == ' ' || data.at(from - 1) == '\t'))
@@ -324,7 +335,7 @@ Source lineSource(const QByteArray &data, const PropertyList::Span &span)
     qsizetype to = span.to;
     if (to < data.size() && data.at(to) == '\n')
         ++to;
-    return Source {data, from, to - from};
+    return Source {data, from, to - from, mapping};
 }
 
 StoreResult failure(StoreError error, const QString &detail)
@@ -365,8 +376,9 @@ StoreResult readSnapshot(const QString &path, Snapshot *out, Depth depth = Depth
     // A missing file is an empty store.
     if (stamp.exists) {
         QByteArray data;
+        std::shared_ptr<QFile> mapping;
         QString unreadable;
-        if (!readBytes(path, &data, &unreadable)) {
+        if (!readBytes(path, &data, &mapping, &unreadable)) {
             qCWarning(lcStore).noquote() << ApplicationStore::FileName << "cannot be read and stays as it is:" << unreadable;
             return failure(StoreError::Unreadable, unreadable);
         }
@@ -398,7 +410,7 @@ StoreResult readSnapshot(const QString &path, Snapshot *out, Depth depth = Depth
                             snapshot.pending << name.toString();
                 } else {
                     snapshot.elements.append(
-                        Element {map, binary ? Source() : lineSource(data, spans.at(i)), !listed});
+                        Element {map, binary ? Source() : lineSource(data, mapping, spans.at(i)), !listed});
                 }
             }
         }
