@@ -414,6 +414,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("page"); // where it rests; -1: any page after the first
+        QTest::newRow("a drag across the merchant page") << "drag" << -1;
         QTest::newRow("a notch of a sideways wheel") << "wheel" << 1;
         QTest::newRow("a notch back") << "wheel back" << 0;
         QTest::newRow("left between two pages") << "halfway" << 1;
@@ -436,6 +437,8 @@ private Q_SLOTS:
         const QPoint from = inner->mapTo(Window::instance(), QPoint(600, 300));
 
         if (how == "drag") {
+            // The region lists' overlay takes every touch until it has gone.
+            QTRY_VERIFY(!view->waitHud()->isVisible());
             QTest::mousePress(window, Qt::LeftButton, {}, from);
             for (int moved = 20; moved <= 500; moved += 20) {
                 QTest::qWait(16); // paces the finger like a screen's frames; where it rests is waited for below
