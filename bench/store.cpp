@@ -178,17 +178,24 @@ bool check(const StoreResult &result, const char *what)
     return result.ok();
 }
 
-// The process's peak resident memory (VmHWM: unlike getrusage's figure, it starts afresh in a
-// new program instead of carrying the parent's peak over).
-double peakMb()
+// A figure of /proc/self/status in MB.
+double statusMb(const QByteArray &name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(QByteArray(name + ':')))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return -1;
+}
+
+// The process's peak resident memory (VmHWM: unlike getrusage's figure, it starts afresh in a
+// new program instead of carrying the parent's peak over). It counts the pages of a mapped file
+// read, which the system can drop at any time; RssAnon is the memory of the process's own.
+double peakMb()
+{
+    return statusMb("VmHWM");
 }
 
 // Runs this program again in a process of its own on the store in `home`, for what only a fresh
@@ -233,7 +240,7 @@ int freshProcess(const QString &what, const QString &home)
             return 1;
         }
     }
-    std::printf("%.2f %.1f %.1f\n", ms, peakMb(), before);
+    std::printf("%.2f %.1f %.1f %.1f\n", ms, peakMb(), before, statusMb("RssAnon"));
     return 0;
 }
 
@@ -357,8 +364,9 @@ int main(int argc, char **argv)
         return 1;
     const QList<double> huge = inFreshProcess(QStringLiteral("--list"), home.path());
     std::printf("store of %d applications, %.1f MB\n", Huge, QFileInfo(ApplicationStore::filePath()).size() / 1e6);
-    std::printf("  saved list opened in %.0f ms; peak memory %.0f MB (%.0f MB before the list)\n", huge.value(0, -1),
-                huge.value(1, -1), huge.value(2, -1));
+    std::printf("  saved list opened in %.0f ms; peak memory %.0f MB (%.0f MB before the list), %.0f MB of its own "
+                "with the list open\n",
+                huge.value(0, -1), huge.value(1, -1), huge.value(2, -1), huge.value(3, -1));
 
     std::printf("load %.2fx a plain XML read (target 2.00), remove %.2fx a write (target 1.50)\n", loadRatio,
                 removeRatio);
