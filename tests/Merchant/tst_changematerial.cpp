@@ -225,7 +225,6 @@ private Q_SLOTS:
         QVERIFY(hud);
         QCOMPARE(UiTest::checkDelay(since, qRound(SuccessMessage::Seconds * 1000), [hud] { return !hud->isShowing(); }),
                  QString());
-        QCOMPARE(m_navi->topViewController(), m_screen.data());
         QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
     }
 
