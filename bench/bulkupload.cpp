@@ -64,17 +64,15 @@ int serve(const QString &certDir)
     }
     server.loadDemoData();
     server.setSignedIn(kUserId, true);
-    // What it keeps of every upload (the photographs' bytes) is forgotten once the registration
-    // came: the demo answers it all the same.
-    QObject::connect(&server, &SandboxServer::requestReceived, &server,
-                     [&server](const SandboxServer::RecordedRequest &request) {
-                         if (!request.action.contains(QLatin1String("getupdatePicInfo")))
-                             return;
-                         QTimer::singleShot(0, &server, [&server] {
-                             server.clearUploads();
-                             server.clearRequests();
-                         });
-                     });
+    // It keeps what it received, and grows slower with every upload it keeps: forgotten after
+    // every request, so that each measured upload, the batch's or curl's, meets the same server.
+    // (The registration's answer does not depend on it.)
+    QObject::connect(&server, &SandboxServer::requestReceived, &server, [&server] {
+        QTimer::singleShot(0, &server, [&server] {
+            server.clearUploads();
+            server.clearRequests();
+        });
+    });
     std::printf("%d %d\n", server.port(), server.uploadTlsPort());
     std::fflush(stdout);
     return BenchCurl::serveUntilStdinCloses();

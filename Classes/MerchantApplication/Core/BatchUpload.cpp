@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QGeoCoordinate>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 #include <QTimer>
@@ -237,8 +236,7 @@ void BatchUpload::postTexts()
     }
     show(TextUploadingText, PhotoUploadJob::KeepShowing);
     m_result.posted = m_toPost;
-    // What goes out, its personal values masked as every request line is.
-    Log::systemMasked(QString(), QString::fromUtf8(QJsonDocument::fromVariant(body).toJson(QJsonDocument::Compact)));
+    // The road logs what goes out, masked, as it does every request's body: not twice.
     RemoteCall::Request request;
     request.path = textPath(m_order.userInfo);
     request.method = BaseRequestMethodPost;
