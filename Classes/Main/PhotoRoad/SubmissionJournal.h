@@ -42,9 +42,8 @@ struct SubmissionRecord
     static QString stageName(Stage stage);
 };
 
-// Where a submission keeps its record. Every submission today keeps it in a file of its own
-// (FileSubmissionJournal below); the stored merchant applications' bulk upload keeps its own
-// journal in the application store instead and is no SubmissionJob.
+// Where a submission keeps its record: a file of its own (FileSubmissionJournal below), or a store
+// that keeps it beside the record it submits, in the same write as that record's state.
 class SubmissionJournal
 {
 public:
