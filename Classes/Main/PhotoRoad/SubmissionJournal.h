@@ -42,9 +42,9 @@ struct SubmissionRecord
     static QString stageName(Stage stage);
 };
 
-// Where a submission keeps its record. Every submission today keeps it in a file of its own
-// (FileSubmissionJournal below); the stored merchant applications' bulk upload keeps its own
-// journal in the application store instead and is no SubmissionJob.
+// Where a submission keeps its record: a file of its own (FileSubmissionJournal below), or a store
+// that keeps it beside the record it submits (its UploadKind then says where a restart finds
+// them).
 class SubmissionJournal
 {
 public:
@@ -62,7 +62,7 @@ public:
 // A submission kept as a small JSON file of its own, written atomically. A file that does not read
 // as a record is kept aside (renamed, never overwritten) and reads as no record.
 //
-//     auto journal = std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor("task", taskId));
+//     auto journal = std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(kind.name, recordKey));
 class FileSubmissionJournal : public SubmissionJournal
 {
 public:
