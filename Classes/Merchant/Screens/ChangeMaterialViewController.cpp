@@ -9,6 +9,7 @@
 #include "LocationManager.h"
 #include "Log.h"
 #include "MerchantActions.h"
+#include "MerchantUploadKinds.h"
 #include "ProgressHud.h"
 #include "RegionFields.h"
 #include "ReturnKey.h"
@@ -37,7 +38,7 @@ namespace {
 using Level = RegionCascade::Level;
 
 // The journals of the changes of material (FileSubmissionJournal).
-const QString JournalKind = QStringLiteral("materialChange");
+const QString JournalKind = MerchantUploadKinds::MaterialChangeName;
 
 constexpr int TextPixelSize = 17;
 constexpr int UnitPixelSize = 18;
@@ -431,7 +432,7 @@ void ChangeMaterialViewController::post(bool resendInDoubt)
         return;
     SubmissionJob::Order order;
     order.resendInDoubt = resendInDoubt;
-    order.caller.recordType = JournalKind;
+    order.kind = MerchantUploadKinds::materialChange();
     order.journal = journal();
     order.userInfo = m_userInfoDict;
     // Each change goes with an id of its own, also a second try of the same form.
