@@ -6,25 +6,25 @@
 #include "AnswerEnvelope.h"
 #include "BranchDetailsViewController.h"
 #include "DatePicker.h"
-#include "MerchantTableViewCell.h"
-#include "MyTaskTableViewCell.h"
+#include "MerchantRowPainter.h"
+#include "MyTaskRowPainter.h"
 #include "PaintedRow.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
 #include "RowPainter.h"
 #include "RowTable.h"
 #include "RowsModel.h"
-#include "ScheduleTableViewCell.h"
+#include "ScheduleRowPainter.h"
 #include "ScreenLook.h"
 #include "SearchDatePicker.h"
 #include "SuccessMessage.h"
-#include "TMSTableViewCell.h"
-#include "TaskReturnTableViewCell.h"
-#include "TaskTableViewCell.h"
+#include "TMSRowPainter.h"
+#include "TaskReturnRowPainter.h"
+#include "TaskRowPainter.h"
 #include "TestMain.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
-#include "TreatyTableViewCell.h"
+#include "TreatyRowPainter.h"
 #include "UiHelpers.h"
 
 #include <QElapsedTimer>
@@ -56,24 +56,24 @@ struct ListUnderTest
 
 const QList<ListUnderTest> &listsUnderTest()
 {
-    using Schedule = ScheduleTableViewCell;
+    using Schedule = ScheduleRowPainter;
     static const QList<ListUnderTest> lists {
-        {"my work orders", [](QObject *p) { return new MyTaskTableViewCell(p); }, RowTable::HeaderHeight, true},
-        {"work-order search", [](QObject *p) { return new TaskTableViewCell(p); }, RowTable::HeaderHeight, true},
-        {"returned work orders", [](QObject *p) { return new TaskReturnTableViewCell(p); },
-         TaskReturnTableViewCell::RowHeight, true},
-        {"saved applications", [](QObject *p) { return new TreatyTableViewCell(false, p); },
-         TreatyTableViewCell::HeaderHeight, true},
-        {"returned applications", [](QObject *p) { return new TreatyTableViewCell(true, p); },
-         TreatyTableViewCell::HeaderHeight, true},
+        {"my work orders", [](QObject *p) { return new MyTaskRowPainter(p); }, RowTable::HeaderHeight, true},
+        {"work-order search", [](QObject *p) { return new TaskRowPainter(p); }, RowTable::HeaderHeight, true},
+        {"returned work orders", [](QObject *p) { return new TaskReturnRowPainter(p); },
+         TaskReturnRowPainter::RowHeight, true},
+        {"saved applications", [](QObject *p) { return new TreatyRowPainter(false, p); },
+         TreatyRowPainter::HeaderHeight, true},
+        {"returned applications", [](QObject *p) { return new TreatyRowPainter(true, p); },
+         TreatyRowPainter::HeaderHeight, true},
         {"progress search", [](QObject *p) { return new Schedule(Schedule::Kind::Merchant, p); },
          Schedule::headerHeight(Schedule::Kind::Merchant), true},
         {"progress steps", [](QObject *p) { return new Schedule(Schedule::Kind::ProtocolNode, p); },
          Schedule::headerHeight(Schedule::Kind::ProtocolNode), true},
         {"progress work orders", [](QObject *p) { return new Schedule(Schedule::Kind::TaskNode, p); },
          Schedule::headerHeight(Schedule::Kind::TaskNode), true},
-        {"merchant search", [](QObject *p) { return new MerchantTableViewCell(p); }, RowTable::HeaderHeight, true},
-        {"TMS requests", [](QObject *p) { return new TMSTableViewCell(p); }, RowTable::HeaderHeight, true},
+        {"merchant search", [](QObject *p) { return new MerchantRowPainter(p); }, RowTable::HeaderHeight, true},
+        {"TMS requests", [](QObject *p) { return new TMSRowPainter(p); }, RowTable::HeaderHeight, true},
         {"branch terminals", &BranchDetailsViewController::terminalPainter,
          BranchDetailsViewController::TerminalHeaderHeight, false},
     };

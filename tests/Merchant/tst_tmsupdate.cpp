@@ -11,7 +11,7 @@
 #include "PaintedRow.h"
 #include "ProgressHud.h"
 #include "SuccessMessage.h"
-#include "TMSTableViewCell.h"
+#include "TMSRowPainter.h"
 #include "TMSUpdateViewController.h"
 #include "TestMain.h"
 
@@ -54,7 +54,7 @@ class TestTMSUpdate : public MerchantScreenTest
     {
         QListView *list = m_screen->tableView();
         const QRect rowRect = list->visualRect(list->model()->index(row, 0));
-        return m_screen->cell()->operateBtnFrame(rowRect.width()).translated(rowRect.topLeft()).center();
+        return m_screen->painter()->operateBtnFrame(rowRect.width()).translated(rowRect.topLeft()).center();
     }
 
     // Picks the status list's entry (0 to 3) as the user does.
@@ -142,9 +142,9 @@ private Q_SLOTS:
             const PaintedRow::Painting painting = PaintedRow::paint(m_screen->tableView(), row);
             const int width = m_screen->tableView()->viewport()->width();
             const QRect rowRect = m_screen->tableView()->visualRect(m_screen->tableView()->model()->index(row, 0));
-            QCOMPARE(painting.textIn(m_screen->cell()->stateFrame(width).translated(rowRect.topLeft())),
+            QCOMPARE(painting.textIn(m_screen->painter()->stateFrame(width).translated(rowRect.topLeft())),
                      labels.at(row));
-            QCOMPARE(painting.textIn(m_screen->cell()->columnFrame(2, width).translated(rowRect.topLeft())),
+            QCOMPARE(painting.textIn(m_screen->painter()->columnFrame(2, width).translated(rowRect.topLeft())),
                      QString("N7NL0031826"));
         }
         (*m_backend)->clearRequests();

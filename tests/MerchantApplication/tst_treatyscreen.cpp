@@ -5,26 +5,26 @@
 // over, the list read again when the screen comes back, an empty or broken store, and the layout
 // at two window sizes.
 #include "AlertView.h"
-#include "Config.h"
-#include "LocationManager.h"
 #include "ApplicationStore.h"
 #include "BatchTrial.h"
 #include "BatchUploadRunner.h"
-#include "PhotoTestSupport.h"
-#include "TestBackend.h"
+#include "Config.h"
 #include "Image.h"
 #include "LayoutCheck.h"
+#include "LocationManager.h"
 #include "LogWatch.h"
 #include "MerchantApplicationScreenTest.h"
 #include "NavigationController.h"
 #include "PaintedRow.h"
+#include "PhotoTestSupport.h"
 #include "RowTable.h"
 #include "StoreTestSupport.h"
 #include "StoreTrial.h"
 #include "Storyboard.h"
+#include "TestBackend.h"
 #include "TestMain.h"
 #include "TreatyListModel.h"
-#include "TreatyTableViewCell.h"
+#include "TreatyRowPainter.h"
 #include "TreatyViewController.h"
 #include "UiHelpers.h"
 #include "Window.h"
@@ -32,10 +32,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 using StoreTrial::application;
@@ -191,15 +191,15 @@ private Q_SLOTS:
         for (int row = 0; row < 5; ++row) {
             const QRect rect = table()->visualRect(table()->model()->index(row, 0));
             const PaintedRow::Painting painted = PaintedRow::paint(table(), row);
-            auto textOf = [&](TreatyTableViewCell::Part part) {
-                return painted.textIn(TreatyTableViewCell::frame(part, rect.width()).translated(rect.topLeft()));
+            auto textOf = [&](TreatyRowPainter::Part part) {
+                return painted.textIn(TreatyRowPainter::frame(part, rect.width()).translated(rect.topLeft()));
             };
             const TreatyInfo expected = application(idOf(row), {});
-            QCOMPARE(textOf(TreatyTableViewCell::StatusLabel), texts.at(row));
-            QCOMPARE(textOf(TreatyTableViewCell::ContentLabel), expected.people.toString());
-            QVERIFY2(textOf(TreatyTableViewCell::TimeLabel).remove(QLatin1Char('\n')).startsWith("2026/12/14"),
-                     qPrintable(textOf(TreatyTableViewCell::TimeLabel)));
-            QVERIFY(!textOf(TreatyTableViewCell::NameLabel).isEmpty());
+            QCOMPARE(textOf(TreatyRowPainter::StatusLabel), texts.at(row));
+            QCOMPARE(textOf(TreatyRowPainter::ContentLabel), expected.people.toString());
+            QVERIFY2(textOf(TreatyRowPainter::TimeLabel).remove(QLatin1Char('\n')).startsWith("2026/12/14"),
+                     qPrintable(textOf(TreatyRowPainter::TimeLabel)));
+            QVERIFY(!textOf(TreatyRowPainter::NameLabel).isEmpty());
             QVERIFY(!paintedTick(row));
         }
     }

@@ -4,7 +4,7 @@
 // and a tap on a row.
 #include "Log.h"
 #include "MyTaskDetailViewController.h"
-#include "MyTaskTableViewCell.h"
+#include "MyTaskRowPainter.h"
 #include "MyTaskViewController.h"
 #include "SegmentedControl.h"
 #include "TaskMapViewController.h"
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value"); // invalid: the key is missing
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("lines");
-        using Cell = MyTaskTableViewCell;
+        using Cell = MyTaskRowPainter;
         const QVariant null = QVariant::fromValue(nullptr);
         QTest::newRow("address of 9") << int(Cell::Address) << QVariant("北京市海淀区中关") << "北京市海淀区中关" << 1;
         QTest::newRow("address of 9, counted as shown")
@@ -323,7 +323,7 @@ private Q_SLOTS:
         QVariantMap record;
         if (value.isValid())
             record.insert(keys[label], value);
-        const auto shown = MyTaskTableViewCell::shown(record, MyTaskTableViewCell::Label(label));
+        const auto shown = MyTaskRowPainter::shown(record, MyTaskRowPainter::Label(label));
         QCOMPARE(shown.text, text);
         QCOMPARE(shown.lines, lines);
     }

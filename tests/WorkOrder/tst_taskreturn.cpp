@@ -7,7 +7,7 @@
 #include "LogWatch.h"
 #include "MyTaskDetailViewController.h"
 #include "TaskInfo.h"
-#include "TaskReturnTableViewCell.h"
+#include "TaskReturnRowPainter.h"
 #include "TaskReturnViewController.h"
 #include "TestMain.h"
 #include "WorkOrderScreenTest.h"
@@ -113,7 +113,7 @@ private Q_SLOTS:
                                 "&pageSize=1000&pageNo=1&orgCode=1100&"));
         QTRY_COMPARE(ids(m_screen->taskListArr()), QStringList({"11", "12", "13"}));
         QCOMPARE(m_screen->selectArr(), QList<int>({0, 0, 0}));
-        using Cell = TaskReturnTableViewCell;
+        using Cell = TaskReturnRowPainter;
         const QVariantList shown = m_screen->taskListArr();
         QCOMPARE(Cell::shownText(shown.at(0).toMap(), 0, Cell::Code), QStringLiteral("1"));
         QCOMPARE(Cell::shownText(shown.at(2).toMap(), 2, Cell::Code), QStringLiteral("3"));

@@ -1,14 +1,14 @@
-// The painted rows of the work-order lists, through the real screens and their delegates: each
+// The painted rows of the work-order lists, through the real screens and their row painters: each
 // column shows its own field of the row (a column left empty, or showing another field, fails),
 // the row's buttons their titles, and the returned list's check boxes their ticks.
 #include "Image.h"
 #include "MyTaskViewController.h"
 #include "PaintedRow.h"
-#include "TaskReturnTableViewCell.h"
+#include "TaskReturnRowPainter.h"
 #include "TaskReturnViewController.h"
+#include "TaskRowPainter.h"
 #include "TaskSearchDriver.h"
 #include "TaskSearchViewController.h"
-#include "TaskTableViewCell.h"
 #include "TestMain.h"
 #include "WorkOrderScreenTest.h"
 
@@ -66,7 +66,7 @@ private Q_SLOTS:
         QListView *table = screen->tableView();
         const int rowWidth = table->visualRect(table->model()->index(0, 0)).width();
         const PaintedRow::Painting painted = PaintedRow::paint(table, 0);
-        using Cell = MyTaskTableViewCell;
+        using Cell = MyTaskRowPainter;
         const QList<QPair<Cell::Label, QString>> expected {
             {Cell::MerchantName, "商户11"}, {Cell::Type, "装机"},    {Cell::ContactPerson, "周建国"},
             {Cell::PhoneNum, "13811"},      {Cell::Address, "路11"}, {Cell::State, "待办"},
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QListView *table = screen->tableView();
         const int rowWidth = table->visualRect(table->model()->index(0, 0)).width();
         const PaintedRow::Painting painted = PaintedRow::paint(table, 0);
-        using Cell = TaskTableViewCell;
+        using Cell = TaskRowPainter;
         const QList<QPair<Cell::Label, QString>> expected {
             {Cell::TaskCode, "GD12"}, {Cell::TaskType, "装机"}, {Cell::MerchantName, "商户12"},
             {Cell::State, "待办"},    {Cell::Time, "03-05"},    {Cell::Manager, "刘晓东"}};
@@ -116,7 +116,7 @@ private Q_SLOTS:
         const int rowWidth = table->visualRect(table->model()->index(0, 0)).width();
         UiTest::tapAt(table->viewport(), screen->selectBtnRect(1).center());
         QCOMPARE(screen->selectArr(), QList<int>({0, 1}));
-        using Cell = TaskReturnTableViewCell;
+        using Cell = TaskReturnRowPainter;
         const QImage ticked = argb(Image::named("checkbox_selected").toImage());
         const QImage unticked = argb(Image::named("checkbox_unselected").toImage());
         QVERIFY(ticked != unticked);

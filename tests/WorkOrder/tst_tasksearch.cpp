@@ -3,17 +3,17 @@
 // the rows and the box, the receive rule and the receive from a row, the refresh that repeats the
 // last successful search, the date pickers, the group list, the keyboard while another screen
 // covers the box, and the expired sign-in on each request.
-#include "DatePicker.h"
 #include "DIYMessageGetBox.h"
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
 #include "DIYTextField.h"
+#include "DatePicker.h"
 #include "LayoutCheck.h"
 #include "LogWatch.h"
 #include "TaskDetailViewController.h"
+#include "TaskRowPainter.h"
 #include "TaskSearchDriver.h"
 #include "TaskSearchViewController.h"
-#include "TaskTableViewCell.h"
 #include "TestMain.h"
 #include "WorkOrderScreenTest.h"
 
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QFETCH(QVariant, state);
         QFETCH(bool, receivable);
         const QVariantMap r {{"id", "1"}, {"userId", userId}, {"taskState", state}};
-        QCOMPARE(TaskTableViewCell::isReceivable(r, "10231"), receivable);
+        QCOMPARE(TaskRowPainter::isReceivable(r, "10231"), receivable);
     }
 
     // The query the box makes from what it shows: the group's id ("全部": none), the number as

@@ -7,10 +7,10 @@
 
 class QAbstractItemView;
 
-// What a list's delegate paints for one row, caught as it is painted: each piece of text and each
-// image with where it went, in the view's viewport. Rows painted rather than built of widgets can
-// be checked column by column this way: a column left empty or showing another field's text is
-// seen, whatever the delegate's own helpers say.
+// What a list's row painter (its item delegate) paints for one row, caught as it is painted: each piece of text and
+// each image with where it went, in the view's viewport. Rows painted rather than built of widgets can be checked
+// column by column this way: a column left empty or showing another field's text is seen, whatever the delegate's own
+// helpers say.
 namespace PaintedRow {
 
 struct Text

@@ -141,7 +141,7 @@ namespace {
 
 // Paints the rows: 40-point entries (one line at 15 points, or up to two at 12 for long texts) with
 // a check image in flat lists, and the letter headers of grouped lists.
-class SelectRowDelegate : public QStyledItemDelegate
+class SelectRowPainter : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -477,9 +477,9 @@ void DIYSelectView::createShow()
                 });
 
         m_model = new SelectListModel(m_tableView);
-        auto *rowDelegate = new SelectRowDelegate(m_tableView);
-        rowDelegate->setGrouped(m_grouped);
-        m_tableView->setItemDelegate(rowDelegate);
+        auto *rowPainter = new SelectRowPainter(m_tableView);
+        rowPainter->setGrouped(m_grouped);
+        m_tableView->setItemDelegate(rowPainter);
         if (m_grouped)
             m_model->setGrouped(m_firstNamelist, m_nameDict);
         else

@@ -131,15 +131,15 @@ void MerchantDetailViewController::branchesReceived(const QVariantList &branches
         ScreenLook::setBoxLook(m_tableView, Theme::BorderGrey, RowLook::TextGrey, RowLook::TextPixelSize);
         m_tableView->setModel(m_model);
         // The branch's name from the left, on one line, as in a field of the card.
-        m_cell = new RowPainter({{QString(), QStringLiteral("briefName"), 12, 576, 1}}, 600, qRound(card.fieldHeight()),
-                                m_tableView);
-        m_cell->setAlign(RowPainter::Align::Left);
-        m_tableView->setItemDelegate(m_cell);
+        m_painter = new RowPainter({{QString(), QStringLiteral("briefName"), 12, 576, 1}}, 600,
+                                   qRound(card.fieldHeight()), m_tableView);
+        m_painter->setAlign(RowPainter::Align::Left);
+        m_tableView->setItemDelegate(m_painter);
         connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
                 [this](int row, const QPoint &) { branchTapped(row); });
     }
     // As high as its rows: the page scrolls, not the table.
-    const int rowHeight = m_cell->rowHeight();
+    const int rowHeight = m_painter->rowHeight();
     const int y = qRound(card.below(6, 5));
     const int tableHeight = rowHeight * int(branches.size()) + 2 * m_tableView->frameWidth();
     const QRect field = card.field(0).toRect();

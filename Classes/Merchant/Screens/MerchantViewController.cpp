@@ -6,16 +6,16 @@
 #include "HandOver.h"
 #include "Log.h"
 #include "MerchantActions.h"
-#include "MerchantTableViewCell.h"
+#include "MerchantRowPainter.h"
 #include "MerchantValues.h"
 #include "ProgressHud.h"
+#include "RemoteListModel.h"
 #include "RowLook.h"
 #include "RowTable.h"
-#include "RemoteListModel.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
-#include "SearchBoxFields.h"
 #include "ScrolledRowTable.h"
+#include "SearchBoxFields.h"
 #include "TabletLayout.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
@@ -65,7 +65,7 @@ void MerchantViewController::buildView()
         qCInfo(lcApp).noquote() << "数组" << m_model->rowCount() << "merchants";
         m_msgBox->BoxHidden();
     });
-    m_tableView->setRowPainter(new MerchantTableViewCell(m_tableView));
+    m_tableView->setRowPainter(new MerchantRowPainter(m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
             [this](int row, const QPoint &) { rowTapped(row); });
     layoutViews();

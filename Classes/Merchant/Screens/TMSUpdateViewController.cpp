@@ -6,19 +6,19 @@
 #include "Formats.h"
 #include "Log.h"
 #include "ProgressHud.h"
+#include "RemoteListModel.h"
 #include "RowLook.h"
 #include "RowTable.h"
-#include "RemoteListModel.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
+#include "ScreenRequest.h"
+#include "ScrolledRowTable.h"
 #include "SearchBoxFields.h"
 #include "SearchDatePicker.h"
 #include "SuccessMessage.h"
-#include "ScreenRequest.h"
-#include "ScrolledRowTable.h"
 #include "TMSActions.h"
 #include "TMSRequestInfo.h"
-#include "TMSTableViewCell.h"
+#include "TMSRowPainter.h"
 #include "TabletLayout.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
@@ -77,8 +77,8 @@ void TMSUpdateViewController::buildView()
         m_tableView->scrollToTop();
         m_msgBox->BoxHidden();
     });
-    m_cell = new TMSTableViewCell(m_tableView);
-    m_tableView->setRowPainter(m_cell);
+    m_painter = new TMSRowPainter(m_tableView);
+    m_tableView->setRowPainter(m_painter);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TMSUpdateViewController::rowTapped);
     layoutViews();
 
@@ -216,7 +216,7 @@ void TMSUpdateViewController::queryList(bool quietly)
 
 void TMSUpdateViewController::rowTapped(int row, const QPoint &inRow)
 {
-    if (m_cell->operateBtnFrame(m_tableView->viewport()->width()).contains(inRow))
+    if (m_painter->operateBtnFrame(m_tableView->viewport()->width()).contains(inRow))
         retransmission(row);
 }
 

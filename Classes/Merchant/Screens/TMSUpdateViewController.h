@@ -16,7 +16,7 @@ class QListView;
 class QPushButton;
 class RemoteListModel;
 class SearchDatePicker;
-class TMSTableViewCell;
+class TMSRowPainter;
 class TouchScrollArea;
 
 // The terminal-management requests: the user's requests of a merchant number, a date range and a
@@ -47,7 +47,7 @@ public:
     DIYSelectField *statusSelectField() const { return m_statusSelectField; }
     ::DIYSelectView *statusSelectView() const { return m_statusSelectView; }
     QListView *tableView() const { return m_tableView; }
-    TMSTableViewCell *cell() const { return m_cell; }
+    TMSRowPainter *painter() const { return m_painter; }
     QVariantList TMSArr() const;
 
     void ClickBtnEvent() override;
@@ -87,7 +87,7 @@ private:
     SearchDatePicker *m_dates = nullptr;
     TouchScrollArea *m_backScrollView = nullptr;
     RowTable *m_tableView = nullptr;
-    TMSTableViewCell *m_cell = nullptr;
+    TMSRowPainter *m_painter = nullptr;
     // Only the answer to the latest query fills the list: an older one arriving late must not
     // bring back the rows of other filters.
     RemoteListModel *m_model = nullptr;

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-// The rows of an applications list and their texts, the way TreatyTableViewCell paints them: a
+// The rows of an applications list and their texts, the way TreatyRowPainter paints them: a
 // tick box, then name, time, contact and either the status or a reason. Any list model of
 // applications answers these roles.
 namespace TreatyRows {

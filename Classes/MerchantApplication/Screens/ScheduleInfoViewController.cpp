@@ -10,7 +10,7 @@
 #include "RowsModel.h"
 #include "ScheduleActions.h"
 #include "ScheduleAnswers.h"
-#include "ScheduleTableViewCell.h"
+#include "ScheduleRowPainter.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-using Kind = ScheduleTableViewCell::Kind;
+using Kind = ScheduleRowPainter::Kind;
 
 constexpr int ButtonHeight = 40;
 constexpr int Margin = 15;
@@ -100,10 +100,10 @@ QLabel *textLabel(const QString &name, QWidget *parent, const QColor &color, int
 RowTable *nodeTable(Kind kind, const QString &name, TouchScrollArea *scroll, RowsModel *model)
 {
     auto *content = new QWidget;
-    auto *table = new RowTable(content, ScheduleTableViewCell::headerHeight(kind));
+    auto *table = new RowTable(content, ScheduleRowPainter::headerHeight(kind));
     table->setObjectName(name);
     table->setModel(model);
-    table->setRowPainter(new ScheduleTableViewCell(kind, table));
+    table->setRowPainter(new ScheduleRowPainter(kind, table));
     scroll->setWidget(content);
     return table;
 }
@@ -237,7 +237,7 @@ void ScheduleInfoViewController::layoutViews()
     }
 
     // On a narrow screen the lists keep their width and scroll sideways.
-    const int tableWidth = qMax(w, ScheduleTableViewCell::layoutWidth(Kind::ProtocolNode));
+    const int tableWidth = qMax(w, ScheduleRowPainter::layoutWidth(Kind::ProtocolNode));
     m_commerceBtn->setGeometry(0, top, w, ButtonHeight);
     m_commerScrol->setGeometry(0, top + ButtonHeight, w, height() - (top + ButtonHeight));
     m_commerScrol->widget()->resize(tableWidth, m_commerScrol->height());

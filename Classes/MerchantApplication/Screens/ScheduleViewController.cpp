@@ -3,17 +3,17 @@
 #include "AnswerEnvelope.h"
 #include "BarButton.h"
 #include "DIYTextField.h"
-#include "Formats.h"
 #include "DatePicker.h"
+#include "Formats.h"
 #include "HandOver.h"
 #include "Image.h"
 #include "ProgressHud.h"
+#include "RemoteListModel.h"
 #include "RowLook.h"
 #include "RowTable.h"
-#include "RemoteListModel.h"
 #include "ScheduleActions.h"
 #include "ScheduleAnswers.h"
-#include "ScheduleTableViewCell.h"
+#include "ScheduleRowPainter.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "SearchBoxFields.h"
@@ -51,14 +51,14 @@ void ScheduleViewController::viewDidLoad()
     connect(searchButton, &QPushButton::clicked, this, &ScheduleViewController::openSearchView);
     setRightBarButtons({searchButton});
 
-    const ScheduleTableViewCell::Kind kind = ScheduleTableViewCell::Kind::Merchant;
-    m_tableView = new RowTable(this, ScheduleTableViewCell::headerHeight(kind));
+    const ScheduleRowPainter::Kind kind = ScheduleRowPainter::Kind::Merchant;
+    m_tableView = new RowTable(this, ScheduleRowPainter::headerHeight(kind));
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_model = new RemoteListModel(QString(), QString(), this);
     m_model->setRowsReader(&ScheduleAnswers::merchantRows);
     m_tableView->setModel(m_model);
     connect(m_model, &RemoteListModel::finished, this, &ScheduleViewController::merchantsReceived);
-    m_tableView->setRowPainter(new ScheduleTableViewCell(kind, m_tableView));
+    m_tableView->setRowPainter(new ScheduleRowPainter(kind, m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
             [this](int row, const QPoint &) { rowTapped(row); });
 
@@ -101,8 +101,8 @@ void ScheduleViewController::resizeEvent(QResizeEvent *event)
     if (m_tableView)
         m_tableView->setGeometry(rect());
     if (m_emptyNote)
-        m_emptyNote->setGeometry(0, ScheduleTableViewCell::headerHeight(ScheduleTableViewCell::Kind::Merchant), width(),
-                                 ScheduleTableViewCell::RowHeight * 2);
+        m_emptyNote->setGeometry(0, ScheduleRowPainter::headerHeight(ScheduleRowPainter::Kind::Merchant), width(),
+                                 ScheduleRowPainter::RowHeight * 2);
 }
 
 void ScheduleViewController::viewWillAppear(bool animated)

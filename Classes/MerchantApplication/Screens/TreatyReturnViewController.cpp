@@ -14,10 +14,10 @@
 #include "Theme.h"
 #include "TickedListBar.h"
 #include "TouchScrollArea.h"
-#include "TreatyReturnActions.h"
 #include "TreatyListModel.h"
+#include "TreatyReturnActions.h"
 #include "TreatyReturnListModel.h"
-#include "TreatyTableViewCell.h"
+#include "TreatyRowPainter.h"
 #include "UserRecord.h"
 
 #include <QPushButton>
@@ -71,7 +71,7 @@ void TreatyReturnViewController::viewDidLoad()
 
     m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     auto *content = new QWidget;
-    m_tableView = new RowTable(content, TreatyTableViewCell::HeaderHeight);
+    m_tableView = new RowTable(content, TreatyRowPainter::HeaderHeight);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     // A tapped row opens or ticks something; it does not stay highlighted.
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
@@ -82,7 +82,7 @@ void TreatyReturnViewController::viewDidLoad()
         if (result.succeeded())
             m_bar->setSelectAll(false);
     });
-    m_tableView->setRowPainter(new TreatyTableViewCell(true, m_tableView));
+    m_tableView->setRowPainter(new TreatyRowPainter(true, m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TreatyReturnViewController::rowTapped);
     m_backScrollView->setWidget(content);
     layoutViews();
@@ -94,7 +94,7 @@ void TreatyReturnViewController::layoutViews()
         return;
     m_backScrollView->setGeometry(rect());
     // 500 points at least, scrolled sideways on a narrower screen; a wider one gets no empty strip.
-    const int width = qMax(TreatyTableViewCell::LayoutWidth, m_backScrollView->maximumViewportSize().width());
+    const int width = qMax(TreatyRowPainter::LayoutWidth, m_backScrollView->maximumViewportSize().width());
     m_backScrollView->widget()->resize(width, m_backScrollView->height());
     m_tableView->setGeometry(0, 0, width, m_backScrollView->height());
 }
@@ -175,14 +175,14 @@ QRect TreatyReturnViewController::checkBtnRect(int row) const
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return {};
     const QRect rowRect = m_tableView->visualRect(m_model->index(row));
-    return TreatyTableViewCell::frame(TreatyTableViewCell::CheckBtn, rowRect.width()).translated(rowRect.topLeft());
+    return TreatyRowPainter::frame(TreatyRowPainter::CheckBtn, rowRect.width()).translated(rowRect.topLeft());
 }
 
 void TreatyReturnViewController::rowTapped(int row, const QPoint &inRow)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    if (TreatyTableViewCell::checkBtnFrame(m_tableView->viewport()->width()).contains(inRow)) {
+    if (TreatyRowPainter::checkBtnFrame(m_tableView->viewport()->width()).contains(inRow)) {
         selectTreaty(row);
         return;
     }

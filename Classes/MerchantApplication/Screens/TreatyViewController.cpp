@@ -1,9 +1,8 @@
 #include "TreatyViewController.h"
 
-#include "BatchUploadRunner.h"
-
 #include "AlertView.h"
 #include "BarButton.h"
+#include "BatchUploadRunner.h"
 #include "HandOver.h"
 #include "LocationManager.h"
 #include "Log.h"
@@ -15,7 +14,7 @@
 #include "SiteLocation.h"
 #include "Theme.h"
 #include "TreatyListModel.h"
-#include "TreatyTableViewCell.h"
+#include "TreatyRowPainter.h"
 
 #include <QGeoPositionInfo>
 #include <QLabel>
@@ -67,7 +66,7 @@ QRect TreatyViewController::checkBtnRect(int row) const
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return {};
     const QRect rowRect = m_tableView->visualRect(m_model->index(row));
-    return TreatyTableViewCell::frame(TreatyTableViewCell::CheckBtn, rowRect.width()).translated(rowRect.topLeft());
+    return TreatyRowPainter::frame(TreatyRowPainter::CheckBtn, rowRect.width()).translated(rowRect.topLeft());
 }
 
 void TreatyViewController::viewDidLoad()
@@ -83,10 +82,10 @@ void TreatyViewController::viewDidLoad()
     setRightBarButtons({addButton, submitButton, removeButton});
 
     m_model = new TreatyListModel(this);
-    m_tableView = new RowTable(this, TreatyTableViewCell::HeaderHeight);
+    m_tableView = new RowTable(this, TreatyRowPainter::HeaderHeight);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setModel(m_model);
-    m_tableView->setRowPainter(new TreatyTableViewCell(false, m_tableView));
+    m_tableView->setRowPainter(new TreatyRowPainter(false, m_tableView));
     // A tick is what marks a row here; a selection grey would look like a second kind of mark.
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TreatyViewController::rowTapped);
@@ -108,7 +107,7 @@ void TreatyViewController::resizeEvent(QResizeEvent *event)
     if (m_tableView)
         m_tableView->setGeometry(rect());
     if (m_emptyNote)
-        m_emptyNote->setGeometry(20, TreatyTableViewCell::HeaderHeight, width() - 40, TreatyTableViewCell::RowHeight * 2);
+        m_emptyNote->setGeometry(20, TreatyRowPainter::HeaderHeight, width() - 40, TreatyRowPainter::RowHeight * 2);
 }
 
 void TreatyViewController::viewWillAppear(bool animated)
@@ -147,7 +146,7 @@ void TreatyViewController::rowTapped(int row, const QPoint &inRow)
         return;
     const TreatyInfo record = m_model->record(row);
     const QRect rowRect = m_tableView->visualRect(m_model->index(row));
-    if (TreatyTableViewCell::checkBtnFrame(rowRect.width()).contains(inRow)) {
+    if (TreatyRowPainter::checkBtnFrame(rowRect.width()).contains(inRow)) {
         m_model->toggle(row);
         return;
     }

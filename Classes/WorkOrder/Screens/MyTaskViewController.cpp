@@ -3,7 +3,7 @@
 #include "BarButton.h"
 #include "MyTaskDetailViewController.h"
 #include "MyTaskListModel.h"
-#include "MyTaskTableViewCell.h"
+#include "MyTaskRowPainter.h"
 #include "ProgressHud.h"
 #include "RowTable.h"
 #include "ScreenAnswers.h"
@@ -87,7 +87,7 @@ void MyTaskViewController::buildLayout()
     m_model->setRowsReader(&MyTaskListModel::rowsAsSent);
     m_tableView->setModel(m_model);
     connect(m_model, &RemoteListModel::finished, this, &MyTaskViewController::listAnswered);
-    m_tableView->setRowPainter(new MyTaskTableViewCell(m_tableView));
+    m_tableView->setRowPainter(new MyTaskRowPainter(m_tableView));
     connect(m_tableView, &QListView::clicked, this, [this](const QModelIndex &index) { rowTapped(index.row()); });
     m_listScrollView->setWidget(listContent);
     layoutViews();

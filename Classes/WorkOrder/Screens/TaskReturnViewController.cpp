@@ -14,7 +14,7 @@
 #include "Storyboard.h"
 #include "TaskActions.h"
 #include "TaskInfo.h"
-#include "TaskReturnTableViewCell.h"
+#include "TaskReturnRowPainter.h"
 #include "TaskScreens.h"
 #include "Theme.h"
 #include "TickedListBar.h"
@@ -73,7 +73,7 @@ void TaskReturnViewController::viewDidLoad()
 
     m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     auto *content = new QWidget;
-    m_tableView = new RowTable(content, TaskReturnTableViewCell::RowHeight);
+    m_tableView = new RowTable(content, TaskReturnRowPainter::RowHeight);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     // A tapped row opens or checks something; it does not stay highlighted.
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
@@ -84,7 +84,7 @@ void TaskReturnViewController::viewDidLoad()
         if (result.succeeded())
             m_bar->setSelectAll(false);
     });
-    m_tableView->setRowPainter(new TaskReturnTableViewCell(m_tableView));
+    m_tableView->setRowPainter(new TaskReturnRowPainter(m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TaskReturnViewController::rowTapped);
     m_backScrollView->setWidget(content);
     layoutViews();
@@ -97,8 +97,7 @@ void TaskReturnViewController::layoutViews()
     // The columns spread over the screen's width; a screen narrower than a tablet's scrolls them
     // sideways.
     m_backScrollView->setGeometry(rect());
-    const int width
-        = qMax(TaskReturnTableViewCell::LayoutWidth * 3 / 4, m_backScrollView->maximumViewportSize().width());
+    const int width = qMax(TaskReturnRowPainter::LayoutWidth * 3 / 4, m_backScrollView->maximumViewportSize().width());
     m_backScrollView->widget()->resize(width, m_backScrollView->height());
     m_tableView->setGeometry(0, 0, width, m_backScrollView->height());
 }
@@ -181,7 +180,7 @@ QRect TaskReturnViewController::selectBtnRect(int row) const
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return {};
     const QRect rowRect = m_tableView->visualRect(m_model->index(row));
-    return TaskReturnTableViewCell::selectBtnFrame(rowRect.width()).translated(rowRect.topLeft());
+    return TaskReturnRowPainter::selectBtnFrame(rowRect.width()).translated(rowRect.topLeft());
 }
 
 QRect TaskReturnViewController::doBtnRect(int row) const
@@ -189,7 +188,7 @@ QRect TaskReturnViewController::doBtnRect(int row) const
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return {};
     const QRect rowRect = m_tableView->visualRect(m_model->index(row));
-    return TaskReturnTableViewCell::doBtnFrame(rowRect.width()).translated(rowRect.topLeft());
+    return TaskReturnRowPainter::doBtnFrame(rowRect.width()).translated(rowRect.topLeft());
 }
 
 void TaskReturnViewController::rowTapped(int row, const QPoint &inRow)
@@ -197,13 +196,13 @@ void TaskReturnViewController::rowTapped(int row, const QPoint &inRow)
     if (row < 0 || row >= m_model->rowCount())
         return;
     const int rowWidth = m_tableView->viewport()->width();
-    if (TaskReturnTableViewCell::selectBtnFrame(rowWidth).contains(inRow)) {
+    if (TaskReturnRowPainter::selectBtnFrame(rowWidth).contains(inRow)) {
         selectTask(row);
         return;
     }
-    if (TaskReturnTableViewCell::doBtnFrame(rowWidth).contains(inRow)) {
+    if (TaskReturnRowPainter::doBtnFrame(rowWidth).contains(inRow)) {
         // A row in neither returned state shows no button there.
-        if (!TaskReturnTableViewCell::doBtnTitle(TaskInfo::state(m_model->row(row))).isEmpty())
+        if (!TaskReturnRowPainter::doBtnTitle(TaskInfo::state(m_model->row(row))).isEmpty())
             doTask(row + DoBtnTagBase);
         return;
     }

@@ -4,7 +4,7 @@
 #include "BarButton.h"
 #include "DIYTextField.h"
 #include "DatePicker.h"
-#include "MyTaskTableViewCell.h"
+#include "MyTaskRowPainter.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
 #include "RowTable.h"
@@ -18,8 +18,8 @@
 #include "TaskActions.h"
 #include "TaskDetailViewController.h"
 #include "TaskInfo.h"
+#include "TaskRowPainter.h"
 #include "TaskScreens.h"
-#include "TaskTableViewCell.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
 
@@ -86,8 +86,8 @@ void TaskSearchViewController::bulidView()
     m_tableView = results.table;
     m_model = new MyTaskListModel(this);
     m_tableView->setModel(m_model);
-    m_cell = new TaskTableViewCell(m_tableView);
-    m_tableView->setRowPainter(m_cell);
+    m_painter = new TaskRowPainter(m_tableView);
+    m_tableView->setRowPainter(m_painter);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TaskSearchViewController::rowTapped);
     layoutViews();
 
@@ -332,7 +332,7 @@ void TaskSearchViewController::ClickBtnEvent()
 
 void TaskSearchViewController::taskListReceived(const AnswerEnvelope &answer)
 {
-    m_cell->setMyUserId(m_myUserId);
+    m_painter->setMyUserId(m_myUserId);
     m_model->setRows(TaskScreens::listRows(answer));
 }
 
@@ -362,7 +362,7 @@ QRect TaskSearchViewController::operateBtnRect(int row) const
     if (!m_tableView || !m_model || row < 0 || row >= m_model->rowCount())
         return {};
     const QRect rowRect = m_tableView->visualRect(m_model->index(row));
-    return TaskTableViewCell::operateBtnFrame(rowRect.width()).translated(rowRect.topLeft());
+    return TaskRowPainter::operateBtnFrame(rowRect.width()).translated(rowRect.topLeft());
 }
 
 void TaskSearchViewController::rowTapped(int row, const QPoint &inRow)
@@ -371,9 +371,9 @@ void TaskSearchViewController::rowTapped(int row, const QPoint &inRow)
     if (tapped.isEmpty())
         return;
     const int rowWidth = m_tableView->visualRect(m_model->index(row)).width();
-    if (TaskTableViewCell::operateBtnFrame(rowWidth).contains(inRow)) {
+    if (TaskRowPainter::operateBtnFrame(rowWidth).contains(inRow)) {
         // A grey button does nothing, and is no tap on the row either.
-        if (TaskTableViewCell::isReceivable(tapped, m_myUserId))
+        if (TaskRowPainter::isReceivable(tapped, m_myUserId))
             getTask(row + 1);
         return;
     }
@@ -384,7 +384,7 @@ void TaskSearchViewController::rowTapped(int row, const QPoint &inRow)
 void TaskSearchViewController::getTask(int tag)
 {
     const QVariantMap row = rowAt(tag - 1);
-    if (row.isEmpty() || !TaskTableViewCell::isReceivable(row, m_myUserId))
+    if (row.isEmpty() || !TaskRowPainter::isReceivable(row, m_myUserId))
         return;
     ScreenRequest request;
     request.path = TaskActions::receive(TaskActions::Own::signedIn(), row);
@@ -411,5 +411,5 @@ void TaskSearchViewController::prepareForSegue(StoryboardSegue &segue, QObject *
         return;
     const QVariantMap row = rowAt(m_selectRow);
     detail->setTaskInfoDic(row);
-    detail->setIsTaskAccessable(TaskTableViewCell::isReceivable(row, m_myUserId));
+    detail->setIsTaskAccessable(TaskRowPainter::isReceivable(row, m_myUserId));
 }

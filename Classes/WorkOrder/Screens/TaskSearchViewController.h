@@ -21,7 +21,7 @@ class ProgressHud;
 class QListView;
 class QScrollArea;
 class SearchDatePicker;
-class TaskTableViewCell;
+class TaskRowPainter;
 
 // The work-order search: the work orders of the organisation's groups by dispatch dates,
 // work-order number, group, state and holder, entered in a pop-up search box. A result row opens
@@ -149,7 +149,7 @@ private:
     QScrollArea *m_backScrollView = nullptr;
     RowTable *m_tableView = nullptr;
     MyTaskListModel *m_model = nullptr;
-    TaskTableViewCell *m_cell = nullptr;
+    TaskRowPainter *m_painter = nullptr;
 
     // Only the answer to the latest list query (search or refresh) is shown: an older one that
     // arrives late must not put the rows of other filters on screen, nor become the search a

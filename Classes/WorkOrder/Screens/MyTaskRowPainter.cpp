@@ -1,4 +1,4 @@
-#include "MyTaskTableViewCell.h"
+#include "MyTaskRowPainter.h"
 
 #include "RowLook.h"
 #include "TaskInfo.h"
@@ -24,16 +24,16 @@ bool isJsonNull(const QVariant &value)
 
 } // namespace
 
-MyTaskTableViewCell::MyTaskTableViewCell(QObject *parent) : RowPainter(Columns, LayoutWidth, RowHeight, parent)
+MyTaskRowPainter::MyTaskRowPainter(QObject *parent) : RowPainter(Columns, LayoutWidth, RowHeight, parent)
 {
 }
 
-QRect MyTaskTableViewCell::labelFrame(Label label, int rowWidth)
+QRect MyTaskRowPainter::labelFrame(Label label, int rowWidth)
 {
     return columnFrame(Columns.at(label), LayoutWidth, rowWidth, RowHeight);
 }
 
-MyTaskTableViewCell::Shown MyTaskTableViewCell::shown(const QVariantMap &row, Label label)
+MyTaskRowPainter::Shown MyTaskRowPainter::shown(const QVariantMap &row, Label label)
 {
     const QVariant value = row.value(Columns.at(label).key);
     Shown out;
@@ -71,7 +71,7 @@ MyTaskTableViewCell::Shown MyTaskTableViewCell::shown(const QVariantMap &row, La
     return out;
 }
 
-RowPainter::Shown MyTaskTableViewCell::shown(const QModelIndex &index, int column) const
+RowPainter::Shown MyTaskRowPainter::shown(const QModelIndex &index, int column) const
 {
     return shown(index.data(Qt::UserRole).toMap(), Label(column));
 }

@@ -1,10 +1,10 @@
-#include "ScheduleTableViewCell.h"
+#include "ScheduleRowPainter.h"
 
 #include "RowTable.h"
 
 namespace {
 
-using Kind = ScheduleTableViewCell::Kind;
+using Kind = ScheduleRowPainter::Kind;
 
 QList<RowPainter::Column> columnsOf(Kind kind)
 {
@@ -33,19 +33,19 @@ QList<RowPainter::Column> columnsOf(Kind kind)
 
 } // namespace
 
-ScheduleTableViewCell::ScheduleTableViewCell(Kind kind, QObject *parent)
+ScheduleRowPainter::ScheduleRowPainter(Kind kind, QObject *parent)
     : RowPainter(columnsOf(kind), layoutWidth(kind), RowHeight, parent)
 {
 }
 
-int ScheduleTableViewCell::layoutWidth(Kind kind)
+int ScheduleRowPainter::layoutWidth(Kind kind)
 {
     // The search's columns take 30, 30 and 40 % of the row. The node lists' columns are given for
     // 500 points and spread over a tablet's width instead of leaving a third of it empty.
     return kind == Kind::Merchant ? 1000 : 500;
 }
 
-int ScheduleTableViewCell::headerHeight(Kind kind)
+int ScheduleRowPainter::headerHeight(Kind kind)
 {
     return kind == Kind::Merchant ? RowTable::HeaderHeight : 30;
 }

@@ -1,4 +1,4 @@
-#include "TaskTableViewCell.h"
+#include "TaskRowPainter.h"
 
 #include "RowLook.h"
 #include "TaskInfo.h"
@@ -19,21 +19,21 @@ const QList<RowPainter::Column> Columns = {
 
 } // namespace
 
-TaskTableViewCell::TaskTableViewCell(QObject *parent) : RowPainter(Columns, LayoutWidth, RowHeight, parent)
+TaskRowPainter::TaskRowPainter(QObject *parent) : RowPainter(Columns, LayoutWidth, RowHeight, parent)
 {
 }
 
-QRect TaskTableViewCell::labelFrame(Label label, int rowWidth)
+QRect TaskRowPainter::labelFrame(Label label, int rowWidth)
 {
     return columnFrame(Columns.at(label), LayoutWidth, rowWidth, RowHeight);
 }
 
-QString TaskTableViewCell::labelKey(Label label)
+QString TaskRowPainter::labelKey(Label label)
 {
     return Columns.at(label).key;
 }
 
-QRect TaskTableViewCell::operateBtnFrame(int rowWidth)
+QRect TaskRowPainter::operateBtnFrame(int rowWidth)
 {
     // 60 x 40 at the layout's width, in the middle of its column.
     const QRect column = labelFrame(Operate, rowWidth);
@@ -42,13 +42,13 @@ QRect TaskTableViewCell::operateBtnFrame(int rowWidth)
     return button;
 }
 
-bool TaskTableViewCell::isReceivable(const QVariantMap &row, const QString &myUserId)
+bool TaskRowPainter::isReceivable(const QVariantMap &row, const QString &myUserId)
 {
     return TaskInfo::text(row, QStringLiteral("userId")) != myUserId
         && TaskInfo::text(row, QStringLiteral("taskState")) == QLatin1String("1");
 }
 
-void TaskTableViewCell::paintMore(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void TaskRowPainter::paintMore(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QVariantMap row = index.data(Qt::UserRole).toMap();
     RowLook::drawButton(painter, operateBtnFrame(option.rect.width()).translated(option.rect.topLeft()),

@@ -11,7 +11,7 @@
 // button, blue where the signed-in user may receive the work order and grey (doing nothing)
 // where not. The list's model is a MyTaskListModel; the button's taps come through a
 // RowTapFilter (operateBtnFrame tells the button from the rest of the row).
-class TaskTableViewCell : public RowPainter
+class TaskRowPainter : public RowPainter
 {
     Q_OBJECT
 
@@ -24,7 +24,7 @@ public:
     // The six labels in column order, then the button's column.
     enum Label { TaskCode, TaskType, MerchantName, State, Time, Manager, LabelCount, Operate = LabelCount };
 
-    explicit TaskTableViewCell(QObject *parent = nullptr);
+    explicit TaskRowPainter(QObject *parent = nullptr);
 
     // The signed-in user's "userId", against which the receive rule is read.
     void setMyUserId(const QString &userId) { m_myUserId = userId; }

@@ -1,4 +1,4 @@
-#include "TaskReturnTableViewCell.h"
+#include "TaskReturnRowPainter.h"
 
 #include "RowLook.h"
 #include "TaskInfo.h"
@@ -20,32 +20,32 @@ const QList<RowPainter::Column> Columns = {
 
 } // namespace
 
-TaskReturnTableViewCell::TaskReturnTableViewCell(QObject *parent) : RowPainter(Columns, LayoutWidth, RowHeight, parent)
+TaskReturnRowPainter::TaskReturnRowPainter(QObject *parent) : RowPainter(Columns, LayoutWidth, RowHeight, parent)
 {
 }
 
-QRect TaskReturnTableViewCell::columnFrame(Column column, int rowWidth)
+QRect TaskReturnRowPainter::columnFrame(Column column, int rowWidth)
 {
     return RowPainter::columnFrame(Columns.at(column), LayoutWidth, rowWidth, RowHeight);
 }
 
-QString TaskReturnTableViewCell::columnTitle(Column column)
+QString TaskReturnRowPainter::columnTitle(Column column)
 {
     return Columns.at(column).title;
 }
 
-QRect TaskReturnTableViewCell::selectBtnFrame(int rowWidth)
+QRect TaskReturnRowPainter::selectBtnFrame(int rowWidth)
 {
     // A box of 25 points in the middle of its column: the whole column takes the tap.
     return columnFrame(Select, rowWidth);
 }
 
-QRect TaskReturnTableViewCell::doBtnFrame(int rowWidth)
+QRect TaskReturnRowPainter::doBtnFrame(int rowWidth)
 {
     return columnFrame(Do, rowWidth).adjusted(5, 8, -10, -8);
 }
 
-QString TaskReturnTableViewCell::doBtnTitle(int state)
+QString TaskReturnRowPainter::doBtnTitle(int state)
 {
     switch (TaskInfo::TaskStateCode(state)) {
     case TaskInfo::TaskStateCode::Returned:
@@ -57,7 +57,7 @@ QString TaskReturnTableViewCell::doBtnTitle(int state)
     }
 }
 
-QString TaskReturnTableViewCell::shownText(const QVariantMap &row, int index, Column column)
+QString TaskReturnRowPainter::shownText(const QVariantMap &row, int index, Column column)
 {
     if (column == Code)
         return QString::number(index + 1);
@@ -65,13 +65,13 @@ QString TaskReturnTableViewCell::shownText(const QVariantMap &row, int index, Co
     return key.isEmpty() ? QString() : TaskInfo::text(row, key);
 }
 
-RowPainter::Shown TaskReturnTableViewCell::shown(const QModelIndex &index, int column) const
+RowPainter::Shown TaskReturnRowPainter::shown(const QModelIndex &index, int column) const
 {
     return {shownText(index.data(Qt::UserRole).toMap(), index.row(), Column(column)), Columns.at(column).maxLines};
 }
 
-void TaskReturnTableViewCell::paintMore(QPainter *painter, const QStyleOptionViewItem &option,
-                                        const QModelIndex &index) const
+void TaskReturnRowPainter::paintMore(QPainter *painter, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index) const
 {
     const QPoint origin = option.rect.topLeft();
     const int width = option.rect.width();

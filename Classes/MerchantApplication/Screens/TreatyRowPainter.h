@@ -12,7 +12,7 @@
 // The columns are given for a row LayoutWidth wide, 50 points high, and spread over the list's
 // full width; the tick box keeps its size. The whole first column takes the tick: a tap there
 // ticks, a tap elsewhere opens the record (the list decides, through checkBtnFrame).
-class TreatyTableViewCell : public RowPainter
+class TreatyRowPainter : public RowPainter
 {
     Q_OBJECT
 
@@ -23,7 +23,7 @@ public:
 
     enum Part { CheckBtn, NameLabel, TimeLabel, ContentLabel, StatusLabel, ReasonTextView = StatusLabel };
 
-    explicit TreatyTableViewCell(bool showsReason, QObject *parent = nullptr);
+    explicit TreatyRowPainter(bool showsReason, QObject *parent = nullptr);
 
     // Whether the reason shows in place of the status.
     bool showsReason() const { return m_showsReason; }

@@ -1,7 +1,7 @@
-#include "MerchantTableViewCell.h"
+#include "MerchantRowPainter.h"
 
 // Names and addresses take a second line rather than losing their ends.
-MerchantTableViewCell::MerchantTableViewCell(QObject *parent)
+MerchantRowPainter::MerchantRowPainter(QObject *parent)
     : RowPainter({{QStringLiteral("商户名称"), QStringLiteral("name"), 10, 130, 2},
                   {QStringLiteral("商户编号"), QStringLiteral("merchantNo"), 140, 135, 2},
                   {QStringLiteral("商户地址"), QStringLiteral("address"), 275, 140, 2},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MyTaskTableViewCell.h"
+#include "MyTaskRowPainter.h"
 #include "RowPainter.h"
 #include "TaskReturnListModel.h"
 
@@ -14,7 +14,7 @@
 // columns are given for a row LayoutWidth wide and spread over the list's width, so that the reason
 // and the button show without scrolling sideways. Taps come through a RowTapFilter; the frames tell
 // the boxes apart.
-class TaskReturnTableViewCell : public RowPainter
+class TaskReturnRowPainter : public RowPainter
 {
     Q_OBJECT
 
@@ -24,7 +24,7 @@ public:
 
     enum Column { Select, Code, MerchantName, TaskType, Date, Address, Reason, Do, ColumnCount };
 
-    explicit TaskReturnTableViewCell(QObject *parent = nullptr);
+    explicit TaskReturnRowPainter(QObject *parent = nullptr);
 
     // A column's place in a row rowWidth wide, and its title in the list's header.
     static QRect columnFrame(Column column, int rowWidth);

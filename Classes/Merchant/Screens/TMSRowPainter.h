@@ -7,7 +7,7 @@
 // processing failed (grey and idle otherwise). The columns are given for a row 600 wide and spread
 // over the list's full width; taps come through a RowTapFilter and operateBtnFrame tells the
 // button apart.
-class TMSTableViewCell : public RowPainter
+class TMSRowPainter : public RowPainter
 {
     Q_OBJECT
 
@@ -17,7 +17,7 @@ public:
 
     enum Label { MerchNo, TermNo, SerialNo, State, Operate };
 
-    explicit TMSTableViewCell(QObject *parent = nullptr);
+    explicit TMSRowPainter(QObject *parent = nullptr);
 
     QRect stateFrame(int rowWidth) const { return columnFrame(State, rowWidth); }
     QRect operateBtnFrame(int rowWidth) const;

@@ -7,7 +7,7 @@
 // the row, not shown), and the two node lists of the progress detail (a processing step; an
 // installation work order). The columns are given for a row layoutWidth(kind) wide and spread over
 // the list's full width; the list's model is a RowsModel.
-class ScheduleTableViewCell : public RowPainter
+class ScheduleRowPainter : public RowPainter
 {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ public:
 
     static constexpr int RowHeight = 58;
 
-    explicit ScheduleTableViewCell(Kind kind, QObject *parent = nullptr);
+    explicit ScheduleRowPainter(Kind kind, QObject *parent = nullptr);
 
     // The width the columns of a kind are given for.
     static int layoutWidth(Kind kind);

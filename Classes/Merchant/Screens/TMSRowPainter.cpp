@@ -1,10 +1,10 @@
-#include "TMSTableViewCell.h"
+#include "TMSRowPainter.h"
 
 #include "RowLook.h"
 #include "TMSRequestInfo.h"
 #include "Theme.h"
 
-TMSTableViewCell::TMSTableViewCell(QObject *parent)
+TMSRowPainter::TMSRowPainter(QObject *parent)
     : RowPainter({{QStringLiteral("商户号"), QStringLiteral("merchNo"), 10, 130, 2},
                   {QStringLiteral("终端号"), QStringLiteral("termNo"), 140, 135, 2},
                   {QStringLiteral("SN号"), QStringLiteral("serialNo"), 275, 140, 2},
@@ -14,7 +14,7 @@ TMSTableViewCell::TMSTableViewCell(QObject *parent)
 {
 }
 
-QRect TMSTableViewCell::operateBtnFrame(int rowWidth) const
+QRect TMSRowPainter::operateBtnFrame(int rowWidth) const
 {
     // The button keeps its 60 x 40 at every width, in the middle of its column.
     QRect button(0, 9, 60, 40);
@@ -22,14 +22,14 @@ QRect TMSTableViewCell::operateBtnFrame(int rowWidth) const
     return button;
 }
 
-RowPainter::Shown TMSTableViewCell::shown(const QModelIndex &index, int column) const
+RowPainter::Shown TMSRowPainter::shown(const QModelIndex &index, int column) const
 {
     if (column == State)
         return {TMSRequestInfo::statusLabel(TMSRequestInfo::text(index.data(Qt::UserRole).toMap(), "status")), 1};
     return RowPainter::shown(index, column);
 }
 
-void TMSTableViewCell::paintMore(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void TMSRowPainter::paintMore(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QVariantMap row = index.data(Qt::UserRole).toMap();
     RowLook::drawButton(painter, operateBtnFrame(option.rect.width()).translated(option.rect.topLeft()),

@@ -1,4 +1,4 @@
-#include "TreatyTableViewCell.h"
+#include "TreatyRowPainter.h"
 
 #include "RowLook.h"
 #include "TreatyListModel.h"
@@ -21,17 +21,17 @@ QList<RowPainter::Column> columnsOf(bool showsReason)
 
 } // namespace
 
-TreatyTableViewCell::TreatyTableViewCell(bool showsReason, QObject *parent)
+TreatyRowPainter::TreatyRowPainter(bool showsReason, QObject *parent)
     : RowPainter(columnsOf(showsReason), LayoutWidth, RowHeight, parent), m_showsReason(showsReason)
 {
 }
 
-QRect TreatyTableViewCell::checkBtnFrame(int rowWidth)
+QRect TreatyRowPainter::checkBtnFrame(int rowWidth)
 {
     return columnFrame(columnsOf(false).at(CheckBtn), LayoutWidth, rowWidth, RowHeight);
 }
 
-QRect TreatyTableViewCell::frame(Part part, int rowWidth)
+QRect TreatyRowPainter::frame(Part part, int rowWidth)
 {
     // Both lists place their columns alike; only the last one's title and text differ.
     const QRect column = columnFrame(columnsOf(false).at(part), LayoutWidth, rowWidth, RowHeight);
@@ -44,7 +44,7 @@ QRect TreatyTableViewCell::frame(Part part, int rowWidth)
     return column;
 }
 
-RowPainter::Shown TreatyTableViewCell::shown(const QModelIndex &index, int column) const
+RowPainter::Shown TreatyRowPainter::shown(const QModelIndex &index, int column) const
 {
     static constexpr int Roles[] = {TreatyRows::CheckedRole, TreatyRows::NameRole, TreatyRows::TimeRole,
                                     TreatyRows::ContentRole, TreatyRows::StatusRole};
@@ -54,8 +54,7 @@ RowPainter::Shown TreatyTableViewCell::shown(const QModelIndex &index, int colum
     return {index.data(role).toString(), columns().at(column).maxLines};
 }
 
-void TreatyTableViewCell::paintMore(QPainter *painter, const QStyleOptionViewItem &option,
-                                    const QModelIndex &index) const
+void TreatyRowPainter::paintMore(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     RowLook::drawCheckBox(painter, frame(CheckBtn, option.rect.width()).translated(option.rect.topLeft()),
                           index.data(TreatyRows::CheckedRole).toBool());

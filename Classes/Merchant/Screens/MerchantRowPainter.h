@@ -5,7 +5,7 @@
 // A row of the merchant search, 58 points high: the merchant's name, number, address, contact
 // and telephone, each centred in grey under its title, in the columns of a 600-point table spread
 // over the list's full width; panel grey while selected.
-class MerchantTableViewCell : public RowPainter
+class MerchantRowPainter : public RowPainter
 {
     Q_OBJECT
 
@@ -16,5 +16,5 @@ public:
     // The five labels in column order.
     enum Label { merchantNameLabel, merchantCodeLabel, merchantLocationLabel, linkManLabel, phoneNumLabel };
 
-    explicit MerchantTableViewCell(QObject *parent = nullptr);
+    explicit MerchantRowPainter(QObject *parent = nullptr);
 };

@@ -9,7 +9,7 @@
 // One row of my work orders, 58 points high: seven texts centred in their columns, in the look
 // every record list shares (RowLook), the columns given for a row LayoutWidth wide and spread over
 // the list's width.
-class MyTaskTableViewCell : public RowPainter
+class MyTaskRowPainter : public RowPainter
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ public:
     // The seven texts in column order.
     enum Label { MerchantName, Type, ContactPerson, PhoneNum, Address, State, Time, LabelCount };
 
-    explicit MyTaskTableViewCell(QObject *parent = nullptr);
+    explicit MyTaskRowPainter(QObject *parent = nullptr);
 
     // Where a label sits in a row rowWidth wide.
     static QRect labelFrame(Label label, int rowWidth = LayoutWidth);
