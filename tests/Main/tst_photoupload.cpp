@@ -2,10 +2,12 @@
 // how the upload server's reply reads, the registration text and its escaping), then the whole
 // job against the sandbox's upload servers (TLS with the client certificate, and plain) and its
 // back end: what goes over the wire, what the caller is told, and which files are left.
+#include "ApplicationUploadKinds.h"
 #include "Engine.h"
 #include "Paths.h"
 #include "PhotoUploadJob.h"
 #include "PhotoUploadProtocol.h"
+#include "TaskUploadKinds.h"
 #include "TestBackend.h"
 #include "CoreTestMain.h"
 #include "UploadJobTest.h"
@@ -26,7 +28,7 @@ namespace PUP = PhotoUploadProtocol;
 using Outcome = PhotoUploadJob::Outcome;
 
 Q_DECLARE_METATYPE(PhotoUploadJob::Outcome)
-Q_DECLARE_METATYPE(PhotoUploadJob::Caller)
+Q_DECLARE_METATYPE(UploadKind)
 
 namespace {
 
@@ -86,10 +88,10 @@ class TestPhotoUpload : public UploadJobTest
         return names;
     }
 
-    PhotoUploadJob::Order order(const PhotoUploadJob::Caller &caller, int uploadType, const QStringList &names)
+    PhotoUploadJob::Order order(const UploadKind &kind, int uploadType, const QStringList &names)
     {
         PhotoUploadJob::Order order;
-        order.caller = caller;
+        order.kind = kind;
         order.uploadType = uploadType;
         order.recordId = QStringLiteral("FB-0042");
         order.fileNames = names;
@@ -263,7 +265,7 @@ private Q_SLOTS:
 
     void merTasText_data()
     {
-        QTest::addColumn<PhotoUploadJob::Caller>("caller");
+        QTest::addColumn<UploadKind>("kind");
         QTest::addColumn<QVariantList>("uploaded");
         QTest::addColumn<QString>("text");
 
@@ -271,25 +273,25 @@ private Q_SLOTS:
             = entries({{"20240520093001.jpg", "upload/1100/7/20240520093001.jpg", "35120"},
                        {"signature20240520093010.jpg", "upload/1100/7/signature20240520093010.jpg", "4096"}});
         QTest::newRow("task")
-            << PhotoUploadJob::Caller::task() << photoAndSignature
+            << TaskUploadKinds::task() << photoAndSignature
             << "<merTas><type>task</type><pic_url>20240520093001.jpg;upload/1100/7/20240520093001.jpg,35120</pic_url>"
                "<sign_url>signature20240520093010.jpg;http://10.1.2.3:8080/fs//downloadProcess.action?filePath="
                "upload/1100/7/signature20240520093010.jpg</sign_url></merTas>";
         QTest::newRow("taskTemp")
-            << PhotoUploadJob::Caller::temporaryTask() << photoAndSignature
+            << TaskUploadKinds::temporaryTask() << photoAndSignature
             << "<merTas><type>taskTemp</type><pic_url>20240520093001.jpg;upload/1100/7/20240520093001.jpg,35120"
                "</pic_url><sign_url>signature20240520093010.jpg;http://10.1.2.3:8080/fs//downloadProcess.action?"
                "filePath=upload/1100/7/signature20240520093010.jpg</sign_url></merTas>";
         QTest::newRow("merChant: a signature name is a picture")
-            << PhotoUploadJob::Caller::merchantApplication() << photoAndSignature
+            << ApplicationUploadKinds::merchantApplication() << photoAndSignature
             << "<merTas><type>merChant</type><pic_url>20240520093001.jpg;upload/1100/7/20240520093001.jpg,35120"
                "</pic_url><pic_url>signature20240520093010.jpg;upload/1100/7/signature20240520093010.jpg,4096"
                "</pic_url></merTas>";
         QTest::newRow("task without a signature")
-            << PhotoUploadJob::Caller::task() << entries({{"1.jpg", "p/1.jpg", "1"}, {"2.jpg", "p/2.jpg", "2"}})
+            << TaskUploadKinds::task() << entries({{"1.jpg", "p/1.jpg", "1"}, {"2.jpg", "p/2.jpg", "2"}})
             << "<merTas><type>task</type><pic_url>1.jpg;p/1.jpg,1</pic_url><pic_url>2.jpg;p/2.jpg,2</pic_url>"
                "</merTas>";
-        QTest::newRow("merChant, nothing uploaded") << PhotoUploadJob::Caller::merchantApplication() << QVariantList()
+        QTest::newRow("merChant, nothing uploaded") << ApplicationUploadKinds::merchantApplication() << QVariantList()
                                                     << "<merTas><type>merChant</type></merTas>";
         QVariantList numericSize = entries({{"signature1.jpg", "p/sign&x=1 %41.jpg", ""}});
         QVariantMap entry = numericSize.first().toMap();
@@ -301,19 +303,19 @@ private Q_SLOTS:
         // Nothing inside the text is escaped, the address's own "/" stays: the whole text is
         // escaped once on its way (registrationPath), and the back end reads back this text.
         QTest::newRow("numeric sizes, a path with & and % in a signature address")
-            << PhotoUploadJob::Caller::task() << numericSize
+            << TaskUploadKinds::task() << numericSize
             << "<merTas><type>task</type><sign_url>signature1.jpg;http://10.1.2.3:8080/fs//downloadProcess.action?"
                "filePath=p/sign&x=1 %41.jpg</sign_url><pic_url>a.jpg;p/a.jpg,35120</pic_url></merTas>";
     }
 
     void merTasText()
     {
-        QFETCH(PhotoUploadJob::Caller, caller);
+        QFETCH(UploadKind, kind);
         QFETCH(QVariantList, uploaded);
         QFETCH(QString, text);
 
         // The intranet address, ending in "/" as addresses often do, whichever network carried them.
-        QCOMPARE(PUP::merTasText(caller.recordType, uploaded, caller.signatureItems,
+        QCOMPARE(PUP::merTasText(kind.name, uploaded, kind.signatureItems,
                                  QStringLiteral("http://10.1.2.3:8080/fs/")),
                  text);
         // Escaped once, as one value: the back end reads back exactly this text.
@@ -365,7 +367,7 @@ private Q_SLOTS:
     void uploadRegisterDelete()
     {
         const QStringList names = takePhotos();
-        const auto seen = run(order(PhotoUploadJob::Caller::task(), PUP::Extranet, names));
+        const auto seen = run(order(TaskUploadKinds::task(), PUP::Extranet, names));
         QVERIFY(seen->result);
         QCOMPARE(seen->result->outcome, Outcome::Registered);
         QVERIFY(seen->result->tls);
@@ -425,7 +427,7 @@ private Q_SLOTS:
     void merchantApplicationsPlain()
     {
         QStringList names = takePhotos();
-        const auto seen = run(order(PhotoUploadJob::Caller::merchantApplication(), PUP::Intranet,
+        const auto seen = run(order(ApplicationUploadKinds::merchantApplication(), PUP::Intranet,
                                     {names.at(0), QStringLiteral("gone.jpg"), names.at(1), names.at(0), names.at(2)}));
         QVERIFY(seen->result);
         QCOMPARE(seen->result->outcome, Outcome::Registered);
@@ -444,7 +446,7 @@ private Q_SLOTS:
     // An application without photographs still registers its (empty) batch.
     void nothingToUpload()
     {
-        const auto seen = run(order(PhotoUploadJob::Caller::merchantApplication(), PUP::Extranet, {}));
+        const auto seen = run(order(ApplicationUploadKinds::merchantApplication(), PUP::Extranet, {}));
         QVERIFY(seen->result);
         QCOMPARE(seen->result->outcome, Outcome::Registered);
         const auto registration = m_backend->waitForRequest(QStringLiteral("personel/getupdatePicInfo"));
@@ -457,7 +459,7 @@ private Q_SLOTS:
     // caller what to show.
     void failuresKeepFiles_data()
     {
-        QTest::addColumn<PhotoUploadJob::Caller>("caller");
+        QTest::addColumn<UploadKind>("kind");
         QTest::addColumn<QString>("address"); // the extranet address; empty: the sandbox's TLS one
         QTest::addColumn<QString>("uploadReply"); // scripted; empty: the upload server's own
         QTest::addColumn<int>("uploadStatus");
@@ -467,8 +469,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lastText"); // empty: none after "正在同步图片"
         QTest::addColumn<bool>("registrationSent");
 
-        const auto task = PhotoUploadJob::Caller::task();
-        const auto merchant = PhotoUploadJob::Caller::merchantApplication();
+        const auto task = TaskUploadKinds::task();
+        const auto merchant = ApplicationUploadKinds::merchantApplication();
         const QByteArray refused = SandboxServer::envelope(0, QStringLiteral("图片信息有误"));
         const QByteArray expired = SandboxServer::envelope(-1, QStringLiteral("登录已失效"));
 
@@ -522,7 +524,7 @@ private Q_SLOTS:
 
     void failuresKeepFiles()
     {
-        QFETCH(PhotoUploadJob::Caller, caller);
+        QFETCH(UploadKind, kind);
         QFETCH(QString, address);
         QFETCH(QString, uploadReply);
         QFETCH(int, uploadStatus);
@@ -543,7 +545,7 @@ private Q_SLOTS:
             m_backend->server().script(QStringLiteral("personel/getupdatePicInfo"),
                                        SandboxServer::json(registrationAnswer, registrationStatus));
         const QStringList names = takePhotos();
-        PhotoUploadJob::Order job = order(caller, PUP::Extranet, names);
+        PhotoUploadJob::Order job = order(kind, PUP::Extranet, names);
         job.userInfo = userInfo();
         if (!address.isEmpty())
             job.userInfo.insert(QStringLiteral("serverUrl"), address);
@@ -559,7 +561,7 @@ private Q_SLOTS:
                  !registrationSent);
         QVERIFY(m_backend->server().kept(QStringLiteral("picRegistration")).isEmpty());
 
-        QCOMPARE(seen->texts.first(), qMakePair(caller.uploadingText, PhotoUploadJob::KeepShowing));
+        QCOMPARE(seen->texts.first(), qMakePair(kind.uploadingText, PhotoUploadJob::KeepShowing));
         if (lastText.isEmpty()) {
             QCOMPARE(seen->texts.last().first, QStringLiteral("正在同步图片"));
         } else {
@@ -592,7 +594,7 @@ private Q_SLOTS:
         writePhoto(base, "not a photograph");
         names.insert(1, name);
         auto seen = std::make_shared<Seen>();
-        const PhotoUploadJob::Order job = order(PhotoUploadJob::Caller::merchantApplication(), PUP::Intranet, names);
+        const PhotoUploadJob::Order job = order(ApplicationUploadKinds::merchantApplication(), PUP::Intranet, names);
         if (registrationOnly)
             PhotoUploadJob::startRegistration(job, entries({{base, "up/x", "9"}}), this, recordInto(seen));
         else
@@ -614,7 +616,7 @@ private Q_SLOTS:
         const QStringList names = takePhotos();
         m_backend->server().script(QStringLiteral("personel/getupdatePicInfo"),
                                    SandboxServer::json(SandboxServer::envelope(0, QStringLiteral("稍后再试"))));
-        QCOMPARE(run(order(PhotoUploadJob::Caller::task(), PUP::Intranet, names))->result->outcome,
+        QCOMPARE(run(order(TaskUploadKinds::task(), PUP::Intranet, names))->result->outcome,
                  Outcome::RegistrationRefused);
         // The batch id counts seconds: the next attempt comes in a later one, as a user's would.
         const auto first = m_backend->waitForRequest(QStringLiteral("uploadProcess.action"));
@@ -622,7 +624,7 @@ private Q_SLOTS:
         QVERIFY(
             QTest::qWaitFor([&] { return PUP::batchId() != first->queryValue(QStringLiteral("businessId")); }, 3000));
         m_backend->server().clearScript(QStringLiteral("personel/getupdatePicInfo"));
-        QCOMPARE(run(order(PhotoUploadJob::Caller::task(), PUP::Intranet, names))->result->outcome,
+        QCOMPARE(run(order(TaskUploadKinds::task(), PUP::Intranet, names))->result->outcome,
                  Outcome::Registered);
         const QList<SandboxServer::RecordedRequest> uploads
             = m_backend->server().requestsFor(QStringLiteral("uploadProcess.action"));
@@ -642,7 +644,7 @@ private Q_SLOTS:
         auto seen = std::make_shared<Seen>();
         auto *context = new QObject;
         QPointer<PhotoUploadJob> job = PhotoUploadJob::start(
-            order(PhotoUploadJob::Caller::task(), PUP::Intranet, names), context, recordInto(seen));
+            order(TaskUploadKinds::task(), PUP::Intranet, names), context, recordInto(seen));
         QVERIFY(m_backend->waitForRequest(QStringLiteral("uploadProcess.action")));
         delete context;
         QTRY_VERIFY_WITH_TIMEOUT(job.isNull(), 10000);
@@ -660,7 +662,7 @@ private Q_SLOTS:
             QStringLiteral("{success:true,data:[{uploadFileName:\"20240520093001.jpg\",filePath:\"up/1.jpg\","
                            "fileType:\"jpg\",fileSize:9}]}"));
         auto seen = std::make_shared<Seen>();
-        PhotoUploadJob::startRegistration(order(PhotoUploadJob::Caller::merchantApplication(), 0, names), reply.data,
+        PhotoUploadJob::startRegistration(order(ApplicationUploadKinds::merchantApplication(), 0, names), reply.data,
                                           this, recordInto(seen));
         QTRY_VERIFY(seen->result);
         QCOMPARE(seen->result->outcome, Outcome::Registered);

@@ -12,6 +12,7 @@
 #include "TestBackend.h"
 #include "CoreTestMain.h"
 #include "UploadJobTest.h"
+#include "LogWatch.h"
 #include "UserDefaults.h"
 
 #include <QDir>
@@ -52,10 +53,19 @@ class TestSubmissionJob : public UploadJobTest
 
     QStringList m_names;
 
+    // The submissions' kind here: the test's own, as a part of the app would define it.
+    static UploadKind kind(const QString &name = QStringLiteral("trial"))
+    {
+        UploadKind kind;
+        kind.name = name;
+        kind.uploadingText = QStringLiteral("正在上传图片");
+        kind.registrationFailureText = QStringLiteral("同步出错");
+        return kind;
+    }
+
     static std::shared_ptr<FileSubmissionJournal> journal()
     {
-        return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(QStringLiteral("taskTemp"),
-                                                                                      QStringLiteral("K-1")));
+        return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(kind().name, QStringLiteral("K-1")));
     }
 
     // Two photographs and a signature in Documents.
@@ -76,7 +86,7 @@ class TestSubmissionJob : public UploadJobTest
     SubmissionJob::Order order(const QStringList &files)
     {
         SubmissionJob::Order order;
-        order.caller = PhotoUploadJob::Caller::temporaryTask();
+        order.kind = kind();
         order.journal = journal();
         order.text = {TextAction + QStringLiteral("?userId=10231&orgCode=1100"),
                       QVariantMap {{QStringLiteral("remark"), QStringLiteral("机具无法联网")}}, QString()};
@@ -290,7 +300,7 @@ private Q_SLOTS:
         for (const bool resuming : {true, false}) {
             auto again = std::make_shared<Seen>();
             if (resuming)
-                SubmissionJob::resume(PhotoUploadJob::Caller::temporaryTask(), journal(), this, recordInto(again));
+                SubmissionJob::resume(kind(), journal(), this, recordInto(again));
             else
                 SubmissionJob::start(order(m_names), this, recordInto(again));
             QVERIFY(waitFor(again));
@@ -399,7 +409,7 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(documentsFile(m_names.at(index))));
         }
         auto seen = std::make_shared<Seen>();
-        SubmissionJob::resume(PhotoUploadJob::Caller::temporaryTask(), journal(), this, recordInto(seen));
+        SubmissionJob::resume(kind(), journal(), this, recordInto(seen));
         QVERIFY(waitFor(seen));
         QCOMPARE(seen->result->outcome, outcome);
         QCOMPARE(seen->result->missingFiles, outcome == Outcome::PhotosMissing ? lostNames : QStringList());
@@ -420,40 +430,61 @@ private Q_SLOTS:
         }
         if (requests.at(2) == 1 && lost.isEmpty()) {
             const QJsonObject registration = m_backend->server().kept("picRegistration").value(0);
-            QCOMPARE(registration.value("type").toString(), QStringLiteral("taskTemp"));
+            QCOMPARE(registration.value("type").toString(), kind().name);
             QCOMPARE(registration.value("pictures").toArray().size() + registration.value("signatures").toArray().size(),
                      m_names.size());
         }
     }
 
-    // Every unfinished journal of the submitting callers goes on, each under its own type; one
-    // that a job runs on already is left to it.
+    // Every unfinished journal of a registered kind goes on, each under its own type; one that a
+    // job runs on already is left to it. A journal of a kind nobody registered is kept with its
+    // files, and said in the log.
     void resumePending()
     {
+        UploadKinds::add(kind());
+        UploadKinds::add(kind(QStringLiteral("other")));
+        const auto forget = qScopeGuard([] {
+            UploadKinds::remove(kind().name);
+            UploadKinds::remove(QStringLiteral("other"));
+        });
         leaveJournal(Stage::Accepted);
-        SubmissionRecord task = journal()->read();
-        // A file of its own: the two jobs run side by side.
-        QFile own(documentsFile(QStringLiteral("20250301093007.jpg")));
-        QVERIFY(own.open(QIODevice::WriteOnly) && own.write("JPEG") == 4);
-        own.close();
-        task.fileNames = {QStringLiteral("20250301093007.jpg")};
-        FileSubmissionJournal taskJournal(FileSubmissionJournal::pathFor(QStringLiteral("task"), QStringLiteral("30001")));
-        QVERIFY(taskJournal.write(task));
+        const SubmissionRecord accepted = journal()->read();
+        // Files of their own: the jobs run side by side.
+        const auto leave = [&](const QString &kindName, const QString &file) {
+            QFile own(documentsFile(file));
+            if (!own.open(QIODevice::WriteOnly) || own.write("JPEG") != 4)
+                return std::shared_ptr<FileSubmissionJournal>();
+            SubmissionRecord record = accepted;
+            record.fileNames = {file};
+            auto left = std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(kindName, "30001"));
+            return left->write(record) ? left : nullptr;
+        };
+        const auto other = leave(QStringLiteral("other"), QStringLiteral("20250301093007.jpg"));
+        const auto unknown = leave(QStringLiteral("gone"), QStringLiteral("20250301093008.jpg"));
+        QVERIFY(other && unknown);
+
+        LogWatch log;
         SubmissionJob::resumePending();
         QVERIFY(SubmissionJob::isRunning(*journal()));
         SubmissionJob::resumePending();
-        QTRY_COMPARE_WITH_TIMEOUT(FileSubmissionJournal::pending(QStringLiteral("taskTemp")).size()
-                                      + FileSubmissionJournal::pending(QStringLiteral("task")).size(),
+        QTRY_COMPARE_WITH_TIMEOUT(FileSubmissionJournal::pending(kind().name).size()
+                                      + FileSubmissionJournal::pending(QStringLiteral("other")).size(),
                                   0, 15000);
-        QTRY_VERIFY(!SubmissionJob::isRunning(taskJournal));
+        QTRY_VERIFY(!SubmissionJob::isRunning(*other));
         QCOMPARE(sent(UploadAction), 2);
         QStringList types;
         for (const QJsonObject &registration : m_backend->server().kept("picRegistration"))
             types << registration.value("type").toString();
         types.sort();
-        QCOMPARE(types, QStringList({"task", "taskTemp"}));
+        QCOMPARE(types, QStringList({"other", "trial"}));
         QCOMPARE(filesLeft(), QStringList());
-        QVERIFY(!own.exists());
+        QVERIFY(!QFile::exists(documentsFile(QStringLiteral("20250301093007.jpg"))));
+
+        // Nothing of the unknown kind went, nothing of it was deleted; each look says so.
+        QCOMPARE(unknown->read().fileNames, QStringList {QStringLiteral("20250301093008.jpg")});
+        QCOMPARE(unknown->read().stage, Stage::Accepted);
+        QVERIFY(QFile::exists(documentsFile(QStringLiteral("20250301093008.jpg"))));
+        QCOMPARE(log.count(QStringLiteral("no known kind is kept as it is: ") + unknown->path()), 2);
     }
 
     // The user's own answer after a text in doubt sends it again: only the user may.
@@ -605,8 +636,9 @@ private Q_SLOTS:
         const SubmissionRecord back = journal()->read();
         QCOMPARE(back.toJson(), record.toJson());
         QVERIFY(back.textAccepted());
-        QCOMPARE(FileSubmissionJournal::pending(QStringLiteral("taskTemp")), QStringList {journal()->path()});
-        QCOMPARE(FileSubmissionJournal::pending(QStringLiteral("task")), QStringList());
+        QCOMPARE(FileSubmissionJournal::pending(kind().name), QStringList {journal()->path()});
+        // A kind whose name begins another's has journals of its own.
+        QCOMPARE(FileSubmissionJournal::pending(kind().name.chopped(1)), QStringList());
         QVERIFY(!SubmissionRecord::fromJson(QJsonObject {{"stage", "halfway"}, {"fileNames", QJsonArray()}}));
     }
 };

@@ -6,30 +6,19 @@
 //   fieldpad_batchchild <first | restart> <upload address> <trial number>
 // with FIELDPAD_HOME set to the child's own home (config.json in it).
 #include "BatchTrial.h"
+#include "TrialChild.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <cstdio>
-
-namespace {
-
-void say(const QString &line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 4)
+    const std::optional<TrialChild::Round> round = TrialChild::round(app.arguments());
+    if (!round)
         return 2;
-    const bool restart = args.at(1) == QLatin1String("restart");
-    const QString prefix = QStringLiteral("k%1-").arg(args.at(3));
+    const bool restart = round->restart;
+    const QString prefix = QStringLiteral("k%1-").arg(round->index);
     const QStringList ids {prefix + QLatin1Char('A'), prefix + QLatin1Char('B'), prefix + QLatin1Char('C')};
     if (!restart) {
         ApplicationStore store;
@@ -37,13 +26,13 @@ int main(int argc, char **argv)
             if (!BatchTrial::store(store, id))
                 return 3;
     }
-    say(QStringLiteral("ready"));
+    TrialChild::say(QStringLiteral("ready"));
     BatchUpload::Order order;
     order.recordIds = ids;
-    order.userInfo = BatchTrial::userInfo(args.at(2));
+    order.userInfo = BatchTrial::userInfo(round->uploadUrl);
     BatchUpload::start(order, nullptr,
                        {{}, [restart](const BatchUpload::Result &result) {
-                            say(QStringLiteral("%1 %2 in doubt %3")
+                            TrialChild::say(QStringLiteral("%1 %2 in doubt %3")
                                     .arg(restart ? QStringLiteral("resumed") : QStringLiteral("done"))
                                     .arg(int(result.outcome))
                                     .arg(result.inDoubt.size()));

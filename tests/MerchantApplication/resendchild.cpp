@@ -12,6 +12,7 @@
 #include "Config.h"
 #include "Paths.h"
 #include "TreatyResend.h"
+#include "TrialChild.h"
 #include "UserRecord.h"
 
 #include <QCoreApplication>
@@ -20,15 +21,9 @@
 #include <QImage>
 #include <QTimer>
 
-#include <cstdio>
-
 namespace {
 
-void say(const QString &line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
+using TrialChild::say;
 
 const QVariantMap Licence {{QStringLiteral("documentTypeId"), QStringLiteral("12")},
                            {QStringLiteral("documentTypeName"), QStringLiteral("营业执照")}};
@@ -104,13 +99,13 @@ void send(ApplicationDraft &draft, const CollectRecord::Collected &collected, co
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 4)
+    const std::optional<TrialChild::Round> round = TrialChild::round(app.arguments());
+    if (!round)
         return 2;
     Config::reload();
-    const bool restart = args.at(1) == QLatin1String("restart");
-    const UserRecord signedIn = user(args.at(2));
-    const QString protocolId = QStringLiteral("R%1").arg(args.at(3));
+    const bool restart = round->restart;
+    const UserRecord signedIn = user(round->uploadUrl);
+    const QString protocolId = QStringLiteral("R%1").arg(round->index);
     const QString first = protocolId + QStringLiteral("-0.jpg");
     const QString second = protocolId + QStringLiteral("-1.jpg");
 

@@ -4,38 +4,27 @@
 //
 //   fieldpad_storechild    with FIELDPAD_HOME set to the child's own home
 #include "StoreTrial.h"
+#include "TrialChild.h"
 
 #include <QCoreApplication>
-
-#include <cstdio>
-
-namespace {
-
-void say(const QByteArray &line)
-{
-    std::fputs(QByteArray(line + '\n').constData(), stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ApplicationStore store;
     const QList<StoreTrial::Step> steps = StoreTrial::steps();
-    say("ready");
+    TrialChild::say(QStringLiteral("ready"));
     for (qsizetype i = 0; i < steps.size(); ++i) {
         for (const QString &name : steps.at(i).newPhotos)
             if (!StoreTrial::writePhoto(name))
                 return 2;
         const StoreResult result = steps.at(i).run(store);
         if (!result.ok()) {
-            say("failed " + QByteArray::number(i) + ' ' + storeErrorName(result.error).toUtf8());
+            TrialChild::say(QStringLiteral("failed %1 %2").arg(i).arg(storeErrorName(result.error)));
             return 1;
         }
-        say("done " + QByteArray::number(i));
+        TrialChild::say(QStringLiteral("done %1").arg(i));
     }
-    say("finished");
+    TrialChild::say(QStringLiteral("finished"));
     return 0;
 }

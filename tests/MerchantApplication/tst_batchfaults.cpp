@@ -120,10 +120,7 @@ private Q_SLOTS:
         server.clearScripts();
         qInfo("%d of %d rounds ran in %lld ms", Batches, MaxBatches, qlonglong(rounds.elapsed()));
 
-        QSet<QString> registered;
-        for (const QJsonObject &registration : server.kept(QStringLiteral("picRegistration")))
-            for (const QJsonValue &item : registration.value(QStringLiteral("pictures")).toArray())
-                registered << item.toObject().value(QStringLiteral("uploadFileName")).toString();
+        const QSet<QString> registered = ChildTrial::registeredNames(server);
         const QHash<QString, int> stored = BatchTrial::statuses();
         int removed = 0;
         int kept = 0;

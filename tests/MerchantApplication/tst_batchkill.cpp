@@ -67,11 +67,8 @@ class TestBatchKill : public UploadJobTest
 
     bool start(ChildTrial::Child &child, bool restart)
     {
-        child.home = m_homes.filePath(QString::number(child.index));
-        return child.start(FIELDPAD_BATCH_CHILD,
-                           {restart ? QStringLiteral("restart") : QStringLiteral("first"),
-                            m_backend->server().uploadUrl(), QString::number(child.index)},
-                           m_backend->configPath());
+        return child.startRound(FIELDPAD_BATCH_CHILD, m_homes.path(), restart, m_backend->server().uploadUrl(),
+                                m_backend->configPath());
     }
 
     QHash<QString, int> uploadsByName() const
@@ -81,15 +78,6 @@ class TestBatchKill : public UploadJobTest
             if (!upload.fileName.isEmpty())
                 ++count[upload.fileName];
         return count;
-    }
-
-    QSet<QString> registeredNames() const
-    {
-        QSet<QString> names;
-        for (const QJsonObject &registration : (*m_backend)->kept(QStringLiteral("picRegistration")))
-            for (const QJsonValue &item : registration.value(QStringLiteral("pictures")).toArray())
-                names << item.toObject().value(QStringLiteral("uploadFileName")).toString();
-        return names;
     }
 
 private Q_SLOTS:
@@ -102,13 +90,13 @@ private Q_SLOTS:
     void killedAndUploadedAgain()
     {
         // One batch left to finish tells how long the whole way takes.
-        QList<ChildTrial::Child> whole(1);
-        whole[0].index = MaxTrials;
-        QVERIFY(ChildTrial::runAll(whole, 1, 20000, [this](ChildTrial::Child &c) { return start(c, false); }));
-        const QString ending = whole[0].after(QStringLiteral("done "));
+        ChildTrial::Child whole;
+        whole.index = MaxTrials;
+        qint64 span = 0;
+        QVERIFY(ChildTrial::timeWhole(whole, 20000, [this](ChildTrial::Child &c) { return start(c, false); }, &span));
+        const QString ending = whole.after(QStringLiteral("done "));
         QVERIFY2(ending.startsWith(QString::number(int(BatchUpload::Outcome::Registered)) + QLatin1Char(' ')),
-                 qPrintable(whole[0].lines.join(QLatin1Char('|')) + whole[0].process->readAllStandardError()));
-        const qint64 span = qMax<qint64>(50, whole[0].since.elapsed());
+                 qPrintable(whole.trace()));
 
         // Kills at random moments of it, a little past its end too.
         QList<ChildTrial::Child> children(MaxTrials);
@@ -147,16 +135,13 @@ private Q_SLOTS:
                                    [this](ChildTrial::Child &c) { return start(c, true); }));
 
         const QHash<QString, int> uploads = uploadsByName();
-        const QSet<QString> registered = registeredNames();
+        const QSet<QString> registered = ChildTrial::registeredNames(m_backend->server());
         QHash<QString, int> posted;
         for (const QJsonObject &kept : (*m_backend)->kept(QStringLiteral("merchantApplication")))
             ++posted[kept.value(QStringLiteral("id")).toString()];
         for (const ChildTrial::Child &child : std::as_const(children)) {
             QVERIFY2(!child.after(QStringLiteral("resumed ")).isNull(),
-                     qPrintable(QStringLiteral("restart %1: %2 %3")
-                                    .arg(child.index)
-                                    .arg(child.lines.join(QLatin1Char('|')))
-                                    .arg(QString::fromUtf8(child.process->readAllStandardError()))));
+                     qPrintable(QStringLiteral("restart %1: %2").arg(child.index).arg(child.trace())));
             const Stored stored = storeOf(child.home);
             for (const QString &id : idsOf(child.index)) {
                 if (posted.value(id) > 1)

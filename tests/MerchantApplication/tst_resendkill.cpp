@@ -53,11 +53,8 @@ class TestResendKill : public UploadJobTest
 
     bool start(ChildTrial::Child &child, bool restart)
     {
-        child.home = m_homes.filePath(QString::number(child.index));
-        return child.start(FIELDPAD_RESEND_CHILD,
-                           {restart ? QStringLiteral("restart") : QStringLiteral("first"),
-                            m_backend->server().uploadUrl(), QString::number(child.index)},
-                           m_backend->configPath());
+        return child.startRound(FIELDPAD_RESEND_CHILD, m_homes.path(), restart, m_backend->server().uploadUrl(),
+                                m_backend->configPath());
     }
 
     // Every text the back end was sent, by application, in order.
@@ -78,19 +75,6 @@ class TestResendKill : public UploadJobTest
         return byId;
     }
 
-    QSet<QString> registeredNames(int *empty) const
-    {
-        QSet<QString> names;
-        for (const QJsonObject &registration : (*m_backend)->kept(QStringLiteral("picRegistration"))) {
-            const QJsonArray pictures = registration.value(QStringLiteral("pictures")).toArray();
-            if (pictures.isEmpty())
-                ++*empty;
-            for (const QJsonValue &item : pictures)
-                names << item.toObject().value(QStringLiteral("uploadFileName")).toString();
-        }
-        return names;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -105,12 +89,11 @@ private Q_SLOTS:
         const QString done = QString::number(int(SubmissionJob::Outcome::Done));
 
         // One send left to finish tells how long the whole way takes.
-        QList<ChildTrial::Child> whole(1);
-        whole[0].index = MaxTrials;
-        QVERIFY(ChildTrial::runAll(whole, 1, 20000, [this](ChildTrial::Child &c) { return start(c, false); }));
-        QVERIFY2(whole[0].after(QStringLiteral("done ")) == done,
-                 qPrintable(whole[0].lines.join(QLatin1Char('|')) + whole[0].process->readAllStandardError()));
-        const qint64 span = qMax<qint64>(50, whole[0].since.elapsed());
+        ChildTrial::Child whole;
+        whole.index = MaxTrials;
+        qint64 span = 0;
+        QVERIFY(ChildTrial::timeWhole(whole, 20000, [this](ChildTrial::Child &c) { return start(c, false); }, &span));
+        QVERIFY2(whole.after(QStringLiteral("done ")) == done, qPrintable(whole.trace()));
 
         // Kills at random moments of it, a little past its end too, group by group while the
         // budget lasts.
@@ -139,10 +122,10 @@ private Q_SLOTS:
         Figures figures;
         figures.rounds = int(children.size());
         const QHash<QString, QList<Post>> posted = posts();
-        const QSet<QString> registered = registeredNames(&figures.emptyRegistrations);
+        const QSet<QString> registered = ChildTrial::registeredNames(m_backend->server(), &figures.emptyRegistrations);
         for (const ChildTrial::Child &child : std::as_const(children)) {
             const QString id = QStringLiteral("R%1").arg(child.index);
-            const QString trace = child.lines.join(QLatin1Char('|')) + QString::fromUtf8(child.process->readAllStandardError());
+            const QString trace = child.trace();
             QVERIFY2(child.after(QStringLiteral("resumed ")) == done, qPrintable(id + QStringLiteral(": ") + trace));
             const QList<Post> sent = posted.value(id);
             QVERIFY2(!sent.isEmpty(), qPrintable(id + QStringLiteral(" never posted: ") + trace));

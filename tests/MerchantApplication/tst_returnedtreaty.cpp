@@ -186,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(order.fileNames, (QStringList {"a.jpg", "b.jpg"}));
         QCOMPARE(order.recordId.size(), 36);
         QCOMPARE(order.uploadType, 1);
-        QCOMPARE(order.caller.recordType, QStringLiteral("merChant"));
+        QCOMPARE(order.kind.name, QStringLiteral("merChant"));
         QCOMPARE(order.journal->identity(), TreatyResend::journalPath("TH-1"));
         QCOMPARE(TreatyResend::order(dictionary, QString(), 0, user()).journal->identity(),
                  TreatyResend::journalPath("30017"));

@@ -21,23 +21,18 @@
 #include "TemporaryTaskDemo.h"
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
+#include "TrialChild.h"
 #include "UserDefaults.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 
-#include <cstdio>
-
 using namespace TaskPerformTests;
 
 namespace {
 
-void say(const QString &line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
+using TrialChild::say;
 
 // The photographs' names take their time from here: each trial its own day.
 QDateTime takenOn(int trial)

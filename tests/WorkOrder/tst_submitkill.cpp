@@ -107,19 +107,17 @@ class TestSubmitKill : public QObject
     // after the last step must find everything sound), and each is started again.
     QList<Child> trial(const QString &kind, int first, int end, qint64 *span)
     {
-        QList<Child> untouched(1);
+        Child whole;
         // Its number is one no trial has, in whichever part: each part in the same program starts
         // its own from a home of its own.
-        untouched[0].index = Trials + first;
-        const bool ended = ChildTrial::runAll(untouched, 1, 20000,
-                                              [&](Child &child) { return start(child, kind, false); });
-        const Child &whole = untouched.first();
+        whole.index = Trials + first;
+        const bool ended
+            = ChildTrial::timeWhole(whole, 20000, [&](Child &child) { return start(child, kind, false); }, span);
         if (!ended || !whole.said("done")) {
-            qWarning("the untouched submission did not finish (exit %d): %s", whole.process->exitCode(),
-                     whole.process->readAllStandardError().constData());
+            qWarning("the untouched submission did not finish (exit %d): %s", whole.process ? whole.process->exitCode() : -1,
+                     qPrintable(whole.trace()));
             return {};
         }
-        *span = qMax<qint64>(50, whole.since.elapsed());
         for (const QString &name : took(whole))
             if (QFile::exists(whole.home + "/Documents/" + name))
                 qWarning("a finished submission left %s", qPrintable(name));
@@ -143,16 +141,6 @@ class TestSubmitKill : public QObject
         return children;
     }
 
-    QSet<QString> registered() const
-    {
-        QSet<QString> names;
-        for (const QJsonObject &registration : (*m_backend)->kept("picRegistration"))
-            for (const char *kind : {"pictures", "signatures"})
-                for (const QJsonValue &item : registration.value(kind).toArray())
-                    names << item.toObject().value("uploadFileName").toString();
-        return names;
-    }
-
     // The names the child's submission journals hold, and whether one of them is in doubt.
     static QSet<QString> journaled(const Child &child, bool *inDoubt)
     {
@@ -172,7 +160,7 @@ class TestSubmitKill : public QObject
     // Counts what the children left; posted(child) says how often its text reached the back end.
     Figures count(QList<Child> &children, const std::function<int(const Child &)> &posted)
     {
-        const QSet<QString> onRecord = registered();
+        const QSet<QString> onRecord = ChildTrial::registeredNames(m_backend->server());
         Figures figures;
         for (Child &child : children) {
             const int texts = posted(child);

@@ -1,18 +1,24 @@
 #pragma once
 
 // The machinery of a kill trial: child processes, each with a home of its own, started a few at a
-// time, their stdout read line by line, and each killed once its moment (counted from the line
-// that starts the clock) has come.
+// time, their stdout read line by line (what TrialChild::say wrote), and each killed once its
+// moment (counted from the line that starts the clock) has come; then what the back end
+// registered.
 //
 //     QList<ChildTrial::Child> children(Trials);
 //     ... children[i].killAfterMs = QRandomGenerator::global()->bounded(span);
 //     ChildTrial::runAll(children, AtOnce, 60000, [&](ChildTrial::Child &c) { return c.start(program, args); });
 
+#include "SandboxServer.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QStringList>
 #include <QTest>
 
@@ -53,6 +59,17 @@ struct Child
         return process->waitForStarted(5000);
     }
 
+    // A round of a trial whose children take "<first | restart> <upload address> <index>": its
+    // home is homes/<index>.
+    bool startRound(const QString &program, const QString &homes, bool restart, const QString &uploadUrl,
+                    const QString &configFrom)
+    {
+        home = QDir(homes).filePath(QString::number(index));
+        return start(program,
+                     {restart ? QStringLiteral("restart") : QStringLiteral("first"), uploadUrl, QString::number(index)},
+                     configFrom);
+    }
+
     bool said(const QString &line) const { return lines.contains(line); }
     // The first line that begins with prefix, without it; null when none did.
     QString after(const QString &prefix) const
@@ -64,6 +81,13 @@ struct Child
     }
 
     bool running() const { return process && process->state() != QProcess::NotRunning; }
+
+    // What it said and what it wrote to stderr, for a failure's message.
+    QString trace() const
+    {
+        return lines.join(QLatin1Char('|')) + QLatin1Char(' ')
+               + (process ? QString::fromUtf8(process->readAllStandardError()) : QString());
+    }
 
     // Reads what it said; kills it once its moment has come.
     void step()
@@ -121,6 +145,17 @@ inline bool runAll(QList<Child> &children, int atOnce, int timeoutMs, const std:
     return true;
 }
 
+// One child left to finish tells how long the whole way takes: *span is its time from the clock
+// line to its end, at least 50 ms. False when it did not start or end within timeoutMs.
+inline bool timeWhole(Child &child, int timeoutMs, const std::function<bool(Child &)> &start, qint64 *span)
+{
+    QList<Child> one {child};
+    const bool ended = runAll(one, 1, timeoutMs, start);
+    child = one.first();
+    *span = qMax<qint64>(50, child.since.elapsed());
+    return ended;
+}
+
 // How long the rounds of one trial may take before no new group starts: on a machine with every
 // core busy a trial still ends well within its test's limit, having run fewer rounds, and asserts
 // what those showed. A trial's restarts of the rounds it ran come on top.
@@ -145,6 +180,24 @@ inline bool runWithin(QList<Child> &children, int atOnce, int timeoutMs, qint64 
     children.resize(ran);
     qInfo("%lld of %lld rounds ran in %lld ms", qlonglong(ran), qlonglong(planned), qlonglong(clock.elapsed()));
     return true;
+}
+
+// The names of the photographs and signatures the back end has registered; empty (when given)
+// counts the registrations that named none.
+inline QSet<QString> registeredNames(const SandboxServer &server, int *empty = nullptr)
+{
+    QSet<QString> names;
+    for (const QJsonObject &registration : server.kept(QStringLiteral("picRegistration"))) {
+        int items = 0;
+        for (const QString &kind : {QStringLiteral("pictures"), QStringLiteral("signatures")})
+            for (const QJsonValue &item : registration.value(kind).toArray()) {
+                names << item.toObject().value(QStringLiteral("uploadFileName")).toString();
+                ++items;
+            }
+        if (empty && items == 0)
+            ++*empty;
+    }
+    return names;
 }
 
 } // namespace ChildTrial

@@ -89,8 +89,8 @@ private:
 // through libcurl on a worker thread (CurlUpload.h), requests and downloads through QtNetwork.
 //
 // Over TLS the server must prove itself with a certificate from the CA named by the configuration
-// ("uploadCaFile"; the system's CAs when none is named): the photographs are merchants' identity
-// documents, and a server that anybody could impersonate would hand them to whoever asks.
+// ("uploadCaFile"; the system's CAs when none is named): the photographs are identity documents,
+// and a server that anybody could impersonate would hand them to whoever asks.
 class Engine
 {
 public:
@@ -126,8 +126,8 @@ public:
                                 const QVariantMap &param, CompletionBlock success, CompletionBlock failure);
 
     // How the files of an upload go into its form. The default is the photo road's own: parts
-    // "image0", "image1", ..., each file as it lies on disk. The re-sending of a returned
-    // application names each part by its file and sends every photograph freshly encoded.
+    // "image0", "image1", ..., each file as it lies on disk. An upload kind may name each part by
+    // its file and send every photograph freshly encoded instead.
     struct UploadForm
     {
         enum class PartNames { Indexed, FileNames };

@@ -47,8 +47,7 @@ QString unique(const Rule &rule, const QDateTime &time, const std::function<bool
 
 // Whether a name that a record or a journal gives may be sent to the upload server or deleted as
 // a photograph: a plain name inside Documents with a picture's own extension. A damaged record can
-// name anything; the stores ("TreatyInfo.plist", "Taskidinfo.plist"), their kept-aside copies and
-// any other file in Documents are never photographs, so they never leave the device and are never
+// name anything; the stores' property lists, their kept-aside copies and any other file in Documents are never photographs, so they never leave the device and are never
 // deleted on a record's word.
 bool isPhotograph(const QString &name);
 // The names of the list that are not photographs, in order.

@@ -28,49 +28,6 @@ const QString kFilesRefused = QStringLiteral("图片文件名无效，未上传"
 
 } // namespace
 
-PhotoUploadJob::Caller PhotoUploadJob::Caller::task()
-{
-    Caller caller;
-    caller.recordType = QStringLiteral("task");
-    caller.uploadingText = QStringLiteral("正在上传图片");
-    caller.registrationFailureText = QStringLiteral("同步出错");
-    return caller;
-}
-
-PhotoUploadJob::Caller PhotoUploadJob::Caller::temporaryTask()
-{
-    Caller caller = task();
-    caller.recordType = QStringLiteral("taskTemp");
-    return caller;
-}
-
-PhotoUploadJob::Caller PhotoUploadJob::Caller::merchantApplication()
-{
-    Caller caller;
-    caller.recordType = QStringLiteral("merChant");
-    caller.signatureItems = false;
-    caller.imageType = 1;
-    caller.uploadingText = QStringLiteral("图片上传中");
-    caller.registrationFailureText = QStringLiteral("同步失败");
-    caller.answerExpiredEndsSignIn = false;
-    caller.failureExpiredEndsSignIn = true;
-    return caller;
-}
-
-PhotoUploadJob::Caller PhotoUploadJob::Caller::returnedApplication()
-{
-    Caller caller = merchantApplication();
-    caller.uploadForm.partNames = Engine::UploadForm::PartNames::FileNames;
-    caller.uploadForm.contentType = "image/jpg";
-    caller.uploadForm.jpegQuality = 50;
-    caller.answerExpiredEndsSignIn = true;
-    // The back end may read an empty registration as "no photographs": it is sent.
-    caller.sendsEmptyBatch = true;
-    // A second batch of the same photographs would stand beside the first at the back end.
-    caller.keepsStoredUpload = true;
-    return caller;
-}
-
 PhotoUploadJob::PhotoUploadJob(const Order &order, QObject *context, Callbacks callbacks)
     : m_order(order), m_context(context), m_callbacks(std::move(callbacks))
 {
@@ -150,7 +107,7 @@ bool PhotoUploadJob::refuseForeignFiles()
 
 void PhotoUploadJob::upload()
 {
-    show(m_order.caller.uploadingText, KeepShowing);
+    show(m_order.kind.uploadingText, KeepShowing);
     const QString address = PhotoUploadProtocol::uploadAddress(m_order.userInfo, m_order.uploadType);
     Log::system(QStringLiteral("host:") + address);
     const PhotoUploadProtocol::UploadTarget target = PhotoUploadProtocol::uploadTarget(address);
@@ -177,9 +134,9 @@ void PhotoUploadJob::upload()
     if (target.tls) {
         const Config &config = Config::instance();
         engine.SSLUploadFormWithPathUrl(path, config.clientCertFile(), config.clientCertPassword(), m_paths,
-                                        m_order.caller.uploadForm, {}, answered, failed);
+                                        m_order.kind.uploadForm, {}, answered, failed);
     } else {
-        engine.UploadFormWithPathUrl(path, m_paths, m_order.caller.uploadForm, {}, answered, failed);
+        engine.UploadFormWithPathUrl(path, m_paths, m_order.kind.uploadForm, {}, answered, failed);
     }
 }
 
@@ -230,7 +187,7 @@ void PhotoUploadJob::registerFiles()
 {
     show(kRegistering, KeepShowing);
     const QString text = PhotoUploadProtocol::merTasText(
-        m_order.caller.recordType, m_order.uploadedBefore + m_result.uploadReturnInfo, m_order.caller.signatureItems,
+        m_order.kind.name, m_order.uploadedBefore + m_result.uploadReturnInfo, m_order.kind.signatureItems,
         UserRecord(m_order.userInfo).interServerUrl());
     const QString path = PhotoUploadProtocol::registrationPath(text, m_order.userInfo);
     Log::system(QStringLiteral("urlStr") + path);
@@ -270,24 +227,24 @@ void PhotoUploadJob::registrationAnswered(BaseRequest *request)
         finish(Outcome::Registered);
         return;
     }
-    if (answer.expired() && m_order.caller.answerExpiredEndsSignIn) {
+    if (answer.expired() && m_order.kind.answerExpiredEndsSignIn) {
         finish(Outcome::SignInExpired);
         return;
     }
     // An answer that states no status at all (not the back end's) still says the files are not
     // registered.
-    show(answer.failureText(m_order.caller.registrationFailureText), OutcomeDelay);
+    show(answer.failureText(m_order.kind.registrationFailureText), OutcomeDelay);
     finish(Outcome::RegistrationRefused);
 }
 
 void PhotoUploadJob::registrationFailed(BaseRequest *request)
 {
     const AnswerEnvelope answer = readAnswer(request, QStringLiteral("NO"));
-    if (answer.expired() && m_order.caller.failureExpiredEndsSignIn) {
+    if (answer.expired() && m_order.kind.failureExpiredEndsSignIn) {
         finish(Outcome::SignInExpired);
         return;
     }
-    show(m_order.caller.registrationFailureText, OutcomeDelay);
+    show(m_order.kind.registrationFailureText, OutcomeDelay);
     finish(Outcome::RegistrationFailed);
 }
 

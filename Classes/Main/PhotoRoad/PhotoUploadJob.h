@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine.h"
+#include "UploadKind.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,24 +22,23 @@ class BaseRequest;
 // those names. Only a registration answered with status 1 deletes the files from Documents; every
 // other ending keeps them, so the user can send again.
 //
-// The job touches no screen. It tells its caller what to show (the overlay texts of that caller)
+// The job touches no screen. It tells its caller what to show (the overlay texts of its kind)
 // and how it ended; the caller shows the texts and acts on the ending (leaves the screen, updates
 // its store, or runs the expired sign-in action). It runs on the GUI thread and deletes itself
 // once it has ended. Its callbacks run only while the context object given to start() lives (any
 // time without one); the first text is shown at once, the ending never before start() has
 // returned. Registered files are deleted even when the context has gone.
 //
-// The perform screen:
+// A screen that uploads its photographs:
 //
 //     PhotoUploadJob::Order order;
-//     order.caller = PhotoUploadJob::Caller::task();
+//     order.kind = m_uploadKind;                 // the screen's own UploadKind
 //     order.uploadType = uploadType;             // 0 "内网", 1 "外网"
-//     order.recordId = m_identifierString;       // the feedback id
-//     order.fileNames = m_picArr;                // photographs and the signature
+//     order.recordId = m_recordId;
+//     order.fileNames = m_photoNames;            // in upload order
 //     PhotoUploadJob::start(order, this,
 //         {PhotoUploadOverlay::showIn(m_waitHud),
 //          [this, hold = keepAlive()](const PhotoUploadJob::Result &result) {
-//              m_uploadReturnInfo = result.uploadReturnInfo;
 //              if (result.outcome == PhotoUploadJob::Outcome::Registered) back();
 //              else if (result.outcome == PhotoUploadJob::Outcome::SignInExpired) exitToLogin(this);
 //          }});
@@ -47,40 +47,9 @@ class PhotoUploadJob : public QObject
     Q_OBJECT
 
 public:
-    // What differs between the callers of the protocol.
-    struct Caller
-    {
-        QString recordType; // "<type>" of the registration text
-        bool signatureItems = true; // a file named "...signature..." is registered as a signature
-        qint64 imageType = 0; // handed to Engine, which does not read it
-        QString uploadingText; // shown while the files travel
-        QString registrationFailureText; // shown when the registration gets no answer
-        // Status -1 in the registration's answer: the expired sign-in (work orders), or a refusal
-        // like any other (merchant applications).
-        bool answerExpiredEndsSignIn = true;
-        // Status -1 in the text of a failed registration request: the expired sign-in (merchant
-        // applications), or a failure like any other (work orders).
-        bool failureExpiredEndsSignIn = false;
-        // How the files go into the upload's form (Engine's default: "image0", ... as they lie).
-        Engine::UploadForm uploadForm;
-        // For a submission (SubmissionJob): a batch without files is uploaded and registered all
-        // the same, rather than skipped.
-        bool sendsEmptyBatch = false;
-        // For a submission: the user's next attempt after the upload server stored the files
-        // registers those, rather than uploading every file again.
-        bool keepsStoredUpload = false;
-
-        static Caller task(); // the perform screen
-        static Caller temporaryTask(); // the temporary work order
-        static Caller merchantApplication(); // the bulk upload
-        // The re-sending of a returned application: every photograph in a part named by its
-        // file, "image/jpg", encoded again at quality 50; -1 in any answer ends the sign-in.
-        static Caller returnedApplication();
-    };
-
     struct Order
     {
-        Caller caller;
+        UploadKind kind;
         int uploadType = 0; // 0 intranet ("interServerUrl"), 1 extranet ("serverUrl")
         QString recordId; // "uuid": the caller's record, or PhotoUploadProtocol::newRecordId()
         // File names in Documents, in upload order; names without a file are left out, and a
@@ -100,7 +69,7 @@ public:
         FilesRefused, // a name is no photograph (refusedFiles): nothing sent, nothing deleted
         UploadRefused, // the upload server answered without confirming every file
         UploadFailed, // no usable upload address, or no answer from the upload server
-        RegistrationRefused, // answered with another status (-1 too where the caller says so)
+        RegistrationRefused, // answered with another status (-1 too where the kind says so)
         RegistrationFailed, // no answer (or not the back end's), and not read as an expired sign-in
         SignInExpired, // the caller runs the expired sign-in action
         NotKept, // the caller could not record the upload or the registration: every file kept

@@ -194,10 +194,10 @@ UploadReply readUploadReply(const QString &text)
     return reply;
 }
 
-QString merTasText(const QString &recordType, const QVariantList &uploadReturnInfo, bool signatureItems,
+QString merTasText(const QString &kind, const QVariantList &uploadReturnInfo, bool signatureItems,
                    const QString &interServerUrl)
 {
-    QString text = QStringLiteral("<merTas><type>") + recordType + QStringLiteral("</type>");
+    QString text = QStringLiteral("<merTas><type>") + kind + QStringLiteral("</type>");
     for (const QVariant &item : uploadReturnInfo) {
         const QVariantMap entry = item.toMap();
         const QString name = entry.value(kUploadFileName).toString();

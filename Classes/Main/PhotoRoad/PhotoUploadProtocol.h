@@ -9,7 +9,7 @@
 // The pieces of the photo upload and its registration with the back end, without any network or
 // screen: where an upload goes, what it asks for, how the upload server's reply reads, and the
 // registration text. PhotoUploadJob runs them in order; a caller with a transport of its own
-// (the re-sending of a returned application) reads replies and builds registrations with them too.
+// reads replies and builds registrations with them too.
 namespace PhotoUploadProtocol {
 
 // The network the user chose in the sheet "选择上传网络环境" ("内网" / "外网").
@@ -60,12 +60,12 @@ UploadReply readUploadReply(const QString &text);
 QString quoteBareKeys(const QString &text);
 
 // The registration text of the uploaded files, in the order of the reply:
-// "<merTas><type>task</type><pic_url>name;path,size</pic_url>...</merTas>". With signature items,
+// "<merTas><type>kind</type><pic_url>name;path,size</pic_url>...</merTas>". With signature items,
 // an entry whose name contains "signature" is a "<sign_url>name;<intranet address>/
 // downloadProcess.action?filePath=<path></sign_url>" instead, whatever network carried it. No
 // value inside is escaped (the address keeps a trailing "/" of its own): registrationPath escapes
 // the whole text once.
-QString merTasText(const QString &recordType, const QVariantList &uploadReturnInfo, bool signatureItems,
+QString merTasText(const QString &kind, const QVariantList &uploadReturnInfo, bool signatureItems,
                    const QString &interServerUrl);
 
 // "personel/getupdatePicInfo?picInfo=..&userId=..&orgCode=.." with the registration text escaped

@@ -6,6 +6,7 @@
 #include "RemoteCall.h"
 #include "UserRecord.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -47,14 +48,23 @@ SubmissionJob::~SubmissionJob()
 
 void SubmissionJob::resumePending()
 {
-    const QList<PhotoUploadJob::Caller> callers {PhotoUploadJob::Caller::task(), PhotoUploadJob::Caller::temporaryTask(),
-                                                 PhotoUploadJob::Caller::returnedApplication()};
-    for (const PhotoUploadJob::Caller &caller : callers)
-        for (const QString &path : FileSubmissionJournal::pending(caller.recordType)) {
-            auto journal = std::make_shared<FileSubmissionJournal>(path);
-            if (!isRunning(*journal))
-                resume(caller, journal, nullptr, {});
+    QSet<QString> known;
+    for (const UploadKind &kind : UploadKinds::all())
+        for (const std::shared_ptr<SubmissionJournal> &journal : kind.pending()) {
+            known.insert(journal->identity());
+            if (isRunning(*journal))
+                continue;
+            qCInfo(lcStore).noquote() << "going on with" << (kind.logName.isEmpty() ? kind.name : kind.logName)
+                                      << "submission:" << journal->identity();
+            resume(kind, journal, nullptr, {});
         }
+    // Nothing here can tell what such a journal's text or photographs need: they wait, untouched,
+    // for a version that knows them.
+    const QFileInfoList files = QDir(FileSubmissionJournal::folder()).entryInfoList({QStringLiteral("*.json")}, QDir::Files);
+    for (const QFileInfo &file : files)
+        if (!known.contains(file.absoluteFilePath()))
+            qCWarning(lcStore).noquote() << "a submission journal of no known kind is kept as it is:"
+                                         << file.absoluteFilePath();
 }
 
 bool SubmissionJob::isRunning(const SubmissionJournal &journal)
@@ -69,11 +79,11 @@ SubmissionJob *SubmissionJob::start(const Order &order, QObject *context, Callba
     return job;
 }
 
-SubmissionJob *SubmissionJob::resume(const PhotoUploadJob::Caller &caller, std::shared_ptr<SubmissionJournal> journal,
+SubmissionJob *SubmissionJob::resume(const UploadKind &kind, std::shared_ptr<SubmissionJournal> journal,
                                      QObject *context, Callbacks callbacks)
 {
     Order order;
-    order.caller = caller;
+    order.kind = kind;
     order.journal = std::move(journal);
     auto *job = new SubmissionJob(order, context, std::move(callbacks));
     job->run(true);
@@ -114,7 +124,7 @@ void SubmissionJob::run(bool resuming)
     case RecordStage::Uploaded:
         // The text is the back end's: its files and record id go on as it named them. A new start
         // takes the network the user has just chosen.
-        if (!resuming && m_record.stage == RecordStage::Uploaded && m_order.caller.keepsStoredUpload) {
+        if (!resuming && m_record.stage == RecordStage::Uploaded && m_order.kind.keepsStoredUpload) {
             // The upload server has the files already: the user's attempt registers them.
             m_record.uploadType = m_order.uploadType;
         } else if (!resuming) {
@@ -123,8 +133,8 @@ void SubmissionJob::run(bool resuming)
             // server expects of a second attempt); only a restart registers a stored upload.
             m_record.stage = RecordStage::Accepted;
             m_record.uploadReturnInfo.clear();
-            // A caller that uploads each attempt under a record id of its own (the temporary
-            // work order) gives a new one; the registration of stored files keeps theirs.
+            // A caller that uploads each attempt under a record id of its own gives a new one;
+            // the registration of stored files keeps theirs.
             if (!m_order.recordId.isEmpty() && m_order.recordId != m_record.recordId) {
                 m_record.recordId = m_order.recordId;
                 keep(RecordStage::Accepted);
@@ -191,8 +201,8 @@ void SubmissionJob::postText()
     request.method = BaseRequestMethodPost;
     request.body = m_order.text.body;
     request.successLogPrefix = m_order.text.answerLogPrefix;
-    // -1 in the text of a failed request: the expired sign-in, for the callers that read it so.
-    request.expiredInFailure = m_order.caller.failureExpiredEndsSignIn;
+    // -1 in the text of a failed request: the expired sign-in, for the kinds that read it so.
+    request.expiredInFailure = m_order.kind.failureExpiredEndsSignIn;
     RemoteCall::send(this, request, [this](const RemoteCall::Result &answer) { textAnswered(answer); });
 }
 
@@ -231,7 +241,7 @@ void SubmissionJob::accepted()
 {
     if (m_context && m_callbacks.textAccepted)
         m_callbacks.textAccepted(m_result);
-    if (m_record.fileNames.isEmpty() && !m_order.caller.sendsEmptyBatch) {
+    if (m_record.fileNames.isEmpty() && !m_order.kind.sendsEmptyBatch) {
         m_order.journal->clear();
         m_record = SubmissionRecord();
         finish(Outcome::Done, Stage::Upload);
@@ -265,7 +275,7 @@ QStringList SubmissionJob::missingFiles() const
 void SubmissionJob::sendPhotos()
 {
     PhotoUploadJob::Order order;
-    order.caller = m_order.caller;
+    order.kind = m_order.kind;
     order.uploadType = m_record.uploadType;
     order.recordId = m_record.recordId;
     order.fileNames = m_record.fileNames;

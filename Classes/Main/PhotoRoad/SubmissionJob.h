@@ -33,12 +33,12 @@
 // or not the caller is still there. It runs on the GUI thread, one job per journal at a time, and
 // deletes itself once it has ended; its ending never comes before start() has returned.
 //
-// The temporary work order:
+// A screen that submits a record with its photographs:
 //
 //     SubmissionJob::Order order;
-//     order.caller = PhotoUploadJob::Caller::temporaryTask();
-//     order.journal = std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor("taskTemp", key));
-//     order.text = {TemporaryTaskActions::temporaryTask(user), body, QStringLiteral("YES")};
+//     order.kind = m_uploadKind; // registered with UploadKinds, so that a restart finishes it
+//     order.journal = std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(m_uploadKind.name, key));
+//     order.text = {Actions::submit(user), body, QStringLiteral("YES")};
 //     order.recordId = PhotoUploadProtocol::newRecordId();
 //     order.uploadType = uploadType;
 //     order.fileNames = photos.fileNames();
@@ -59,7 +59,7 @@ public:
 
     struct Order
     {
-        PhotoUploadJob::Caller caller;
+        UploadKind kind;
         std::shared_ptr<SubmissionJournal> journal;
         Text text;
         QString recordId; // the upload's "uuid"
@@ -137,13 +137,14 @@ public:
     // What a restart does without the user: the files of a confirmed registration deleted, an
     // accepted text's upload or registration sent again on the network chosen then. A text in
     // doubt is left as it is (InDoubt), and no journal is Done at once.
-    static SubmissionJob *resume(const PhotoUploadJob::Caller &caller, std::shared_ptr<SubmissionJournal> journal,
-                                 QObject *context, Callbacks callbacks);
-    // resume() for every file journal the app did not finish, of the callers whose registration
-    // type names the journal's kind ("task", "taskTemp", "merChant" for a returned application's
-    // re-sending): called when a session begins and when a
-    // submitting screen opens, so that an accepted text's photographs do not wait for the user to
-    // find their screen again. Journals that a job runs on already are left to it.
+    static SubmissionJob *resume(const UploadKind &kind, std::shared_ptr<SubmissionJournal> journal, QObject *context,
+                                 Callbacks callbacks);
+    // resume() for every journal the app did not finish, of every kind registered with
+    // UploadKinds: called when a session begins and when a submitting screen opens, so that an
+    // accepted text's photographs do not wait for the user to find their screen again. Journals
+    // that a job runs on already are left to it. A file journal of no registered kind (one an
+    // older or newer version left) is kept as it is and logged: what it names may be all that is
+    // left of a submission.
     static void resumePending();
     // Whether a job runs on that journal now.
     static bool isRunning(const SubmissionJournal &journal);

@@ -75,7 +75,7 @@ QString FileSubmissionJournal::folder()
 
 QString FileSubmissionJournal::pathFor(const QString &kind, const QString &key)
 {
-    // A key from the server (a work order's id) never leaves the folder.
+    // A key from the server (a record's id) never leaves the folder.
     QString safe = key;
     safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     return QDir(folder()).filePath(kind + QLatin1Char('-') + safe + QStringLiteral(".json"));

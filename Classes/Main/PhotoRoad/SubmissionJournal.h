@@ -49,7 +49,8 @@ public:
 };
 
 // Where a submission keeps its record: a file of its own (FileSubmissionJournal below), or a store
-// that keeps it beside the record it submits, in the same write as that record's state.
+// that keeps it beside the record it submits, in the same write as that record's state (its
+// UploadKind then says where a restart finds them).
 class SubmissionJournal
 {
 public:
@@ -67,7 +68,7 @@ public:
 // A submission kept as a small JSON file of its own, written atomically. A file that does not read
 // as a record is kept aside (renamed, never overwritten) and reads as no record.
 //
-//     auto journal = std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor("task", taskId));
+//     auto journal = std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(kind.name, recordKey));
 class FileSubmissionJournal : public SubmissionJournal
 {
 public:

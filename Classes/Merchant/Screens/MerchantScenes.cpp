@@ -5,12 +5,15 @@
 #include "ChangeMaterialViewController.h"
 #include "MerchantDetailViewController.h"
 #include "MerchantViewController.h"
+#include "MerchantUploadKinds.h"
 #include "MoreAppViewController.h"
 #include "Storyboard.h"
 #include "TMSScenes.h"
 
 void registerMerchantScenes()
 {
+    // A material change keeps a file journal: a text out at a kill stays in doubt for the user.
+    UploadKinds::add(MerchantUploadKinds::materialChange());
     const QString board = QStringLiteral("MerchantSearch");
     // The merchant search (a home tile) is pushed onto the home navigation, so the scene is the
     // screen itself, not a navigation of its own.

@@ -4,6 +4,7 @@
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
 #include "RemoteCall.h"
+#include "RowTable.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -37,8 +38,6 @@ public:
     static constexpr int EndTimeTag = 101;
     static constexpr int StatusTag = 102;
     static constexpr int StatusListTag = 202;
-    // How long "重传"'s outcome stays readable.
-    static constexpr double RetransmittedSeconds = 1.5;
     static QString retransmittedText() { return QStringLiteral("TMS申请已重传"); }
 
     DIYMessageGetBox *msgBox() const { return m_msgBox; }
@@ -87,7 +86,7 @@ private:
     ::DIYSelectView *m_statusSelectView = nullptr;
     SearchDatePicker *m_dates = nullptr;
     TouchScrollArea *m_backScrollView = nullptr;
-    QListView *m_tableView = nullptr;
+    RowTable *m_tableView = nullptr;
     TMSTableViewCell *m_cell = nullptr;
     // Only the answer to the latest query fills the list: an older one arriving late must not
     // bring back the rows of other filters.

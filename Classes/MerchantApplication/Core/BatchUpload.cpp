@@ -1,6 +1,7 @@
 #include "BatchUpload.h"
 
 #include "AnswerEnvelope.h"
+#include "ApplicationUploadKinds.h"
 #include "Log.h"
 #include "Paths.h"
 #include "PhotoFileName.h"
@@ -62,11 +63,11 @@ QString BatchUpload::textPath(const QVariantMap &userInfo)
                                {user.userId(), user.orgId()});
 }
 
-PhotoUploadJob::Caller BatchUpload::photoCaller()
+UploadKind BatchUpload::photoCaller()
 {
-    PhotoUploadJob::Caller caller = PhotoUploadJob::Caller::merchantApplication();
-    caller.answerExpiredEndsSignIn = true;
-    return caller;
+    UploadKind kind = ApplicationUploadKinds::merchantApplication();
+    kind.answerExpiredEndsSignIn = true;
+    return kind;
 }
 
 BatchUpload::BatchUpload(const Order &order, QObject *context, Callbacks callbacks)
@@ -301,7 +302,7 @@ void BatchUpload::textAnswered(const RemoteCall::Result &answer)
 void BatchUpload::sendPhotos()
 {
     PhotoUploadJob::Order order;
-    order.caller = photoCaller();
+    order.kind = photoCaller();
     order.uploadType = m_order.uploadType;
     // A new record id for every upload.
     order.recordId = PhotoUploadProtocol::newRecordId();

@@ -123,9 +123,9 @@ public:
     // "/businessManage/saveOrUpdateMerchantInfo?userId=..&orgCode=.." (the leading "/" as the
     // back end has always been asked).
     static QString textPath(const QVariantMap &userInfo);
-    // What the photo stages of the batch are: the merchant applications' caller, with -1 in the
+    // What the photo stages of the batch are: the merchant applications' kind, with -1 in the
     // registration's answer as the expired sign-in like everywhere else in the batch.
-    static PhotoUploadJob::Caller photoCaller();
+    static UploadKind photoCaller();
 
 private:
     BatchUpload(const Order &order, QObject *context, Callbacks callbacks);

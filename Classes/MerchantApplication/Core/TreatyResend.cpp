@@ -2,6 +2,7 @@
 
 #include "AnswerEnvelope.h"
 #include "ApplicationStore.h"
+#include "ApplicationUploadKinds.h"
 #include "PhotoUploadProtocol.h"
 #include "RecordFields.h"
 #include "TreatyInfo.h"
@@ -14,7 +15,7 @@ namespace TreatyResend {
 
 QString journalPath(const QString &protocolId)
 {
-    return FileSubmissionJournal::pathFor(PhotoUploadJob::Caller::returnedApplication().recordType, protocolId);
+    return FileSubmissionJournal::pathFor(ApplicationUploadKinds::Name, protocolId);
 }
 
 namespace {
@@ -38,7 +39,7 @@ SubmissionJob::Order order(const QVariantMap &merCollectDict, const QString &pro
     TreatyInfo treaty;
     treaty.submitDict = merCollectDict;
     SubmissionJob::Order order;
-    order.caller = PhotoUploadJob::Caller::returnedApplication();
+    order.kind = ApplicationUploadKinds::returnedApplication();
     order.journal = std::make_shared<FileSubmissionJournal>(journalPath(journalKey(merCollectDict, protocolId)));
     order.text = {TreatyReturnActions::updateMerchantInfo(user), QVariantList {merCollectDict}, QString()};
     order.recordId = PhotoUploadProtocol::newRecordId();

@@ -1,5 +1,6 @@
 #include "MerchantApplicationScenes.h"
 
+#include "ApplicationUploadKinds.h"
 #include "CollectViewController.h"
 #include "PhotoViewController.h"
 #include "ScheduleInfoViewController.h"
@@ -37,6 +38,9 @@ void registerCollectForm()
 
 void registerMerchantApplicationScenes()
 {
+    // A returned application's re-sending keeps a file journal: a restart finishes what the back
+    // end accepted. The bulk upload's journal is the application store's, resumed by the user.
+    UploadKinds::add(ApplicationUploadKinds::returnedApplication());
     registerTreatyCollectRoot();
     registerCollectForm();
 

@@ -29,7 +29,7 @@ QStringList names(const QJsonArray &entries)
 } // namespace
 
 TaskPerformSession::TaskPerformSession()
-    : m_submission(PhotoUploadJob::Caller::task(), JournalKind), m_clock(PhotoFileName::systemNow)
+    : m_submission(TaskUploadKinds::task()), m_clock(PhotoFileName::systemNow)
 {
 }
 

@@ -6,6 +6,7 @@
 #include "RemoteCall.h"
 #include "TaskPageValues.h"
 #include "TaskSubmission.h"
+#include "TaskUploadKinds.h"
 
 #include <QList>
 #include <QString>
@@ -35,7 +36,7 @@ class TaskPerformSession
 {
 public:
     // The kind of the work orders' submission journals (FileSubmissionJournal::pathFor, by "taskId").
-    static inline const QString JournalKind = QStringLiteral("task");
+    static inline const QString JournalKind = TaskUploadKinds::TaskName;
     // Said when a change to what the accepted record sent is refused.
     static inline const QString LockedText = QStringLiteral("工单已提交，不能再修改");
 

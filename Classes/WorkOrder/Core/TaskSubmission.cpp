@@ -2,8 +2,7 @@
 
 #include <QUuid>
 
-TaskSubmission::TaskSubmission(const PhotoUploadJob::Caller &caller, const QString &kind)
-    : m_caller(caller), m_kind(kind), m_state(std::make_shared<State>())
+TaskSubmission::TaskSubmission(const UploadKind &kind) : m_kind(kind), m_state(std::make_shared<State>())
 {
 }
 
@@ -11,7 +10,7 @@ std::shared_ptr<SubmissionJournal> TaskSubmission::journal()
 {
     if (m_state->key.isEmpty())
         m_state->key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(m_kind, m_state->key));
+    return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(m_kind.name, m_state->key));
 }
 
 void TaskSubmission::open(const QString &key)
@@ -23,7 +22,7 @@ void TaskSubmission::open(const QString &key)
     if (record.stage == SubmissionRecord::Stage::Registered) {
         // Killed between the registration and the deletion: nothing left but to delete.
         if (!SubmissionJob::isRunning(*kept))
-            SubmissionJob::resume(m_caller, kept, nullptr, {});
+            SubmissionJob::resume(m_kind, kept, nullptr, {});
         return;
     }
     m_state->accepted = record.textAccepted();
@@ -34,12 +33,12 @@ QStringList TaskSubmission::journalFiles() const
 {
     if (m_state->key.isEmpty())
         return {};
-    return FileSubmissionJournal(FileSubmissionJournal::pathFor(m_kind, m_state->key)).read().fileNames;
+    return FileSubmissionJournal(FileSubmissionJournal::pathFor(m_kind.name, m_state->key)).read().fileNames;
 }
 
 void TaskSubmission::send(SubmissionJob::Order order, QObject *context, SubmissionJob::Callbacks callbacks)
 {
-    order.caller = m_caller;
+    order.kind = m_kind;
     order.journal = journal();
     if (m_state->accepted) {
         // What the back end has is the journal's: nothing typed or taken since goes with it.

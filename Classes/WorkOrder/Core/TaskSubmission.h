@@ -17,16 +17,16 @@
 // only finishes what the journal still owes, with the journal's files. That holds from the text's
 // answer on, and from the opening of a journal a killed visit left accepted.
 //
-//     TaskSubmission submission(PhotoUploadJob::Caller::task(), QStringLiteral("task"));
+//     TaskSubmission submission(TaskUploadKinds::task());
 //     submission.open(taskId);
 //     if (submission.isAccepted()) ... lock the pages ...
 //     submission.send(order, this, callbacks);
 class TaskSubmission
 {
 public:
-    TaskSubmission(const PhotoUploadJob::Caller &caller, const QString &kind);
+    explicit TaskSubmission(const UploadKind &kind);
 
-    // Names the journal (FileSubmissionJournal::pathFor(kind, key)) and takes up what it keeps: an
+    // Names the journal (FileSubmissionJournal::pathFor(kind.name, key)) and takes up what it keeps: an
     // accepted text locks, and the files of a registration a kill interrupted are deleted.
     void open(const QString &key);
     // The journal's key; a new one is made on the first send when none was opened.
@@ -60,8 +60,7 @@ private:
 
     std::shared_ptr<SubmissionJournal> journal();
 
-    PhotoUploadJob::Caller m_caller;
-    QString m_kind;
+    UploadKind m_kind;
     std::shared_ptr<State> m_state;
     OneAtATime m_guard;
 };

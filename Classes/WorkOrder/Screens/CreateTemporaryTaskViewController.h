@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TaskSubmission.h"
+#include "TaskUploadKinds.h"
 #include "TemporaryTaskInfo.h"
 #include "ViewController.h"
 
@@ -55,7 +56,7 @@ public:
     static inline const QString NumberRuleText = QStringLiteral("商户编号只能由字母和数字组成");
     // The kind of this screen's submission journals (FileSubmissionJournal::pathFor): its
     // registration type.
-    static inline const QString JournalKind = QStringLiteral("taskTemp");
+    static inline const QString JournalKind = TaskUploadKinds::TemporaryTaskName;
 
     explicit CreateTemporaryTaskViewController(QWidget *parent = nullptr);
 
@@ -153,7 +154,7 @@ private:
     QString m_identifierString;
     // One journal per work order, named when it first goes; from the on-site question to the end
     // of the upload a second "提交" does nothing.
-    TaskSubmission m_submission {PhotoUploadJob::Caller::temporaryTask(), JournalKind};
+    TaskSubmission m_submission {TaskUploadKinds::temporaryTask()};
     // Since "图片上传成功" showed on the plain road, and a registration text held back meanwhile.
     QElapsedTimer m_uploadSucceeded;
     std::optional<std::pair<QString, double>> m_heldText;

@@ -10,10 +10,14 @@
 #include "TaskPerformController.h"
 #include "TaskReturnViewController.h"
 #include "TaskSearchViewController.h"
+#include "TaskUploadKinds.h"
 #include "merchantSignViewController.h"
 
 void registerWorkOrderScenes()
 {
+    // The two submitting screens' journals: a restart finishes what the back end accepted.
+    UploadKinds::add(TaskUploadKinds::task());
+    UploadKinds::add(TaskUploadKinds::temporaryTask());
     // My work orders. Its openers (the home tile, a new-work-order notification) push it onto the
     // home navigation, so the scene is the screen itself, not a navigation of its own.
     Storyboard::registerScene(QStringLiteral("MyTask"), QStringLiteral("MyTaskNavi"),
