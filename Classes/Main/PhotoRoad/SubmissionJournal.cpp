@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMetaEnum>
 #include <QRegularExpression>
 
 namespace {
@@ -26,25 +27,11 @@ using Stage = SubmissionRecord::Stage;
 constexpr QFileDevice::Permissions OwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions OwnerOnlyFolder = OwnerOnlyFile | QFileDevice::ExeOwner;
 
-constexpr Stage Stages[] = {Stage::None, Stage::Posting, Stage::Accepted, Stage::Uploaded, Stage::Registered};
-
 } // namespace
 
 QString SubmissionRecord::stageName(Stage stage)
 {
-    switch (stage) {
-    case Stage::None:
-        return QStringLiteral("none");
-    case Stage::Posting:
-        return QStringLiteral("posting");
-    case Stage::Accepted:
-        return QStringLiteral("accepted");
-    case Stage::Uploaded:
-        return QStringLiteral("uploaded");
-    case Stage::Registered:
-        return QStringLiteral("registered");
-    }
-    return QString();
+    return QString::fromLatin1(QMetaEnum::fromType<Stage>().valueToKey(int(stage))).toLower();
 }
 
 QJsonObject SubmissionRecord::toJson() const
@@ -63,9 +50,10 @@ std::unique_ptr<SubmissionRecord> SubmissionRecord::fromJson(const QJsonObject &
     const QString name = object.value(kStage).toString();
     auto record = std::make_unique<SubmissionRecord>();
     bool known = false;
-    for (Stage stage : Stages)
-        if (stageName(stage) == name) {
-            record->stage = stage;
+    const QMetaEnum stages = QMetaEnum::fromType<Stage>();
+    for (int i = 0; i < stages.keyCount() && !known; ++i)
+        if (stageName(Stage(stages.value(i))) == name) {
+            record->stage = Stage(stages.value(i));
             known = true;
         }
     if (!known || !object.value(kFileNames).isArray())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,6 +14,10 @@
 // the app was killed knows what the back end already has.
 struct SubmissionRecord
 {
+    Q_GADGET
+
+public:
+    // A journal keeps its stage by name, in lower case ("posting").
     enum class Stage {
         None, // nothing kept: no submission under way
         Posting, // the text is on its way: whether the back end took it is not known
@@ -20,6 +25,7 @@ struct SubmissionRecord
         Uploaded, // the upload server stored them (uploadReturnInfo); the registration is due
         Registered, // the back end registered them; the files are still to be deleted
     };
+    Q_ENUM(Stage)
 
     Stage stage = Stage::None;
     // The request that carried the text: the action path with its query, and its JSON body.

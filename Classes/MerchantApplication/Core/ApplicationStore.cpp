@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMetaEnum>
 #include <QSet>
 
 #include <functional>
@@ -1074,25 +1075,5 @@ bool ApplicationStore::inUpload(const QString &recordId)
 
 QString storeErrorName(StoreError error)
 {
-    switch (error) {
-    case StoreError::None:
-        return QStringLiteral("none");
-    case StoreError::NotFound:
-        return QStringLiteral("not found");
-    case StoreError::NoRecordId:
-        return QStringLiteral("no record id");
-    case StoreError::AlreadyStored:
-        return QStringLiteral("already stored");
-    case StoreError::Unreadable:
-        return QStringLiteral("unreadable");
-    case StoreError::CorruptKeptAside:
-        return QStringLiteral("corrupt, kept aside");
-    case StoreError::WriteFailed:
-        return QStringLiteral("write failed");
-    case StoreError::PhotographMissing:
-        return QStringLiteral("photograph missing");
-    case StoreError::RecordInUpload:
-        return QStringLiteral("in a running upload");
-    }
-    return {};
+    return QString::fromLatin1(QMetaEnum::fromType<StoreError>().valueToKey(int(error)));
 }

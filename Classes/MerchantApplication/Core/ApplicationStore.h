@@ -15,6 +15,9 @@
 
 // Why a store operation did not do what it was asked. The screens turn these into the user's
 // texts; the store only says what happened (and logs the details).
+namespace StoreErrors {
+Q_NAMESPACE
+
 enum class StoreError {
     None,
     NotFound, // no stored application carries the id (none of the ids, for a group)
@@ -27,6 +30,11 @@ enum class StoreError {
     PhotographMissing, // photographs the application names are not in Documents (missingPhotos)
     RecordInUpload, // the application is in a running upload: no edit and no deletion meanwhile
 };
+Q_ENUM_NS(StoreError)
+
+} // namespace StoreErrors
+
+using StoreError = StoreErrors::StoreError;
 
 // What came of an operation. Ignoring it is a compiler warning: a failed save that nobody looks
 // at is data the user believes stored.
@@ -195,5 +203,5 @@ Q_SIGNALS:
     void changed(const QStringList &recordIds);
 };
 
-// The text of a StoreError for the log.
+// The name of a StoreError for the log ("NotFound").
 QString storeErrorName(StoreError error);
