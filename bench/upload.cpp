@@ -8,6 +8,7 @@
 // Three kinds of process take part, all of them this program: the driver (no arguments), the
 // upload server ("--serve"), and one engine client per measured upload ("--client"), so that the
 // memory of neither the server nor the driver counts for the client.
+#include "BenchCurl.h"
 #include "Config.h"
 #include "Engine.h"
 #include "SandboxServer.h"
@@ -21,7 +22,6 @@
 #include <QLibrary>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSocketNotifier>
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -70,12 +70,7 @@ Usage usage()
     return {ms(self.ru_utime) + ms(self.ru_stime), double(self.ru_nvcsw + self.ru_nivcsw)};
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using BenchCurl::median;
 
 // --serve <certdir>: the sandbox's upload servers until stdin closes. Prints the TLS port.
 int serve(const QString &certDir)
@@ -94,13 +89,7 @@ int serve(const QString &certDir)
     });
     std::printf("%d\n", server.uploadTlsPort());
     std::fflush(stdout);
-    QSocketNotifier stdinClosed(0, QSocketNotifier::Read);
-    QObject::connect(&stdinClosed, &QSocketNotifier::activated, qApp, [] {
-        char buffer[64];
-        if (std::fread(buffer, 1, sizeof buffer, stdin) == 0)
-            QCoreApplication::quit();
-    });
-    return QCoreApplication::exec();
+    return BenchCurl::serveUntilStdinCloses();
 }
 
 // --client <host> <file>...: one upload through the engine, with the configuration of
@@ -173,37 +162,16 @@ Run runClient(const QString &host, const QStringList &files, const QString &home
     return run;
 }
 
-// The same multipart form from curl: the same part names, file names, part headers, server,
-// client certificate and CA.
+// The same multipart form from curl: the same part names, file names and part headers.
 double runCurl(const QString &url, const QStringList &files, const QString &certDir)
 {
-    QStringList arguments{QStringLiteral("-sS"), QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("-w"),
-                          QStringLiteral("\n%{http_code} %{time_total}"), QStringLiteral("--cacert"),
-                          QDir(certDir).absoluteFilePath(QStringLiteral("ca.pem")), QStringLiteral("--cert-type"),
-                          QStringLiteral("P12"), QStringLiteral("--cert"),
-                          QDir(certDir).absoluteFilePath(QStringLiteral("client1.p12")) + QLatin1Char(':')
-                              + SandboxServer::certificatePassword(),
-                          // The sandbox does not answer "100 Continue"; curl would wait a second for it.
-                          QStringLiteral("-H"), QStringLiteral("Expect:")};
+    QStringList parts;
     for (int i = 0; i < files.size(); ++i)
-        arguments << QStringLiteral("-F")
-                  << QStringLiteral("image%1=@%2;type=application/octet-stream;headers=\"Content-Transfer-Encoding: "
-                                    "binary\"")
-                         .arg(i)
-                         .arg(files.at(i));
-    arguments << url;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral("curl"), arguments);
-    if (!process.waitForFinished(300000) || process.exitCode() != 0)
-        return -1;
-    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
-    const QList<QByteArray> result = lines.value(lines.size() - 1).split(' ');
-    if (result.value(0) != "200" || !lines.value(0).startsWith("{success:true,")) {
-        std::fprintf(stderr, "curl upload failed: %s\n", lines.value(0).left(200).constData());
-        return -1;
-    }
-    return result.value(1).toDouble() * 1000.0;
+        parts << QStringLiteral("image%1=@%2;type=application/octet-stream;headers=\"Content-Transfer-Encoding: "
+                                "binary\"")
+                     .arg(i)
+                     .arg(files.at(i));
+    return BenchCurl::post(url, parts, certDir);
 }
 
 int drive(int rounds)

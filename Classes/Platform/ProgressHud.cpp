@@ -199,6 +199,7 @@ void ProgressHud::setYOffset(int offset)
 void ProgressHud::show(bool animated)
 {
     m_hideTimer->stop();
+    m_hidesOnTap = false;
     m_showing = true;
     if (m_view)
         setGeometry(m_view->rect());
@@ -451,9 +452,12 @@ bool ProgressHud::event(QEvent *event)
     case QEvent::Hide:
         updateSpinner();
         break;
+    case QEvent::TouchEnd:
+        tapped();
+        event->accept();
+        return true;
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
         event->accept();
         return true;
     default:
@@ -469,7 +473,15 @@ void ProgressHud::mousePressEvent(QMouseEvent *event)
 
 void ProgressHud::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton)
+        tapped();
     event->accept();
+}
+
+void ProgressHud::tapped()
+{
+    if (m_hidesOnTap && m_showing)
+        hide(true);
 }
 
 void ProgressHud::mouseDoubleClickEvent(QMouseEvent *event)

@@ -91,6 +91,11 @@ public:
     // hide() replaces the pending one.
     void hide(bool animated, double delaySeconds);
 
+    // While set, a tap anywhere on the overlay hides it at once: a message the user has read need
+    // not be waited for. show() clears it, so a spinner shown later is never tapped away.
+    bool hidesOnTap() const { return m_hidesOnTap; }
+    void setHidesOnTap(bool hides) { m_hidesOnTap = hides; }
+
     // True from show() until a hide takes effect (a fading overlay no longer counts).
     bool isShowing() const { return m_showing; }
     bool isHidePending() const;
@@ -140,6 +145,7 @@ private:
     void paintIndicator(QPainter &painter, const QRect &area) const;
     void updateSpinner();
     void finishHide();
+    void tapped();
     void animateOpacity(double to, int durationMs);
 
     Mode m_mode = Mode::Indeterminate;
@@ -149,6 +155,7 @@ private:
     int m_xOffset = 0;
     int m_yOffset = 0;
     bool m_removeOnHide = false;
+    bool m_hidesOnTap = false;
     bool m_showing = false;
     double m_opacity = 0.0;
     int m_spinnerStep = 0;

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QThreadPool>
 
 #include <memory>
@@ -496,6 +497,30 @@ private Q_SLOTS:
         delete closing;
         PhotoSlot::decodePool()->waitForDone();
         QCoreApplication::processEvents();
+    }
+
+    // A type below the one in view is never out of sight without a sign: the sign names those
+    // below, a tap on it brings the next one up, and the last one in view has none.
+    void typesBelowAreNamed()
+    {
+        PhotoOwnerScreen *owner = showOwner({documentType(1, QStringLiteral("营业执照")),
+                                             documentType(2, QStringLiteral("法人身份证")),
+                                             documentType(3, QStringLiteral("经营场所照"))},
+                                            {});
+        MerPhotoView *section = owner->section;
+        QPushButton *more = section->moreTypes();
+        QTRY_VERIFY(more->isVisible());
+        QVERIFY2(more->text().contains(QStringLiteral("法人身份证、经营场所照")), qPrintable(more->text()));
+        QCOMPARE(UiTest::tappable(more, more->rect().center()), QString());
+        const int page = section->mainScrollView()->height();
+        UiTest::tap(more);
+        QTRY_COMPARE(section->mainScrollView()->verticalScrollBar()->value(), page);
+        QVERIFY2(more->isVisible() && more->text().contains(QStringLiteral("经营场所照"))
+                     && !more->text().contains(QStringLiteral("法人身份证")),
+                 qPrintable(more->text()));
+        UiTest::tap(more);
+        QTRY_VERIFY(!more->isVisible());
+        QCOMPARE(section->mainScrollView()->verticalScrollBar()->value(), 2 * page);
     }
 
     void sectionLooksFinished()

@@ -1,16 +1,20 @@
 // The screen kit's pieces that no screen test reaches on its own: the rows model as values (what a
 // row shows, the rows taken out of an answer), the painted buttons' colours, the touch scroll
-// area under a finger and a search box's start and end pickers side by side.
+// area under a finger, a search box's start and end pickers side by side and how long a success
+// message stays.
 #include "AnswerEnvelope.h"
 #include "DatePicker.h"
+#include "ProgressHud.h"
 #include "RowsModel.h"
 #include "ScreenLook.h"
 #include "SearchDatePicker.h"
+#include "SuccessMessage.h"
 #include "TestMain.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
 #include "UiHelpers.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QScrollBar>
@@ -246,6 +250,56 @@ private Q_SLOTS:
         dates.open(QStringLiteral("start"), 1, {}, {});
         QTRY_VERIFY(!startPicker);
         QCOMPARE(dates.picker(QStringLiteral("end")), endPicker);
+    }
+
+    // A success message stays its full time unless tapped, and what comes after it (the screen
+    // going back) waits for it either way, once.
+    void successMessageStaysUntilReadOrTapped_data()
+    {
+        QTest::addColumn<bool>("tapped");
+        QTest::newRow("left to its time") << false;
+        QTest::newRow("tapped") << true;
+    }
+
+    void successMessageStaysUntilReadOrTapped()
+    {
+        QFETCH(bool, tapped);
+        QVERIFY(SuccessMessage::Seconds >= 1.5);
+        QWidget screen;
+        screen.resize(768, 960);
+        auto *hud = new ProgressHud(&screen);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        // A spinner before, as while the request was out.
+        hud->show(false);
+        int afterwards = 0;
+        QElapsedTimer since;
+        since.start();
+        SuccessMessage::show(hud, QStringLiteral("已提交资料变更"), [&afterwards] { ++afterwards; });
+        QCOMPARE(UiTest::visibleHudText(&screen), QStringLiteral("已提交资料变更"));
+        QCOMPARE(hud->mode(), ProgressHud::Mode::Text);
+        QCOMPARE(afterwards, 0);
+        if (tapped) {
+            UiTest::tapAt(hud, QPoint(10, 10));
+            QVERIFY(!hud->isShowing());
+        } else {
+            const QString delay = UiTest::checkDelay(since, qRound(SuccessMessage::Seconds * 1000),
+                                                     [hud] { return !hud->isShowing(); });
+            QVERIFY2(delay.isEmpty(), qPrintable(delay));
+        }
+        QTRY_COMPARE(afterwards, 1);
+        // The overlay's next use does not run it again.
+        hud->show(false);
+        hud->hide(false);
+        QCOMPARE(afterwards, 1);
+    }
+
+    // Without an overlay there is nothing to wait for.
+    void successMessageWithoutOverlay()
+    {
+        int afterwards = 0;
+        SuccessMessage::show(nullptr, QStringLiteral("已重新提交"), [&afterwards] { ++afterwards; });
+        QCOMPARE(afterwards, 1);
     }
 };
 

@@ -13,11 +13,13 @@
 #include "HandOver.h"
 #include "KeyboardLift.h"
 #include "LayoutCheck.h"
+#include "ProgressHud.h"
 #include "MerchantTests.h"
 #include "RegionFields.h"
 #include "ReturnKey.h"
 #include "TemporaryTaskDemo.h"
 #include "SubmissionEnding.h"
+#include "SuccessMessage.h"
 #include "TestMain.h"
 #include "TouchScrollArea.h"
 
@@ -219,9 +221,12 @@ private Q_SLOTS:
         QCOMPARE(bean.value("reqNo"), bean.value("id"));
         // Filed: said, and once it has been read back to the branch.
         QVERIFY(UiTest::waitForHudText(ChangeMaterialViewController::filedText()));
-        QCOMPARE(UiTest::checkDelay(since, qRound(ChangeMaterialViewController::FiledSeconds * 1000),
-                                    [this] { return m_navi->topViewController() == m_branch.data(); }),
+        auto *hud = UiTest::find<ProgressHud>(m_screen, "ProgressHud");
+        QVERIFY(hud);
+        QCOMPARE(UiTest::checkDelay(since, qRound(SuccessMessage::Seconds * 1000), [hud] { return !hud->isShowing(); }),
                  QString());
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+        QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
     }
 
     // Two branches in different provinces whose names begin alike, opened one after the other

@@ -10,6 +10,7 @@
 #include "MerchantTests.h"
 #include "PaintedRow.h"
 #include "ProgressHud.h"
+#include "SuccessMessage.h"
 #include "TMSTableViewCell.h"
 #include "TMSUpdateViewController.h"
 #include "TestMain.h"
@@ -207,7 +208,7 @@ private Q_SLOTS:
             auto *hud = UiTest::find<ProgressHud>(m_screen, "ProgressHud");
             QVERIFY(hud);
             QCOMPARE(hud->labelText(), shown);
-            QCOMPARE(UiTest::checkDelay(since, qRound(TMSUpdateViewController::RetransmittedSeconds * 1000),
+            QCOMPARE(UiTest::checkDelay(since, qRound(SuccessMessage::Seconds * 1000),
                                         [hud] { return !hud->isShowing(); }),
                      QString());
             QCOMPARE(hud->labelText(), shown);

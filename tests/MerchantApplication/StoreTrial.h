@@ -109,7 +109,7 @@ inline QList<Step> steps()
                               entries << QVariantMap {{QStringLiteral("UploadFileName"), name},
                                                       {QStringLiteral("FilePath"), QString(QStringLiteral("/up/") + name)},
                                                       {QStringLiteral("FileSize"), QStringLiteral("20")}};
-                          return store.recordPhotosUploaded(uploaded, seedPhotos(3 * r + 1), entries);
+                          return store.recordPhotosUploaded({{uploaded, seedPhotos(3 * r + 1), entries}});
                       }};
         list << Step {QStringLiteral("registered %1").arg(uploaded), {},
                       [=](ApplicationStore &store) { return store.removeRegistered({uploaded}); }};

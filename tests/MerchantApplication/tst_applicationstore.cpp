@@ -250,7 +250,7 @@ private Q_SLOTS:
         for (const StoredApplication &stored : store.load().applications) {
             const bool named = changed.contains(stored.info.id());
             QCOMPARE(stored.info.statusCode(), std::optional<int>(named ? 3 : 0));
-            QCOMPARE(stored.journal.textAccepted, named);
+            QCOMPARE(stored.journal.textAccepted(), named);
         }
     }
 
@@ -488,26 +488,151 @@ private Q_SLOTS:
         QCOMPARE(store.replace(application(QStringLiteral("a"), {"p1.jpg"}, 1)).error, StoreError::RecordInUpload);
         QCOMPARE(store.removeByUser({QStringLiteral("a"), QStringLiteral("b")}).error, StoreError::RecordInUpload);
         QCOMPARE(listing(store), QStringLiteral("a1 b2"));
-        QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus::PhotosNotUploaded).ok());
+        QVERIFY(store.setTextInDoubt({QStringLiteral("a"), QStringLiteral("b")}, true).ok());
+        // The answer names a alone: a accepted, b no longer in doubt, in one write.
+        QSignalSpy spy(&store, &ApplicationStore::changed);
+        QVERIFY(store.settleTexts({QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("a")},
+                                  TreatyStatus::PhotosNotUploaded)
+                    .ok());
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!rawElement(QStringLiteral("b")).contains("uploadJournal"));
         const QVariantList entries {QVariantMap {{"UploadFileName", "p1.jpg"}, {"FilePath", "/u/p1.jpg"}, {"FileSize", "20"}}};
-        QVERIFY(store.recordPhotosUploaded(QStringLiteral("a"), {QStringLiteral("p1.jpg")}, entries).ok());
+        QVERIFY(store.recordPhotosUploaded({{QStringLiteral("a"), {QStringLiteral("p1.jpg")}, entries}}).ok());
 
         // In the file, written with the status, where a resumed upload finds it.
-        const QVariantMap expected {{"textAccepted", true}, {"uploadedPhotos", QVariantList {"p1.jpg"}},
+        const QVariantMap expected {{"stage", "uploaded"}, {"fileNames", QVariantList {"p1.jpg"}},
                                     {"uploadReturnInfo", entries}};
         const QString diff = difference(QVariant(expected), rawElement(QStringLiteral("a")).value("uploadJournal"));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        QCOMPARE(rawElement(QStringLiteral("a")).value("status"), QVariant(qlonglong(3)));
         QVERIFY(!rawElement(QStringLiteral("a")).value("submitDict").toMap().contains("uploadJournal"));
-        const UploadJournal journal = store.load().applications.value(0).journal;
-        QCOMPARE(journal.uploadedPhotos, QStringList {"p1.jpg"});
-        QVERIFY(journal.textAccepted);
+        const SubmissionRecord journal = store.load().applications.value(0).journal;
+        QCOMPARE(journal.stage, SubmissionRecord::Stage::Uploaded);
+        QCOMPARE(journal.fileNames, QStringList {"p1.jpg"});
+        QCOMPARE(journal.uploadReturnInfo.size(), 1);
 
         claim.claim.reset();
         QVERIFY(!ApplicationStore::inUpload(QStringLiteral("a")));
         // An edit sends the text again: the journal starts afresh.
         QVERIFY(store.replace(application(QStringLiteral("a"), {"p1.jpg", "p2.jpg"}, 1)).ok());
-        QVERIFY(store.load().applications.value(0).journal.isEmpty());
+        QCOMPARE(store.load().applications.value(0).journal.stage, SubmissionRecord::Stage::None);
         QVERIFY(!rawElement(QStringLiteral("a")).contains("uploadJournal"));
+    }
+
+    // What an application's journal reads as, from the file as this version or an older one left
+    // it: the older journal's flags, a status 3 or 4 written before there was any journal, and a
+    // journal that is no record (its status stands for it).
+    void journalReadFromTheFile_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("journal"); // JSON; empty: none
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<QStringList>("fileNames");
+        QTest::addColumn<int>("entries");
+
+        const QStringList none;
+        QTest::newRow("none") << 0 << QString() << "none" << none << 0;
+        QTest::newRow("older: text in doubt") << 1 << json("{'textInDoubt': true}") << "posting" << none << 0;
+        QTest::newRow("older: text accepted") << 3 << json("{'textAccepted': true}") << "accepted" << none << 0;
+        QTest::newRow("older: photographs confirmed")
+            << 4
+            << json("{'textAccepted': true, 'uploadedPhotos': ['p1.jpg', 'p2.jpg'], 'uploadReturnInfo': "
+                    "[{'UploadFileName': 'p1.jpg'}, {'UploadFileName': 'p2.jpg'}]}")
+            << "uploaded" << QStringList {"p1.jpg", "p2.jpg"} << 2;
+        QTest::newRow("status 3 without a journal") << 3 << QString() << "accepted" << none << 0;
+        QTest::newRow("status 4 without a journal") << 4 << QString() << "accepted" << none << 0;
+        QTest::newRow("uploaded") << 3
+                                  << json("{'stage': 'uploaded', 'fileNames': ['p1.jpg'], 'uploadReturnInfo': "
+                                          "[{'UploadFileName': 'p1.jpg'}]}")
+                                  << "uploaded" << QStringList {"p1.jpg"} << 1;
+        QTest::newRow("posting") << 0 << json("{'stage': 'posting', 'fileNames': []}") << "posting" << none << 0;
+        QTest::newRow("no record, status 3") << 3 << json("{'stage': 'flying', 'fileNames': []}") << "accepted"
+                                             << none << 0;
+        QTest::newRow("no record, status 0") << 0 << json("{'stage': 'posting'}") << "none" << none << 0;
+    }
+
+    void journalReadFromTheFile()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, journal);
+        QFETCH(QString, stage);
+        QFETCH(QStringList, fileNames);
+        QFETCH(int, entries);
+
+        QVariantMap stored = application(QStringLiteral("a"), {}).toDictionary();
+        stored.insert(QStringLiteral("treatyIndex"), qlonglong(1));
+        stored.insert(QStringLiteral("status"), qlonglong(status));
+        if (!journal.isEmpty())
+            stored.insert(QStringLiteral("uploadJournal"), QJsonDocument::fromJson(journal.toUtf8()).toVariant());
+        QVERIFY(PropertyList::write(storePath(), QVariantList {stored}));
+
+        ApplicationStore store;
+        const SubmissionRecord record = store.load().applications.value(0).journal;
+        QCOMPARE(SubmissionRecord::stageName(record.stage), stage);
+        QCOMPARE(record.fileNames, fileNames);
+        QCOMPARE(record.uploadReturnInfo.size(), entries);
+        QCOMPARE(ApplicationStore::journal(QStringLiteral("a"))->read().stage, record.stage);
+        QCOMPARE(ApplicationStore::journalIn(rawElement(QStringLiteral("a"))).stage, record.stage);
+    }
+
+    // One application's journal as a submission writes it: the status goes with it in the same
+    // write, a registration removes the application with its photographs, and clear() ends it.
+    void journalOfOneApplication_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("write"); // a stage name; "clear" clears
+        QTest::addColumn<int>("statusAfter"); // -1: removed with its photographs
+
+        QTest::newRow("posting keeps 0") << 0 << "posting" << 0;
+        QTest::newRow("posting keeps 1") << 1 << "posting" << 1;
+        QTest::newRow("accepted gives 3") << 0 << "accepted" << 3;
+        QTest::newRow("uploaded keeps 4") << 4 << "uploaded" << 4;
+        QTest::newRow("none takes 3 back") << 3 << "none" << 0;
+        QTest::newRow("registered removes it") << 3 << "registered" << -1;
+        QTest::newRow("cleared in doubt: only the journal goes") << 1 << "clear" << 1;
+        QTest::newRow("cleared once accepted: done, it goes") << 3 << "clear" << -1;
+    }
+
+    void journalOfOneApplication()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, write);
+        QFETCH(int, statusAfter);
+
+        ApplicationStore store;
+        QVERIFY(save(store, QStringLiteral("a"), {QStringLiteral("p1.jpg")}).ok());
+        QVERIFY(save(store, QStringLiteral("b"), {QStringLiteral("p2.jpg")}).ok());
+        QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus(status)).ok());
+        if (status == 1)
+            QVERIFY(store.setTextInDoubt({QStringLiteral("a")}, true).ok());
+        const std::shared_ptr<SubmissionJournal> journal = ApplicationStore::journal(QStringLiteral("a"));
+        SubmissionRecord record;
+        record.fileNames = QStringList {QStringLiteral("p1.jpg")};
+        if (write == QLatin1String("clear")) {
+            journal->clear();
+        } else {
+            record.stage = std::unique_ptr<SubmissionRecord>(SubmissionRecord::fromJson(
+                                                                 {{"stage", write}, {"fileNames", QJsonArray()}}))
+                               ->stage;
+            QString error;
+            QVERIFY2(journal->write(record, &error), qPrintable(error));
+        }
+
+        const QVariantMap raw = rawElement(QStringLiteral("a"));
+        if (statusAfter < 0) {
+            QVERIFY(raw.isEmpty());
+            QVERIFY(!QFileInfo::exists(documentsFile("p1.jpg")));
+            QCOMPARE(journal->read().stage, SubmissionRecord::Stage::None);
+        } else {
+            QCOMPARE(raw.value("status"), QVariant(qlonglong(statusAfter)));
+            QVERIFY(QFileInfo::exists(documentsFile("p1.jpg")));
+            if (write != QLatin1String("clear"))
+                QCOMPARE(journal->read().stage, record.stage);
+            else
+                QCOMPARE(journal->read().stage, SubmissionRecord::Stage::None);
+        }
+        QCOMPARE(listing(store), statusAfter < 0 ? QStringLiteral("b2") : QStringLiteral("a1 b2"));
+        QVERIFY(QFileInfo::exists(documentsFile("p2.jpg")));
     }
 };
 

@@ -34,7 +34,7 @@ Stored storeOf(const QString &home)
         const QVariantMap map = element.toMap();
         const TreatyInfo info = TreatyInfo::fromDictionary(map);
         if (!info.id().isEmpty())
-            stored.byId.insert(info.id(), {info, UploadJournal::fromDictionary(map.value(QStringLiteral("uploadJournal")))});
+            stored.byId.insert(info.id(), {info, ApplicationStore::journalIn(map)});
     }
     return stored;
 }
@@ -120,10 +120,11 @@ private Q_SLOTS:
             if (child.killed && child.after(QStringLiteral("done ")).isNull())
                 ++figures.killedInBatch;
             for (const StoredApplication &application : storeOf(child.home).byId) {
-                if (application.journal.textInDoubt)
+                if (application.journal.stage == SubmissionRecord::Stage::Posting)
                     ++figures.inDoubt;
-                for (const QString &name : application.journal.uploadedPhotos)
-                    confirmedAtKill << name;
+                if (application.journal.stage == SubmissionRecord::Stage::Uploaded)
+                    for (const QString &name : application.journal.fileNames)
+                        confirmedAtKill << name;
             }
         }
         figures.photosConfirmedAtKill = int(confirmedAtKill.size());

@@ -265,7 +265,7 @@ private Q_SLOTS:
             entries << QVariantMap {{QStringLiteral("UploadFileName"), name},
                                     {QStringLiteral("FilePath"), QString(QStringLiteral("/up/") + name)},
                                     {QStringLiteral("FileSize"), QStringLiteral("20")}};
-        QVERIFY(store.recordPhotosUploaded("B", photosOf("B"), entries).ok());
+        QVERIFY(store.recordPhotosUploaded({{"B", photosOf("B"), entries}}).ok());
 
         const auto run = BatchTrial::upload({"A", "B", "C"}, user());
         QVERIFY(run->result);
@@ -381,7 +381,7 @@ private Q_SLOTS:
         expectStore({{"A", 0}, {"B", 1}, {"C", 0}, {"D", 0}});
         ApplicationStore store;
         for (const StoredApplication &application : store.load().applications)
-            QCOMPARE(application.journal.textInDoubt, application.info.id() != QLatin1String("D"));
+            QCOMPARE(application.journal.stage == SubmissionRecord::Stage::Posting, application.info.id() != QLatin1String("D"));
 
         // Nothing posts them again by itself.
         m_backend->server().clearScript(TextAction);

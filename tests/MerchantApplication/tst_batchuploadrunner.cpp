@@ -84,8 +84,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         const auto result = finished.first().first().value<BatchUpload::Result>();
         QCOMPARE(result.outcome, BatchUpload::Outcome::Registered);
-        // The registration's answer is what the overlay says last.
-        QCOMPARE(m_runner->hud()->labelText(), QStringLiteral("图片同步成功"));
+        // The overlay says last how many went (the one held back not counted), as a message
+        // that stays to be read.
+        QCOMPARE(m_runner->hud()->labelText(), QStringLiteral("已上传 1 条进件"));
+        QVERIFY(m_runner->hud()->hidesOnTap());
         QTRY_VERIFY(!UiTest::hudShowing());
         AlertView *alert = TemporaryTaskDemo::openAlert(BatchUploadRunner::MissingPhotosTitle);
         QVERIFY(alert);

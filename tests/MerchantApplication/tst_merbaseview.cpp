@@ -49,11 +49,11 @@ QStringList titles(const MerBaseView *view)
     return {view->provinceField()->title(), view->cityField()->title(), view->areaField()->title()};
 }
 
-// The backdrop under the date picker that is open: a dismissed one lingers, hidden, until its
-// deferred delete, and must not be the one tapped.
-QWidget *openBackdrop(const MerBaseView *view)
+// The backdrop under the date picker that is open (or another piece of it by name): a dismissed
+// one lingers, hidden, until its deferred delete, and must not be the one tapped.
+QWidget *openBackdrop(const MerBaseView *view, const QString &name = QStringLiteral("background"))
 {
-    for (QWidget *backdrop : view->parentWidget()->findChildren<QWidget *>(QStringLiteral("background")))
+    for (QWidget *backdrop : view->parentWidget()->findChildren<QWidget *>(name))
         if (backdrop->isVisible())
             return backdrop;
     return nullptr;
@@ -414,6 +414,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("page"); // where it rests; -1: any page after the first
+        QTest::newRow("a drag across the merchant page") << "drag" << -1;
         QTest::newRow("a notch of a sideways wheel") << "wheel" << 1;
         QTest::newRow("a notch back") << "wheel back" << 0;
         QTest::newRow("left between two pages") << "halfway" << 1;
@@ -436,6 +437,8 @@ private Q_SLOTS:
         const QPoint from = inner->mapTo(Window::instance(), QPoint(600, 300));
 
         if (how == "drag") {
+            // The region lists' overlay takes every touch until it has gone.
+            QTRY_VERIFY(!view->waitHud()->isVisible());
             QTest::mousePress(window, Qt::LeftButton, {}, from);
             for (int moved = 20; moved <= 500; moved += 20) {
                 QTest::qWait(16); // paces the finger like a screen's frames; where it rests is waited for below
@@ -474,7 +477,9 @@ private Q_SLOTS:
         QTest::newRow("organisation") << "cOrgNumDuedateField" << 700;
     }
 
-    // Tap and dismiss: today's date in that field only; a second opening starts at today again.
+    // A date field's picker opens at the field's date; a touch beside it and "取消" leave the field
+    // as it was, "确定" writes the turned date into that field only, and the next opening starts
+    // at it.
     void dates()
     {
         QFETCH(QString, fieldName);
@@ -490,31 +495,39 @@ private Q_SLOTS:
         auto *field = view->findChild<DIYSelectField *>(fieldName);
         QVERIFY(field);
         QCOMPARE(field->tag(), tag);
-        UiTest::tap(field);
-        QTRY_VERIFY(view->datePicker() && view->datePicker()->isVisible());
-        QCOMPARE(view->datePicker()->tag(), tag + 1);
-        QCOMPARE(view->datePicker()->date().date(), QDate::currentDate());
-        QWidget *background = openBackdrop(view);
-        QVERIFY(background);
-        UiTest::tapAt(background, QPoint(10, 10));
-        const QString today = QDate::currentDate().toString("yyyy/MM/dd");
-        QCOMPARE(field->title(), today);
+        auto openPicker = [view, field] {
+            UiTest::tap(field);
+            return QTest::qWaitFor([view] { return view->datePicker() && view->datePicker()->isVisible(); });
+        };
+        // Each way to leave the picker, turned to another day first.
+        for (const QString &leave : {QStringLiteral("beside"), QStringLiteral("datePickerCancel")}) {
+            QVERIFY(openPicker());
+            QCOMPARE(view->datePicker()->tag(), tag + 1);
+            QCOMPARE(view->datePicker()->date().date(), QDate(2049, 12, 31));
+            view->datePicker()->setDate(QDateTime(QDate(2031, 3, 9), QTime(12, 0)));
+            if (leave == QStringLiteral("beside")) {
+                QWidget *background = openBackdrop(view);
+                QVERIFY(background);
+                UiTest::tapAt(background, QPoint(10, 10));
+            } else {
+                UiTest::tap(openBackdrop(view, leave));
+            }
+            QTRY_VERIFY(!view->datePicker());
+            QVERIFY(!openBackdrop(view));
+            QCOMPARE(field->title(), QStringLiteral("2049/12/31"));
+        }
+
+        QVERIFY(openPicker());
+        view->datePicker()->setDate(QDateTime(QDate(2031, 3, 9), QTime(12, 0)));
+        UiTest::tap(openBackdrop(view, "datePickerDone"));
         QTRY_VERIFY(!view->datePicker());
+        QVERIFY(!openBackdrop(view));
+        QCOMPARE(field->title(), QStringLiteral("2031/03/09"));
         for (DIYSelectField *other : {view->cRegisterExpirationField(), view->cTaxCerDuedateField(), view->cOrgNumDuedateField()})
             if (other != field)
                 QCOMPARE(other->title(), QStringLiteral("2049/12/31"));
-
-        // Turned to another day, the field takes that day; opened again, the picker is at today.
-        UiTest::tap(field);
-        QTRY_VERIFY(view->datePicker() && view->datePicker()->isVisible());
-        view->datePicker()->setDate(QDateTime(QDate(2031, 3, 9), QTime(12, 0)));
-        background = openBackdrop(view);
-        QVERIFY(background);
-        UiTest::tapAt(background, QPoint(10, 10));
-        QCOMPARE(field->title(), QStringLiteral("2031/03/09"));
-        UiTest::tap(field);
-        QTRY_VERIFY(view->datePicker() && view->datePicker()->isVisible());
-        QCOMPARE(view->datePicker()->date().date(), QDate::currentDate());
+        QVERIFY(openPicker());
+        QCOMPARE(view->datePicker()->date().date(), QDate(2031, 3, 9));
     }
 };
 

@@ -382,7 +382,11 @@ private Q_SLOTS:
             QCOMPARE(filesLeft(), m_names);
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(closed, int(closes), 20000);
+        // Said until tapped, then the form goes.
+        QVERIFY(UiTest::waitForHudText(TreatyResendRunner::SentText, 20000, form));
+        QCOMPARE(closed, 0);
+        UiTest::tapAt(hud, QPoint(10, 10));
+        QTRY_COMPARE(closed, int(closes));
         QCOMPARE(accepted, 1);
         QCOMPARE(sent(TextAction), 1);
         QCOMPARE(m_backend->server().requestsFor(UploadAction).first().service,

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void showCancelsPendingHide();
     void removedAfterDelayedHide();
     void blocksTouchesOnlyWhileShown();
+    void tapHidesOnlyAMessageThatAsks_data();
+    void tapHidesOnlyAMessageThatAsks();
     void staysHiddenWhenViewShows();
     void followsViewSize();
 };
@@ -282,6 +284,41 @@ void ProgressHudTest::blocksTouchesOnlyWhileShown()
 
     screen.tapButtonThroughWindow();
     QCOMPARE(clicked.count(), 2);
+}
+
+void ProgressHudTest::tapHidesOnlyAMessageThatAsks_data()
+{
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("shownAgain"); // shown again (a spinner, say) after it asked
+    QTest::newRow("a message that asks") << true << false;
+    QTest::newRow("a plain message") << false << false;
+    QTest::newRow("shown again after it asked") << true << true;
+}
+
+// A tap hides a message that asks for it at once, away from its panel too, and reaches nothing
+// below; a message that does not ask, or a later showing, stays for its delay.
+void ProgressHudTest::tapHidesOnlyAMessageThatAsks()
+{
+    QFETCH(bool, asks);
+    QFETCH(bool, shownAgain);
+    Screen screen;
+    QVERIFY(QTest::qWaitForWindowExposed(screen.view.get()));
+    QSignalSpy clicked(screen.button, &QPushButton::clicked);
+    auto *hud = new ProgressHud(screen.view.get());
+    hud->setMode(ProgressHud::Mode::Text);
+    hud->setLabelText(QStringLiteral("已提交资料变更"));
+    hud->show(false);
+    hud->setHidesOnTap(asks);
+    if (shownAgain)
+        hud->show(false);
+    hud->hide(true, 30.0);
+
+    QTest::mouseClick(screen.view->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    const bool hides = asks && !shownAgain;
+    QCOMPARE(hud->isShowing(), !hides);
+    if (hides)
+        QTRY_VERIFY(!hud->isVisible());
+    QCOMPARE(clicked.count(), 0);
 }
 
 void ProgressHudTest::staysHiddenWhenViewShows()

@@ -1297,7 +1297,7 @@ const QList<Screen> &screens()
          [](Context &c) { return c.pushOnHome(new MessageCodeViewController); }},
         {QStringLiteral("photo-section"),
          QStringLiteral("The photo section of the work-order and application screens: a strip of six slots per "
-                        "document type."),
+                        "document type, the types below named at the bottom."),
          [](Context &c) {
              PhotoViewController::registerPhotoSegue(QStringLiteral("PhotoHost"), QStringLiteral("Gallery"));
              auto *host = new PhotoHost;
@@ -1715,7 +1715,8 @@ const QList<Screen> &screens()
          QStringLiteral("The stored application's application section: the name and number, the choices."),
          [](Context &c) { return storedCollectForm(c, 1) != nullptr; }},
         {QStringLiteral("merchant-application-form-stored-photos"),
-         QStringLiteral("The stored application's photo section."),
+         QStringLiteral("The stored application's photo section: a page per document type, the types below named at "
+                        "the bottom until the last is in view."),
          [](Context &c) { return storedCollectForm(c, 2) != nullptr; }},
         {QStringLiteral("merchant-application-form-stored-terminal"),
          QStringLiteral("The stored application's last section, the terminal serial numbers, with \"完成采集\"."),
@@ -1774,7 +1775,7 @@ const QList<Screen> &screens()
              return true;
          }},
         {QStringLiteral("merchant-application-base-date"),
-         QStringLiteral("An expiry date being chosen: the picker starts at today."),
+         QStringLiteral("An expiry date being chosen: the picker starts at the field's date; 确定 takes it, 取消 or a tap beside leaves the field as it was."),
          [](Context &c) {
              MerBaseHost *host = merBase(c);
              if (!host)

@@ -43,8 +43,8 @@ struct SubmissionRecord
 };
 
 // Where a submission keeps its record: a file of its own (FileSubmissionJournal below), or a store
-// that keeps it beside the record it submits (its UploadKind then says where a restart finds
-// them).
+// that keeps it beside the record it submits, in the same write as that record's state (its
+// UploadKind then says where a restart finds them).
 class SubmissionJournal
 {
 public:

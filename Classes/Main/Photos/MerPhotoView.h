@@ -13,6 +13,10 @@ class QPushButton;
 //
 // While it has no strips it can say why in a note at its top ("photoPageNote"); a note that asks
 // again is tappable (noteTapped).
+//
+// Each type's strip fills the section, so the types after the one in view would be out of sight
+// with no sign of them: a sign at the bottom ("morePhotoTypes") names them until the last one is
+// in view, and a tap on it brings the next one up.
 class MerPhotoView : public PhotoSection
 {
     Q_OBJECT
@@ -29,6 +33,11 @@ public:
     void showNote(const QString &text, bool retry);
     QPushButton *note() const { return m_note; }
 
+    void buildView() override;
+    // The sign of the types below the one in view; hidden on the last.
+    QPushButton *moreTypes() const { return m_more; }
+    static QString moreTypesText(const QStringList &names);
+
 Q_SIGNALS:
     void noteTapped();
 
@@ -36,6 +45,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The type in view, the one whose strip fills most of the section.
+    int pageInView() const;
+    void updateMoreTypes();
+
     QPushButton *m_note;
+    QPushButton *m_more;
     bool m_noteRetries = false;
 };

@@ -88,6 +88,8 @@ void LockedFields::lock(QWidget *root, const std::function<void()> &refused, con
             continue;
         control->setProperty(LockedProperty, true);
         showReadOnly(control);
+        // Not even focused by a tap: a focused field would call up the keyboard for nothing.
+        control->setFocusPolicy(Qt::NoFocus);
         control->clearFocus();
         control->installEventFilter(refusal);
         // A text control takes its taps on its viewport.

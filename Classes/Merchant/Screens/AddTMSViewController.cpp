@@ -6,11 +6,11 @@
 #include "Image.h"
 #include "KeyboardLift.h"
 #include "Log.h"
-#include "PopAfter.h"
 #include "ProgressHud.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
+#include "SuccessMessage.h"
 #include "TMSActions.h"
 #include "TMSRequestInfo.h"
 #include "TabletLayout.h"
@@ -167,9 +167,8 @@ void AddTMSViewController::submitBtn()
         // Said here, long enough to be read: the list asks for its requests again as it appears,
         // and its own answer ("查询成功") would otherwise be the last word.
         m_saved = true;
-        showOverlayText(m_waitHud, savedText(), SavedSeconds);
         // Then back to the list (unless the user has left already).
-        popAfter(this, qRound(SavedSeconds * 1000));
+        SuccessMessage::showThenPop(this, m_waitHud, savedText());
     };
     sendScreenRequest(this, m_waitHud, request);
 }

@@ -23,8 +23,7 @@ class AddTMSViewController : public ViewController, public BarcodeReaderDelegate
 public:
     explicit AddTMSViewController(QWidget *parent = nullptr);
 
-    // What a saved request says, for this long, before the screen goes back to the list.
-    static constexpr double SavedSeconds = 1.5;
+    // What a saved request says before the screen goes back to the list.
     static QString savedText() { return QStringLiteral("TMS申请已提交"); }
 
     DIYTextField *merchantNoTextField() const { return m_merchantNoTextField; }

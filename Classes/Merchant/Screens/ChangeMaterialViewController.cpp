@@ -11,7 +11,6 @@
 #include "MerchantActions.h"
 #include "MerchantCard.h"
 #include "MerchantUploadKinds.h"
-#include "PopAfter.h"
 #include "ProgressHud.h"
 #include "RegionFields.h"
 #include "ReturnKey.h"
@@ -21,6 +20,7 @@
 #include "SiteQuestions.h"
 #include "SubmissionEnding.h"
 #include "SubmissionJournal.h"
+#include "SuccessMessage.h"
 #include "TabletLayout.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
@@ -456,8 +456,7 @@ void ChangeMaterialViewController::submissionEnded(const SubmissionJob::Result &
         // Filed: said long enough to be read, then back to the branch; the overlay goes with the
         // screen.
         m_filed = true;
-        showOverlayText(m_hud, filedText(), FiledSeconds);
-        popAfter(this, qRound(FiledSeconds * 1000));
+        SuccessMessage::showThenPop(this, m_hud, filedText());
         return;
     default:
         // A refusal's text, the journal that could not be kept, the expired sign-in, the text in

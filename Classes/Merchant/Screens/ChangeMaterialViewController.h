@@ -47,10 +47,9 @@ public:
 
     static constexpr int OnSiteAlertTag = 701;
     // How long the overlay's texts stay: a required part missing (named, so a little longer than
-    // a bare word), a refusal, no answer, the change filed (before the screen goes).
+    // a bare word), a refusal, no answer.
     static constexpr double MissingSeconds = 1.5;
     static constexpr double RefusedSeconds = 0.3;
-    static constexpr double FiledSeconds = 1.5;
 
     QVariantMap changeDictory() const { return m_changeDictory; }
     void setChangeDictory(const QVariantMap &branch) { m_changeDictory = branch; }

@@ -13,6 +13,7 @@
 #include "ScreenLook.h"
 #include "SearchBoxFields.h"
 #include "SearchDatePicker.h"
+#include "SuccessMessage.h"
 #include "ScreenRequest.h"
 #include "ScrolledRowTable.h"
 #include "TMSActions.h"
@@ -238,7 +239,7 @@ void TMSUpdateViewController::retransmission(int row)
     request.onSuccess = [this](const AnswerEnvelope &) {
         // What happened, long enough to be read; the list's own answer ("查询成功") must not
         // stand in its place.
-        showOverlayText(m_waitHud, retransmittedText(), RetransmittedSeconds);
+        SuccessMessage::show(m_waitHud, retransmittedText());
         // The list again with the box's filters: the request shows as sent.
         queryList(true);
     };

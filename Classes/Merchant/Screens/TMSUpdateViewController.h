@@ -37,8 +37,6 @@ public:
     static constexpr int EndTimeTag = 101;
     static constexpr int StatusTag = 102;
     static constexpr int StatusListTag = 202;
-    // How long "重传"'s outcome stays readable.
-    static constexpr double RetransmittedSeconds = 1.5;
     static QString retransmittedText() { return QStringLiteral("TMS申请已重传"); }
 
     DIYMessageGetBox *msgBox() const { return m_msgBox; }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QSet>
 
 #include <functional>
@@ -445,20 +446,107 @@ StoreResult busy(const QStringList &recordIds)
     return result;
 }
 
+using Stage = SubmissionRecord::Stage;
+
+bool deliveredStatus(const QVariant &status)
+{
+    const std::optional<qint64> code = wholeNumber(status);
+    return code == qint64(TreatyStatus::PhotosNotUploaded) || code == qint64(TreatyStatus::PhotosNotSynced);
+}
+
+// The journal as an element keeps it; see the header for the older form it may still have.
+SubmissionRecord journalOf(const QVariantMap &element)
+{
+    SubmissionRecord record;
+    QVariantMap kept;
+    if (RecordFields::asMap(element.value(JournalKey), &kept)) {
+        if (kept.contains(QStringLiteral("stage"))) {
+            if (std::unique_ptr<SubmissionRecord> read = SubmissionRecord::fromJson(QJsonObject::fromVariantMap(kept)))
+                record = *read;
+            else
+                qCWarning(lcStore).noquote() << "an application's upload journal is no record; its status stands for it:"
+                                             << element.value(IdKey).toString();
+        } else {
+            const auto flag = [&kept](const char *key) {
+                const QVariant value = kept.value(QLatin1String(key));
+                return value.typeId() == QMetaType::Bool && value.toBool();
+            };
+            QStringList uploaded;
+            for (const QVariant &name : kept.value(QStringLiteral("uploadedPhotos")).toList())
+                if (name.typeId() == QMetaType::QString)
+                    uploaded << name.toString();
+            if (flag("textAccepted") && !uploaded.isEmpty()) {
+                record.stage = Stage::Uploaded;
+                record.fileNames = uploaded;
+                record.uploadReturnInfo = kept.value(QStringLiteral("uploadReturnInfo")).toList();
+            } else if (flag("textAccepted")) {
+                record.stage = Stage::Accepted;
+            } else if (flag("textInDoubt")) {
+                record.stage = Stage::Posting;
+            }
+        }
+    }
+    // A status that says the back end has the text, written before there was a journal, is one.
+    if (!record.textAccepted() && deliveredStatus(element.value(StatusKey))) {
+        record = SubmissionRecord();
+        record.stage = Stage::Accepted;
+    }
+    return record;
+}
+
+// The record as the file keeps it: what a bulk upload leaves empty stays out.
+QVariant storedJournal(const SubmissionRecord &record)
+{
+    QVariantMap map = record.toJson().toVariantMap();
+    for (const char *key : {"textPath", "recordId"})
+        if (map.value(QLatin1String(key)).toString().isEmpty())
+            map.remove(QLatin1String(key));
+    if (!record.textBody.isValid() || record.textBody.isNull())
+        map.remove(QStringLiteral("textBody"));
+    if (record.uploadType == 0)
+        map.remove(QStringLiteral("uploadType"));
+    if (record.uploadReturnInfo.isEmpty())
+        map.remove(QStringLiteral("uploadReturnInfo"));
+    return PropertyList::normalized(map);
+}
+
+// Keeps the journal in the element, with the status that goes with it: 3 once the back end has
+// the text (4 stays 4), and neither 3 nor 4 while it has not.
+bool putJournal(Element &element, const SubmissionRecord &record, QString *error = nullptr)
+{
+    if (record.stage == Stage::None) {
+        element.map.remove(JournalKey);
+    } else {
+        const QVariant kept = storedJournal(record);
+        if (!kept.isValid()) {
+            if (error)
+                *error = QStringLiteral("the upload journal cannot be stored");
+            return false;
+        }
+        element.map.insert(JournalKey, kept);
+    }
+    const bool delivered = deliveredStatus(element.map.value(StatusKey));
+    if (record.textAccepted() && !delivered)
+        element.map.insert(StatusKey, qlonglong(TreatyStatus::PhotosNotUploaded));
+    else if (!record.textAccepted() && delivered)
+        element.map.insert(StatusKey, qlonglong(TreatyStatus::Untreated));
+    element.xml.clear();
+    return true;
+}
+
 void setElementStatus(Element &element, TreatyStatus status)
 {
-    element.map.insert(StatusKey, qlonglong(status));
-    UploadJournal journal = UploadJournal::fromDictionary(element.map.value(JournalKey));
+    SubmissionRecord journal = journalOf(element.map);
     if (status == TreatyStatus::PhotosNotUploaded || status == TreatyStatus::PhotosNotSynced) {
-        journal.textAccepted = true;
-        journal.textInDoubt = false;
-    } else
-        journal = UploadJournal();
-    if (journal.isEmpty())
-        element.map.remove(JournalKey);
-    else
-        element.map.insert(JournalKey, PropertyList::normalized(journal.toDictionary()));
-    element.xml.clear();
+        if (!journal.textAccepted()) {
+            journal = SubmissionRecord();
+            journal.stage = Stage::Accepted;
+        }
+    } else {
+        journal = SubmissionRecord();
+    }
+    element.map.insert(StatusKey, qlonglong(status));
+    putJournal(element, journal);
 }
 
 // One change: applied to the current version of the file, which is then written whole. Photographs
@@ -512,6 +600,78 @@ StoreResult removeApplications(const QStringList &recordIds)
     });
 }
 
+// One stored application's journal for a SubmissionJob (ApplicationStore::journal).
+class StoredJournal : public SubmissionJournal
+{
+public:
+    explicit StoredJournal(const QString &recordId) : m_recordId(recordId) { }
+
+    QString identity() const override { return ApplicationStore::filePath() + QLatin1Char('#') + m_recordId; }
+
+    SubmissionRecord read() override
+    {
+        Snapshot snapshot;
+        if (!readSnapshot(ApplicationStore::filePath(), &snapshot).ok())
+            return {};
+        const qsizetype at = snapshot.find(m_recordId);
+        return at < 0 ? SubmissionRecord() : journalOf(snapshot.elements.at(at).map);
+    }
+
+    bool write(const SubmissionRecord &record, QString *errorText) override
+    {
+        // Registered: the application is done. It goes with its photographs in this one write,
+        // and they are deleted after it, as every removal does.
+        if (record.stage == Stage::Registered)
+            return kept(removeApplications({m_recordId}), errorText);
+        return kept(modify([&](Snapshot &snapshot, QStringList *) {
+                        const qsizetype at = snapshot.find(m_recordId);
+                        if (at < 0)
+                            return failure(StoreError::NotFound, m_recordId);
+                        QString error;
+                        if (!putJournal(snapshot.elements[at], record, &error))
+                            return failure(StoreError::WriteFailed, error);
+                        StoreResult result;
+                        result.recordIds << m_recordId;
+                        return result;
+                    }),
+                    errorText);
+    }
+
+    void clear() override
+    {
+        const SubmissionRecord record = read();
+        if (record.stage == Stage::None)
+            return;
+        StoreResult result;
+        if (record.textAccepted()) {
+            // Nothing more owed for a text the back end has: the submission is done.
+            result = removeApplications({m_recordId});
+        } else {
+            SubmissionRecord none;
+            result = modify([&](Snapshot &snapshot, QStringList *) {
+                const qsizetype at = snapshot.find(m_recordId);
+                StoreResult changed;
+                if (at >= 0 && putJournal(snapshot.elements[at], none))
+                    changed.recordIds << m_recordId;
+                return changed;
+            });
+        }
+        if (!result.ok())
+            qCWarning(lcStore).noquote() << "an application's upload journal not cleared:" << m_recordId
+                                         << storeErrorName(result.error) << result.detail;
+    }
+
+private:
+    static bool kept(const StoreResult &result, QString *errorText)
+    {
+        if (!result.ok() && errorText)
+            *errorText = storeErrorName(result.error) + QStringLiteral(": ") + result.detail;
+        return result.ok();
+    }
+
+    QString m_recordId;
+};
+
 } // namespace
 
 UploadClaim::UploadClaim(const QStringList &recordIds)
@@ -553,7 +713,7 @@ StoreContents ApplicationStore::load()
     contents.applications.reserve(snapshot.elements.size());
     for (const Element &element : std::as_const(snapshot.elements))
         contents.applications.append(
-            {TreatyInfo::fromDictionary(element.map), UploadJournal::fromDictionary(element.map.value(JournalKey))});
+            {TreatyInfo::fromDictionary(element.map), journalOf(element.map)});
     return contents;
 }
 
@@ -672,49 +832,87 @@ StoreResult ApplicationStore::setTextInDoubt(const QStringList &recordIds, bool 
             const QString id = idOf(element);
             if (id.isEmpty() || !recordIds.contains(id))
                 continue;
-            UploadJournal journal = UploadJournal::fromDictionary(element.map.value(JournalKey));
+            SubmissionRecord journal = journalOf(element.map);
             QVariantMap submitDict;
             const bool placed = location.isValid() && RecordFields::asMap(element.map.value(QStringLiteral("submitDict")), &submitDict);
+            // A text the back end has is never in doubt; one that is not out is not made so.
+            const bool change = !journal.textAccepted() && (journal.stage == Stage::Posting) != inDoubt;
             // Nothing to write for an application already as asked.
-            if (journal.textInDoubt == inDoubt && !placed)
+            if (!change && !placed)
                 continue;
             if (placed) {
                 submitDict.insert(QStringLiteral("locationInfo"), location);
                 element.map.insert(QStringLiteral("submitDict"), submitDict);
             }
-            journal.textInDoubt = inDoubt;
-            if (journal.isEmpty())
-                element.map.remove(JournalKey);
-            else
-                element.map.insert(JournalKey, PropertyList::normalized(journal.toDictionary()));
-            element.xml.clear();
+            if (change) {
+                journal = SubmissionRecord();
+                journal.stage = inDoubt ? Stage::Posting : Stage::None;
+            }
+            putJournal(element, journal);
             result.recordIds << id;
         }
         return result;
     });
 }
 
-StoreResult ApplicationStore::recordPhotosUploaded(const QString &recordId, const QStringList &fileNames,
-                                                   const QVariantList &uploadReturnInfo)
+StoreResult ApplicationStore::settleTexts(const QStringList &posted, const QStringList &named,
+                                          std::optional<TreatyStatus> namedStatus)
 {
-    QString error;
-    const QVariant entries = PropertyList::normalized(uploadReturnInfo, &error);
-    if (!entries.isValid())
-        return failure(StoreError::WriteFailed, QStringLiteral("the upload's entries cannot be stored: ") + error);
     return modify([&](Snapshot &snapshot, QStringList *) {
-        const qsizetype at = snapshot.find(recordId);
-        if (at < 0)
-            return failure(StoreError::NotFound, recordId);
-        Element &element = snapshot.elements[at];
-        UploadJournal journal = UploadJournal::fromDictionary(element.map.value(JournalKey));
-        for (const QString &name : fileNames)
-            if (!journal.uploadedPhotos.contains(name))
-                journal.uploadedPhotos << name;
-        journal.uploadReturnInfo << entries.toList();
-        element.map.insert(JournalKey, PropertyList::normalized(journal.toDictionary()));
-        element.xml.clear();
         StoreResult result;
-        result.recordIds << recordId;
+        for (Element &element : snapshot.elements) {
+            const QString id = idOf(element);
+            if (id.isEmpty() || result.recordIds.contains(id))
+                continue;
+            if (namedStatus && named.contains(id)) {
+                setElementStatus(element, *namedStatus);
+            } else if (posted.contains(id)) {
+                const SubmissionRecord journal = journalOf(element.map);
+                if (journal.stage != Stage::Posting)
+                    continue;
+                putJournal(element, SubmissionRecord());
+            } else {
+                continue;
+            }
+            result.recordIds << id;
+        }
+        return result;
+    });
+}
+
+StoreResult ApplicationStore::recordPhotosUploaded(const QList<PhotosUploaded> &uploads)
+{
+    QList<QVariantList> entries;
+    for (const PhotosUploaded &upload : uploads) {
+        QString error;
+        const QVariant normalized = PropertyList::normalized(upload.uploadReturnInfo, &error);
+        if (!normalized.isValid())
+            return failure(StoreError::WriteFailed, QStringLiteral("the upload's entries cannot be stored: ") + error);
+        entries << normalized.toList();
+    }
+    return modify([&](Snapshot &snapshot, QStringList *) {
+        StoreResult result;
+        for (qsizetype i = 0; i < uploads.size(); ++i) {
+            const qsizetype at = snapshot.find(uploads.at(i).recordId);
+            if (at < 0)
+                return failure(StoreError::NotFound, uploads.at(i).recordId);
+            Element &element = snapshot.elements[at];
+            SubmissionRecord journal = journalOf(element.map);
+            if (journal.stage != Stage::Uploaded) {
+                journal.fileNames.clear();
+                journal.uploadReturnInfo.clear();
+            }
+            journal.stage = Stage::Uploaded;
+            for (const QString &name : uploads.at(i).fileNames)
+                if (!journal.fileNames.contains(name))
+                    journal.fileNames << name;
+            journal.uploadReturnInfo << entries.at(i);
+            QString error;
+            if (!putJournal(element, journal, &error))
+                return failure(StoreError::WriteFailed, error);
+            if (!result.recordIds.contains(uploads.at(i).recordId))
+                result.recordIds << uploads.at(i).recordId;
+        }
         return result;
     });
 }
@@ -750,6 +948,16 @@ QStringList ApplicationStore::photoNamesInUse()
         if (!names.contains(name))
             names << name;
     return names;
+}
+
+std::shared_ptr<SubmissionJournal> ApplicationStore::journal(const QString &recordId)
+{
+    return std::make_shared<StoredJournal>(recordId);
+}
+
+SubmissionRecord ApplicationStore::journalIn(const QVariantMap &element)
+{
+    return journalOf(element);
 }
 
 bool ApplicationStore::inUpload(const QString &recordId)

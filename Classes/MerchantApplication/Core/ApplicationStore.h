@@ -2,7 +2,7 @@
 
 #include "TreatyInfo.h"
 #include "TreatyStatus.h"
-#include "UploadJournal.h"
+#include "SubmissionJournal.h"
 
 #include <QList>
 #include <QObject>
@@ -45,7 +45,8 @@ struct [[nodiscard]] StoreResult
 struct StoredApplication
 {
     TreatyInfo info;
-    UploadJournal journal;
+    // How far its upload got (ApplicationStore::journal): Stage::None when none is under way.
+    SubmissionRecord journal;
 };
 
 struct [[nodiscard]] StoreContents
@@ -84,6 +85,15 @@ private:
 // file, and the first use of the store after the next start deletes them. A file that a stored
 // application names is never deleted. The names wait in an element of their own at the end of the
 // array ({"photosToDelete": [...]}), which is no application and is never listed.
+//
+// Each application keeps its upload's journal beside it, under "uploadJournal" (never inside what
+// is uploaded), written in the same write as its status: a SubmissionRecord whose stage says how
+// far the upload got. The bulk upload keeps no text in it (the application's submitDict is the
+// text), and "uploaded" names the photographs the upload server confirmed with its entries for
+// them. Statuses 3 and 4 and the journal always agree: a journal that says the back end has the
+// text goes with 3 or 4, any other with neither. A journal kept the older way ({"textInDoubt",
+// "textAccepted", "uploadedPhotos", "uploadReturnInfo"}), and a status 3 or 4 without one, read
+// as the record they stand for.
 //
 // A file that cannot be read as an array of dictionaries is never overwritten: it is kept aside
 // (AtomicFile::keepAside), the operation that found it says so once, and the store starts empty.
@@ -127,9 +137,29 @@ public:
     // keeps it as the position they were last sent with.
     StoreResult setTextInDoubt(const QStringList &recordIds, bool inDoubt,
                                const std::optional<QVariantMap> &locationInfo = std::nullopt);
-    // Adds photographs the upload server confirmed for one application, with its entries for them.
-    StoreResult recordPhotosUploaded(const QString &recordId, const QStringList &fileNames,
-                                     const QVariantList &uploadReturnInfo);
+    // The answer to the texts of these applications has come: none of them is in doubt any more,
+    // and the ones the answer named get namedStatus (3 keeps that the back end has the text, 1 that
+    // it refused it), all in one write. Ids that match nothing are passed over.
+    StoreResult settleTexts(const QStringList &posted, const QStringList &named,
+                            std::optional<TreatyStatus> namedStatus);
+    // The upload server confirmed photographs: each application's names with the server's entries
+    // for them, all in one write.
+    struct PhotosUploaded
+    {
+        QString recordId;
+        QStringList fileNames;
+        QVariantList uploadReturnInfo;
+    };
+    StoreResult recordPhotosUploaded(const QList<PhotosUploaded> &uploads);
+
+    // The journal of one stored application, for a SubmissionJob: read() is the application's
+    // journal (none once it is gone), write() keeps it with the status in one write, a record at
+    // Stage::Registered removes the application and its photographs (deleted after the write), and
+    // clear() ends the submission: a text the back end has and owed nothing more means the
+    // application is done and goes; otherwise only the journal goes.
+    static std::shared_ptr<SubmissionJournal> journal(const QString &recordId);
+    // The journal an element of the file (an application's dictionary) keeps, as load() reads it.
+    static SubmissionRecord journalIn(const QVariantMap &element);
 
     // The user deletes applications: they go, and so do their photograph files (nothing else
     // would ever delete them; Documents would only fill up with pictures of merchants' papers).

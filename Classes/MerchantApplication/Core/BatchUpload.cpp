@@ -14,7 +14,6 @@
 #include <QHash>
 #include <QGeoCoordinate>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 #include <QTimer>
@@ -164,11 +163,14 @@ void BatchUpload::run()
         member.id = application.info.id();
         member.submitDict = application.info.submitted();
         member.photos = application.info.photoNames();
-        member.textAccepted = application.journal.textAccepted;
-        member.uploadedBefore = application.journal.uploadReturnInfo;
+        member.textAccepted = application.journal.textAccepted();
+        // What the upload server confirmed before is not sent again; the registration names it.
+        const bool uploaded = application.journal.stage == SubmissionRecord::Stage::Uploaded;
+        if (uploaded)
+            member.uploadedBefore = application.journal.uploadReturnInfo;
         bool missing = false;
         for (const QString &name : std::as_const(member.photos)) {
-            if (application.journal.uploadedPhotos.contains(name))
+            if (uploaded && application.journal.fileNames.contains(name))
                 continue;
             const QString file = Paths::documentFile(name);
             if (file.isEmpty() || !QFileInfo(file).isFile())
@@ -194,7 +196,7 @@ void BatchUpload::run()
             m_result.names.insert(member.id, name);
             continue;
         }
-        if (!member.textAccepted && application.journal.textInDoubt && !m_order.resendInDoubt) {
+        if (application.journal.stage == SubmissionRecord::Stage::Posting && !m_order.resendInDoubt) {
             m_result.inDoubt << member.id;
             m_result.names.insert(member.id, name);
             continue;
@@ -235,8 +237,7 @@ void BatchUpload::postTexts()
     }
     show(TextUploadingText, PhotoUploadJob::KeepShowing);
     m_result.posted = m_toPost;
-    // What goes out, its personal values masked as every request line is.
-    Log::systemMasked(QString(), QString::fromUtf8(QJsonDocument::fromVariant(body).toJson(QJsonDocument::Compact)));
+    // The road logs what goes out, masked, as it does every request's body: not twice.
     RemoteCall::Request request;
     request.path = textPath(m_order.userInfo);
     request.method = BaseRequestMethodPost;
@@ -249,21 +250,14 @@ void BatchUpload::textAnswered(const RemoteCall::Result &answer)
 {
     m_result.statusInfo = answer.statusInfo();
     const QStringList named = among(m_toPost, namedIds(answer.answer));
-    QStringList unnamed;
-    for (const QString &id : std::as_const(m_toPost))
-        if (!named.contains(id))
-            unnamed << id;
     // The answer has come: none of these texts is in doubt any more. Those it accepts or refuses
-    // by name get their status (which settles the doubt in the same write).
-    auto settle = [this](const QStringList &ids, std::optional<TreatyStatus> status) {
-        if (ids.isEmpty())
-            return true;
-        return stored(status ? m_store.setStatus(ids, *status) : m_store.setTextInDoubt(ids, false),
-                      "a status cannot be written");
+    // by name get their status, all in one write.
+    auto settle = [this, &named](std::optional<TreatyStatus> status) {
+        return stored(m_store.settleTexts(m_toPost, named, status), "a status cannot be written");
     };
     switch (answer.outcome) {
     case RemoteCall::Succeeded: {
-        const bool kept = settle(named, TreatyStatus::PhotosNotUploaded) && settle(unnamed, std::nullopt);
+        const bool kept = settle(TreatyStatus::PhotosNotUploaded);
         m_result.accepted << named;
         if (!kept) {
             show(m_result.statusInfo, TextOutcomeDelay);
@@ -282,13 +276,13 @@ void BatchUpload::textAnswered(const RemoteCall::Result &answer)
         return;
     }
     case RemoteCall::Refused: {
-        const bool kept = settle(named, TreatyStatus::Failed) && settle(unnamed, std::nullopt);
+        const bool kept = settle(TreatyStatus::Failed);
         show(m_result.statusInfo, TextOutcomeDelay);
         finish(kept ? Outcome::TextRefused : Outcome::StoreProblem);
         return;
     }
     case RemoteCall::Expired:
-        settle(m_toPost, std::nullopt);
+        settle(std::nullopt);
         finish(Outcome::SignInExpired);
         return;
     case RemoteCall::Failed:
@@ -345,19 +339,25 @@ void BatchUpload::sendPhotos()
 
 bool BatchUpload::photosUploaded(const QVariantList &entries)
 {
-    // Each application keeps the server's entries for its own photographs.
-    for (Member &member : m_members) {
+    // Each application keeps the server's entries for its own photographs, all in one write.
+    QList<ApplicationStore::PhotosUploaded> uploads;
+    for (const Member &member : std::as_const(m_members)) {
         if (member.toUpload.isEmpty())
             continue;
         QVariantList own;
         for (const QVariant &entry : entries)
             if (member.toUpload.contains(entry.toMap().value(QStringLiteral("UploadFileName")).toString()))
                 own << entry;
-        // Not recorded, the registration would go out for photographs the store does not know
-        // are on the server: the batch stops here.
-        if (!stored(m_store.recordPhotosUploaded(member.id, member.toUpload, own), "the upload cannot be journaled"))
-            return false;
-        member.uploadedBefore << own;
+        uploads.append({member.id, member.toUpload, own});
+    }
+    // Not recorded, the registration would go out for photographs the store does not know are on
+    // the server: the batch stops here.
+    if (!uploads.isEmpty() && !stored(m_store.recordPhotosUploaded(uploads), "the upload cannot be journaled"))
+        return false;
+    for (Member &member : m_members) {
+        for (const ApplicationStore::PhotosUploaded &upload : std::as_const(uploads))
+            if (upload.recordId == member.id)
+                member.uploadedBefore << upload.uploadReturnInfo;
         member.toUpload.clear();
     }
     return true;

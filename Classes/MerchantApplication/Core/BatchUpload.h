@@ -24,13 +24,14 @@ class QGeoCoordinate;
 // long as it runs: they can be neither edited nor deleted, nor taken by another batch, while
 // everything else the store does (a new application saved) goes on beside it.
 //
-// How far each application got is kept in its journal in the store, so that the next batch after
-// a kill goes on from there:
-//   - a text the back end accepted is not posted again (status 3 or 4, textAccepted);
+// How far each application got is kept in its journal in the store (ApplicationStore), one write
+// per stage for the whole batch, so that the next batch after a kill goes on from there:
+//   - a text the back end accepted is not posted again (status 3 or 4, the journal "accepted");
 //   - a text whose answer was lost (the app ended while it was out, a time-out, a cut or
-//     unreadable answer, a server error) is in doubt (textInDoubt) and is not posted again
-//     unless the user says so (Order::resendInDoubt): the back end may have it already;
-//   - photographs the upload server confirmed are not uploaded again; the registration names them.
+//     unreadable answer, a server error) is in doubt (the journal "posting") and is not posted
+//     again unless the user says so (Order::resendInDoubt): the back end may have it already;
+//   - photographs the upload server confirmed are not uploaded again (the journal "uploaded");
+//     the registration names them.
 //
 // What the store is left with, for the batch's applications:
 //   text refused                the ones the answer names get 1, the others keep theirs

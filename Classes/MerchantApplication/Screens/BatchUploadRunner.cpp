@@ -10,6 +10,7 @@
 #include "SiteLocation.h"
 #include "SiteQuestions.h"
 #include "SubmissionEnding.h"
+#include "SuccessMessage.h"
 #include "ViewController.h"
 
 namespace {
@@ -47,6 +48,11 @@ QVariantMap BatchUploadRunner::position()
         m_location = nullptr;
     }
     return fix;
+}
+
+QString BatchUploadRunner::uploadedText(int count)
+{
+    return QStringLiteral("已上传 %1 条进件").arg(count);
 }
 
 QString BatchUploadRunner::missingPhotosMessage(const QStringList &names)
@@ -140,6 +146,11 @@ void BatchUploadRunner::ended(const BatchUpload::Result &result, int uploadType)
         break;
     case Outcome::StoreProblem:
         showOverlayText(overlay(), QStringLiteral("申请记录无法保存，请检查存储空间"), NoticeDelay);
+        break;
+    case Outcome::Registered:
+        // In place of the registration's own word: what the batch did, counted.
+        if (!result.removed.isEmpty())
+            SuccessMessage::show(overlay(), uploadedText(int(result.removed.size())));
         break;
     default:
         break;

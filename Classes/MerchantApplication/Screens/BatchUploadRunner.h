@@ -45,6 +45,8 @@ public:
     // The overlay, once a batch has made it.
     ProgressHud *hud() const { return m_hud; }
 
+    // What the user reads when the batch is through: how many applications went.
+    static QString uploadedText(int count);
     // What the user reads about held-back applications, named by their merchant names.
     static QString missingPhotosMessage(const QStringList &names);
     // The question of texts in doubt carries SubmissionEnding's title and button, as every

@@ -1,10 +1,10 @@
 #include "CollectSections.h"
 
 #include "CollectKeyboard.h"
-#include "CollectLock.h"
 #include "CollectPhotos.h"
 #include "DIYSelectField.h"
 #include "DIYTextField.h"
+#include "LockedFields.h"
 #include "MerApplyView.h"
 #include "MerBaseView.h"
 #include "MerPhotoView.h"
@@ -238,7 +238,7 @@ void CollectSections::showLock()
     const QPointer<ProgressHud> hud = m_hud;
     for (QWidget *section : {static_cast<QWidget *>(m_base), static_cast<QWidget *>(m_apply),
                              static_cast<QWidget *>(m_terminal)})
-        CollectLock::showReadOnly(section, [hud] { showOverlayText(hud, ApplicationDraft::LockedText, LockedDelay); });
+        LockedFields::lock(section, [hud] { showOverlayText(hud, ApplicationDraft::LockedText, LockedDelay); });
 }
 
 void CollectSections::markMissing(const QStringList &missing)

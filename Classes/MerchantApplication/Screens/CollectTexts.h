@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
+
 // What the collection form tells the user of its application.
 namespace CollectTexts {
 
@@ -19,5 +23,7 @@ QString cannotSend(const QString &label);
 // Leaving with unsaved changes: keep them, or let them go.
 inline const QString KeepEditing = QStringLiteral("继续编辑");
 inline const QString Discard = QStringLiteral("放弃");
+// Asks that question; discard runs on "放弃" while context lives.
+void askBeforeDiscarding(QObject *context, std::function<void()> discard);
 
 } // namespace CollectTexts

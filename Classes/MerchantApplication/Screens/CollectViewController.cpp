@@ -1,7 +1,6 @@
 #include "CollectViewController.h"
 
 #include "ApplicationStore.h"
-#include "AlertView.h"
 #include "BarButton.h"
 #include "CollectActions.h"
 #include "CollectKeyboard.h"
@@ -256,7 +255,7 @@ void CollectViewController::buttonTapped()
         getTreatyTemplate();
         return;
     }
-    if (!m_sections || selectedSection() < m_sections->count() - 1 || baseHasNextPage())
+    if (selectedSection() < m_sections->count() - 1 || baseHasNextPage())
         next();
     else
         submit();
@@ -324,8 +323,6 @@ void CollectViewController::submit()
         qCWarning(lcStore).noquote() << "application" << recordId() << "not stored:" << storeErrorName(result.error)
                                      << result.detail;
         showOverlayText(m_waitHud, CollectTexts::storeFailure(result.error), StoreFailureDelay);
-        if (m_waitHud)
-            m_waitHud->raise();
         return;
     }
     if (missing.isEmpty()) {
@@ -334,8 +331,6 @@ void CollectViewController::submit()
     }
     // Kept incomplete, as the list shows it; the user reads what it lacks before the form goes.
     showOverlayText(m_waitHud, CollectTexts::savedIncomplete(missing), IncompleteDelay);
-    if (m_waitHud)
-        m_waitHud->raise();
     popAfter(this, int(IncompleteDelay * 1000));
 }
 
@@ -348,8 +343,6 @@ void CollectViewController::refuseIncomplete(const QStringList &missing)
         m_sections->reveal(*first);
     }
     showOverlayText(m_waitHud, CollectTexts::cannotSend(first ? first->label : QString()), IncompleteDelay);
-    if (m_waitHud)
-        m_waitHud->raise();
 }
 
 void CollectViewController::sendReturnedApplication(const CollectRecord::Collected &collected)
@@ -386,13 +379,7 @@ void CollectViewController::reback()
         return;
     }
     // Nothing typed or taken goes without the user's word.
-    auto *alert = new AlertView(QStringLiteral("尚未保存"), QStringLiteral("返回将放弃本次填写的内容和拍摄的照片"),
-                                CollectTexts::KeepEditing, {CollectTexts::Discard});
-    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) {
-        if (alert->buttonTitleAtIndex(index) == CollectTexts::Discard)
-            discard();
-    });
-    alert->show();
+    CollectTexts::askBeforeDiscarding(this, [this] { discard(); });
 }
 
 void CollectViewController::discard()

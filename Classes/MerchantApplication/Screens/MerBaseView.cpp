@@ -473,11 +473,14 @@ void MerBaseView::selectedDIYSelectField(DIYSelectField *field)
 void MerBaseView::openDatePicker(DIYSelectField *field)
 {
     // The kit's picker over the form's view, made with the first opening: the view is in place
-    // by then. Each opening starts at today; the field's date is not handed to it.
+    // by then. It opens at the field's date (today when the field holds none) and changes the
+    // field only on "确定": a touch beside it leaves what the field holds.
     if (!m_dates)
-        m_dates = new SearchDatePicker(parentWidget() ? parentWidget() : this, QStringLiteral("background"));
+        m_dates = new SearchDatePicker(parentWidget() ? parentWidget() : this, QStringLiteral("background"),
+                                       SearchDatePicker::halfGrey(), SearchDatePicker::CoverTouch::Cancels);
     QPointer<DIYSelectField> chosenField = field;
-    m_dates->open(QStringLiteral("datePicker"), field->tag() + 1, {}, [chosenField](const QDate &date) {
+    const QDate shown = QDate::fromString(field->title(), Formats::Day);
+    m_dates->open(QStringLiteral("datePicker"), field->tag() + 1, shown, [chosenField](const QDate &date) {
         if (chosenField)
             chosenField->setTitle(Formats::day(date));
     });

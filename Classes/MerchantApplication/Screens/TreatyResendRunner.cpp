@@ -4,17 +4,16 @@
 #include "ProgressHud.h"
 #include "SiteQuestions.h"
 #include "SubmissionEnding.h"
+#include "SuccessMessage.h"
 #include "ViewController.h"
 
 #include <QPointer>
-#include <QTimer>
 
 namespace TreatyResendRunner {
 
 namespace {
 
 constexpr double TextEndingDelay = 0.3;
-constexpr int ClosingDelayMs = 500;
 
 void send(ViewController *form, ProgressHud *hud, const SubmissionJob::Order &order, std::function<void()> accepted,
           std::function<void()> back)
@@ -39,8 +38,8 @@ void send(ViewController *form, ProgressHud *hud, const SubmissionJob::Order &or
     callbacks.finished = [screen, overlay, order, accepted, back, hold = form->keepAlive()](
                              const SubmissionJob::Result &result) {
         if (result.outcome == SubmissionJob::Outcome::Done) {
-            // The registration's text stays readable before the form goes.
-            QTimer::singleShot(ClosingDelayMs, screen, [back, hold] {
+            // Said long enough to be read (or until tapped), then the form goes.
+            SuccessMessage::show(overlay, SentText, [back, hold] {
                 if (back)
                     back();
             });
