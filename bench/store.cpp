@@ -29,7 +29,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -179,11 +178,17 @@ bool check(const StoreResult &result, const char *what)
     return result.ok();
 }
 
+// The process's peak resident memory (VmHWM: unlike getrusage's figure, it starts afresh in a
+// new program instead of carrying the parent's peak over).
 double peakMb()
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
 }
 
 // Runs this program again in a process of its own on the store in `home`, for what only a fresh
@@ -206,6 +211,9 @@ QList<double> inFreshProcess(const QString &what, const QString &home)
 int freshProcess(const QString &what, const QString &home)
 {
     Paths::setHomeForTesting(home);
+    // A store to look at with a profiler: store --make <home> <count>
+    if (what == QLatin1String("--make"))
+        return writeStore(QCoreApplication::arguments().value(3).toInt(), false) ? 0 : 1;
     const double before = peakMb();
     double ms = 0;
     if (what == QLatin1String("--first-load")) {
@@ -267,7 +275,7 @@ void printChange(const char *name, const std::vector<double> &values, const Figu
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]).startsWith("--"))
+    if (argc >= 3 && QByteArray(argv[1]).startsWith("--"))
         return freshProcess(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;
     QTemporaryDir home;

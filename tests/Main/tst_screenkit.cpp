@@ -1,25 +1,41 @@
 // The screen kit's pieces that no screen test reaches on its own: the rows model as values (what a
-// row shows, the rows taken out of an answer), the painted buttons' colours, the touch scroll
-// area under a finger, a search box's start and end pickers side by side and how long a success
-// message stays.
+// row shows, the rows taken out of an answer), the record lists' columns (titles over their texts,
+// nothing at the window's edge, lines ending between words), the painted buttons' colours, the
+// touch scroll area under a finger, a search box's start and end pickers side by side and how long
+// a success message stays.
 #include "AnswerEnvelope.h"
+#include "BranchDetailsViewController.h"
 #include "DatePicker.h"
+#include "MerchantTableViewCell.h"
+#include "MyTaskTableViewCell.h"
+#include "PaintedRow.h"
 #include "ProgressHud.h"
+#include "RowLook.h"
+#include "RowPainter.h"
+#include "RowTable.h"
 #include "RowsModel.h"
+#include "ScheduleTableViewCell.h"
 #include "ScreenLook.h"
 #include "SearchDatePicker.h"
 #include "SuccessMessage.h"
+#include "TMSTableViewCell.h"
+#include "TaskReturnTableViewCell.h"
+#include "TaskTableViewCell.h"
 #include "TestMain.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
+#include "TreatyTableViewCell.h"
 #include "UiHelpers.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace {
 
@@ -27,6 +43,42 @@ namespace {
 const QColor LookFill(250, 240, 200);
 const QColor LookPressed(200, 120, 40);
 const QColor LookBorder(10, 120, 10);
+
+// Every record list with a header, its painter made as its screen makes it, and its header's
+// height; whether the list spans the window (the branch's terminals sit inside a card).
+struct ListUnderTest
+{
+    const char *name;
+    std::function<RowPainter *(QObject *)> painter;
+    int headerHeight;
+    bool spansWindow;
+};
+
+const QList<ListUnderTest> &listsUnderTest()
+{
+    using Schedule = ScheduleTableViewCell;
+    static const QList<ListUnderTest> lists {
+        {"my work orders", [](QObject *p) { return new MyTaskTableViewCell(p); }, RowTable::HeaderHeight, true},
+        {"work-order search", [](QObject *p) { return new TaskTableViewCell(p); }, RowTable::HeaderHeight, true},
+        {"returned work orders", [](QObject *p) { return new TaskReturnTableViewCell(p); },
+         TaskReturnTableViewCell::RowHeight, true},
+        {"saved applications", [](QObject *p) { return new TreatyTableViewCell(false, p); },
+         TreatyTableViewCell::HeaderHeight, true},
+        {"returned applications", [](QObject *p) { return new TreatyTableViewCell(true, p); },
+         TreatyTableViewCell::HeaderHeight, true},
+        {"progress search", [](QObject *p) { return new Schedule(Schedule::Kind::Merchant, p); },
+         Schedule::headerHeight(Schedule::Kind::Merchant), true},
+        {"progress steps", [](QObject *p) { return new Schedule(Schedule::Kind::ProtocolNode, p); },
+         Schedule::headerHeight(Schedule::Kind::ProtocolNode), true},
+        {"progress work orders", [](QObject *p) { return new Schedule(Schedule::Kind::TaskNode, p); },
+         Schedule::headerHeight(Schedule::Kind::TaskNode), true},
+        {"merchant search", [](QObject *p) { return new MerchantTableViewCell(p); }, RowTable::HeaderHeight, true},
+        {"TMS requests", [](QObject *p) { return new TMSTableViewCell(p); }, RowTable::HeaderHeight, true},
+        {"branch terminals", &BranchDetailsViewController::terminalPainter,
+         BranchDetailsViewController::TerminalHeaderHeight, false},
+    };
+    return lists;
+}
 
 // The rows of rowsOfAnAnswer: raw literals stay out of the test class, where moc would stumble on
 // them.
@@ -125,6 +177,134 @@ private Q_SLOTS:
     // A painted button shows its fill, the pressed fill while held and grey while it cannot act;
     // its line only where the look has one; its title in the look's text colour. The action
     // button is white on the bar blue.
+    // Every list's header titles sit over its rows' columns, their edges the same to the point, on a
+    // tablet's narrow and wide side; each text of a row is painted inside its column's title; no
+    // column overlaps the next or runs into the window's edge.
+    void listColumnsLineUp_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("width");
+        for (int list = 0; list < listsUnderTest().size(); ++list) {
+            for (int width : {768, 1024})
+                QTest::addRow("%s at %d", listsUnderTest().at(list).name, width) << list << width;
+        }
+    }
+
+    void listColumnsLineUp()
+    {
+        QFETCH(int, list);
+        QFETCH(int, width);
+        const ListUnderTest &under = listsUnderTest().at(list);
+        RowTable table(nullptr, under.headerHeight);
+        RowPainter *painter = under.painter(&table);
+        table.setRowPainter(painter);
+        // A short text of its own in every column: none may land under another's title.
+        QVariantMap record;
+        for (int column = 0; column < painter->columns().size(); ++column)
+            record.insert(painter->columns().at(column).key, QStringLiteral("T%1").arg(column));
+        RowsModel model(QString {});
+        model.setRows({record});
+        table.setModel(&model);
+        table.resize(width, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const int rowWidth = table.viewport()->width();
+        QCOMPARE(rowWidth, width);
+        const QRect rowRect = table.visualRect(model.index(0, 0));
+        QCOMPARE(rowRect.width(), width);
+        const PaintedRow::Painting painted = PaintedRow::paint(&table, 0);
+
+        int titles = 0;
+        int previousRight = -1;
+        for (int column = 0; column < painter->columns().size(); ++column) {
+            const RowPainter::Column &given = painter->columns().at(column);
+            const QRect frame = painter->columnFrame(column, rowWidth);
+            QVERIFY2(frame.left() > previousRight, qPrintable(given.title));
+            previousRight = frame.right();
+            QLabel *title = table.headerTitleOf(column);
+            QCOMPARE(title != nullptr, !given.title.isEmpty());
+            if (!title)
+                continue;
+            ++titles;
+            QCOMPARE(title->text(), given.title);
+            QVERIFY(title->isVisible());
+            QCOMPARE(title->geometry().left(), frame.left());
+            QCOMPARE(title->geometry().right(), frame.right());
+            if (given.key.isEmpty())
+                continue;
+            const QString text = QStringLiteral("T%1").arg(column);
+            bool found = false;
+            for (const PaintedRow::Text &piece : painted.texts) {
+                if (piece.text != text)
+                    continue;
+                found = true;
+                QVERIFY2(piece.where.left() >= title->geometry().left()
+                             && piece.where.right() <= title->geometry().right() + 1,
+                         qPrintable(given.title));
+            }
+            QVERIFY2(found, qPrintable(given.title));
+        }
+        QVERIFY(titles > 0);
+        // The last column keeps off the edge: its text never touches the window's frame.
+        if (under.spansWindow)
+            QVERIFY2(previousRight < width - 8, qPrintable(QString::number(previousRight)));
+        else
+            QVERIFY(previousRight < width);
+    }
+
+    // A row's text ends its lines between words: Chinese words found by the dictionary, numbers,
+    // dates and Latin words whole; a word longer than the line is cut by characters, and the last
+    // line allowed is cut with "…" when the text goes on.
+    void rowTextWrapsBetweenWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fitting"); // the line is as wide as this text
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("a company's name")
+            << QStringLiteral("北京鲜丰水果有限公司") << QStringLiteral("北京鲜丰水果有限") << 2
+            << QStringList {"北京鲜丰水果", "有限公司"};
+        QTest::newRow("a date with its time")
+            << QStringLiteral("2025-03-04 12:13:00") << QStringLiteral("2025-03-04 12:") << 2
+            << QStringList {"2025-03-04", "12:13:00"};
+        QTest::newRow("Latin words") << QStringLiteral("Beijing Fresh Fruit") << QStringLiteral("Beijing Fresh Fr") << 2
+                                     << QStringList {"Beijing Fresh", "Fruit"};
+        QTest::newRow("one word wider than a line")
+            << QStringLiteral("GD2025030021GD2025030022") << QStringLiteral("GD2025030021") << 2
+            << QStringList {"GD2025030021", "GD2025030022"};
+        QTest::newRow("fits on one line")
+            << QStringLiteral("华联超市") << QStringLiteral("华联超市") << 2 << QStringList {"华联超市"};
+        QTest::newRow("empty") << QString() << QStringLiteral("华联") << 2 << QStringList {};
+    }
+
+    void rowTextWrapsBetweenWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, fitting);
+        QFETCH(int, maxLines);
+        QFETCH(QStringList, lines);
+        QFont font;
+        font.setPixelSize(RowLook::TextPixelSize);
+        const QFontMetrics metrics(font);
+        QCOMPARE(RowLook::wrappedLines(text, metrics, metrics.horizontalAdvance(fitting), maxLines), lines);
+    }
+
+    void rowTextCutAfterItsLastLine()
+    {
+        QFont font;
+        font.setPixelSize(RowLook::TextPixelSize);
+        const QFontMetrics metrics(font);
+        const QString reason = QStringLiteral("营业执照照片不清晰，请重新拍摄并核对执照号码");
+        const int width = metrics.horizontalAdvance(QStringLiteral("营业执照照片不清晰，"));
+        const QStringList lines = RowLook::wrappedLines(reason, metrics, width, 2);
+        QCOMPARE(lines.size(), 2);
+        // The comma stays with the word before it.
+        QCOMPARE(lines.at(0), QStringLiteral("营业执照照片不清晰，"));
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("请")) && lines.at(1).endsWith(QChar(0x2026)),
+                 qPrintable(lines.at(1)));
+        QVERIFY(metrics.horizontalAdvance(lines.at(1)) <= width);
+    }
+
     void paintedButtonColours_data()
     {
         QTest::addColumn<QString>("state");

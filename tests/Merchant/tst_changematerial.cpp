@@ -221,11 +221,12 @@ private Q_SLOTS:
         QCOMPARE(bean.value("reqNo"), bean.value("id"));
         // Filed: said, and once it has been read back to the branch.
         QVERIFY(UiTest::waitForHudText(ChangeMaterialViewController::filedText()));
-        auto *hud = UiTest::find<ProgressHud>(m_screen, "ProgressHud");
+        // The screen stays while its message is read and goes with the message, the overlay with it.
+        const QPointer<ProgressHud> hud = UiTest::find<ProgressHud>(m_screen, "ProgressHud");
         QVERIFY(hud);
-        QCOMPARE(UiTest::checkDelay(since, qRound(SuccessMessage::Seconds * 1000), [hud] { return !hud->isShowing(); }),
-                 QString());
         QCOMPARE(m_navi->topViewController(), m_screen.data());
+        QCOMPARE(UiTest::checkDelay(since, qRound(SuccessMessage::Seconds * 1000), [hud] { return !hud || !hud->isShowing(); }),
+                 QString());
         QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
     }
 

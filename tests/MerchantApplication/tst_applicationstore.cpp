@@ -211,6 +211,87 @@ private Q_SLOTS:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
+    // A list reads every field but what is uploaded, of which it keeps the photographs' names; a
+    // change after such a read writes every application whole, the changed one and the others.
+    void listedThenChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("left"); // ids still stored afterwards
+        QTest::newRow("nothing") << "" << "a b c";
+        QTest::newRow("a status") << "status" << "a b c";
+        QTest::newRow("a text in doubt") << "doubt" << "a b c";
+        QTest::newRow("photographs uploaded") << "uploaded" << "a b c";
+        QTest::newRow("an edit") << "replace" << "a b c";
+        QTest::newRow("the user's deletion") << "remove" << "a c";
+    }
+
+    void listedThenChanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, left);
+        QVariantList written;
+        for (const QString &id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+            const QStringList photos {id + QStringLiteral("1.jpg"), QStringLiteral("shared.jpg")};
+            for (const QString &name : photos)
+                QVERIFY(StoreTrial::writePhoto(name));
+            QVariantMap element = application(id, photos).toDictionary();
+            element.insert(QStringLiteral("treatyIndex"), qlonglong(written.size() + 1));
+            written << element;
+        }
+        QVERIFY(StoreTest::writeBytes(storePath(), PropertyList::toXml(written)));
+
+        ApplicationStore store;
+        const StoreContents listed = store.list();
+        QVERIFY(listed.result.ok());
+        QCOMPARE(listed.applications.size(), 3);
+        const TreatyInfo b = listed.applications.at(1).info;
+        const TreatyInfo whole = TreatyInfo::fromDictionary(written.at(1));
+        QCOMPARE(b.id(), QStringLiteral("b"));
+        QCOMPARE(b.index(), std::optional<qint64>(2));
+        QCOMPARE(b.merName, whole.merName);
+        QCOMPARE(b.compareTime, whole.compareTime);
+        QCOMPARE(b.statusCode(), whole.statusCode());
+        QCOMPARE(b.photoNames(), whole.photoNames());
+        QVERIFY(!b.submitted().contains(QStringLiteral("merInfo")));
+        // The whole record of the one asked for.
+        const StoreContents one = store.load({QStringLiteral("b")});
+        QCOMPARE(one.applications.size(), 1);
+        QCOMPARE(difference(PropertyList::normalized(written.at(1)), one.applications.first().info.toDictionary()), QString());
+
+        QVariantMap expectedB = written.at(1).toMap();
+        if (change == QLatin1String("status")) {
+            QVERIFY(store.setStatus({QStringLiteral("b")}, TreatyStatus::Failed).ok());
+            expectedB.insert(QStringLiteral("status"), qlonglong(TreatyStatus::Failed));
+        } else if (change == QLatin1String("doubt")) {
+            QVERIFY(store.setTextInDoubt({QStringLiteral("b")}, true).ok());
+        } else if (change == QLatin1String("uploaded")) {
+            QVERIFY(store.recordPhotosUploaded({{QStringLiteral("b"), {QStringLiteral("b1.jpg")}, {}}}).ok());
+            // Photographs uploaded: the back end has the text.
+            expectedB.insert(QStringLiteral("status"), qlonglong(TreatyStatus::PhotosNotUploaded));
+        } else if (change == QLatin1String("replace")) {
+            TreatyInfo edited = application(QStringLiteral("b"), {QStringLiteral("b1.jpg"), QStringLiteral("shared.jpg")}, 1);
+            QVERIFY(store.replace(edited).ok());
+            expectedB = edited.toDictionary();
+            expectedB.insert(QStringLiteral("treatyIndex"), qlonglong(2));
+        } else if (change == QLatin1String("remove")) {
+            QVERIFY(store.removeByUser({QStringLiteral("b")}).ok());
+            QVERIFY(!QFileInfo::exists(documentsFile(QStringLiteral("b1.jpg"))));
+            QVERIFY(QFileInfo::exists(documentsFile(QStringLiteral("shared.jpg"))));
+        }
+        QStringList ids;
+        for (const QVariant &element : rawElements()) {
+            QVariantMap raw = element.toMap();
+            const QString id = raw.value(QStringLiteral("recordId")).toString();
+            ids << id;
+            raw.remove(QStringLiteral("uploadJournal"));
+            const QVariantMap expected = id == QLatin1String("b") ? expectedB : written.value(id.at(0).unicode() - 'a').toMap();
+            QCOMPARE(difference(PropertyList::normalized(expected), raw), QString());
+        }
+        QCOMPARE(ids.join(QLatin1Char(' ')), left);
+        for (const StoredApplication &stored : store.load().applications)
+            QVERIFY(stored.info.submitted().contains(QStringLiteral("merInfo")));
+    }
+
     void answerMatchedById_data()
     {
         QTest::addColumn<QString>("merChantList");
@@ -371,6 +452,9 @@ private Q_SLOTS:
         QTest::newRow("empty file") << QByteArray();
         QTest::newRow("root is a dictionary") << PropertyList::toXml(QVariantMap {{"a", 1}});
         QTest::newRow("an element is no dictionary") << PropertyList::toXml(QVariantList {QStringLiteral("text")});
+        // Deep in what is uploaded, where a list keeps nothing: found all the same.
+        QTest::newRow("a damaged value in what is uploaded")
+            << QByteArray(good).replace("<string>标准收单</string>", "<integer>标准收单</integer>");
     }
 
     void corruptStoreKeptAside()

@@ -6,6 +6,7 @@
 #include "CollectViewController.h"
 #include "SubmissionJournal.h"
 #include "TreatyResend.h"
+#include "DIYSelectField.h"
 #include "DIYTextField.h"
 #include "HandOver.h"
 #include "PhotoTestSupport.h"
@@ -543,7 +544,11 @@ private Q_SLOTS:
         QVERIFY(UiTest::waitForHudText(ApplicationDraft::LockedText));
         QVERIFY(!name->hasFocus());
         QTRY_VERIFY(!m_form->waitHud()->isShowing());
-        UiTest::tap(m_form->baseView()->provinceField());
+        // A choice offers no list: no arrow, on the page's grey like the text fields.
+        DIYSelectField *province = m_form->baseView()->provinceField();
+        QVERIFY(province->imageView()->isHidden());
+        QCOMPARE(province->palette().color(QPalette::Window), name->palette().color(QPalette::Base));
+        UiTest::tap(province);
         QVERIFY(UiTest::waitForHudText(ApplicationDraft::LockedText));
         QVERIFY(!m_form->baseView()->selectView(RegionCascade::Province)
                 || !m_form->baseView()->selectView(RegionCascade::Province)->isVisible());

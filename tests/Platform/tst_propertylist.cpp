@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <limits>
+
 using StoreTest::difference;
 
 namespace {
@@ -224,6 +226,151 @@ private Q_SLOTS:
         const PropertyList::ReadResult result = PropertyList::read(path);
         QVERIFY2(result.ok(), qPrintable(result.errorText));
         QCOMPARE(difference(foreignExpected(), result.value), QString());
+    }
+
+    // The XML reader, value by value: what each form reads as, and what makes the text Corrupt
+    // (a damaged value is never read as 0 or as 1970).
+    void xmlValues_data()
+    {
+        QTest::addColumn<QByteArray>("body"); // inside <plist>
+        QTest::addColumn<QVariant>("expected"); // invalid: Corrupt
+
+        const QVariant corrupt;
+        QTest::newRow("string") << QByteArray("<string>张三 abc</string>") << QVariant(QStringLiteral("张三 abc"));
+        QTest::newRow("empty string") << QByteArray("<string/>") << QVariant(QString());
+        QTest::newRow("string, open and closed") << QByteArray("<string></string>") << QVariant(QString());
+        QTest::newRow("escaped entities")
+            << QByteArray("<string>a&amp;b&lt;c&gt;&quot;&apos;&#x4E2D;&#25991;</string>")
+            << QVariant(QStringLiteral("a&b<c>\"'中文"));
+        QTest::newRow("CDATA and a comment in a text")
+            << QByteArray("<string>x<![CDATA[<y> & z]]><!-- note -->w</string>") << QVariant(QStringLiteral("x<y> & zw"));
+        QTest::newRow("whitespace kept in a text") << QByteArray("<string> a\n\tb </string>")
+                                                   << QVariant(QStringLiteral(" a\n\tb "));
+        QTest::newRow("integer") << QByteArray("<integer>-42</integer>") << QVariant(qlonglong(-42));
+        QTest::newRow("integer with spaces and a sign") << QByteArray("<integer> +7 </integer>") << QVariant(qlonglong(7));
+        QTest::newRow("integer in hex") << QByteArray("<integer>0x1F</integer>") << QVariant(qlonglong(31));
+        QTest::newRow("smallest integer")
+            << QByteArray("<integer>-9223372036854775808</integer>") << QVariant(std::numeric_limits<qlonglong>::min());
+        QTest::newRow("largest unsigned keeps its bits")
+            << QByteArray("<integer>18446744073709551615</integer>") << QVariant(qlonglong(-1));
+        QTest::newRow("real") << QByteArray("<real>2.5</real>") << QVariant(2.5);
+        QTest::newRow("real with an exponent") << QByteArray("<real>-1.25e3</real>") << QVariant(-1250.0);
+        QTest::newRow("real infinity") << QByteArray("<real>+infinity</real>")
+                                       << QVariant(std::numeric_limits<double>::infinity());
+        QTest::newRow("true") << QByteArray("<true/>") << QVariant(true);
+        QTest::newRow("false, open and closed") << QByteArray("<false></false>") << QVariant(false);
+        QTest::newRow("date") << QByteArray("<date>2015-06-01T08:30:15Z</date>") << QVariant(utc(2015, 6, 1, 8, 30, 15));
+        QTest::newRow("date with a fraction") << QByteArray("<date>2015-06-01T08:30:15.250Z</date>")
+                                              << QVariant(utc(2015, 6, 1, 8, 30, 15, 250));
+        QTest::newRow("data over lines") << QByteArray("<data>\n\tAP9B\n\tQg==\n</data>")
+                                         << QVariant(QByteArray("\x00\xff" "AB", 4));
+        QTest::newRow("empty data") << QByteArray("<data/>") << QVariant(QByteArray());
+        QTest::newRow("nested dict and array")
+            << QByteArray("<dict><key>a</key><array><dict><key>b</key><integer>1</integer></dict><array/></array>"
+                          "<key>c</key><dict/></dict>")
+            << QVariant(QVariantMap {{QStringLiteral("a"), QVariantList {QVariantMap {{QStringLiteral("b"), qlonglong(1)}},
+                                                                      QVariantList()}},
+                                     {QStringLiteral("c"), QVariantMap()}});
+        QTest::newRow("escaped key") << QByteArray("<dict><key>a&amp;b</key><string>x</string></dict>")
+                                     << QVariant(QVariantMap {{QStringLiteral("a&b"), QStringLiteral("x")}});
+        QTest::newRow("the later of two equal keys")
+            << QByteArray("<dict><key>a</key><string>1</string><key>a</key><string>2</string></dict>")
+            << QVariant(QVariantMap {{QStringLiteral("a"), QStringLiteral("2")}});
+        QTest::newRow("comments between values")
+            << QByteArray("<array><!-- one --><integer>1</integer>\n<?pi x?><integer>2</integer></array>")
+            << QVariant(QVariantList {qlonglong(1), qlonglong(2)});
+
+        QTest::newRow("integer that is text") << QByteArray("<integer>abc</integer>") << corrupt;
+        QTest::newRow("empty integer") << QByteArray("<integer/>") << corrupt;
+        QTest::newRow("integer below the range") << QByteArray("<integer>-9223372036854775809</integer>") << corrupt;
+        QTest::newRow("integer above 64 bits") << QByteArray("<integer>18446744073709551616</integer>") << corrupt;
+        QTest::newRow("real that is text") << QByteArray("<real>1,5</real>") << corrupt;
+        QTest::newRow("date that is no date") << QByteArray("<date>2015-06-01</date>") << corrupt;
+        QTest::newRow("date on the 31st of February") << QByteArray("<date>2015-02-31T00:00:00Z</date>") << corrupt;
+        QTest::newRow("data that is no base64") << QByteArray("<data>!!!</data>") << corrupt;
+        QTest::newRow("text in a true") << QByteArray("<true>x</true>") << corrupt;
+        QTest::newRow("unknown entity") << QByteArray("<string>a&foo;b</string>") << corrupt;
+        QTest::newRow("bare ampersand") << QByteArray("<string>a & b</string>") << corrupt;
+        QTest::newRow("character reference to nothing") << QByteArray("<string>&#0;</string>") << corrupt;
+        QTest::newRow("element inside a string") << QByteArray("<string>a<b/>c</string>") << corrupt;
+        QTest::newRow("key without a value") << QByteArray("<dict><key>a</key></dict>") << corrupt;
+        QTest::newRow("value without a key") << QByteArray("<dict><string>1</string></dict>") << corrupt;
+        QTest::newRow("text in an array") << QByteArray("<array>x<string>1</string></array>") << corrupt;
+        QTest::newRow("key outside a dict") << QByteArray("<key>a</key>") << corrupt;
+        QTest::newRow("unknown element") << QByteArray("<set/>") << corrupt;
+        QTest::newRow("end tags crossed") << QByteArray("<array><dict></array></dict>") << corrupt;
+        QTest::newRow("end tag of another case") << QByteArray("<string>x</String>") << corrupt;
+        QTest::newRow("two values") << QByteArray("<string>a</string><string>b</string>") << corrupt;
+        QTest::newRow("no value") << QByteArray("") << corrupt;
+        QTest::newRow("cut inside a text") << QByteArray("<array><string>abc") << corrupt;
+        QTest::newRow("cut inside a tag") << QByteArray("<array><str") << corrupt;
+        QTest::newRow("cut inside a comment") << QByteArray("<array><!-- abc") << corrupt;
+    }
+
+    void xmlValues()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QVariant, expected);
+        const QByteArray document = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                                      "<plist version=\"1.0\">\n")
+            + body + QByteArrayLiteral("\n</plist>\n");
+        const PropertyList::ReadResult result = PropertyList::fromData(document);
+        if (!expected.isValid()) {
+            QCOMPARE(result.status, PropertyList::Status::Corrupt);
+            QVERIFY(!result.value.isValid());
+            QVERIFY(!result.errorText.isEmpty());
+            return;
+        }
+        QVERIFY2(result.ok(), qPrintable(result.errorText));
+        QCOMPARE(difference(expected, result.value), QString());
+        QCOMPARE(result.value.typeId(), expected.typeId());
+        // The same value alone, as the store reads one application of its file.
+        const PropertyList::ReadResult alone = PropertyList::fromXml(body);
+        QVERIFY2(alone.ok(), qPrintable(alone.errorText));
+        QCOMPARE(difference(expected, alone.value), QString());
+    }
+
+    // Everything the writer writes reads back through the XML reader, and a read that keeps a few
+    // fields still refuses a damaged value it does not keep.
+    void xmlKeepsWhatIsAsked()
+    {
+        const QVariantMap record {
+            {QStringLiteral("id"), QStringLiteral("A")},
+            {QStringLiteral("big"), QVariantMap {{QStringLiteral("photos"),
+                                                  QVariantList {QVariantMap {{QStringLiteral("name"), QStringLiteral("1.jpg")},
+                                                                             {QStringLiteral("size"), qlonglong(3)}}}},
+                                                 {QStringLiteral("text"), QStringLiteral("long")}}},
+        };
+        const QByteArray xml = PropertyList::toXml(QVariantList {record, record});
+        PropertyList::Keep photo;
+        photo.keys.push_back({"name", {}});
+        photo.others = false;
+        PropertyList::Keep big;
+        big.keys.push_back({"photos", photo});
+        big.others = false;
+        PropertyList::Keep keep;
+        keep.keys.push_back({"big", big});
+        QList<PropertyList::Span> spans;
+        const PropertyList::ReadResult kept = PropertyList::fromXml(xml, &keep, &spans);
+        QVERIFY2(kept.ok(), qPrintable(kept.errorText));
+        const QVariantMap small {
+            {QStringLiteral("id"), QStringLiteral("A")},
+            {QStringLiteral("big"), QVariantMap {{QStringLiteral("photos"),
+                                                  QVariantList {QVariantMap {{QStringLiteral("name"), QStringLiteral("1.jpg")}}}}}},
+        };
+        QCOMPARE(difference(QVariantList {small, small}, kept.value), QString());
+        // Each item where it stands reads as the whole record.
+        QCOMPARE(spans.size(), 2);
+        for (const PropertyList::Span &span : spans) {
+            const PropertyList::ReadResult item = PropertyList::fromXml(QByteArrayView(xml).sliced(span.from, span.to - span.from));
+            QVERIFY2(item.ok(), qPrintable(item.errorText));
+            QCOMPARE(difference(record, item.value), QString());
+        }
+        QByteArray damaged = xml;
+        damaged.replace("<integer>3</integer>", "<integer>three</integer>");
+        QCOMPARE(PropertyList::fromXml(damaged, &keep).status, PropertyList::Status::Corrupt);
     }
 
     void readStatus_data()

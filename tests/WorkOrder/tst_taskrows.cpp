@@ -64,6 +64,7 @@ private Q_SLOTS:
         push(screen);
         QTRY_COMPARE(screen->tableListArr().size(), 1);
         QListView *table = screen->tableView();
+        const int rowWidth = table->visualRect(table->model()->index(0, 0)).width();
         const PaintedRow::Painting painted = PaintedRow::paint(table, 0);
         using Cell = MyTaskTableViewCell;
         const QList<QPair<Cell::Label, QString>> expected {
@@ -71,7 +72,7 @@ private Q_SLOTS:
             {Cell::PhoneNum, "13811"},      {Cell::Address, "路11"}, {Cell::State, "待办"},
             {Cell::Time, "03-05"}};
         for (const auto &[label, text] : expected)
-            QCOMPARE(painted.textIn(inRow(table, 0, Cell::labelFrame(label))), text);
+            QCOMPARE(painted.textIn(inRow(table, 0, Cell::labelFrame(label, rowWidth))), text);
     }
 
     // The search's rows: number, type, merchant, state, dispatch time, account manager, and
@@ -112,6 +113,7 @@ private Q_SLOTS:
         push(screen);
         QTRY_COMPARE(screen->taskListArr().size(), 2);
         QListView *table = screen->tableView();
+        const int rowWidth = table->visualRect(table->model()->index(0, 0)).width();
         UiTest::tapAt(table->viewport(), screen->selectBtnRect(1).center());
         QCOMPARE(screen->selectArr(), QList<int>({0, 1}));
         using Cell = TaskReturnTableViewCell;
@@ -125,7 +127,7 @@ private Q_SLOTS:
                 {Cell::Code, QString::number(row + 1)}, {Cell::MerchantName, "商户" + id}, {Cell::TaskType, "装机"},
                 {Cell::Date, "03-23"},                  {Cell::Address, "路" + id},        {Cell::Reason, "照片不清"}};
             for (const auto &[column, text] : expected)
-                QCOMPARE(painted.textIn(inRow(table, row, Cell::columnFrame(column))), text);
+                QCOMPARE(painted.textIn(inRow(table, row, Cell::columnFrame(column, rowWidth))), text);
             QCOMPARE(painted.textIn(screen->doBtnRect(row)), row == 0 ? QStringLiteral("执行") : QStringLiteral("继续执行"));
             const QList<QImage> box = painted.imagesIn(screen->selectBtnRect(row));
             QCOMPARE(box.size(), 1);

@@ -56,6 +56,16 @@ bool isControl(const QWidget *widget)
 
 void showReadOnly(QWidget *control)
 {
+    if (auto *choice = qobject_cast<DIYSelectField *>(control)) {
+        // A choice reads as plain text too: on the grey behind it, without the arrow or calendar
+        // that offers a list or a date.
+        QPalette palette = choice->palette();
+        if (const QWidget *parent = choice->parentWidget())
+            palette.setColor(QPalette::Window, parent->palette().color(QPalette::Window));
+        choice->setPalette(palette);
+        choice->imageView()->hide();
+        return;
+    }
     if (auto *field = qobject_cast<QLineEdit *>(control))
         field->setReadOnly(true);
     else if (auto *text = qobject_cast<QPlainTextEdit *>(control))

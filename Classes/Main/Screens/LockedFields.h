@@ -7,7 +7,8 @@
 class QWidget;
 
 // What the back end has accepted stays as it was sent: the fields under a root show read-only
-// (text controls keep their text readable, greyed behind it), and a tap or a key on any control
+// (text controls keep their text readable, greyed behind it; a choice field loses its arrow or
+// calendar too), and a tap or a key on any control
 // under it (a text field, a button, a choice field) changes nothing and calls refused, which tells
 // the user why. The pages still scroll. Controls made under the root later are locked by calling
 // lock() again; a control is locked once however often it is called.

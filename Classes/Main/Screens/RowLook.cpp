@@ -7,7 +7,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionViewItem>
-#include <QTextLayout>
+#include <QTextBoundaryFinder>
+
+#include <memory>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 namespace RowLook {
 
@@ -35,33 +40,111 @@ void paintRow(QPainter *painter, const QStyleOptionViewItem &option)
     painter->setPen(TextGrey);
 }
 
+namespace {
+
+using Iterator = std::unique_ptr<icu::BreakIterator>;
+
+// The boundaries iterator finds in text (its start and end included); none when it could not be made.
+QList<qsizetype> boundaries(icu::BreakIterator *iterator, const QString &text)
+{
+    QList<qsizetype> found;
+    if (!iterator)
+        return found;
+    // An alias of the text, not a copy: it lives until the iterator lets go of it below.
+    const icu::UnicodeString alias(false, reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
+    iterator->setText(alias);
+    for (int32_t at = iterator->first(); at != icu::BreakIterator::DONE; at = iterator->next())
+        found << at;
+    iterator->setText(icu::UnicodeString());
+    return found;
+}
+
+Iterator made(icu::BreakIterator *iterator, UErrorCode status)
+{
+    Iterator owned(iterator);
+    return U_SUCCESS(status) ? std::move(owned) : nullptr;
+}
+
+// Where a line may end inside text (its end included): between two words, where the line-break
+// rules allow it. ICU's dictionary finds the words of a Chinese run, which has no spaces between
+// them; its line-break rules keep a closing bracket or a comma with the word before it and a date
+// or a time whole. Both are made once per thread: making one reads its data.
+QList<qsizetype> lineEnds(const QString &text)
+{
+    static thread_local const Iterator words = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        return made(icu::BreakIterator::createWordInstance(icu::Locale("zh"), status), status);
+    }();
+    static thread_local const Iterator lines = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        return made(icu::BreakIterator::createLineInstance(icu::Locale("zh"), status), status);
+    }();
+    const QList<qsizetype> breaks = boundaries(lines.get(), text);
+    const QList<qsizetype> wordEnds = boundaries(words.get(), text);
+    QList<qsizetype> ends;
+    for (qsizetype at : breaks) {
+        // Without the dictionary, the line-break rules alone decide.
+        if (at > 0 && at < text.size() && (wordEnds.isEmpty() || wordEnds.contains(at)))
+            ends << at;
+    }
+    ends << text.size();
+    return ends;
+}
+
+} // namespace
+
+QStringList wrappedLines(const QString &text, const QFontMetrics &metrics, int width, int maxLines)
+{
+    QStringList lines;
+    if (maxLines < 1 || width <= 0)
+        return lines;
+    const QList<qsizetype> ends = lineEnds(text);
+    const auto fits = [&](qsizetype from, qsizetype to) {
+        return metrics.horizontalAdvance(text.mid(from, to - from).trimmed()) <= width;
+    };
+    qsizetype start = 0;
+    while (lines.size() < maxLines) {
+        while (start < text.size() && text.at(start).isSpace())
+            ++start;
+        if (start >= text.size())
+            break;
+        if (lines.size() == maxLines - 1) {
+            lines << metrics.elidedText(text.mid(start).trimmed(), Qt::ElideRight, width);
+            break;
+        }
+        qsizetype end = -1;
+        for (qsizetype at : ends) {
+            if (at <= start)
+                continue;
+            if (!fits(start, at))
+                break;
+            end = at;
+        }
+        if (end < 0) {
+            // One word wider than the line: as many of its characters as fit, at least one.
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+            characters.setPosition(start);
+            for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary()) {
+                if (end >= 0 && !fits(start, at))
+                    break;
+                end = at;
+            }
+        }
+        lines << text.mid(start, end - start).trimmed();
+        start = end;
+    }
+    return lines;
+}
+
 void drawLines(QPainter *painter, const QRect &rect, const QString &text, int maxLines)
 {
     if (text.isEmpty())
         return;
     const QFontMetrics metrics(painter->font());
-    QTextLayout layout(text, painter->font());
-    QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    while (lines.size() < maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(rect.width());
-        if (lines.size() == maxLines - 1) {
-            const QString rest = text.mid(line.textStart());
-            lines << metrics.elidedText(rest, Qt::ElideRight, rect.width());
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
+    const QStringList lines = wrappedLines(text, metrics, rect.width(), maxLines);
     const int lineHeight = metrics.height();
     int y = rect.top() + (rect.height() - lineHeight * int(lines.size())) / 2;
-    for (const QString &line : std::as_const(lines)) {
+    for (const QString &line : lines) {
         painter->drawText(QRect(rect.left(), y, rect.width(), lineHeight), Qt::AlignCenter, line);
         y += lineHeight;
     }

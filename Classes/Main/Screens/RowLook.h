@@ -6,8 +6,10 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QAbstractItemView;
+class QFontMetrics;
 class QPainter;
 class QStyleOptionViewItem;
 
@@ -23,22 +25,19 @@ inline const QColor TextGrey {128, 128, 128};
 inline const QColor IdleGrey {128, 128, 128};
 constexpr int TextPixelSize = 13;
 
-// A text column of a row: the key of the record it shows, and where it sits.
-struct Column
-{
-    const char *key;
-    int x;
-    int width;
-};
-
 // Characters as the user counts them: one per Chinese character, whatever its encoding takes.
 int characterCount(const QString &text);
 
 // The row's background and hairline; leaves the painter set for the row's texts.
 void paintRow(QPainter *painter, const QStyleOptionViewItem &option);
 
-// Up to maxLines lines of text wrapped to the rect's width, the last one cut with "…" when the
-// text goes on, the block centred both ways.
+// Up to maxLines lines of text wrapped to width, the last one cut with "…" when the text goes on.
+// A line ends between words, as a reader splits them: Chinese words are found by their dictionary
+// (北京鲜丰水果 | 有限公司, never 有 | 限公司), numbers and Latin words stay whole, and the line-break
+// rules keep punctuation with its word. Only a word longer than a whole line is cut where it must.
+QStringList wrappedLines(const QString &text, const QFontMetrics &metrics, int width, int maxLines);
+
+// The lines of wrappedLines in the rect, the block centred both ways.
 void drawLines(QPainter *painter, const QRect &rect, const QString &text, int maxLines);
 
 // A button inside a row: a white title on its fill.

@@ -1,12 +1,13 @@
 #include "RowTable.h"
 
+#include "RowPainter.h"
 #include "ScreenLook.h"
 #include "TouchScroll.h"
 
 #include <QLabel>
 
-RowTable::RowTable(const QList<HeaderColumn> &columns, QWidget *parent, int headerHeight)
-    : QListView(parent), m_header(new QWidget(this)), m_headerHeight(headerHeight), m_columns(columns)
+RowTable::RowTable(QWidget *parent, int headerHeight)
+    : QListView(parent), m_header(new QWidget(this)), m_headerHeight(headerHeight)
 {
     setFrameShape(QFrame::NoFrame);
     setUniformItemSizes(true);
@@ -23,24 +24,36 @@ RowTable::RowTable(const QList<HeaderColumn> &columns, QWidget *parent, int head
 
     m_header->setObjectName(QStringLiteral("headerView"));
     ScreenLook::fill(m_header, QColor(249, 249, 249));
-    for (const HeaderColumn &column : columns)
-        m_titles << headerTitle(column.title, m_header);
-    placeTitles();
     setViewportMargins(0, m_headerHeight, 0, 0);
 }
 
-void RowTable::setLayoutWidth(int layoutWidth)
+void RowTable::setRowPainter(RowPainter *painter)
 {
-    m_layoutWidth = layoutWidth;
+    qDeleteAll(m_titles);
+    m_titles.clear();
+    m_painter = painter;
+    setItemDelegate(painter);
+    if (painter) {
+        for (const RowPainter::Column &column : painter->columns())
+            m_titles << (column.title.isEmpty() ? nullptr : headerTitle(column.title, m_header));
+    }
     placeTitles();
+}
+
+QLabel *RowTable::headerTitleOf(int column) const
+{
+    return column >= 0 && column < m_titles.size() ? m_titles.at(column) : nullptr;
 }
 
 void RowTable::placeTitles()
 {
-    const double scale = m_layoutWidth > 0 ? double(m_header->width()) / m_layoutWidth : 1.0;
+    // Over the rows' columns: the rows are as wide as the viewport, which a scroll bar narrows.
+    const int rowWidth = viewport()->width();
     for (int i = 0; i < m_titles.size(); ++i) {
-        const HeaderColumn &column = m_columns.at(i);
-        m_titles.at(i)->setGeometry(scaledColumn(column.x, column.width, scale, m_headerHeight));
+        if (QLabel *title = m_titles.at(i)) {
+            const QRect column = m_painter->columnFrame(i, rowWidth);
+            title->setGeometry(column.x(), 0, column.width(), m_headerHeight);
+        }
     }
 }
 

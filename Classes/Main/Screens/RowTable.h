@@ -6,10 +6,12 @@
 #include <QString>
 
 class QLabel;
+class RowPainter;
 
 // A list of records: a section header on (249, 249, 249) with centred column titles, 58 points
 // high unless the list says otherwise, which stays at the top while the rows scroll under it. The
-// rows are painted by the list's delegate.
+// rows are painted by the list's RowPainter, whose columns place the titles too: each title sits
+// over its column at every width.
 class RowTable : public QListView
 {
     Q_OBJECT
@@ -17,14 +19,13 @@ class RowTable : public QListView
 public:
     static constexpr int HeaderHeight = 58;
 
-    struct HeaderColumn
-    {
-        QString title;
-        int x;
-        int width;
-    };
+    explicit RowTable(QWidget *parent = nullptr, int headerHeight = HeaderHeight);
 
-    explicit RowTable(const QList<HeaderColumn> &columns, QWidget *parent = nullptr, int headerHeight = HeaderHeight);
+    // The painter of the rows (made the list's delegate), and the header's titles of its columns.
+    void setRowPainter(RowPainter *painter);
+    RowPainter *rowPainter() const { return m_painter; }
+    // The header's title of a column; none where the column has no title.
+    QLabel *headerTitleOf(int column) const;
 
     // A column title on a header strip, centred in the header's look (lists of widgets with a
     // header of their own use it too); the caller places it.
@@ -37,10 +38,6 @@ public:
     QWidget *headerView() const { return m_header; }
     int headerHeight() const { return m_headerHeight; }
 
-    // The columns are given for a list layoutWidth wide; at another width the titles are placed
-    // in proportion, as the rows place their texts. Zero (the default) places them as given.
-    void setLayoutWidth(int layoutWidth);
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -49,7 +46,6 @@ private:
 
     QWidget *m_header;
     int m_headerHeight;
-    QList<HeaderColumn> m_columns;
-    QList<QLabel *> m_titles;
-    int m_layoutWidth = 0;
+    RowPainter *m_painter = nullptr;
+    QList<QLabel *> m_titles; // one per column of the painter, null where it has no title
 };

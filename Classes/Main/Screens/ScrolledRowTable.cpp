@@ -2,14 +2,12 @@
 
 #include "TouchScrollArea.h"
 
-ScrolledRowTable ScrolledRowTable::make(QWidget *screen, const QList<RowTable::HeaderColumn> &columns,
-                                        int layoutWidth)
+ScrolledRowTable ScrolledRowTable::make(QWidget *screen)
 {
     ScrolledRowTable made;
     made.area = new TouchScrollArea(screen, QStringLiteral("backScrollView"));
     auto *content = new QWidget;
-    made.table = new RowTable(columns, content);
-    made.table->setLayoutWidth(layoutWidth);
+    made.table = new RowTable(content);
     made.table->setObjectName(QStringLiteral("tableView"));
     made.area->setWidget(content);
     return made;

@@ -15,9 +15,9 @@ struct ScrolledRowTable
     TouchScrollArea *area = nullptr;
     RowTable *table = nullptr;
 
-    // The table with its header columns, given for a list layoutWidth wide and placed in
+    // The table without its painter (RowTable::setRowPainter gives it rows and header), placed in
     // proportion at its real width, so that no column hides past the screen's edge.
-    static ScrolledRowTable make(QWidget *screen, const QList<RowTable::HeaderColumn> &columns, int layoutWidth);
+    static ScrolledRowTable make(QWidget *screen);
     // Puts the area at frame, and its content and the table tableHeight high across its width.
     static void place(QScrollArea *area, QWidget *table, const QRect &frame, int tableHeight);
 };

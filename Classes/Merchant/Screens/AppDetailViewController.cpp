@@ -1,7 +1,6 @@
 #include "AppDetailViewController.h"
 
-#include "CardLayout.h"
-#include "MerchantCard.h"
+#include "DetailCard.h"
 #include "MerchantValues.h"
 #include "ScreenLook.h"
 #include "TabletLayout.h"
@@ -26,12 +25,12 @@ void AppDetailViewController::buildView()
     auto *content = new QWidget;
     // Rows sized by the tablet's screen height less its bars and bottom margin.
     const double h = TabletLayout::layoutHeight(height()) - 68;
-    const CardLayout card(h / 16, h / 12, width());
+    const DetailCard card(h / 16, h / 12, width());
     auto text = [this](const char *key) {
         return MerchantValues::shown(m_appInfoDic, QLatin1String(key));
     };
-    m_fields = MerchantCard::addRows(
-        content, card,
+    m_fields = card.addRows(
+        content,
         {{QStringLiteral("应用类型"), text("apptypeName"), QStringLiteral("appTypeTextField")},
          {QStringLiteral("开户行"), text("depositBank"), QStringLiteral("depositBankTextField")},
          {QStringLiteral("开户行分支机构名称"), text("subdepositBank"), QStringLiteral("bankBranchTextField")},

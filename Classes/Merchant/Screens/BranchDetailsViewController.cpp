@@ -1,12 +1,11 @@
 #include "BranchDetailsViewController.h"
 
 #include "BarButton.h"
-#include "CardLayout.h"
+#include "DetailCard.h"
 #include "HandOver.h"
 #include "Log.h"
-#include "MerchantCard.h"
-#include "MerchantRowCell.h"
 #include "MerchantValues.h"
+#include "RowPainter.h"
 #include "RowTable.h"
 #include "RowsModel.h"
 #include "ScreenLook.h"
@@ -40,12 +39,12 @@ void BranchDetailsViewController::buildView()
     m_branchScrollView = new TouchScrollArea(this, QStringLiteral("branchScrollView"));
     m_branchScrollView->setGeometry(0, TabletLayout::placedY(66), width(), layoutHeight - 66);
     auto *content = new QWidget;
-    const CardLayout card = CardLayout::forCard(layoutHeight, width());
+    const DetailCard card = DetailCard::forCard(layoutHeight, width());
     auto text = [this](const char *key) {
         return MerchantValues::shown(m_branchDictory, QLatin1String(key));
     };
-    m_fields = MerchantCard::addRows(
-        content, card,
+    m_fields = card.addRows(
+        content,
         {{QStringLiteral("分店名称"), text("briefName"), QStringLiteral("briefNameTextField")},
          {QStringLiteral("分店地址"), text("addr"), QStringLiteral("addrTextField")},
          {QStringLiteral("发展人"), text("developingPerson"), QStringLiteral("developingPersonTextField")},
@@ -55,11 +54,7 @@ void BranchDetailsViewController::buildView()
 
     // The terminals: the header over the rows, as high as they need up to TerminalAreaHeight,
     // beyond which the rows scroll under the header; no row is ever out of reach.
-    auto *table = new RowTable({{QStringLiteral("终端型号"), 30, 100},
-                                {QStringLiteral("终端编号"), 175, 100},
-                                {QStringLiteral("终端状态"), 330, 100}},
-                               content, TerminalHeaderHeight);
-    table->setLayoutWidth(TerminalLayoutWidth);
+    auto *table = new RowTable(content, TerminalHeaderHeight);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     // Moved by finger and wheel like the page around it; a bar would also narrow the rows against
     // the header's columns.
@@ -69,17 +64,23 @@ void BranchDetailsViewController::buildView()
     m_model = new RowsModel(QStringLiteral("terminalId"), this);
     m_model->setRows(m_terminalInfoArr);
     m_tableView->setModel(m_model);
-    constexpr int third = TerminalLayoutWidth / 3;
-    m_tableView->setItemDelegate(new MerchantRowCell({{"terterModel", 10, third},
-                                                      {"terminalId", TerminalLayoutWidth - 2 * third, third},
-                                                      {"state", TerminalLayoutWidth - third, third}},
-                                                     TerminalLayoutWidth, TerminalRowHeight, m_tableView));
+    table->setRowPainter(terminalPainter(table));
     const int tableY = qRound(card.below(6, 6));
     const int fullHeight = TerminalRowHeight * int(m_terminalInfoArr.size()) + TerminalHeaderHeight;
     const QRect field = card.field(0).toRect();
     m_tableView->setGeometry(field.x(), tableY, field.width(), qMin(fullHeight, TerminalAreaHeight));
     content->resize(width(), m_tableView->geometry().bottom() + 1 + 10);
     m_branchScrollView->setWidget(content);
+}
+
+RowPainter *BranchDetailsViewController::terminalPainter(QObject *parent)
+{
+    // Three equal columns: the model, the number and the state of each terminal under its title.
+    constexpr int third = TerminalLayoutWidth / 3;
+    return new RowPainter({{QStringLiteral("终端型号"), QStringLiteral("terterModel"), 0, third, 2},
+                           {QStringLiteral("终端编号"), QStringLiteral("terminalId"), third, third, 2},
+                           {QStringLiteral("终端状态"), QStringLiteral("state"), 2 * third, third, 1}},
+                          TerminalLayoutWidth, TerminalRowHeight, parent);
 }
 
 void BranchDetailsViewController::Changebutton()

@@ -8,6 +8,7 @@
 
 class DIYTextField;
 class QListView;
+class RowPainter;
 class RowsModel;
 class TouchScrollArea;
 
@@ -29,6 +30,8 @@ public:
     static constexpr int TerminalAreaHeight = 400;
     // The terminal columns are given for a list this wide, and placed in proportion.
     static constexpr int TerminalLayoutWidth = 450;
+    // The painter of the terminal list's rows and header.
+    static RowPainter *terminalPainter(QObject *parent);
 
     QVariantMap branchDictory() const { return m_branchDictory; }
     void setBranchDictory(const QVariantMap &branch) { m_branchDictory = branch; }

@@ -1,15 +1,14 @@
 #include "ChangeMaterialViewController.h"
 
 #include "AlertView.h"
-#include "CardLayout.h"
 #include "DIYTextField.h"
+#include "DetailCard.h"
 #include "EndEditing.h"
 #include "Formats.h"
 #include "KeyboardLift.h"
 #include "LocationManager.h"
 #include "Log.h"
 #include "MerchantActions.h"
-#include "MerchantCard.h"
 #include "MerchantUploadKinds.h"
 #include "ProgressHud.h"
 #include "RegionFields.h"
@@ -167,7 +166,7 @@ void ChangeMaterialViewController::buildView()
     m_backControl->setObjectName(QStringLiteral("backControl"));
     EndEditing::onBackgroundTap(m_backControl);
 
-    const CardLayout card = CardLayout::forCard(layoutHeight, m_scrollView->width());
+    const DetailCard card = DetailCard::forCard(layoutHeight, m_scrollView->width());
     const double w = card.fieldWidth();
     const double a = card.captionHeight();
     const double b = card.fieldHeight();
@@ -177,20 +176,20 @@ void ChangeMaterialViewController::buildView()
 
     for (int k = 0; k < int(std::size(CaptionedRows)); ++k) {
         const FieldRow &row = CaptionedRows[k];
-        MerchantCard::addCaption(m_backControl, card, k, QString::fromUtf8(row.caption));
+        card.addCaption(m_backControl, k, QString::fromUtf8(row.caption));
         DIYTextField *field = makeField(m_backControl, card.field(k), row.name, row.keys);
         field->setText(startTexts[k]);
         field->setCursorPosition(0);
         m_textFields.append(field);
     }
-    MerchantCard::addCaption(m_backControl, card, 8, QStringLiteral("商户地址(必填)"));
+    card.addCaption(m_backControl, 8, QStringLiteral("商户地址(必填)"));
     // The branch keeps its address as one text, which the rows below take apart: it stands beside
     // their caption to be copied from.
     const QString address = MerchantValues::shown(m_changeDictory, QStringLiteral("addr"));
     if (!address.isEmpty()) {
         const QRectF captionFrame = card.caption(8);
-        const QRectF frame(captionFrame.right() + 10, captionFrame.y(), w + CardLayout::Left - captionFrame.right() - 10,
-                           captionFrame.height());
+        const QRectF frame(captionFrame.right() + 10, captionFrame.y(),
+                           w + DetailCard::Left - captionFrame.right() - 10, captionFrame.height());
         QLabel *current = ScreenLook::plainLabel(QString(), m_backControl);
         current->setObjectName(QStringLiteral("currentAddressLabel"));
         ScreenLook::setTextLook(current, QColor(120, 120, 120), 15);
@@ -207,7 +206,7 @@ void ChangeMaterialViewController::buildView()
                              QStringLiteral("路"), QStringLiteral("门牌号")};
     for (int j = 0; j < 5; ++j) {
         const double y = card.below(9, 8 + j);
-        const QRectF frame(CardLayout::Left, y, w - 80, b);
+        const QRectF frame(DetailCard::Left, y, w - 80, b);
         if (j < RegionCascade::LevelCount) {
             auto *field = new DIYSelectField(frame.toRect(), m_backControl);
             field->setObjectName(QLatin1String(regionNames[j]));
@@ -227,18 +226,19 @@ void ChangeMaterialViewController::buildView()
 
     // The rest of the address and the remark follow the five rows with the card's gaps, so that
     // the caption clears the house number's field however tall the fields are.
-    const double p = a + CardLayout::CaptionGap;
-    const double q = b + CardLayout::FieldGap;
+    const double p = a + DetailCard::CaptionGap;
+    const double q = b + DetailCard::FieldGap;
     const double rest = card.below(9, 13) + 5;
-    MerchantCard::addCaptionAt(m_backControl, QRectF(CardLayout::Left, rest, CardLayout::CaptionWidth, a),
-                               QStringLiteral("地址剩余部分(必填)"));
-    m_textFields.append(makeField(m_backControl, QRectF(CardLayout::Left, rest + p, w, b), "addressoverfield", Keys::Default));
-    MerchantCard::addCaptionAt(m_backControl, QRectF(CardLayout::Left, rest + p + q, CardLayout::CaptionWidth, a),
-                               QStringLiteral("备注"));
+    DetailCard::addCaptionAt(m_backControl, QRectF(DetailCard::Left, rest, DetailCard::CaptionWidth, a),
+                             QStringLiteral("地址剩余部分(必填)"));
+    m_textFields.append(
+        makeField(m_backControl, QRectF(DetailCard::Left, rest + p, w, b), "addressoverfield", Keys::Default));
+    DetailCard::addCaptionAt(m_backControl, QRectF(DetailCard::Left, rest + p + q, DetailCard::CaptionWidth, a),
+                             QStringLiteral("备注"));
     m_comentsView = new QPlainTextEdit(m_backControl);
     m_comentsView->setObjectName(QStringLiteral("comentsView"));
     ScreenLook::setBoxLook(m_comentsView, Theme::BorderGrey, Qt::black, TextPixelSize);
-    const QRectF remark(CardLayout::Left, rest + 2 * p + q, w, 3 * b);
+    const QRectF remark(DetailCard::Left, rest + 2 * p + q, w, 3 * b);
     m_comentsView->setGeometry(remark.toRect());
     // Return is "Done": it ends the typing instead of starting a line.
     EndEditing::onReturn(m_comentsView);
@@ -246,7 +246,7 @@ void ChangeMaterialViewController::buildView()
     m_sumbitbtn = ScreenLook::actionButton(QStringLiteral("提交"), m_backControl);
     m_sumbitbtn->setObjectName(QStringLiteral("sumbitbtn"));
     // As wide as the fields above it, as the app's other forms end.
-    const QRectF button(CardLayout::Left, remark.bottom() + 20, w, ButtonHeight);
+    const QRectF button(DetailCard::Left, remark.bottom() + 20, w, ButtonHeight);
     m_sumbitbtn->setGeometry(button.toRect());
     // On touch-down, as the form has always sent.
     connect(m_sumbitbtn, &QPushButton::pressed, this, &ChangeMaterialViewController::btnsumbit);

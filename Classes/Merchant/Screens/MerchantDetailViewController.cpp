@@ -2,16 +2,15 @@
 
 #include "AlertView.h"
 #include "AnswerEnvelope.h"
-#include "CardLayout.h"
+#include "DetailCard.h"
 #include "HandOver.h"
 #include "Log.h"
 #include "MerchantActions.h"
-#include "MerchantCard.h"
-#include "MerchantRowCell.h"
 #include "MerchantValues.h"
 #include "ProgressHud.h"
-#include "RowLook.h"
 #include "RemoteListModel.h"
+#include "RowLook.h"
+#include "RowPainter.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
@@ -30,9 +29,9 @@ namespace {
 const QString ListKey = QStringLiteral("modelMapList");
 constexpr int NoRightsStatus = 3;
 
-CardLayout cardOf(const QWidget *screen)
+DetailCard cardOf(const QWidget *screen)
 {
-    return CardLayout::forCard(TabletLayout::layoutHeight(screen->height()), screen->width());
+    return DetailCard::forCard(TabletLayout::layoutHeight(screen->height()), screen->width());
 }
 
 } // namespace
@@ -80,17 +79,17 @@ void MerchantDetailViewController::bulidView()
     m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     m_backScrollView->setGeometry(0, TabletLayout::placedY(66), width(), cardHeight - 75);
     m_content = new QWidget;
-    const CardLayout card = cardOf(this);
+    const DetailCard card = cardOf(this);
     const QString organisation
         = MerchantValues::organisationName(UserDefaults::standard().objectForKey(StoredKey::orgDic).toMap(), m_orgId);
-    const QList<MerchantCard::Row> rows {
+    const QList<DetailCard::Row> rows {
         {QStringLiteral("商户名称"), m_merchantName, QStringLiteral("merchantNameTextField")},
         {QStringLiteral("商户编号"), m_merchantCode, QStringLiteral("merchantCodeTextField")},
         {QStringLiteral("组织机构"), organisation, QStringLiteral("orgTextField")},
         {QStringLiteral("发展人"), m_developingPerson, QStringLiteral("developingPersonTextField")},
         {QStringLiteral("联系电话"), m_phoneNum, QStringLiteral("phoneNumTextField")}};
-    m_fields = MerchantCard::addRows(m_content, card, rows);
-    MerchantCard::addCaption(m_content, card, int(rows.size()), QStringLiteral("分店列表"));
+    m_fields = card.addRows(m_content, rows);
+    card.addCaption(m_content, int(rows.size()), QStringLiteral("分店列表"));
     m_content->resize(width(), qRound(card.below(6, 5)));
     m_backScrollView->setWidget(m_content);
 
@@ -121,7 +120,7 @@ void MerchantDetailViewController::getMerchantDetailInfo()
 
 void MerchantDetailViewController::branchesReceived(const QVariantList &branches)
 {
-    const CardLayout card = cardOf(this);
+    const DetailCard card = cardOf(this);
     if (!m_tableView) {
         m_tableView = new QListView(m_content);
         m_tableView->setObjectName(QStringLiteral("tableView"));
@@ -131,8 +130,10 @@ void MerchantDetailViewController::branchesReceived(const QVariantList &branches
         m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
         ScreenLook::setBoxLook(m_tableView, Theme::BorderGrey, RowLook::TextGrey, RowLook::TextPixelSize);
         m_tableView->setModel(m_model);
-        m_cell = new MerchantRowCell({{"briefName", 15, 10000}}, 0, qRound(card.fieldHeight()), m_tableView,
-                                     MerchantRowCell::Align::Left);
+        // The branch's name from the left, on one line, as in a field of the card.
+        m_cell = new RowPainter({{QString(), QStringLiteral("briefName"), 12, 576, 1}}, 600, qRound(card.fieldHeight()),
+                                m_tableView);
+        m_cell->setAlign(RowPainter::Align::Left);
         m_tableView->setItemDelegate(m_cell);
         connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
                 [this](int row, const QPoint &) { branchTapped(row); });

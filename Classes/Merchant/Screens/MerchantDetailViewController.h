@@ -8,7 +8,7 @@
 #include <QVariantList>
 
 class DIYTextField;
-class MerchantRowCell;
+class RowPainter;
 class ProgressHud;
 class QListView;
 class QPushButton;
@@ -92,7 +92,7 @@ private:
     QPushButton *m_createTemporaryTaskBtn = nullptr;
     QListView *m_tableView = nullptr;
     RemoteListModel *m_model = nullptr;
-    MerchantRowCell *m_cell = nullptr;
+    RowPainter *m_cell = nullptr;
     // One check at a time: a second tap while it is out would open the list twice.
     OneAtATime m_branchCheck;
     // The branch row last tapped, handed to the branch detail.

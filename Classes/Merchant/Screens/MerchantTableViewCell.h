@@ -1,11 +1,11 @@
 #pragma once
 
-#include "MerchantRowCell.h"
+#include "RowPainter.h"
 
 // A row of the merchant search, 58 points high: the merchant's name, number, address, contact
-// and telephone, each centred in grey, in the columns of a 600-point table fitted to the list's
-// width; panel grey while selected.
-class MerchantTableViewCell : public MerchantRowCell
+// and telephone, each centred in grey under its title, in the columns of a 600-point table spread
+// over the list's full width; panel grey while selected.
+class MerchantTableViewCell : public RowPainter
 {
     Q_OBJECT
 

@@ -51,13 +51,8 @@ void MerchantViewController::viewDidLoad()
 
 void MerchantViewController::buildView()
 {
-    const ScrolledRowTable results = ScrolledRowTable::make(this,
-                                                            {{QStringLiteral("商户名称"), 20, 100},
-                                                             {QStringLiteral("商户编号"), 160, 100},
-                                                             {QStringLiteral("商户地址"), 295, 100},
-                                                             {QStringLiteral("联系人"), 410, 90},
-                                                             {QStringLiteral("联系电话"), 500, 100}},
-                                                            MerchantTableViewCell::LayoutWidth);
+    // The full width: the merchant's name and address have room to be read.
+    const ScrolledRowTable results = ScrolledRowTable::make(this);
     m_backScrollView = results.area;
     m_tableView = results.table;
     m_model = new RemoteListModel(QStringLiteral("name"), ListKey, this);
@@ -70,7 +65,7 @@ void MerchantViewController::buildView()
         qCInfo(lcApp).noquote() << "数组" << m_model->rowCount() << "merchants";
         m_msgBox->BoxHidden();
     });
-    m_tableView->setItemDelegate(new MerchantTableViewCell(m_tableView));
+    m_tableView->setRowPainter(new MerchantTableViewCell(m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
             [this](int row, const QPoint &) { rowTapped(row); });
     layoutViews();

@@ -2,6 +2,7 @@
 
 #include "DIYMessageGetBox.h"
 #include "RemoteCall.h"
+#include "RowTable.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -60,7 +61,7 @@ private:
     DIYTextField *m_merchantIdentifierTextField = nullptr;
     DIYTextField *m_terminalIdentifierTextField = nullptr;
     TouchScrollArea *m_backScrollView = nullptr;
-    QListView *m_tableView = nullptr;
+    RowTable *m_tableView = nullptr;
     // Only the answer to the latest search is shown: an older one arriving late must not put
     // the rows of other criteria on screen.
     RemoteListModel *m_model = nullptr;

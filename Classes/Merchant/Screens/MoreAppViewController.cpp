@@ -3,9 +3,9 @@
 #include "AnswerEnvelope.h"
 #include "HandOver.h"
 #include "MerchantActions.h"
-#include "MerchantRowCell.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
+#include "RowPainter.h"
 #include "RowsModel.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
@@ -52,7 +52,8 @@ void MoreAppViewController::viewDidLoad()
     m_tableView->setModel(m_model);
     // The type's name centred in the row (a label 200 wide about the centre of a 320-point row).
     m_tableView->setItemDelegate(
-        new MerchantRowCell({{"apptypeName", (LayoutWidth - 200) / 2, 200}}, LayoutWidth, RowHeight, m_tableView));
+        new RowPainter({{QString(), QStringLiteral("apptypeName"), (LayoutWidth - 200) / 2, 200, 2}}, LayoutWidth,
+                       RowHeight, m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
             [this](int row, const QPoint &) { rowTapped(row); });
     m_tableView->setGeometry(rect());

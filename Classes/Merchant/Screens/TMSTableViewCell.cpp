@@ -4,47 +4,35 @@
 #include "TMSRequestInfo.h"
 #include "Theme.h"
 
-#include <QPainter>
-
 TMSTableViewCell::TMSTableViewCell(QObject *parent)
-    : MerchantRowCell({{"merchNo", 10, 130}, {"termNo", 145, 130}, {"serialNo", 280, 130}}, LayoutWidth, RowHeight,
-                      parent)
+    : RowPainter({{QStringLiteral("商户号"), QStringLiteral("merchNo"), 10, 130, 2},
+                  {QStringLiteral("终端号"), QStringLiteral("termNo"), 140, 135, 2},
+                  {QStringLiteral("SN号"), QStringLiteral("serialNo"), 275, 140, 2},
+                  {QStringLiteral("状态"), QString(), 415, 90, 1},
+                  {QStringLiteral("操作"), QString(), 505, 85, 1}},
+                 LayoutWidth, RowHeight, parent)
 {
-}
-
-QRect TMSTableViewCell::scaled(const QRect &frame, int rowWidth) const
-{
-    const double scale = double(rowWidth) / LayoutWidth;
-    return QRectF(frame.x() * scale, frame.y(), frame.width() * scale, frame.height()).toRect();
-}
-
-QRect TMSTableViewCell::stateFrame(int rowWidth) const
-{
-    return scaled(QRect(415, 0, 85, RowHeight), rowWidth);
 }
 
 QRect TMSTableViewCell::operateBtnFrame(int rowWidth) const
 {
-    // The button keeps its 60 x 40 at every width, centred where the 600-wide row has it.
-    const QRect placed = scaled(QRect(525, 9, 60, 40), rowWidth);
+    // The button keeps its 60 x 40 at every width, in the middle of its column.
     QRect button(0, 9, 60, 40);
-    button.moveCenter(placed.center());
+    button.moveCenter(columnFrame(Operate, rowWidth).center());
     return button;
 }
 
-void TMSTableViewCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+RowPainter::Shown TMSTableViewCell::shown(const QModelIndex &index, int column) const
 {
-    MerchantRowCell::paint(painter, option, index);
+    if (column == State)
+        return {TMSRequestInfo::statusLabel(TMSRequestInfo::text(index.data(Qt::UserRole).toMap(), "status")), 1};
+    return RowPainter::shown(index, column);
+}
+
+void TMSTableViewCell::paintMore(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
     const QVariantMap row = index.data(Qt::UserRole).toMap();
-    const QPoint origin = option.rect.topLeft();
-    painter->save();
-    painter->setPen(RowLook::TextGrey);
-    QFont font = painter->font();
-    font.setPixelSize(RowLook::TextPixelSize);
-    painter->setFont(font);
-    RowLook::drawLines(painter, stateFrame(option.rect.width()).translated(origin),
-                       TMSRequestInfo::statusLabel(TMSRequestInfo::text(row, "status")), 1);
-    RowLook::drawButton(painter, operateBtnFrame(option.rect.width()).translated(origin), QStringLiteral("重传"),
+    RowLook::drawButton(painter, operateBtnFrame(option.rect.width()).translated(option.rect.topLeft()),
+                        QStringLiteral("重传"),
                         TMSRequestInfo::canRetransmit(row) ? Theme::ActionBlue : RowLook::IdleGrey);
-    painter->restore();
 }

@@ -64,13 +64,8 @@ void TMSUpdateViewController::buildView()
     m_createBtn->setObjectName(QStringLiteral("createBtn"));
     connect(m_createBtn, &QPushButton::clicked, this, &TMSUpdateViewController::newBtn);
 
-    const ScrolledRowTable results = ScrolledRowTable::make(this,
-                                                            {{QStringLiteral("商户号"), 23, 100},
-                                                             {QStringLiteral("终端号"), 160, 100},
-                                                             {QStringLiteral("SN号"), 295, 100},
-                                                             {QStringLiteral("状态"), 410, 90},
-                                                             {QStringLiteral("操作"), 500, 100}},
-                                                            TMSTableViewCell::LayoutWidth);
+    // The full width, as the other lists: the numbers show whole.
+    const ScrolledRowTable results = ScrolledRowTable::make(this);
     m_backScrollView = results.area;
     m_tableView = results.table;
     // An answer without "tmsList" empties the list: no request matches.
@@ -83,7 +78,7 @@ void TMSUpdateViewController::buildView()
         m_msgBox->BoxHidden();
     });
     m_cell = new TMSTableViewCell(m_tableView);
-    m_tableView->setItemDelegate(m_cell);
+    m_tableView->setRowPainter(m_cell);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TMSUpdateViewController::rowTapped);
     layoutViews();
 

@@ -4,6 +4,7 @@
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
 #include "RemoteCall.h"
+#include "RowTable.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -85,7 +86,7 @@ private:
     ::DIYSelectView *m_statusSelectView = nullptr;
     SearchDatePicker *m_dates = nullptr;
     TouchScrollArea *m_backScrollView = nullptr;
-    QListView *m_tableView = nullptr;
+    RowTable *m_tableView = nullptr;
     TMSTableViewCell *m_cell = nullptr;
     // Only the answer to the latest query fills the list: an older one arriving late must not
     // bring back the rows of other filters.

@@ -56,7 +56,7 @@ ApplicationDraft ApplicationDraft::newApplication(const QString &recordId)
 std::optional<ApplicationDraft> ApplicationDraft::openStored(const QString &recordId, StoreResult *result)
 {
     ApplicationStore store;
-    StoreContents contents = store.load();
+    StoreContents contents = store.load({recordId});
     StoreResult found = contents.result;
     std::optional<ApplicationDraft> draft;
     if (found.ok()) {
@@ -196,7 +196,7 @@ QStringList ApplicationDraft::missing() const
 QStringList ApplicationDraft::incompleteStored(const QStringList &recordIds)
 {
     ApplicationStore store;
-    const StoreContents contents = store.load();
+    const StoreContents contents = store.load(recordIds);
     QStringList incomplete;
     for (const StoredApplication &application : contents.applications) {
         if (!recordIds.contains(application.info.id())

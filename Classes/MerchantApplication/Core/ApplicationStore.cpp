@@ -59,12 +59,67 @@ FileStamp stampOf(const QString &path)
     return stamp;
 }
 
-// One application as stored, with its XML once it has been written or needs writing.
+// Where an application's XML stands: a part of the bytes last read or written, shared by all
+// applications of the file (one copy of the file, not one per application), or its own bytes
+// once it has been formatted afresh.
+struct Source
+{
+    QByteArray bytes;
+    qsizetype from = 0;
+    qsizetype size = 0;
+    // The file read, mapped for as long as an application's XML is a part of it (bytes then
+    // only point into the mapping).
+    std::shared_ptr<QFile> mapping;
+
+    bool isEmpty() const { return size == 0; }
+    void clear() { *this = Source(); }
+    QByteArrayView view() const { return QByteArrayView(bytes.constData() + from, size); }
+};
+
+// What a list of the applications reads of each one: every field but what is uploaded, where
+// only the photographs' names are kept (the store deletes photographs by them). The rest of the
+// text is read and checked all the same, so a damaged file is found as before.
+const PropertyList::Keep &listedFields()
+{
+    static const PropertyList::Keep keep = [] {
+        PropertyList::Keep photo;
+        photo.keys.push_back({"filePath", {}});
+        photo.others = false;
+        PropertyList::Keep submitted;
+        submitted.keys.push_back({"merPhotoList", photo});
+        submitted.others = false;
+        PropertyList::Keep application;
+        application.keys.push_back({"submitDict", submitted});
+        return application;
+    }();
+    return keep;
+}
+
+// One application as stored, with its XML once it has been read, written or formatted. Read for
+// a list, map holds only the listed fields until wholeMap() reads the rest from the XML; a change
+// takes the whole record first and clears the XML, so that the element is formatted afresh.
 struct Element
 {
     QVariantMap map;
-    QByteArray xml; // empty until made
+    Source xml; // empty until made
+    bool whole = true;
 };
+
+// The element's whole record, read from its XML where only the listed fields were read.
+bool wholeMap(Element &element, QString *error = nullptr)
+{
+    if (element.whole)
+        return true;
+    const PropertyList::ReadResult read = PropertyList::fromXml(element.xml.view());
+    if (!read.ok() || read.value.typeId() != QMetaType::QVariantMap) {
+        if (error)
+            *error = read.errorText;
+        return false;
+    }
+    element.map = read.value.toMap();
+    element.whole = true;
+    return true;
+}
 
 // The record id an element is found by; empty when it has no text one.
 QString idOf(const Element &element)
@@ -87,7 +142,7 @@ struct Snapshot
         return -1;
     }
 
-    // Every photograph an application names.
+    // Every photograph an application names (the listed fields hold them).
     QSet<QString> namedPhotos() const
     {
         QSet<QString> names;
@@ -158,11 +213,18 @@ bool format(Snapshot &snapshot, QByteArray *out, QString *error)
     qsizetype size = 0;
     for (Element &element : snapshot.elements) {
         if (element.xml.isEmpty()) {
-            element.xml = fragment(element.map, error);
-            if (element.xml.isEmpty())
+            // A record read for a list holds too little to be written: writing it would lose what
+            // was uploaded. A change always takes the whole record first.
+            if (!element.whole) {
+                *error = QStringLiteral("an application changed without its whole record");
                 return false;
+            }
+            const QByteArray xml = fragment(element.map, error);
+            if (xml.isEmpty())
+                return false;
+            element.xml = Source {xml, 0, xml.size(), {}};
         }
-        size += element.xml.size();
+        size += element.xml.size;
     }
     QByteArray pending;
     if (!snapshot.pending.isEmpty()) {
@@ -176,7 +238,7 @@ bool format(Snapshot &snapshot, QByteArray *out, QString *error)
     out->reserve(head.size() + size + pending.size() + tail.size());
     out->append(head);
     for (const Element &element : std::as_const(snapshot.elements))
-        out->append(element.xml);
+        out->append(element.xml.view());
     out->append(pending);
     out->append(tail);
     return true;
@@ -187,6 +249,13 @@ bool writeSnapshot(const QString &path, Snapshot &snapshot, QString *error)
     QByteArray bytes;
     if (!format(snapshot, &bytes, error) || !AtomicFile::write(path, bytes, error, OwnerOnly))
         return false;
+    // From now on the elements' XML is a part of what was written: one copy of the file.
+    qsizetype at = documentHead().size();
+    for (Element &element : snapshot.elements) {
+        const qsizetype size = element.xml.size;
+        element.xml = Source {bytes, at, size, {}};
+        at += size;
+    }
     snapshot.stamp = stampOf(path);
     snapshots().insert(path, snapshot);
     return true;
@@ -200,13 +269,18 @@ bool deletable(const QString &name)
 }
 
 // Deletes the photographs waiting in snapshot.pending that no application names, and writes the
-// file again without the ones gone. What cannot be deleted waits for the next start.
-void deletePending(const QString &path, Snapshot &snapshot)
+// file again without the ones gone. What cannot be deleted waits for the next start. named: the
+// names the applications hold, where the caller has them already.
+void deletePending(const QString &path, Snapshot &snapshot, const QSet<QString> *named = nullptr)
 {
-    const QSet<QString> named = snapshot.namedPhotos();
+    std::optional<QSet<QString>> collected;
+    if (!named) {
+        collected = snapshot.namedPhotos();
+        named = &*collected;
+    }
     QStringList left;
     for (const QString &name : std::as_const(snapshot.pending)) {
-        if (named.contains(name) || !deletable(name))
+        if (named->contains(name) || !deletable(name))
             continue;
         const QString file = Paths::documentFile(name);
         if (QFileInfo::exists(file) && !QFile::remove(file)) {
@@ -223,78 +297,45 @@ void deletePending(const QString &path, Snapshot &snapshot)
                                      << "still lists deleted photographs, cleared at the next start:" << error;
 }
 
-// The file as a property list, with its bytes.
-PropertyList::ReadResult readFile(const QString &path, QByteArray *data)
+// The file's bytes; false (with the reason) when it cannot be read. The file is mapped rather
+// than copied where it can be: a copy of a large store into fresh memory costs more than its
+// parse. Every write replaces the file by a new one, so the mapped one never changes under us.
+bool readBytes(const QString &path, QByteArray *data, std::shared_ptr<QFile> *mapping, QString *error)
 {
-    PropertyList::ReadResult result;
-    result.status = PropertyList::Status::IoError;
-    QFile file(path);
+    auto file = std::make_shared<QFile>(path);
     if (QFileInfo(path).isDir()) {
-        result.errorText = QStringLiteral("%1 is a folder").arg(path);
-        return result;
+        *error = QStringLiteral("%1 is a folder").arg(path);
+        return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.errorText = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
-        return result;
+    if (!file->open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot open %1: %2").arg(path, file->errorString());
+        return false;
     }
-    *data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.errorText = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return result;
+    const qint64 size = file->size();
+    if (uchar *mapped = size > 0 ? file->map(0, size) : nullptr) {
+        *data = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
+        *mapping = std::move(file);
+        return true;
     }
-    return PropertyList::fromData(*data);
+    *data = file->readAll();
+    if (file->error() != QFileDevice::NoError) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, file->errorString());
+        return false;
+    }
+    return true;
 }
 
-// The XML of each element of the root array as it stands in data, so that a change after a start
-// need not format every application again. Only for XML of the plain kind the property-list
-// writer makes: no comments, no CDATA (where a tag could hide in text), every element a
-// dictionary, as many as the parse found. Anything else gives nothing, and the elements are
-// formatted afresh. Text never holds a bare "<" in such XML, so every "<" opens a tag.
-QList<QByteArray> elementSources(const QByteArray &data, qsizetype expected)
+// Where an application's XML stands in the file: its own lines, from the indentation before its
+// start tag to the line break after its end tag, so that the file written again looks the same.
+Source lineSource(const QByteArray &data, const std::shared_ptr<QFile> &mapping, const PropertyList::Span &span)
 {
-    if (!data.startsWith("<?xml") || data.contains("<!--") || data.contains("<![CDATA["))
-        return {};
-    QList<QByteArray> sources;
-    sources.reserve(expected);
-    int depth = 0;
-    qsizetype start = -1;
-    for (qsizetype open = data.indexOf('<'); open >= 0; open = data.indexOf('<', open + 1)) {
-        const qsizetype close = data.indexOf('>', open);
-        if (close < 0)
-            return {};
-        QByteArrayView tag(data.constData() + open + 1, close - open - 1);
-        if (tag.startsWith('?') || tag.startsWith('!'))
-            continue;
-        const bool closing = tag.startsWith('/');
-        const bool empty = tag.endsWith('/');
-        QByteArrayView name = tag.sliced(closing ? 1 : 0);
-        if (empty)
-            name.chop(1);
-        if (const qsizetype space = name.indexOf(' '); space >= 0)
-            name.truncate(space);
-        const bool container = name == "dict" || name == "array";
-        if (depth == 1 && !closing && name != "dict")
-            return {};
-        if (container && closing) {
-            if (--depth < 0)
-                return {};
-            if (depth == 1) {
-                sources << data.mid(start, close + 1 - start) + '\n';
-                start = -1;
-            }
-        } else if (container && empty) {
-            if (depth == 1)
-                sources << data.mid(open, close + 1 - open) + '\n';
-        } else if (container) {
-            if (depth == 1)
-                start = open;
-            ++depth;
-        }
-        open = close;
-    }
-    if (depth != 0 || sources.size() != expected)
-        return {};
-    return sources;
+    qsizetype from = span.from;
+    while (from > 0 && (data.at(from - 1) == ' ' || data.at(from - 1) == '\t'))
+        --from;
+    qsizetype to = span.to;
+    if (to < data.size() && data.at(to) == '\n')
+        ++to;
+    return Source {data, from, to - from, mapping};
 }
 
 StoreResult failure(StoreError error, const QString &detail)
@@ -314,9 +355,15 @@ void notify(const QStringList &recordIds)
             Q_EMIT store->changed(recordIds);
 }
 
+// How much of each application a read keeps.
+enum class Depth {
+    Whole, // every field
+    Listed, // listedFields(), the rest read from the XML when it is needed
+};
+
 // The current version of the file: what was last read or written when the file is still that one,
 // otherwise read afresh. The first read of a process deletes what an interrupted change left.
-StoreResult readSnapshot(const QString &path, Snapshot *out)
+StoreResult readSnapshot(const QString &path, Snapshot *out, Depth depth = Depth::Listed)
 {
     const FileStamp stamp = stampOf(path);
     const auto cached = snapshots().constFind(path);
@@ -329,19 +376,28 @@ StoreResult readSnapshot(const QString &path, Snapshot *out)
     // A missing file is an empty store.
     if (stamp.exists) {
         QByteArray data;
-        const PropertyList::ReadResult read = readFile(path, &data);
-        QString problem;
-        if (read.status == PropertyList::Status::IoError) {
-            qCWarning(lcStore).noquote() << ApplicationStore::FileName << "cannot be read and stays as it is:" << read.errorText;
-            return failure(StoreError::Unreadable, read.errorText);
+        std::shared_ptr<QFile> mapping;
+        QString unreadable;
+        if (!readBytes(path, &data, &mapping, &unreadable)) {
+            qCWarning(lcStore).noquote() << ApplicationStore::FileName << "cannot be read and stays as it is:" << unreadable;
+            return failure(StoreError::Unreadable, unreadable);
         }
-        if (read.status == PropertyList::Status::Corrupt)
+        // The store writes XML, parsed here in one pass with where each application stands; a
+        // binary file (another writer's) is read whole and formatted afresh at its first change.
+        QList<PropertyList::Span> spans;
+        const bool binary = data.startsWith("bplist00");
+        const bool listed = depth == Depth::Listed && !binary;
+        const PropertyList::ReadResult read = binary
+            ? PropertyList::fromData(data)
+            : PropertyList::fromXml(data, listed ? &listedFields() : nullptr, &spans);
+        QString problem;
+        if (read.status != PropertyList::Status::Ok)
             problem = read.errorText;
-        else if (read.status == PropertyList::Status::Ok && read.value.typeId() != QMetaType::QVariantList)
+        else if (read.value.typeId() != QMetaType::QVariantList)
             problem = QStringLiteral("the root is no array");
-        if (read.ok() && problem.isEmpty()) {
+        if (problem.isEmpty()) {
             const QVariantList items = read.value.toList();
-            const QList<QByteArray> sources = elementSources(data, items.size());
+            snapshot.elements.reserve(items.size());
             for (qsizetype i = 0; i < items.size() && problem.isEmpty(); ++i) {
                 if (items.at(i).typeId() != QMetaType::QVariantMap) {
                     problem = QStringLiteral("element %1 is no dictionary").arg(i);
@@ -353,7 +409,8 @@ StoreResult readSnapshot(const QString &path, Snapshot *out)
                         if (name.typeId() == QMetaType::QString && !snapshot.pending.contains(name.toString()))
                             snapshot.pending << name.toString();
                 } else {
-                    snapshot.elements.append(Element {map, sources.value(i)});
+                    snapshot.elements.append(
+                        Element {map, binary ? Source() : lineSource(data, mapping, spans.at(i)), !listed});
                 }
             }
         }
@@ -514,6 +571,8 @@ QVariant storedJournal(const SubmissionRecord &record)
 // the text (4 stays 4), and neither 3 nor 4 while it has not.
 bool putJournal(Element &element, const SubmissionRecord &record, QString *error = nullptr)
 {
+    if (!wholeMap(element, error))
+        return false;
     if (record.stage == Stage::None) {
         element.map.remove(JournalKey);
     } else {
@@ -534,8 +593,10 @@ bool putJournal(Element &element, const SubmissionRecord &record, QString *error
     return true;
 }
 
-void setElementStatus(Element &element, TreatyStatus status)
+bool setElementStatus(Element &element, TreatyStatus status, QString *error)
 {
+    if (!wholeMap(element, error))
+        return false;
     SubmissionRecord journal = journalOf(element.map);
     if (status == TreatyStatus::PhotosNotUploaded || status == TreatyStatus::PhotosNotSynced) {
         if (!journal.textAccepted()) {
@@ -546,7 +607,7 @@ void setElementStatus(Element &element, TreatyStatus status)
         journal = SubmissionRecord();
     }
     element.map.insert(StatusKey, qlonglong(status));
-    putJournal(element, journal);
+    return putJournal(element, journal, error);
 }
 
 // One change: applied to the current version of the file, which is then written whole. Photographs
@@ -563,10 +624,13 @@ StoreResult modify(const Change &change)
     StoreResult result = change(snapshot, &doomed);
     if (!result.ok() || result.recordIds.isEmpty())
         return result;
+    // The names every application holds, collected once and only when a change drops photographs:
+    // with hundreds stored, collecting them costs as much as the write.
+    std::optional<QSet<QString>> named;
     if (!doomed.isEmpty()) {
-        const QSet<QString> named = snapshot.namedPhotos();
+        named = snapshot.namedPhotos();
         for (const QString &name : std::as_const(doomed))
-            if (!named.contains(name) && deletable(name) && !snapshot.pending.contains(name))
+            if (!named->contains(name) && deletable(name) && !snapshot.pending.contains(name))
                 snapshot.pending << name;
     }
     QString error;
@@ -575,7 +639,7 @@ StoreResult modify(const Change &change)
         return failure(StoreError::WriteFailed, error);
     }
     if (!snapshot.pending.isEmpty())
-        deletePending(path, snapshot);
+        deletePending(path, snapshot, named ? &*named : nullptr);
     notify(result.recordIds);
     return result;
 }
@@ -703,18 +767,55 @@ ApplicationStore::~ApplicationStore()
     instances().removeOne(this);
 }
 
-StoreContents ApplicationStore::load()
+namespace {
+
+// The stored applications, all of them (no ids) or those with the ids given; whole or with their
+// listed fields.
+StoreContents contentsOf(const std::optional<QStringList> &recordIds, Depth depth)
 {
     StoreContents contents;
     Snapshot snapshot;
-    contents.result = readSnapshot(filePath(), &snapshot);
+    contents.result = readSnapshot(ApplicationStore::filePath(), &snapshot, depth);
     if (!contents.result.ok())
         return contents;
-    contents.applications.reserve(snapshot.elements.size());
-    for (const Element &element : std::as_const(snapshot.elements))
+    contents.applications.reserve(recordIds ? recordIds->size() : snapshot.elements.size());
+    bool read = false;
+    for (Element &element : snapshot.elements) {
+        if (recordIds && !recordIds->contains(idOf(element)))
+            continue;
+        if (depth == Depth::Whole && !element.whole) {
+            QString error;
+            if (!wholeMap(element, &error)) {
+                contents.applications.clear();
+                contents.result = failure(StoreError::Unreadable, error);
+                return contents;
+            }
+            read = true;
+        }
         contents.applications.append(
             {TreatyInfo::fromDictionary(element.map), journalOf(element.map)});
+    }
+    // What was read whole stays read for the next one who asks, as long as the file is that one.
+    if (read && !recordIds)
+        snapshots().insert(ApplicationStore::filePath(), snapshot);
     return contents;
+}
+
+} // namespace
+
+StoreContents ApplicationStore::load()
+{
+    return contentsOf(std::nullopt, Depth::Whole);
+}
+
+StoreContents ApplicationStore::load(const QStringList &recordIds)
+{
+    return contentsOf(recordIds, Depth::Whole);
+}
+
+StoreContents ApplicationStore::list()
+{
+    return contentsOf(std::nullopt, Depth::Listed);
 }
 
 StoreResult ApplicationStore::append(const TreatyInfo &application)
@@ -785,7 +886,8 @@ StoreResult ApplicationStore::setStatus(const QStringList &recordIds, TreatyStat
         for (Element &element : snapshot.elements) {
             const QString id = idOf(element);
             if (!id.isEmpty() && recordIds.contains(id)) {
-                setElementStatus(element, status);
+                if (QString error; !setElementStatus(element, status, &error))
+                    return failure(StoreError::WriteFailed, error);
                 if (!result.recordIds.contains(id))
                     result.recordIds << id;
             }
@@ -832,6 +934,8 @@ StoreResult ApplicationStore::setTextInDoubt(const QStringList &recordIds, bool 
             const QString id = idOf(element);
             if (id.isEmpty() || !recordIds.contains(id))
                 continue;
+            if (QString error; !wholeMap(element, &error))
+                return failure(StoreError::Unreadable, error);
             SubmissionRecord journal = journalOf(element.map);
             QVariantMap submitDict;
             const bool placed = location.isValid() && RecordFields::asMap(element.map.value(QStringLiteral("submitDict")), &submitDict);
@@ -848,7 +952,8 @@ StoreResult ApplicationStore::setTextInDoubt(const QStringList &recordIds, bool 
                 journal = SubmissionRecord();
                 journal.stage = inDoubt ? Stage::Posting : Stage::None;
             }
-            putJournal(element, journal);
+            if (QString error; !putJournal(element, journal, &error))
+                return failure(StoreError::WriteFailed, error);
             result.recordIds << id;
         }
         return result;
@@ -865,12 +970,14 @@ StoreResult ApplicationStore::settleTexts(const QStringList &posted, const QStri
             if (id.isEmpty() || result.recordIds.contains(id))
                 continue;
             if (namedStatus && named.contains(id)) {
-                setElementStatus(element, *namedStatus);
+                if (QString error; !setElementStatus(element, *namedStatus, &error))
+                    return failure(StoreError::WriteFailed, error);
             } else if (posted.contains(id)) {
                 const SubmissionRecord journal = journalOf(element.map);
                 if (journal.stage != Stage::Posting)
                     continue;
-                putJournal(element, SubmissionRecord());
+                if (QString error; !putJournal(element, SubmissionRecord(), &error))
+                    return failure(StoreError::WriteFailed, error);
             } else {
                 continue;
             }

@@ -113,6 +113,12 @@ public:
 
     // The stored applications; none when the file is missing.
     StoreContents load();
+    // Those of them with these ids, in list order.
+    StoreContents load(const QStringList &recordIds);
+    // All of them with what a list shows and the store's rules need: every field but submitDict,
+    // which holds only its photographs' "filePath"s. Quick and small with many thousands stored;
+    // load() gives the whole records.
+    StoreContents list();
 
     // A new application, at the end of the list, numbered one more than the largest number
     // stored (numbers of deleted applications are never given again while a larger one stands).

@@ -9,7 +9,9 @@ TreatyListModel::TreatyListModel(QObject *parent) : QAbstractListModel(parent), 
 
 StoreResult TreatyListModel::reload()
 {
-    StoreContents contents = m_store->load();
+    // The list's columns and ids only: with many thousands stored, the whole records would take
+    // seconds and hundreds of megabytes for texts nobody sees here.
+    StoreContents contents = m_store->list();
     beginResetModel();
     m_list.clear();
     QSet<QString> stillThere;
@@ -85,8 +87,10 @@ QVariant TreatyListModel::data(const QModelIndex &index, int role) const
         return {};
     const TreatyInfo &info = m_list.at(index.row());
     switch (role) {
-    case TreatyRows::RecordRole:
-        return info.toDictionary();
+    case TreatyRows::RecordRole: {
+        const StoreContents whole = m_store->load({info.id()});
+        return whole.applications.isEmpty() ? info.toDictionary() : whole.applications.first().info.toDictionary();
+    }
     case TreatyRows::CheckedRole:
         return isChecked(index.row());
     case Qt::DisplayRole:

@@ -41,8 +41,10 @@ public:
     // is empty when the file could not be read (a missing file is an empty store, no failure).
     StoreResult reload();
 
+    // The rows' records with what the list shows of them (see ApplicationStore::list(): what is
+    // uploaded holds only the photographs' names); RecordRole gives a row's whole record.
     const QList<TreatyInfo> &list() const { return m_list; }
-    // The record of a row; an empty one outside the list.
+    // The record of a row, as list() holds it; an empty one outside the list.
     TreatyInfo record(int row) const { return m_list.value(row); }
 
     bool isChecked(int row) const;

@@ -100,12 +100,10 @@ QLabel *textLabel(const QString &name, QWidget *parent, const QColor &color, int
 RowTable *nodeTable(Kind kind, const QString &name, TouchScrollArea *scroll, RowsModel *model)
 {
     auto *content = new QWidget;
-    auto *table = new RowTable(ScheduleTableViewCell::headerColumns(kind), content,
-                               ScheduleTableViewCell::headerHeight(kind));
+    auto *table = new RowTable(content, ScheduleTableViewCell::headerHeight(kind));
     table->setObjectName(name);
-    table->setLayoutWidth(ScheduleTableViewCell::layoutWidth(kind));
     table->setModel(model);
-    table->setItemDelegate(new ScheduleTableViewCell(kind, table));
+    table->setRowPainter(new ScheduleTableViewCell(kind, table));
     scroll->setWidget(content);
     return table;
 }

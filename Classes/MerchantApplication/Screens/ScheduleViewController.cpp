@@ -52,15 +52,13 @@ void ScheduleViewController::viewDidLoad()
     setRightBarButtons({searchButton});
 
     const ScheduleTableViewCell::Kind kind = ScheduleTableViewCell::Kind::Merchant;
-    m_tableView = new RowTable(ScheduleTableViewCell::headerColumns(kind), this,
-                               ScheduleTableViewCell::headerHeight(kind));
+    m_tableView = new RowTable(this, ScheduleTableViewCell::headerHeight(kind));
     m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setLayoutWidth(ScheduleTableViewCell::layoutWidth(kind));
     m_model = new RemoteListModel(QString(), QString(), this);
     m_model->setRowsReader(&ScheduleAnswers::merchantRows);
     m_tableView->setModel(m_model);
     connect(m_model, &RemoteListModel::finished, this, &ScheduleViewController::merchantsReceived);
-    m_tableView->setItemDelegate(new ScheduleTableViewCell(kind, m_tableView));
+    m_tableView->setRowPainter(new ScheduleTableViewCell(kind, m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this,
             [this](int row, const QPoint &) { rowTapped(row); });
 

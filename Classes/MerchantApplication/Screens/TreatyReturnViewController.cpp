@@ -71,9 +71,8 @@ void TreatyReturnViewController::viewDidLoad()
 
     m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     auto *content = new QWidget;
-    m_tableView = new RowTable(TreatyTableViewCell::headerColumns(true), content, TreatyTableViewCell::HeaderHeight);
+    m_tableView = new RowTable(content, TreatyTableViewCell::HeaderHeight);
     m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setLayoutWidth(TreatyTableViewCell::LayoutWidth);
     // A tapped row opens or ticks something; it does not stay highlighted.
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_model = new TreatyReturnListModel(this);
@@ -83,9 +82,7 @@ void TreatyReturnViewController::viewDidLoad()
         if (result.succeeded())
             m_bar->setSelectAll(false);
     });
-    auto *cell = new TreatyTableViewCell(m_tableView);
-    cell->setShowsReason(true);
-    m_tableView->setItemDelegate(cell);
+    m_tableView->setRowPainter(new TreatyTableViewCell(true, m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TreatyReturnViewController::rowTapped);
     m_backScrollView->setWidget(content);
     layoutViews();

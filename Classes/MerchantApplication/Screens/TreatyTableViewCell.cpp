@@ -3,78 +3,60 @@
 #include "RowLook.h"
 #include "TreatyListModel.h"
 
-#include <QPainter>
-
 namespace {
-
-struct PartLook
-{
-    int x;
-    int width;
-    int lines; // how many lines the text may take before it is cut
-    int role;
-};
-
-// Names and times wrap; the contact, status and reason stay on one line as short texts do.
-constexpr PartLook Parts[] = {
-    {0, 50, 0, TreatyRows::CheckedRole},   {50, 100, 2, TreatyRows::NameRole},
-    {150, 150, 2, TreatyRows::TimeRole},   {300, 100, 1, TreatyRows::ContentRole},
-    // The reason takes the status's column: a wider one would run under the contact's.
-    {400, 100, 1, TreatyRows::StatusRole}, {400, 100, 2, TreatyRows::ReasonRole},
-};
 
 constexpr int BoxSize = 30;
 
-} // namespace
-
-TreatyTableViewCell::TreatyTableViewCell(QObject *parent) : QStyledItemDelegate(parent)
+// The columns: names, times and reasons wrap; the contact and the status stay on one line as short
+// texts do. The last ends 10 points before the row does, off the screen's edge.
+QList<RowPainter::Column> columnsOf(bool showsReason)
 {
+    return {{QString(), QString(), 0, 50, 1},
+            {QStringLiteral("商户名称"), QString(), 50, 110, 2},
+            {QStringLiteral("采集时间"), QString(), 160, 130, 2},
+            {QStringLiteral("联系人"), QString(), 290, 90, 1},
+            showsReason ? RowPainter::Column {QStringLiteral("退回原因"), QString(), 380, 110, 2}
+                        : RowPainter::Column {QStringLiteral("状态"), QString(), 380, 110, 1}};
 }
 
-QRect TreatyTableViewCell::frame(Part part, int rowWidth)
+} // namespace
+
+TreatyTableViewCell::TreatyTableViewCell(bool showsReason, QObject *parent)
+    : RowPainter(columnsOf(showsReason), LayoutWidth, RowHeight, parent), m_showsReason(showsReason)
 {
-    if (part == CheckBtn) {
-        // The box keeps its size; it sits in the middle of its column.
-        QRect box(0, 0, BoxSize, BoxSize);
-        box.moveCenter(checkBtnFrame(rowWidth).center());
-        return box;
-    }
-    return RowTable::scaledColumn(Parts[part].x, Parts[part].width, double(rowWidth) / LayoutWidth, RowHeight);
 }
 
 QRect TreatyTableViewCell::checkBtnFrame(int rowWidth)
 {
-    return RowTable::scaledColumn(0, Parts[CheckBtn].width, double(rowWidth) / LayoutWidth, RowHeight);
+    return columnFrame(columnsOf(false).at(CheckBtn), LayoutWidth, rowWidth, RowHeight);
 }
 
-QList<RowTable::HeaderColumn> TreatyTableViewCell::headerColumns(bool showsReason)
+QRect TreatyTableViewCell::frame(Part part, int rowWidth)
 {
-    QList<RowTable::HeaderColumn> columns {{QStringLiteral("商户名称"), 50, 100},
-                                           {QStringLiteral("采集时间"), 150, 150},
-                                           {QStringLiteral("联系人"), 300, 100}};
-    if (showsReason)
-        columns << RowTable::HeaderColumn {QStringLiteral("退回原因"), 400, 100};
-    else
-        columns << RowTable::HeaderColumn {QStringLiteral("状态"), 400, 100};
-    return columns;
+    // Both lists place their columns alike; only the last one's title and text differ.
+    const QRect column = columnFrame(columnsOf(false).at(part), LayoutWidth, rowWidth, RowHeight);
+    if (part == CheckBtn) {
+        // The box keeps its size; it sits in the middle of its column.
+        QRect box(0, 0, BoxSize, BoxSize);
+        box.moveCenter(column.center());
+        return box;
+    }
+    return column;
 }
 
-void TreatyTableViewCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+RowPainter::Shown TreatyTableViewCell::shown(const QModelIndex &index, int column) const
 {
-    painter->save();
-    RowLook::paintRow(painter, option);
-    const QPoint origin = option.rect.topLeft();
-    const int width = option.rect.width();
-    RowLook::drawCheckBox(painter, frame(CheckBtn, width).translated(origin),
+    static constexpr int Roles[] = {TreatyRows::CheckedRole, TreatyRows::NameRole, TreatyRows::TimeRole,
+                                    TreatyRows::ContentRole, TreatyRows::StatusRole};
+    if (column == CheckBtn)
+        return {};
+    const int role = column == StatusLabel && m_showsReason ? int(TreatyRows::ReasonRole) : Roles[column];
+    return {index.data(role).toString(), columns().at(column).maxLines};
+}
+
+void TreatyTableViewCell::paintMore(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    RowLook::drawCheckBox(painter, frame(CheckBtn, option.rect.width()).translated(option.rect.topLeft()),
                           index.data(TreatyRows::CheckedRole).toBool());
-    const Part last = m_showsReason ? ReasonTextView : StatusLabel;
-    for (Part part : {NameLabel, TimeLabel, ContentLabel, last})
-        RowLook::drawLines(painter, frame(part, width).translated(origin), index.data(Parts[part].role).toString(),
-                           Parts[part].lines);
-    painter->restore();
-}
-
-QSize TreatyTableViewCell::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
-{
-    return QSize(0, RowHeight);
 }

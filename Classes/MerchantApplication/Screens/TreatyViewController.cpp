@@ -83,11 +83,10 @@ void TreatyViewController::viewDidLoad()
     setRightBarButtons({addButton, submitButton, removeButton});
 
     m_model = new TreatyListModel(this);
-    m_tableView = new RowTable(TreatyTableViewCell::headerColumns(), this, TreatyTableViewCell::HeaderHeight);
+    m_tableView = new RowTable(this, TreatyTableViewCell::HeaderHeight);
     m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setLayoutWidth(TreatyTableViewCell::LayoutWidth);
     m_tableView->setModel(m_model);
-    m_tableView->setItemDelegate(new TreatyTableViewCell(m_tableView));
+    m_tableView->setRowPainter(new TreatyTableViewCell(false, m_tableView));
     // A tick is what marks a row here; a selection grey would look like a second kind of mark.
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TreatyViewController::rowTapped);

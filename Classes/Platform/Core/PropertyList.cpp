@@ -308,67 +308,6 @@ bool fromNode(plist_t node, QVariant *out, QString *errorText)
     }
 }
 
-// libplist, and the conversion below, go down nested arrays and dictionaries by recursion: a
-// file nested tens of thousands of levels deep would overflow the stack before it could be kept
-// aside. The nesting is therefore measured on the raw bytes first, without recursion.
-
-bool startsWith(const char *p, const char *end, const char *text)
-{
-    const std::size_t n = std::strlen(text);
-    return std::size_t(end - p) >= n && std::memcmp(p, text, n) == 0;
-}
-
-// The position after the first `text` at or after p, or end.
-const char *after(const char *p, const char *end, const char *text)
-{
-    const std::size_t n = std::strlen(text);
-    for (; std::size_t(end - p) >= n; ++p)
-        if (std::memcmp(p, text, n) == 0)
-            return p + n;
-    return end;
-}
-
-// The deepest nesting of <array> and <dict> in an XML property list; stops counting past limit.
-int xmlDepth(const QByteArray &data, int limit)
-{
-    const char *p = data.constData();
-    const char *const end = p + data.size();
-    int depth = 0;
-    int deepest = 0;
-    while ((p = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p))))) {
-        if (startsWith(p, end, "<!--")) {
-            p = after(p, end, "-->");
-            continue;
-        }
-        if (startsWith(p, end, "<![CDATA[")) {
-            p = after(p, end, "]]>");
-            continue;
-        }
-        const char *close = static_cast<const char *>(std::memchr(p, '>', std::size_t(end - p)));
-        if (!close)
-            break;
-        const bool closing = p + 1 < close && p[1] == '/';
-        const char *name = p + (closing ? 2 : 1);
-        const char *nameEnd = name;
-        while (nameEnd < close && std::isalpha(static_cast<unsigned char>(*nameEnd)))
-            ++nameEnd;
-        const QByteArrayView tag(name, nameEnd - name);
-        const bool container = tag == "array" || tag == "dict";
-        const bool empty = close[-1] == '/';
-        if (container && closing) {
-            depth = std::max(0, depth - 1);
-        } else if (container) {
-            deepest = std::max(deepest, depth + 1);
-            if (!empty)
-                ++depth;
-            if (deepest > limit)
-                return deepest;
-        }
-        p = close + 1;
-    }
-    return deepest;
-}
-
 // A binary property list ("bplist00"): a table of objects, where arrays, sets and dictionaries
 // refer to other objects by index, and a trailer that names the top object.
 class BinaryShape
@@ -549,15 +488,15 @@ ReadResult fromData(const QByteArray &data)
         result.errorText = QStringLiteral("file too large");
         return result;
     }
+    if (!data.startsWith("bplist00"))
+        return fromXml(data);
+    // libplist, and the conversion below, go down nested arrays and dictionaries by recursion: a
+    // file nested tens of thousands of levels deep would overflow the stack before it could be
+    // kept aside. The nesting is therefore measured on the raw bytes first, without recursion.
     QString shape;
-    if (data.startsWith("bplist00")) {
-        BinaryShape binary(data);
-        if (!binary.check(MaxDepth, MaxBinaryValues, &shape)) {
-            result.errorText = shape;
-            return result;
-        }
-    } else if (xmlDepth(data, MaxDepth) > MaxDepth) {
-        result.errorText = QStringLiteral("nested deeper than %1 levels").arg(MaxDepth);
+    BinaryShape binary(data);
+    if (!binary.check(MaxDepth, MaxBinaryValues, &shape)) {
+        result.errorText = shape;
         return result;
     }
     plist_t root = nullptr;

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <utility>
+#include <vector>
 
 // Property-list files (user defaults, "TreatyInfo.plist", "Taskidinfo.plist") as QVariant trees.
 //
@@ -40,6 +45,28 @@ struct ReadResult
 ReadResult read(const QString &path);
 // Parses a property list held in memory (XML or binary). Empty or unparsable data is Corrupt.
 ReadResult fromData(const QByteArray &data);
+
+// What a read keeps of the dictionaries it meets: the keys named, each with what to keep of its
+// value, and the other keys whole or not at all; arrays hand it on to their items. No keys named
+// and others kept: the value whole. What is not kept is still read and checked: a reader that
+// needs a few fields of many records builds no more, and a damaged file is still found.
+struct Keep
+{
+    std::vector<std::pair<QByteArray, Keep>> keys;
+    bool others = true;
+};
+
+// Where an item of the root array stands in the text read: from the "<" of its start tag to just
+// past its end tag.
+struct Span
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+
+// Parses the XML form: a whole document, or a lone value such as one item a Span gives.
+// rootItems, when given, receives where each item of a root array stands.
+ReadResult fromXml(QByteArrayView data, const Keep *keep = nullptr, QList<Span> *rootItems = nullptr);
 
 // Writes the whole file atomically: a crash, a full disk or a folder we may not write to leave the
 // previous file as it was. Fails (and writes nothing) when the value holds something a property

@@ -29,6 +29,17 @@ QLabel *cellLabel(QWidget *parent, const char *name)
 
 } // namespace
 
+const QList<RowPainter::Column> &DIYDeviceTableViewCell::columns()
+{
+    // The serial number ends where the operation field begins.
+    static const QList<RowPainter::Column> columns = {{QStringLiteral("终端编号"), QString(), 10, 100},
+                                                      {QStringLiteral("部件类型"), QString(), 130, 100},
+                                                      {QStringLiteral("部件型号"), QString(), 240, 100},
+                                                      {QStringLiteral("序列号"), QString(), 340, 140},
+                                                      {QStringLiteral("操作"), QString(), 480, 120}};
+    return columns;
+}
+
 DIYDeviceTableViewCell *DIYDeviceTableViewCell::cellWithTableView(DeviceTableView *table)
 {
     if (DIYDeviceTableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("Device")))
@@ -45,15 +56,14 @@ DIYDeviceTableViewCell::DIYDeviceTableViewCell(QWidget *parent)
       m_operateSelectField(new DIYSelectField(this))
 {
     resize(DeviceTableView::MinimumWidth, Height);
-    TaskPages::place(m_terminalNoLabel, QRectF(10, 21.5, 100, 15));
-    TaskPages::place(m_deviceTypeLabel, QRectF(130, 21.5, 100, 15));
-    TaskPages::place(m_deviceModelLabel, QRectF(240, 21.5, 100, 15));
-    // Ends where the operation field begins, centred under its column title.
-    TaskPages::place(m_serialNoLabel, QRectF(340, 21.5, 140, 15));
+    const QList<RowPainter::Column> &place = columns();
+    QLabel *const labels[] = {m_terminalNoLabel, m_deviceTypeLabel, m_deviceModelLabel, m_serialNoLabel};
+    for (int i = 0; i < 4; ++i)
+        TaskPages::place(labels[i], QRectF(place.at(i).x, 21.5, place.at(i).width, 15));
 
     m_operateSelectField->setObjectName(QStringLiteral("operateSelectField"));
     // Wide enough for the longest operation, "归还并撤销", beside the arrow.
-    m_operateSelectField->setFrame(TaskPages::placedRect(QRectF(480, 11.5, 120, 35)));
+    m_operateSelectField->setFrame(TaskPages::placedRect(QRectF(place.at(4).x, 11.5, place.at(4).width, 35)));
     QFont font = m_operateSelectField->titleLabel()->font();
     font.setPixelSize(12);
     m_operateSelectField->titleLabel()->setFont(font);

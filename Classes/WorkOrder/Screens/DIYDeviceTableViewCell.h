@@ -1,5 +1,8 @@
 #pragma once
 
+#include "RowPainter.h"
+
+#include <QList>
 #include <QWidget>
 
 class DeviceTableView;
@@ -31,6 +34,10 @@ public:
     void setSelected(bool selected);
 
     static constexpr int Height = 58;
+
+    // The columns of the cell, the header's titles over them: terminal number, type, model,
+    // serial number and the operation field, as the table's header places them too.
+    static const QList<RowPainter::Column> &columns();
 
 Q_SIGNALS:
     // The row was touched outside its operation field.

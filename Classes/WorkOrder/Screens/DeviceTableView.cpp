@@ -44,12 +44,7 @@ DeviceTableView::DeviceTableView(QWidget *parent)
     TouchScroll::enable(this);
 
     m_header->setObjectName(QStringLiteral("headerView"));
-    const RowTable::HeaderColumn columns[] = {{QStringLiteral("终端编号"), 10, 100},
-                                              {QStringLiteral("部件类型"), 130, 100},
-                                              {QStringLiteral("部件型号"), 240, 100},
-                                              {QStringLiteral("序列号"), 360, 100},
-                                              {QStringLiteral("操作"), 480, 120}};
-    for (const RowTable::HeaderColumn &column : columns)
+    for (const RowPainter::Column &column : DIYDeviceTableViewCell::columns())
         RowTable::headerTitle(column.title, m_header)->setGeometry(column.x, 0, column.width, HeaderHeight);
     setViewportMargins(0, HeaderHeight, 0, 0);
 }

@@ -129,7 +129,7 @@ void MyTaskDetailViewController::bulidView()
 
     const QList<TaskInfo::DetailField> &fields = TaskInfo::detailFields();
     for (int i = 0; i < fields.size(); ++i) {
-        QLabel *label = DetailCard::label(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
+        QLabel *label = DetailCard::captionLabel(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
         label->setObjectName(QStringLiteral("label%1").arg(i));
         m_labels << label;
         m_valueViews << DetailCard::valueView(QStringLiteral("valueView%1").arg(100 + i), m_fieldsContent);
@@ -202,13 +202,16 @@ void MyTaskDetailViewController::layoutFields()
     m_backScrollView->setGeometry(0, TabletLayout::placedY(66), w, h - (m_hasButtonRow ? 141 : 66));
 
     const Units k = units();
+    const DetailCard card = DetailCard::forCard(h, k.s);
     for (int i = 0; i < FieldCount; ++i) {
-        const double labelY = (k.u + 5) * i + (k.r + 3) * i + 20;
-        const double valueY = (k.u + 5) * i + (k.r + 3) * (i + 1) + 20;
-        m_labels.at(i)->setGeometry(15, qRound(labelY), 150, qRound(k.r));
-        const bool calls = callRow(i);
-        const double valueHeight = i == FieldCount - 1 ? 3 * k.u : k.u;
-        m_valueViews.at(i)->setGeometry(15, qRound(valueY), k.s - (calls ? 80 : 30), qRound(valueHeight));
+        m_labels.at(i)->setGeometry(card.caption(i).toRect());
+        // A row with a call button leaves it room; the last value (the remarks) is three rows high.
+        QRectF value = card.field(i);
+        if (callRow(i))
+            value.setWidth(value.width() - 50);
+        if (i == FieldCount - 1)
+            value.setHeight(3 * card.fieldHeight());
+        m_valueViews.at(i)->setGeometry(value.toRect());
     }
     for (int c = 0; c < m_callButtons.size(); ++c) {
         const int row = CallRows[c].row;

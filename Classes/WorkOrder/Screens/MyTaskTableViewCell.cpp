@@ -3,13 +3,18 @@
 #include "RowLook.h"
 #include "TaskInfo.h"
 
-#include <QPainter>
-
 namespace {
 
-constexpr RowLook::Column Columns[MyTaskTableViewCell::LabelCount] = {
-    {"merchantName", 10, 100},   {"taskTypeName", 135, 100}, {"contactPerson", 235, 80}, {"contactMobile", 320, 100},
-    {"submerAddress", 425, 150}, {"statusInfo", 595, 75},    {"startDate", 675, 100},
+// How many lines each text takes is decided by its length (shown); the last column ends 15 points
+// before the row does, off the screen's edge.
+const QList<RowPainter::Column> Columns = {
+    {QStringLiteral("商户名称"), QStringLiteral("merchantName"), 10, 110, 2},
+    {QStringLiteral("类型"), QStringLiteral("taskTypeName"), 120, 100, 2},
+    {QStringLiteral("联系人"), QStringLiteral("contactPerson"), 220, 85, 2},
+    {QStringLiteral("联系电话"), QStringLiteral("contactMobile"), 305, 110, 1},
+    {QStringLiteral("分店地址"), QStringLiteral("submerAddress"), 415, 165, 3},
+    {QStringLiteral("状态"), QStringLiteral("statusInfo"), 580, 75, 1},
+    {QStringLiteral("派工时间"), QStringLiteral("startDate"), 655, 110, 2},
 };
 
 bool isJsonNull(const QVariant &value)
@@ -19,19 +24,18 @@ bool isJsonNull(const QVariant &value)
 
 } // namespace
 
-MyTaskTableViewCell::MyTaskTableViewCell(QObject *parent) : QStyledItemDelegate(parent)
+MyTaskTableViewCell::MyTaskTableViewCell(QObject *parent) : RowPainter(Columns, LayoutWidth, RowHeight, parent)
 {
 }
 
-QRect MyTaskTableViewCell::labelFrame(Label label)
+QRect MyTaskTableViewCell::labelFrame(Label label, int rowWidth)
 {
-    const RowLook::Column &column = Columns[label];
-    return QRect(column.x, 0, column.width, RowHeight);
+    return columnFrame(Columns.at(label), LayoutWidth, rowWidth, RowHeight);
 }
 
 MyTaskTableViewCell::Shown MyTaskTableViewCell::shown(const QVariantMap &row, Label label)
 {
-    const QVariant value = row.value(QLatin1String(Columns[label].key));
+    const QVariant value = row.value(Columns.at(label).key);
     Shown out;
     out.text = TaskInfo::text(value);
     const int count = RowLook::characterCount(out.text);
@@ -67,19 +71,7 @@ MyTaskTableViewCell::Shown MyTaskTableViewCell::shown(const QVariantMap &row, La
     return out;
 }
 
-void MyTaskTableViewCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+RowPainter::Shown MyTaskTableViewCell::shown(const QModelIndex &index, int column) const
 {
-    painter->save();
-    RowLook::paintRow(painter, option);
-    const QVariantMap row = index.data(Qt::UserRole).toMap();
-    for (int label = 0; label < LabelCount; ++label) {
-        const Shown text = shown(row, Label(label));
-        RowLook::drawLines(painter, labelFrame(Label(label)).translated(option.rect.topLeft()), text.text, text.lines);
-    }
-    painter->restore();
-}
-
-QSize MyTaskTableViewCell::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
-{
-    return QSize(Columns[Time].x + Columns[Time].width, RowHeight);
+    return shown(index.data(Qt::UserRole).toMap(), Label(column));
 }

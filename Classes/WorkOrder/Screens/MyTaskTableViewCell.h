@@ -1,38 +1,32 @@
 #pragma once
 
 #include "MyTaskListModel.h"
+#include "RowPainter.h"
 
-#include <QList>
 #include <QRect>
-#include <QStyledItemDelegate>
-#include <QVariantList>
 #include <QVariantMap>
 
 // One row of my work orders, 58 points high: seven texts centred in their columns, in the look
-// every record list shares (RowLook).
-class MyTaskTableViewCell : public QStyledItemDelegate
+// every record list shares (RowLook), the columns given for a row LayoutWidth wide and spread over
+// the list's width.
+class MyTaskTableViewCell : public RowPainter
 {
     Q_OBJECT
 
 public:
     static constexpr int RowHeight = 58;
+    static constexpr int LayoutWidth = 780;
 
     // The seven texts in column order.
     enum Label { MerchantName, Type, ContactPerson, PhoneNum, Address, State, Time, LabelCount };
 
-    struct Shown
-    {
-        QString text;
-        int lines = 1;
-    };
-
     explicit MyTaskTableViewCell(QObject *parent = nullptr);
 
-    // Where a label sits in its row, x and width as the list's columns have them.
-    static QRect labelFrame(Label label);
+    // Where a label sits in a row rowWidth wide.
+    static QRect labelFrame(Label label, int rowWidth = LayoutWidth);
     // The text a label shows for a row, and in how many lines at most.
     static Shown shown(const QVariantMap &row, Label label);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+protected:
+    Shown shown(const QModelIndex &index, int column) const override;
 };

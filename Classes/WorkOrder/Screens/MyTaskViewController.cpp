@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr int TableWidth = 800;
+// Narrower than this, the list scrolls sideways rather than squeezing its seven columns.
+constexpr int NarrowestTable = 600;
 
 } // namespace
 
@@ -80,20 +81,13 @@ void MyTaskViewController::buildLayout()
 
     m_listScrollView = new TouchScrollArea(this, QStringLiteral("listScrollView"));
     auto *listContent = new QWidget;
-    m_tableView = new RowTable({{QStringLiteral("商户名称"), 25, 80},
-                                {QStringLiteral("类型"), 145, 80},
-                                {QStringLiteral("联系人"), 235, 80},
-                                {QStringLiteral("联系电话"), 335, 80},
-                                {QStringLiteral("分店地址"), 445, 100},
-                                {QStringLiteral("状态"), 600, 60},
-                                {QStringLiteral("派工时间"), 680, 90}},
-                               listContent);
+    m_tableView = new RowTable(listContent);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_model = new MyTaskListModel(this);
     m_model->setRowsReader(&MyTaskListModel::rowsAsSent);
     m_tableView->setModel(m_model);
     connect(m_model, &RemoteListModel::finished, this, &MyTaskViewController::listAnswered);
-    m_tableView->setItemDelegate(new MyTaskTableViewCell(m_tableView));
+    m_tableView->setRowPainter(new MyTaskTableViewCell(m_tableView));
     connect(m_tableView, &QListView::clicked, this, [this](const QModelIndex &index) { rowTapped(index.row()); });
     m_listScrollView->setWidget(listContent);
     layoutViews();
@@ -113,8 +107,10 @@ void MyTaskViewController::layoutViews()
     m_line->setGeometry(0, placedY(116), w, 2);
     m_listScrollView->setGeometry(0, placedY(118), w, h - 118);
     const int listHeight = m_listScrollView->height();
-    m_listScrollView->widget()->resize(TableWidth, listHeight);
-    m_tableView->setGeometry(0, 0, TableWidth, listHeight);
+    // The columns spread over the screen's width, off its edge.
+    const int tableWidth = qMax(w, NarrowestTable);
+    m_listScrollView->widget()->resize(tableWidth, listHeight);
+    m_tableView->setGeometry(0, 0, tableWidth, listHeight);
 }
 
 void MyTaskViewController::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RemoteCall.h"
+#include "RowTable.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -68,7 +69,7 @@ private:
     SegmentedControl *m_segmented = nullptr;
     QWidget *m_line = nullptr;
     QScrollArea *m_listScrollView = nullptr;
-    QListView *m_tableView = nullptr;
+    RowTable *m_tableView = nullptr;
     QWidget *m_tableHeader = nullptr;
     // Only the answer to the latest query is shown: an older one that arrives late must not put
     // the rows of another state under the segment now selected.

@@ -60,7 +60,7 @@ void TaskDetailViewController::buildView()
     m_backScrollView->setWidget(m_fieldsContent);
     const QList<TaskInfo::DetailField> &fields = searchedFields();
     for (int i = 0; i < fields.size(); ++i) {
-        QLabel *label = DetailCard::label(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
+        QLabel *label = DetailCard::captionLabel(QString::fromUtf16(fields.at(i).label), m_fieldsContent);
         label->setObjectName(QStringLiteral("label%1").arg(i));
         m_labels << label;
         m_valueViews << DetailCard::valueView(QStringLiteral("valueView%1").arg(100 + i), m_fieldsContent);
@@ -85,17 +85,15 @@ void TaskDetailViewController::layoutView()
     m_backScrollView->setGeometry(0, placedY(68), w, h - 68 - (m_isTaskAccessable ? 75 : 0));
     m_getTaskBtn->setGeometry(15, placedY(h - 70), w - 30, 40);
 
-    const double labelHeight = (h - 68) / 14.0;
-    const double fieldHeight = (h - 68) / 12.0;
     const int s = m_backScrollView->width();
+    // The rows share the height below the bar and the receive button's strip.
+    const DetailCard card = DetailCard::forRows(h - 68, s);
     for (int i = 0; i < m_valueViews.size(); ++i) {
-        const double labelY = i * (fieldHeight + 5) + i * (labelHeight + 3) + 20;
-        const double fieldY = i * (fieldHeight + 5) + (i + 1) * (labelHeight + 3) + 20;
-        m_labels.at(i)->setGeometry(15, qRound(labelY), 150, qRound(labelHeight));
-        m_valueViews.at(i)->setGeometry(15, qRound(fieldY), s - 30, qRound(fieldHeight));
+        m_labels.at(i)->setGeometry(card.caption(i).toRect());
+        m_valueViews.at(i)->setGeometry(card.field(i).toRect());
     }
     const int n = int(m_valueViews.size());
-    m_fieldsContent->resize(s, qRound(n * (fieldHeight + 5) + n * (labelHeight + 3) + 25));
+    m_fieldsContent->resize(s, qRound(card.below(n, n) + 5));
 }
 
 void TaskDetailViewController::resizeEvent(QResizeEvent *event)

@@ -4,56 +4,45 @@
 #include "TaskInfo.h"
 #include "Theme.h"
 
-#include <QPainter>
-
 namespace {
 
-struct ColumnLook
-{
-    const char16_t *title;
-    const char *key; // empty: not a text of the row
-    int x;
-    int width;
-    int lines;
-};
-
-constexpr ColumnLook Columns[TaskReturnTableViewCell::ColumnCount] = {
-    {u"选择", "", 0, 44, 1},
-    {u"序号", "", 44, 36, 1},
-    {u"商户名称", "merchantName", 80, 120, 2},
-    {u"工单类型", "taskTypeName", 200, 62, 2},
-    {u"完成时限", "needEndDate", 262, 84, 2},
-    {u"分店地址", "submerAddress", 346, 140, 2},
-    {u"退回原因", "dmrejectReason", 486, 190, 2},
-    {u"操作", "", 676, 90, 1},
+// The last column ends 10 points before the row does, off the screen's edge.
+const QList<RowPainter::Column> Columns = {
+    {QStringLiteral("选择"), QString(), 0, 44, 1},
+    {QStringLiteral("序号"), QString(), 44, 36, 1},
+    {QStringLiteral("商户名称"), QStringLiteral("merchantName"), 80, 120, 2},
+    {QStringLiteral("工单类型"), QStringLiteral("taskTypeName"), 200, 62, 2},
+    {QStringLiteral("完成时限"), QStringLiteral("needEndDate"), 262, 84, 2},
+    {QStringLiteral("分店地址"), QStringLiteral("submerAddress"), 346, 140, 2},
+    {QStringLiteral("退回原因"), QStringLiteral("dmrejectReason"), 486, 190, 2},
+    {QStringLiteral("操作"), QString(), 676, 90, 1},
 };
 
 } // namespace
 
-TaskReturnTableViewCell::TaskReturnTableViewCell(QObject *parent) : QStyledItemDelegate(parent)
+TaskReturnTableViewCell::TaskReturnTableViewCell(QObject *parent) : RowPainter(Columns, LayoutWidth, RowHeight, parent)
 {
 }
 
-QRect TaskReturnTableViewCell::columnFrame(Column column)
+QRect TaskReturnTableViewCell::columnFrame(Column column, int rowWidth)
 {
-    const ColumnLook &look = Columns[column];
-    return QRect(look.x, 0, look.width, RowHeight);
+    return RowPainter::columnFrame(Columns.at(column), LayoutWidth, rowWidth, RowHeight);
 }
 
 QString TaskReturnTableViewCell::columnTitle(Column column)
 {
-    return QString::fromUtf16(Columns[column].title);
+    return Columns.at(column).title;
 }
 
-QRect TaskReturnTableViewCell::selectBtnFrame()
+QRect TaskReturnTableViewCell::selectBtnFrame(int rowWidth)
 {
     // A box of 25 points in the middle of its column: the whole column takes the tap.
-    return columnFrame(Select);
+    return columnFrame(Select, rowWidth);
 }
 
-QRect TaskReturnTableViewCell::doBtnFrame()
+QRect TaskReturnTableViewCell::doBtnFrame(int rowWidth)
 {
-    return QRect(Columns[Do].x + 5, 8, Columns[Do].width - 15, RowHeight - 16);
+    return columnFrame(Do, rowWidth).adjusted(5, 8, -10, -8);
 }
 
 QString TaskReturnTableViewCell::doBtnTitle(int state)
@@ -72,32 +61,26 @@ QString TaskReturnTableViewCell::shownText(const QVariantMap &row, int index, Co
 {
     if (column == Code)
         return QString::number(index + 1);
-    const char *key = Columns[column].key;
-    return *key ? TaskInfo::text(row, QLatin1String(key)) : QString();
+    const QString &key = Columns.at(column).key;
+    return key.isEmpty() ? QString() : TaskInfo::text(row, key);
 }
 
-void TaskReturnTableViewCell::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                    const QModelIndex &index) const
+RowPainter::Shown TaskReturnTableViewCell::shown(const QModelIndex &index, int column) const
 {
-    painter->save();
-    RowLook::paintRow(painter, option);
+    return {shownText(index.data(Qt::UserRole).toMap(), index.row(), Column(column)), Columns.at(column).maxLines};
+}
+
+void TaskReturnTableViewCell::paintMore(QPainter *painter, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
     const QPoint origin = option.rect.topLeft();
-    const QVariantMap row = index.data(Qt::UserRole).toMap();
-    for (int c = Code; c < Do; ++c)
-        RowLook::drawLines(painter, columnFrame(Column(c)).translated(origin), shownText(row, index.row(), Column(c)),
-                           Columns[c].lines);
+    const int width = option.rect.width();
     const int box = 25;
     QRect boxRect(0, 0, box, box);
-    boxRect.moveCenter(selectBtnFrame().center());
+    boxRect.moveCenter(selectBtnFrame(width).center());
     RowLook::drawCheckBox(painter, boxRect.translated(origin),
                           index.data(TaskReturnListModel::SelectRole).toInt() == 1);
-    const QString title = doBtnTitle(TaskInfo::state(row));
+    const QString title = doBtnTitle(TaskInfo::state(index.data(Qt::UserRole).toMap()));
     if (!title.isEmpty())
-        RowLook::drawButton(painter, doBtnFrame().translated(origin), title, Theme::ActionBlue);
-    painter->restore();
-}
-
-QSize TaskReturnTableViewCell::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
-{
-    return QSize(TableWidth, RowHeight);
+        RowLook::drawButton(painter, doBtnFrame(width).translated(origin), title, Theme::ActionBlue);
 }

@@ -73,13 +73,7 @@ void TaskReturnViewController::viewDidLoad()
 
     m_backScrollView = new TouchScrollArea(this, QStringLiteral("backScrollView"));
     auto *content = new QWidget;
-    QList<RowTable::HeaderColumn> columns;
-    for (int c = 0; c < TaskReturnTableViewCell::ColumnCount; ++c) {
-        const auto column = TaskReturnTableViewCell::Column(c);
-        const QRect frame = TaskReturnTableViewCell::columnFrame(column);
-        columns.append({TaskReturnTableViewCell::columnTitle(column), frame.x(), frame.width()});
-    }
-    m_tableView = new RowTable(columns, content, TaskReturnTableViewCell::RowHeight);
+    m_tableView = new RowTable(content, TaskReturnTableViewCell::RowHeight);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     // A tapped row opens or checks something; it does not stay highlighted.
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
@@ -90,7 +84,7 @@ void TaskReturnViewController::viewDidLoad()
         if (result.succeeded())
             m_bar->setSelectAll(false);
     });
-    m_tableView->setItemDelegate(new TaskReturnTableViewCell(m_tableView));
+    m_tableView->setRowPainter(new TaskReturnTableViewCell(m_tableView));
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TaskReturnViewController::rowTapped);
     m_backScrollView->setWidget(content);
     layoutViews();
@@ -100,10 +94,13 @@ void TaskReturnViewController::layoutViews()
 {
     if (!m_backScrollView)
         return;
-    // The list is wider than the tablet's screen and scrolls sideways.
+    // The columns spread over the screen's width; a screen narrower than a tablet's scrolls them
+    // sideways.
     m_backScrollView->setGeometry(rect());
-    m_backScrollView->widget()->resize(TaskReturnTableViewCell::TableWidth, m_backScrollView->height());
-    m_tableView->setGeometry(0, 0, TaskReturnTableViewCell::TableWidth, m_backScrollView->height());
+    const int width
+        = qMax(TaskReturnTableViewCell::LayoutWidth * 3 / 4, m_backScrollView->maximumViewportSize().width());
+    m_backScrollView->widget()->resize(width, m_backScrollView->height());
+    m_tableView->setGeometry(0, 0, width, m_backScrollView->height());
 }
 
 void TaskReturnViewController::resizeEvent(QResizeEvent *event)
@@ -183,25 +180,28 @@ QRect TaskReturnViewController::selectBtnRect(int row) const
 {
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return {};
-    return TaskReturnTableViewCell::selectBtnFrame().translated(m_tableView->visualRect(m_model->index(row)).topLeft());
+    const QRect rowRect = m_tableView->visualRect(m_model->index(row));
+    return TaskReturnTableViewCell::selectBtnFrame(rowRect.width()).translated(rowRect.topLeft());
 }
 
 QRect TaskReturnViewController::doBtnRect(int row) const
 {
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return {};
-    return TaskReturnTableViewCell::doBtnFrame().translated(m_tableView->visualRect(m_model->index(row)).topLeft());
+    const QRect rowRect = m_tableView->visualRect(m_model->index(row));
+    return TaskReturnTableViewCell::doBtnFrame(rowRect.width()).translated(rowRect.topLeft());
 }
 
 void TaskReturnViewController::rowTapped(int row, const QPoint &inRow)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    if (TaskReturnTableViewCell::selectBtnFrame().contains(inRow)) {
+    const int rowWidth = m_tableView->viewport()->width();
+    if (TaskReturnTableViewCell::selectBtnFrame(rowWidth).contains(inRow)) {
         selectTask(row);
         return;
     }
-    if (TaskReturnTableViewCell::doBtnFrame().contains(inRow)) {
+    if (TaskReturnTableViewCell::doBtnFrame(rowWidth).contains(inRow)) {
         // A row in neither returned state shows no button there.
         if (!TaskReturnTableViewCell::doBtnTitle(TaskInfo::state(m_model->row(row))).isEmpty())
             doTask(row + DoBtnTagBase);

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "RemoteCall.h"
+#include "RowTable.h"
 #include "ViewController.h"
 
 #include <QList>
-#include <QStringList>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -73,7 +74,7 @@ private:
 
     QPointer<ProgressHud> m_waitHud;
     QScrollArea *m_backScrollView = nullptr;
-    QListView *m_tableView = nullptr;
+    RowTable *m_tableView = nullptr;
     TaskReturnListModel *m_model = nullptr;
     TickedListBar *m_bar = nullptr;
     QVariantMap m_taskDetailDict;

@@ -81,21 +81,13 @@ void TaskSearchViewController::viewDidLoad()
 
 void TaskSearchViewController::bulidView()
 {
-    const ScrolledRowTable results = ScrolledRowTable::make(this,
-                                                            {{QStringLiteral("工单编号"), 20, 100},
-                                                             {QStringLiteral("工单类型"), 160, 100},
-                                                             {QStringLiteral("协议名称"), 295, 100},
-                                                             {QStringLiteral("状态"), 410, 90},
-                                                             {QStringLiteral("派工时间"), 500, 100},
-                                                             {QStringLiteral("客户经理"), 605, 100},
-                                                             {QStringLiteral("操作"), 720, 80}},
-                                                            TaskTableViewCell::LayoutWidth);
+    const ScrolledRowTable results = ScrolledRowTable::make(this);
     m_backScrollView = results.area;
     m_tableView = results.table;
     m_model = new MyTaskListModel(this);
     m_tableView->setModel(m_model);
     m_cell = new TaskTableViewCell(m_tableView);
-    m_tableView->setItemDelegate(m_cell);
+    m_tableView->setRowPainter(m_cell);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TaskSearchViewController::rowTapped);
     layoutViews();
 

@@ -5,6 +5,7 @@
 #include "DIYSelectView.h"
 #include "DatePicker.h"
 #include "RemoteCall.h"
+#include "RowTable.h"
 #include "TaskSearchFilter.h"
 #include "ViewController.h"
 
@@ -146,7 +147,7 @@ private:
     int m_isReflash = 1;
 
     QScrollArea *m_backScrollView = nullptr;
-    QListView *m_tableView = nullptr;
+    RowTable *m_tableView = nullptr;
     MyTaskListModel *m_model = nullptr;
     TaskTableViewCell *m_cell = nullptr;
 

@@ -4,42 +4,42 @@
 #include "TaskInfo.h"
 #include "Theme.h"
 
-#include <QPainter>
-
 namespace {
 
-constexpr RowLook::Column Columns[TaskTableViewCell::LabelCount] = {
-    {"taskNo", 10, 130},     {"taskTypeName", 145, 130}, {"merchantName", 280, 130},
-    {"statusInfo", 415, 85}, {"startDate", 505, 95},     {"managerName", 608, 75},
+// A long merchant name, or a date with its time, takes a second line rather than losing its end.
+const QList<RowPainter::Column> Columns = {
+    {QStringLiteral("工单编号"), QStringLiteral("taskNo"), 10, 130, 2},
+    {QStringLiteral("工单类型"), QStringLiteral("taskTypeName"), 140, 130, 2},
+    {QStringLiteral("协议名称"), QStringLiteral("merchantName"), 270, 140, 2},
+    {QStringLiteral("状态"), QStringLiteral("statusInfo"), 410, 90, 2},
+    {QStringLiteral("派工时间"), QStringLiteral("startDate"), 500, 105, 2},
+    {QStringLiteral("客户经理"), QStringLiteral("managerName"), 605, 90, 2},
+    {QStringLiteral("操作"), QString(), 705, 85, 1},
 };
-
-// A frame of the 800-point row, in a row rowWidth wide: across in proportion, down as it is.
-QRect fitted(int x, int y, int width, int height, int rowWidth)
-{
-    const double scale = double(rowWidth) / TaskTableViewCell::LayoutWidth;
-    return QRectF(x * scale, y, width * scale, height).toRect();
-}
 
 } // namespace
 
-TaskTableViewCell::TaskTableViewCell(QObject *parent) : QStyledItemDelegate(parent)
+TaskTableViewCell::TaskTableViewCell(QObject *parent) : RowPainter(Columns, LayoutWidth, RowHeight, parent)
 {
 }
 
 QRect TaskTableViewCell::labelFrame(Label label, int rowWidth)
 {
-    const RowLook::Column &column = Columns[label];
-    return fitted(column.x, 0, column.width, RowHeight, rowWidth);
+    return columnFrame(Columns.at(label), LayoutWidth, rowWidth, RowHeight);
 }
 
 QString TaskTableViewCell::labelKey(Label label)
 {
-    return QLatin1String(Columns[label].key);
+    return Columns.at(label).key;
 }
 
 QRect TaskTableViewCell::operateBtnFrame(int rowWidth)
 {
-    return fitted(725, 9, 60, 40, rowWidth);
+    // 60 x 40 at the layout's width, in the middle of its column.
+    const QRect column = labelFrame(Operate, rowWidth);
+    QRect button(0, 9, qRound(60 * double(rowWidth) / LayoutWidth), 40);
+    button.moveCenter(column.center());
+    return button;
 }
 
 bool TaskTableViewCell::isReceivable(const QVariantMap &row, const QString &myUserId)
@@ -48,25 +48,9 @@ bool TaskTableViewCell::isReceivable(const QVariantMap &row, const QString &myUs
         && TaskInfo::text(row, QStringLiteral("taskState")) == QLatin1String("1");
 }
 
-void TaskTableViewCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void TaskTableViewCell::paintMore(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    painter->save();
-    RowLook::paintRow(painter, option);
     const QVariantMap row = index.data(Qt::UserRole).toMap();
-    for (int label = 0; label < LabelCount; ++label) {
-        const QString text = TaskInfo::text(row, labelKey(Label(label)));
-        // A long merchant name, or a date with its time, takes a second line rather than losing
-        // its end.
-        RowLook::drawLines(painter, labelFrame(Label(label), option.rect.width()).translated(option.rect.topLeft()),
-                           text, 2);
-    }
     RowLook::drawButton(painter, operateBtnFrame(option.rect.width()).translated(option.rect.topLeft()),
                         QStringLiteral("领取"), isReceivable(row, m_myUserId) ? Theme::ActionBlue : RowLook::IdleGrey);
-    painter->restore();
-}
-
-QSize TaskTableViewCell::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
-{
-    // As wide as the list: the frames follow the width the row gets.
-    return QSize(0, RowHeight);
 }

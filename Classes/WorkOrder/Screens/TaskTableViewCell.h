@@ -1,8 +1,9 @@
 #pragma once
 
+#include "RowPainter.h"
+
 #include <QRect>
 #include <QString>
-#include <QStyledItemDelegate>
 #include <QVariantMap>
 
 // One row of the work-order search, 58 points high: the number, type, merchant, state, dispatch
@@ -10,18 +11,18 @@
 // button, blue where the signed-in user may receive the work order and grey (doing nothing)
 // where not. The list's model is a MyTaskListModel; the button's taps come through a
 // RowTapFilter (operateBtnFrame tells the button from the rest of the row).
-class TaskTableViewCell : public QStyledItemDelegate
+class TaskTableViewCell : public RowPainter
 {
     Q_OBJECT
 
 public:
     static constexpr int RowHeight = 58;
-    // The width the row's frames are given for; a row of another width (the table fits the
+    // The width the row's columns are given for; a row of another width (the table fits the
     // screen) places them in proportion.
     static constexpr int LayoutWidth = 800;
 
-    // The six labels in column order.
-    enum Label { TaskCode, TaskType, MerchantName, State, Time, Manager, LabelCount };
+    // The six labels in column order, then the button's column.
+    enum Label { TaskCode, TaskType, MerchantName, State, Time, Manager, LabelCount, Operate = LabelCount };
 
     explicit TaskTableViewCell(QObject *parent = nullptr);
 
@@ -39,8 +40,8 @@ public:
     // Both are compared as texts, whether the back end sent them as texts or numbers.
     static bool isReceivable(const QVariantMap &row, const QString &myUserId);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+protected:
+    void paintMore(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     QString m_myUserId;
