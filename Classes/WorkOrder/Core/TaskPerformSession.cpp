@@ -1,5 +1,6 @@
 #include "TaskPerformSession.h"
 
+#include "SiteFix.h"
 #include "TaskActions.h"
 #include "TaskFeedbackIds.h"
 #include "TaskInfo.h"
@@ -7,16 +8,11 @@
 #include "TaskSubmitInfo.h"
 #include "UserRecord.h"
 
+#include <QGeoCoordinate>
 #include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
-
-// The position as it is sent: degrees with five decimals.
-QString degrees(double value)
-{
-    return QString::asprintf("%.5f", value);
-}
 
 QStringList names(const QJsonArray &entries)
 {
@@ -212,8 +208,9 @@ bool TaskPerformSession::takeFix(double latitude, double longitude)
 {
     if (!m_gpsLatitude.isNull())
         return false;
-    m_gpsLatitude = degrees(latitude);
-    m_gpsLongitude = degrees(longitude);
+    const SiteFix fix = SiteFix::of(QGeoCoordinate(latitude, longitude));
+    m_gpsLatitude = fix.latitude;
+    m_gpsLongitude = fix.longitude;
     return true;
 }
 

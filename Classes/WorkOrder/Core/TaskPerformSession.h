@@ -108,7 +108,7 @@ public:
     QString signImageName() const { return m_signImageName; }
 
     // ---- position
-    // The first fix is kept ("%.5f"); true when this one was it.
+    // The first fix is kept (as SiteFix writes it); true when this one was it.
     bool takeFix(double latitude, double longitude);
     QString gpsLatitude() const { return m_gpsLatitude; }
     QString gpsLongitude() const { return m_gpsLongitude; }
