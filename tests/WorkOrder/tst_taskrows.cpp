@@ -2,6 +2,7 @@
 // column shows its own field of the row (a column left empty, or showing another field, fails),
 // the row's buttons their titles, and the returned list's check boxes their ticks.
 #include "Image.h"
+#include "MyTaskRowPainter.h"
 #include "MyTaskViewController.h"
 #include "PaintedRow.h"
 #include "TaskReturnRowPainter.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "MyTaskListModel.h"
 #include "RowPainter.h"
 
 #include <QRect>

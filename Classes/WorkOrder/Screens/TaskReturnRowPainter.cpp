@@ -2,6 +2,7 @@
 
 #include "RowLook.h"
 #include "TaskInfo.h"
+#include "TaskReturnListModel.h"
 #include "Theme.h"
 
 namespace {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "MyTaskRowPainter.h"
 #include "RowPainter.h"
-#include "TaskReturnListModel.h"
 
 #include <QRect>
 #include <QString>

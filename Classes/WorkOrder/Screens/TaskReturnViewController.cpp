@@ -14,6 +14,7 @@
 #include "Storyboard.h"
 #include "TaskActions.h"
 #include "TaskInfo.h"
+#include "TaskReturnListModel.h"
 #include "TaskReturnRowPainter.h"
 #include "TaskScreens.h"
 #include "Theme.h"

@@ -4,6 +4,7 @@
 #include "BarButton.h"
 #include "DIYTextField.h"
 #include "DatePicker.h"
+#include "MyTaskListModel.h"
 #include "MyTaskRowPainter.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
