@@ -2,11 +2,17 @@
 // one after the other: the work orders (my work orders → a work order's detail → back, the
 // work-order map, the perform screen, the search) and the merchants (the saved applications → a
 // new application until its template came → back; a merchant's detail → a branch → back; the
-// terminal-management requests), over and over. After a warm-up, the growth of the process's heap and resident memory per cycle (the slope
-// over samples every few cycles), against
-// the same cycle of bare widgets (a QListView and a few plain fields per screen, made and deleted
-// the same way) measured in the same run. A screen or a widget that is left behind, or a cache
-// that keeps an entry per deleted widget, shows as growth here.
+// terminal-management requests), over and over. After a warm-up, the growth of the process's heap
+// and resident memory per cycle (the slope over samples every few cycles), against the same cycle
+// of bare widgets (a QListView and a few plain fields per screen, made and deleted the same way)
+// measured in the same run. A screen or a widget that is left behind, or a cache that keeps an
+// entry per deleted widget, shows as growth here.
+//
+// The heap is what is allocated. glibc keeps up to seven freed blocks of each small size per
+// thread for reuse (its tcache), and mallinfo2 counts those as in use: they fill over hundreds of
+// cycles (a bounded amount, but it read as 0.4-0.75 KB per cycle where a heap profile of the
+// same cycles found no live allocation added), so the bench runs itself again with that cache
+// off.
 //
 //   cmake --build build --target bench && build/bench/soak [cycles] [warm-up cycles]
 #include "BenchSandbox.h"
@@ -44,9 +50,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <vector>
+#include <cstring>
 #include <malloc.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -269,6 +278,15 @@ template <typename Cycle> bool measure(int warmUp, int cycles, Cycle cycle, Grow
 
 int main(int argc, char *argv[])
 {
+    if (!qEnvironmentVariableIsSet("FIELDPAD_SOAK_NO_TCACHE")) {
+        QByteArray tunables = qgetenv("GLIBC_TUNABLES");
+        tunables += QByteArray(tunables.isEmpty() ? "" : ":") + "glibc.malloc.tcache_count=0";
+        qputenv("GLIBC_TUNABLES", tunables);
+        qputenv("FIELDPAD_SOAK_NO_TCACHE", "1");
+        execv("/proc/self/exe", argv);
+        std::fprintf(stderr, "cannot run again without glibc's tcache (%s): its fill counts as growth\n",
+                     std::strerror(errno));
+    }
     QTemporaryDir home;
     BenchSandbox::prepare(home);
     QApplication app(argc, argv);

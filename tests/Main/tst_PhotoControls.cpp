@@ -17,6 +17,7 @@
 #include "PhotographView.h"
 #include "Storyboard.h"
 #include "TestMain.h"
+#include "Theme.h"
 #include "UiHelpers.h"
 #include "Window.h"
 
@@ -179,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(strips.size(), expected.size());
         const int pageHeight = section.mainScrollView()->height();
         QCOMPARE(section.contentSize(), QSize(0, pageHeight * int(types.size()) + 10));
-        PhotoSlot::decodePool()->waitForDone();
+        PhotoSlot::finishDecodes();
         QCoreApplication::processEvents();
         for (int i = 0; i < strips.size(); ++i) {
             PhotoView *strip = strips.at(i);
@@ -451,7 +452,8 @@ private Q_SLOTS:
     }
 
     // Many photographs decode on worker threads: the page is there at once with its slots
-    // taken, the pictures follow, and a page closed before they arrive takes no harm.
+    // taken and their placeholders drawn, the pictures follow, a file found gone leaves its slot
+    // empty, and a page closed before they arrive takes no harm.
     void manyPhotosDecodeInTheBackground()
     {
         QVariantList records;
@@ -460,6 +462,7 @@ private Q_SLOTS:
             writePhoto(name, QSize(2000, 1500), QColor::fromHsv(k * 40, 160, 200));
             records << photoRecord(k < 6 ? 1 : 2, name);
         }
+        records << photoRecord(2, "gone.jpg");
         const QVariantList types {documentType(1, QStringLiteral("营业执照")),
                                   documentType(2, QStringLiteral("门头照"))};
 
@@ -470,19 +473,26 @@ private Q_SLOTS:
         section->buildView();
         PhotoView *second = section->photoViews().at(1);
         QVERIFY(second->decodesInBackground());
-        QCOMPARE(slotTitles(second), (QStringList {"p6.jpg", "p7.jpg", "", "", "", ""}));
+        QCOMPARE(slotTitles(second), (QStringList {"p6.jpg", "p7.jpg", "gone.jpg", "", "", ""}));
+        // Nothing decodes while the page is being made: the first frame shows placeholders.
+        QCOMPARE(PhotoSlot::decodePool()->activeThreadCount(), 0);
+        PhotoSlot *placeholder = second->slotButtons().first();
+        QVERIFY(placeholder->isLoading() && placeholder->image().isNull());
+        const QImage drawn = placeholder->grab().toImage();
+        QCOMPARE(drawn.pixelColor(drawn.rect().center()), QColor(Theme::PanelGrey));
         // A photograph arriving while the others decode takes the first slot that has none.
         QVERIFY(!NotificationCenter::defaultCenter().observerCount(PN::DidCameraFinished));
         second->openCamera(second->slotButtons().at(4));
         NotificationCenter::defaultCenter().post(
             PN::DidCameraFinished,
             QVariantMap {{PN::Photo, picture(QSize(300, 200), Qt::red)}, {PN::PhotoName, "n.jpg"}});
-        QCOMPARE(slotTitles(second), (QStringList {"p6.jpg", "p7.jpg", "n.jpg", "", "", ""}));
+        QCOMPARE(slotTitles(second), (QStringList {"p6.jpg", "p7.jpg", "gone.jpg", "n.jpg", "", ""}));
 
         for (PhotoView *strip : section->photoViews())
             for (PhotoSlot *slot : strip->slotButtons())
                 if (slot->isFilled() && slot->text() != QLatin1String("n.jpg"))
-                    QTRY_VERIFY(!slot->image().isNull());
+                    QTRY_VERIFY(!slot->isFilled() || !slot->image().isNull());
+        QCOMPARE(slotTitles(second), (QStringList {"p6.jpg", "p7.jpg", "", "n.jpg", "", ""}));
         // Decoded at slot size, not at 2000 x 1500.
         PhotoSlot *first = section->photoViews().first()->slotButtons().first();
         QVERIFY(first->image().width() <= qCeil(first->width() * first->devicePixelRatioF()));
@@ -495,7 +505,7 @@ private Q_SLOTS:
         closing->setMerPhotoList(records);
         closing->buildView();
         delete closing;
-        PhotoSlot::decodePool()->waitForDone();
+        PhotoSlot::finishDecodes();
         QCoreApplication::processEvents();
     }
 
@@ -535,7 +545,7 @@ private Q_SLOTS:
         }
         PhotoOwnerScreen *owner = showOwner(
             {documentType(1, QStringLiteral("营业执照")), documentType(2, QStringLiteral("门头照"))}, records);
-        PhotoSlot::decodePool()->waitForDone();
+        PhotoSlot::finishDecodes();
         QCoreApplication::processEvents();
         for (PhotoSlot *slot : owner->section->photoViews().first()->slotButtons())
             QCOMPARE(slot->image().isNull(), !slot->isFilled());

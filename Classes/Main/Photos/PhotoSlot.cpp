@@ -4,11 +4,15 @@
 #include "Theme.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
+
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -37,6 +41,28 @@ void lowerThisThread()
     }
 #endif
 }
+
+// A decode asked for and not yet handed to the pool. Kept on the GUI thread only.
+struct WaitingDecode
+{
+    QPointer<PhotoSlot> slot;
+    QString path;
+    QSize bounds;
+    quint64 generation;
+};
+
+QList<WaitingDecode> &waitingDecodes()
+{
+    static QList<WaitingDecode> list;
+    return list;
+}
+
+// A start is already queued behind the frame being drawn.
+bool startQueued = false;
+
+// A section that is built but not drawn (made hidden, or on a screen not shown yet) still gets
+// its pictures, a moment later.
+constexpr int UndrawnStartMs = 50;
 
 } // namespace
 
@@ -88,21 +114,48 @@ void PhotoSlot::fillFromFile(const QString &fileName, const QString &path, bool 
     }
     m_loading = true;
     display(QImage());
-    QPointer<PhotoSlot> self(this);
-    decodePool()->start([self, path, bounds, generation] {
-        lowerThisThread();
-        const QImage image = Image::readScaled(path, bounds);
-        // Handed to the GUI thread; the slot is looked at only there.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, image, generation] {
-                if (!self || self->m_generation != generation)
-                    return;
-                self->m_loading = false;
-                self->display(image);
-            },
-            Qt::QueuedConnection);
-    });
+    // Not started here: starting worker threads and letting them decode while the screen is
+    // still being built delays its first frame. The placeholder's paint hands the decode over.
+    QList<WaitingDecode> &waiting = waitingDecodes();
+    if (waiting.isEmpty())
+        QTimer::singleShot(UndrawnStartMs, QCoreApplication::instance(), &PhotoSlot::startWaitingDecodes);
+    waiting.append({QPointer<PhotoSlot>(this), path, bounds, generation});
+}
+
+void PhotoSlot::startWaitingDecodes()
+{
+    startQueued = false;
+    const QList<WaitingDecode> waiting = std::exchange(waitingDecodes(), {});
+    for (const WaitingDecode &job : waiting) {
+        // A slot gone or changed since costs no decode.
+        if (!job.slot || job.slot->m_generation != job.generation)
+            continue;
+        decodePool()->start([job] {
+            lowerThisThread();
+            const bool found = QFileInfo(job.path).isFile();
+            const QImage image = found ? Image::readScaled(job.path, job.bounds) : QImage();
+            // Handed to the GUI thread; the slot is looked at only there.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self = job.slot, image, found, generation = job.generation] {
+                    if (!self || self->m_generation != generation)
+                        return;
+                    if (!found) {
+                        self->clear();
+                        return;
+                    }
+                    self->m_loading = false;
+                    self->display(image);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
+void PhotoSlot::finishDecodes()
+{
+    startWaitingDecodes();
+    decodePool()->waitForDone();
 }
 
 void PhotoSlot::replaceImage(const QImage &image)
@@ -135,6 +188,10 @@ void PhotoSlot::paintEvent(QPaintEvent *)
     } else if (m_filled) {
         // Still decoding, or a file that cannot be shown: a quiet panel, with a word for the latter.
         painter.fillRect(area, Theme::PanelGrey);
+        // The frame with the placeholders is being drawn: the decodes start once it is done.
+        if (m_loading && !waitingDecodes().isEmpty() && !std::exchange(startQueued, true))
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &PhotoSlot::startWaitingDecodes,
+                                      Qt::QueuedConnection);
         if (!m_loading) {
             painter.setPen(QColor(140, 140, 140));
             QFont font = painter.font();

@@ -88,6 +88,9 @@ void PhotoView::createPhoto()
     }
     layoutSlots();
 
+    if (m_imageList.isEmpty())
+        return;
+    const QString documents = Paths::documents();
     for (int k = 0; k < m_imageList.size(); ++k) {
         if (k >= SlotCount) {
             qCWarning(lcApp).noquote() << "photo strip" << m_titleLable->text() << "has" << m_imageList.size()
@@ -95,10 +98,15 @@ void PhotoView::createPhoto()
             break;
         }
         // Names come from stored records: only a plain name inside Documents is ever opened.
-        const QString path = Paths::documentFile(m_imageList.at(k));
-        if (path.isEmpty() || !QFileInfo(path).isFile())
+        const QString name = Paths::documentName(m_imageList.at(k));
+        if (name.isEmpty())
             continue;
-        m_slots.at(k)->fillFromFile(QFileInfo(path).fileName(), path, m_decodeInBackground);
+        const QString path = documents + QLatin1Char('/') + name;
+        // In the background the decoding thread looks for the file: a section of many photographs
+        // touches no file before its first frame.
+        if (!m_decodeInBackground && !QFileInfo(path).isFile())
+            continue;
+        m_slots.at(k)->fillFromFile(name, path, m_decodeInBackground);
     }
 }
 

@@ -52,7 +52,7 @@ QString caches()
     return ensured(library() + QStringLiteral("/Caches"));
 }
 
-QString documentFile(const QString &name)
+QString documentName(const QString &name)
 {
     // Both separators count: a name made on another system may carry either.
     QString base = name;
@@ -60,7 +60,13 @@ QString documentFile(const QString &name)
     base = base.section(QLatin1Char('/'), -1);
     if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
         return {};
-    return documents() + QLatin1Char('/') + base;
+    return base;
+}
+
+QString documentFile(const QString &name)
+{
+    const QString base = documentName(name);
+    return base.isEmpty() ? QString() : documents() + QLatin1Char('/') + base;
 }
 
 void setHomeForTesting(const QString &path)

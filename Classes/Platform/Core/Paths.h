@@ -19,6 +19,9 @@ QString caches();
 // name is kept, so "../x" or "/etc/passwd" can never reach outside the folder. Empty when no
 // usable name remains.
 QString documentFile(const QString &name);
+// The base name documentFile keeps, without touching the disk (empty when none is usable): for
+// resolving many names at once in a folder taken from documents() once.
+QString documentName(const QString &name);
 
 // Tests point the app at a fresh home between cases.
 void setHomeForTesting(const QString &path);
