@@ -82,14 +82,37 @@ private Q_SLOTS:
         QCOMPARE(row.data(TreatyRows::CheckedRole).toBool(), false);
     }
 
-    // A missing file is an empty list; a file that is no store is set aside and said so.
+    void emptyStores_data()
+    {
+        QTest::addColumn<bool>("offThread");
+        QTest::newRow("read here") << false;
+        QTest::newRow("read on a worker") << true;
+    }
+
+    // A missing file is an empty list; a file that is no store is set aside and said so, also
+    // when a worker found it (the store sees to it).
     void emptyStores()
     {
+        QFETCH(bool, offThread);
         TreatyListModel model;
-        QVERIFY(model.reload().ok());
+        QList<StoreResult> loaded;
+        connect(&model, &TreatyListModel::loaded, this, [&](const StoreResult &result) { loaded << result; });
+        const auto read = [&]() -> StoreError {
+            if (!offThread)
+                return model.reload().error;
+            loaded.clear();
+            model.refresh();
+            if (!QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 10000))
+                return StoreError::NotFound;
+            return loaded.constLast().error;
+        };
+        QCOMPARE(read(), StoreError::None);
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(StoreTest::writeBytes(ApplicationStore::filePath(), "not a property list"));
-        QCOMPARE(model.reload().error, StoreError::CorruptKeptAside);
+        QCOMPARE(read(), StoreError::CorruptKeptAside);
+        QCOMPARE(model.rowCount(), 0);
+        // The file set aside is a change of the store, read again: nothing.
+        QTRY_VERIFY(!model.isLoading());
         QCOMPARE(model.rowCount(), 0);
     }
 
@@ -105,7 +128,10 @@ private Q_SLOTS:
         QVERIFY(other.removeByUser({QStringLiteral("a")}).ok());
         QVERIFY(StoreTrial::writePhoto(QStringLiteral("e.jpg")));
         QVERIFY(other.append(application(QStringLiteral("e"), {QStringLiteral("e.jpg")})).ok());
-        QCOMPARE(ids(model), QStringList({"b2", "c3", "d4", "e5"}));
+        // Read again off this thread.
+        QVERIFY(model.isLoading());
+        QTRY_COMPARE(ids(model), QStringList({"b2", "c3", "d4", "e5"}));
+        QTRY_VERIFY(!model.isLoading());
         QCOMPARE(model.checkedIds(), QStringList({"b", "d"}));
         QVERIFY(model.index(0).data(TreatyRows::CheckedRole).toBool());
         QVERIFY(!model.index(1).data(TreatyRows::CheckedRole).toBool());

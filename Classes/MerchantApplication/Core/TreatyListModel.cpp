@@ -1,28 +1,162 @@
 #include "TreatyListModel.h"
 
 #include "AnswerEnvelope.h"
+#include "Log.h"
+#include "OffThread.h"
+#include "PropertyList.h"
+
+#include <QFile>
+
+namespace {
+
+// What a list reads of each element: the fields it shows, never what is uploaded (the bulk of
+// the file). The rest is still read and checked, so a damaged file is found as the store finds it.
+// "photosToDelete" marks the element where the store keeps deletions an interrupted change left.
+const QString PendingKey = QStringLiteral("photosToDelete");
+
+const PropertyList::Keep &listedFields()
+{
+    static const PropertyList::Keep keep = [] {
+        PropertyList::Keep fields;
+        for (const RecordField<TreatyInfo> &field : TreatyInfo::fields())
+            if (field.member != &TreatyInfo::submitDict)
+                fields.keys.push_back({QByteArray(field.name.data(), field.name.size()), {}});
+        fields.keys.push_back({PendingKey.toUtf8(), {}});
+        fields.others = false;
+        return fields;
+    }();
+    return keep;
+}
+
+TreatyListModel::ListRead storeMustRead(const QString &why)
+{
+    TreatyListModel::ListRead read;
+    read.needsStore = true;
+    read.detail = why;
+    return read;
+}
+
+} // namespace
 
 TreatyListModel::TreatyListModel(QObject *parent) : QAbstractListModel(parent), m_store(new ApplicationStore(this))
 {
-    connect(m_store, &ApplicationStore::changed, this, [this] { static_cast<void>(reload()); });
+    connect(m_store, &ApplicationStore::changed, this, &TreatyListModel::refresh);
+}
+
+TreatyListModel::ListRead TreatyListModel::readList(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return storeMustRead(file.errorString());
+    // Mapped, not copied: a copy of the file would double what the read costs in memory.
+    const qint64 size = file.size();
+    QByteArray copy;
+    QByteArrayView data;
+    if (uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
+        data = QByteArrayView(reinterpret_cast<const char *>(mapped), qsizetype(size));
+    } else {
+        copy = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return storeMustRead(file.errorString());
+        data = copy;
+    }
+    // The store writes XML; a binary file is another program's, which the store formats afresh.
+    if (data.startsWith("bplist00"))
+        return storeMustRead(QStringLiteral("a binary property list"));
+    const PropertyList::ReadResult parsed = PropertyList::fromXml(data, &listedFields());
+    if (!parsed.ok())
+        return storeMustRead(parsed.errorText);
+    if (parsed.value.typeId() != QMetaType::QVariantList)
+        return storeMustRead(QStringLiteral("the root is no array"));
+    const QVariantList items = parsed.value.toList();
+    ListRead read;
+    read.rows.reserve(items.size());
+    for (const QVariant &item : items) {
+        if (item.typeId() != QMetaType::QVariantMap)
+            return storeMustRead(QStringLiteral("an element is no dictionary"));
+        const QVariantMap element = item.toMap();
+        if (element.contains(PendingKey) && !element.contains(QStringLiteral("recordId")))
+            return storeMustRead(QStringLiteral("photographs still to delete"));
+        read.rows << TreatyInfo::fromDictionary(element);
+    }
+    return read;
 }
 
 StoreResult TreatyListModel::reload()
 {
-    // The list's columns and ids only: with many thousands stored, the whole records would take
-    // seconds and hundreds of megabytes for texts nobody sees here.
+    // What is read now is newer than any read still out.
+    m_shown = m_wanted;
     StoreContents contents = m_store->list();
-    beginResetModel();
-    m_list.clear();
-    QSet<QString> stillThere;
+    QList<TreatyInfo> rows;
+    rows.reserve(contents.applications.size());
     for (const StoredApplication &stored : std::as_const(contents.applications)) {
-        m_list << stored.info;
-        if (m_checked.contains(stored.info.id()))
-            stillThere.insert(stored.info.id());
+        rows << stored.info;
+        rows.last().submitDict.clear();
     }
+    setRows(std::move(rows));
+    return contents.result;
+}
+
+void TreatyListModel::refresh()
+{
+    ++m_wanted;
+    setLoading(true);
+    // The read out is dropped when it comes, and this one made then.
+    if (!m_reading)
+        startRead();
+}
+
+void TreatyListModel::startRead()
+{
+    m_reading = true;
+    const quint64 generation = m_wanted;
+    OffThread::run(this, [path = ApplicationStore::filePath()] { return readList(path); },
+                   [this, generation](ListRead read) { take(generation, std::move(read)); });
+}
+
+void TreatyListModel::take(quint64 generation, ListRead read)
+{
+    m_reading = false;
+    if (generation != m_wanted) {
+        // The store changed while it was read: read it again, unless reload() has already.
+        if (m_shown != m_wanted)
+            startRead();
+        else
+            setLoading(false);
+        return;
+    }
+    m_shown = generation;
+    StoreResult result;
+    if (read.needsStore) {
+        qCInfo(lcStore).noquote() << ApplicationStore::FileName << "read by the store:" << read.detail;
+        result = reload();
+    } else {
+        setRows(std::move(read.rows));
+    }
+    setLoading(false);
+    Q_EMIT loaded(result);
+}
+
+void TreatyListModel::setRows(QList<TreatyInfo> rows)
+{
+    beginResetModel();
+    m_list = std::move(rows);
+    QSet<QString> stillThere;
+    for (const TreatyInfo &info : std::as_const(m_list))
+        if (m_checked.contains(info.id()))
+            stillThere.insert(info.id());
     m_checked = stillThere;
     endResetModel();
-    return contents.result;
+}
+
+void TreatyListModel::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged(loading);
 }
 
 bool TreatyListModel::isChecked(int row) const
@@ -64,9 +198,26 @@ StoreResult TreatyListModel::remove(const QStringList &ids)
         return none;
     }
     StoreResult result = m_store->removeByUser(ids);
-    // A record another screen removed meanwhile is gone all the same.
-    if (result.error == StoreError::NotFound)
-        static_cast<void>(reload());
+    if (result.ok()) {
+        // Gone from the list now, not when the list read again arrives.
+        const QSet<QString> gone(ids.cbegin(), ids.cend());
+        // Runs of neighbouring rows go together: all fifty thousand ticked are one removal.
+        for (qsizetype last = m_list.size() - 1; last >= 0; --last) {
+            if (!gone.contains(m_list.at(last).id()))
+                continue;
+            qsizetype first = last;
+            while (first > 0 && gone.contains(m_list.at(first - 1).id()))
+                --first;
+            beginRemoveRows(QModelIndex(), int(first), int(last));
+            m_list.remove(first, last - first + 1);
+            endRemoveRows();
+            last = first;
+        }
+        m_checked.subtract(gone);
+    } else if (result.error == StoreError::NotFound) {
+        // A record another screen removed meanwhile is gone all the same.
+        refresh();
+    }
     return result;
 }
 

@@ -1,0 +1,133 @@
+// The saved list (商户进件) with 50,000 applications stored, each opening in a process of its own
+// as a user meets it after a start: how long the GUI thread stands still at a stretch while the
+// list is read, and the process's peak memory. Before: the store read on the GUI thread
+// (TreatyListModel::reload, as the screen used to); after: read on a worker (refresh), the event
+// loop ticking every millisecond meanwhile. Alternating, medians of the rounds, in this one run.
+//
+//   cmake --build build --target savedlist && build/bench/savedlist [rounds]
+#include "ApplicationStore.h"
+#include "BenchStill.h"
+#include "Paths.h"
+#include "TreatyListModel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int Stored = 50000;
+
+struct Opening
+{
+    double stillMs = 0; // the longest stretch the event loop did not run
+    double totalMs = 0; // until the rows were there
+    double peakMb = 0; // VmHWM: counts the pages of the mapped file read
+    double ownMb = 0; // RssAnon at the end: the process's own memory
+};
+
+// The child's side: opens the list one way and prints its figures.
+int openList(bool onWorker)
+{
+    TreatyListModel model;
+    Opening figures;
+    QElapsedTimer clock;
+    clock.start();
+    if (!onWorker) {
+        if (!model.reload().ok())
+            return 1;
+        figures.stillMs = figures.totalMs = clock.nsecsElapsed() / 1e6;
+    } else {
+        BenchStill::Watch still;
+        bool done = false;
+        QObject::connect(&model, &TreatyListModel::loaded, [&](const StoreResult &result) { done = result.ok(); });
+        model.refresh();
+        while (!done && model.isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        figures.stillMs = still.longestMs();
+        figures.totalMs = clock.nsecsElapsed() / 1e6;
+        if (!done)
+            return 1;
+    }
+    if (model.rowCount() != Stored) {
+        std::fprintf(stderr, "%d rows listed\n", model.rowCount());
+        return 1;
+    }
+    std::printf("%.2f %.2f %.1f %.1f\n", figures.stillMs, figures.totalMs, BenchStill::statusMb("VmHWM"),
+                BenchStill::statusMb("RssAnon"));
+    return 0;
+}
+
+bool opened(const QString &how, const QString &home, Opening *out)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {how, home});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(how), child.readAllStandardError().constData());
+        return false;
+    }
+    const QList<QByteArray> words = child.readAllStandardOutput().simplified().split(' ');
+    if (words.size() != 4)
+        return false;
+    *out = {words.at(0).toDouble(), words.at(1).toDouble(), words.at(2).toDouble(), words.at(3).toDouble()};
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc >= 3 && QByteArray(argv[1]).startsWith("--")) {
+        Paths::setHomeForTesting(QString::fromLocal8Bit(argv[2]));
+        return openList(QByteArray(argv[1]) == "--worker");
+    }
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QTemporaryDir home;
+    // The store as the store benchmark writes it: applications as the collection form saves them.
+    if (QProcess::execute(QStringLiteral(STORE_BENCH), {QStringLiteral("--make"), home.path(), QString::number(Stored)})
+        != 0) {
+        std::fprintf(stderr, "cannot write the store\n");
+        return 1;
+    }
+    Paths::setHomeForTesting(home.path());
+    std::printf("store of %d applications, %.1f MB, %d rounds\n", Stored,
+                QFileInfo(ApplicationStore::filePath()).size() / 1e6, rounds);
+
+    std::vector<double> stillBefore, stillAfter, totalBefore, totalAfter, peakBefore, peakAfter, ownBefore, ownAfter;
+    for (int i = 0; i < rounds; ++i) {
+        Opening before, after;
+        if (!opened(QStringLiteral("--gui-thread"), home.path(), &before)
+            || !opened(QStringLiteral("--worker"), home.path(), &after))
+            return 1;
+        stillBefore.push_back(before.stillMs);
+        stillAfter.push_back(after.stillMs);
+        totalBefore.push_back(before.totalMs);
+        totalAfter.push_back(after.totalMs);
+        peakBefore.push_back(before.peakMb);
+        peakAfter.push_back(after.peakMb);
+        ownBefore.push_back(before.ownMb);
+        ownAfter.push_back(after.ownMb);
+    }
+    const double stillB = median(stillBefore), stillA = median(stillAfter);
+    std::printf("GUI thread still at a stretch: read there %.1f ms, read on a worker %.1f ms\n", stillB, stillA);
+    std::printf("rows there after: read there %.0f ms, read on a worker %.0f ms\n", median(totalBefore),
+                median(totalAfter));
+    std::printf("peak memory: read there %.0f MB (%.0f MB of its own), read on a worker %.0f MB (%.0f MB of its own)\n",
+                median(peakBefore), median(ownBefore), median(peakAfter), median(ownAfter));
+    std::printf("ratio %.2f\n", stillA / stillB);
+    return 0;
+}
