@@ -2,7 +2,9 @@
 // as a user meets it after a start: how long the GUI thread stands still at a stretch while the
 // list is read, and the process's peak memory. Before: the store read on the GUI thread
 // (TreatyListModel::reload, as the screen used to); after: read on a worker (refresh), the event
-// loop ticking every millisecond meanwhile. Alternating, medians of the rounds, in this one run.
+// loop ticking every millisecond meanwhile. Beside it, the bulk upload's start with one of them
+// ticked: every record loaded whole, against the list and the batch's record alone. Alternating,
+// medians of the rounds, in this one run; the last line is the list's stand-still ratio.
 //
 //   cmake --build build --target savedlist && build/bench/savedlist [rounds]
 #include "ApplicationStore.h"
@@ -32,6 +34,32 @@ struct Opening
     double peakMb = 0; // VmHWM: counts the pages of the mapped file read
     double ownMb = 0; // RssAnon at the end: the process's own memory
 };
+
+// The child's side of the bulk upload's first step with one application ticked: every record
+// loaded whole (as it used to), or the list and the batch's whole record.
+int startBatch(bool wholeStore)
+{
+    ApplicationStore store;
+    QElapsedTimer clock;
+    clock.start();
+    const QString ticked = QStringLiteral("5E2B0C4A-1A2B-4C3D-8E9F-%1").arg(Stored / 2, 12, 10, QLatin1Char('0'));
+    qsizetype found = 0;
+    if (wholeStore) {
+        const StoreContents all = store.load();
+        for (const StoredApplication &application : all.applications)
+            found += application.info.id() == ticked;
+    } else {
+        const StoreContents listed = store.list();
+        found = store.load({ticked}).applications.size() * (listed.applications.size() == Stored);
+    }
+    if (found != 1) {
+        std::fprintf(stderr, "the ticked application was not found\n");
+        return 1;
+    }
+    const double ms = clock.nsecsElapsed() / 1e6;
+    std::printf("%.2f %.2f %.1f %.1f\n", ms, ms, BenchStill::statusMb("VmHWM"), BenchStill::statusMb("RssAnon"));
+    return 0;
+}
 
 // The child's side: opens the list one way and prints its figures.
 int openList(bool onWorker)
@@ -93,7 +121,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc >= 3 && QByteArray(argv[1]).startsWith("--")) {
         Paths::setHomeForTesting(QString::fromLocal8Bit(argv[2]));
-        return openList(QByteArray(argv[1]) == "--worker");
+        const QByteArray how(argv[1]);
+        if (how.startsWith("--batch"))
+            return startBatch(how == "--batch-whole-store");
+        return openList(how == "--worker");
     }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir home;
@@ -128,6 +159,24 @@ int main(int argc, char **argv)
                 median(totalAfter));
     std::printf("peak memory: read there %.0f MB (%.0f MB of its own), read on a worker %.0f MB (%.0f MB of its own)\n",
                 median(peakBefore), median(ownBefore), median(peakAfter), median(ownAfter));
+
+    // The bulk upload's start with one application ticked, fewer rounds: the whole store loaded
+    // takes gigabytes and a minute here.
+    std::vector<double> loadAll, loadBatch, peakAll, peakBatch;
+    for (int i = 0; i < std::max(1, rounds / 2); ++i) {
+        Opening all, batch;
+        if (!opened(QStringLiteral("--batch-whole-store"), home.path(), &all)
+            || !opened(QStringLiteral("--batch-list"), home.path(), &batch))
+            return 1;
+        loadAll.push_back(all.totalMs);
+        loadBatch.push_back(batch.totalMs);
+        peakAll.push_back(all.peakMb);
+        peakBatch.push_back(batch.peakMb);
+    }
+    std::printf("bulk upload of one: every record loaded whole %.0f ms, peak %.0f MB; the list and the batch's "
+                "record %.0f ms, peak %.0f MB (%.2fx)\n",
+                median(loadAll), median(peakAll), median(loadBatch), median(peakBatch),
+                median(loadBatch) / median(loadAll));
     std::printf("ratio %.2f\n", stillA / stillB);
     return 0;
 }
