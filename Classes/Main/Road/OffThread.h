@@ -35,4 +35,15 @@ template<typename Work, typename Then> void run(QObject *owner, Work work, Then 
         });
 }
 
+// Frees a large value (tens of thousands of records replaced) on a worker: freeing them takes
+// the GUI thread longer than a frame, the more so as a worker made them. value must be the last
+// reference to what it holds for anything to be freed there.
+template <typename Value>
+void dispose(Value value)
+{
+    QThreadPool::globalInstance()->start([value = std::move(value)]() mutable {
+        const Value gone = std::move(value);
+    });
+}
+
 } // namespace OffThread

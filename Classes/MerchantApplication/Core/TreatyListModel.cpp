@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 namespace {
 
 // What a list reads of each element: the fields it shows, never what is uploaded (the bulk of
@@ -142,13 +144,14 @@ void TreatyListModel::take(quint64 generation, ListRead read)
 void TreatyListModel::setRows(QList<TreatyInfo> rows)
 {
     beginResetModel();
-    m_list = std::move(rows);
+    QList<TreatyInfo> replaced = std::exchange(m_list, std::move(rows));
     QSet<QString> stillThere;
     for (const TreatyInfo &info : std::as_const(m_list))
         if (m_checked.contains(info.id()))
             stillThere.insert(info.id());
     m_checked = stillThere;
     endResetModel();
+    OffThread::dispose(std::move(replaced));
 }
 
 void TreatyListModel::setLoading(bool loading)
