@@ -16,7 +16,19 @@
 // then nothing is handed back. work must touch nothing the GUI thread shares.
 namespace OffThread {
 
-template<typename Work, typename Then> void run(QObject *owner, Work work, Then then)
+// Frees a large value (tens of thousands of records replaced) on a worker: freeing them takes
+// the GUI thread longer than a frame, the more so as a worker made them. value must be the last
+// reference to what it holds for anything to be freed there.
+template <typename Value>
+void dispose(Value value)
+{
+    QThreadPool::globalInstance()->start([value = std::move(value)]() mutable {
+        const Value gone = std::move(value);
+    });
+}
+
+template <typename Work, typename Then>
+void run(QObject *owner, Work work, Then then)
 {
     using Result = std::invoke_result_t<Work &>;
     QThreadPool::globalInstance()->start(
@@ -30,20 +42,13 @@ template<typename Work, typename Then> void run(QObject *owner, Work work, Then 
                 [owner, result, then = std::move(then)]() mutable {
                     if (owner)
                         then(std::move(*result));
+                    // What the hand-back still holds (the answer a list was read from) is
+                    // freed on a worker as well.
+                    dispose(std::move(then));
+                    dispose(std::move(result));
                 },
                 Qt::QueuedConnection);
         });
-}
-
-// Frees a large value (tens of thousands of records replaced) on a worker: freeing them takes
-// the GUI thread longer than a frame, the more so as a worker made them. value must be the last
-// reference to what it holds for anything to be freed there.
-template <typename Value>
-void dispose(Value value)
-{
-    QThreadPool::globalInstance()->start([value = std::move(value)]() mutable {
-        const Value gone = std::move(value);
-    });
 }
 
 } // namespace OffThread
