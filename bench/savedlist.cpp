@@ -3,7 +3,8 @@
 // list is read, and the process's peak memory. Before: the store read on the GUI thread
 // (TreatyListModel::reload, as the screen used to); after: read on a worker (refresh), the event
 // loop ticking every millisecond meanwhile. Beside it, the bulk upload's start with one of them
-// ticked: every record loaded whole, against the list and the batch's record alone. Alternating,
+// ticked: every record loaded whole, against the list and the batch's record alone; and a row
+// opened for editing as the first read of the store. Alternating,
 // medians of the rounds, in this one run; the last line is the list's stand-still ratio.
 //
 //   cmake --build build --target savedlist && build/bench/savedlist [rounds]
@@ -44,7 +45,13 @@ int startBatch(bool wholeStore)
     clock.start();
     const QString ticked = QStringLiteral("5E2B0C4A-1A2B-4C3D-8E9F-%1").arg(Stored / 2, 12, 10, QLatin1Char('0'));
     qsizetype found = 0;
-    if (wholeStore) {
+    if (QCoreApplication::arguments().value(1).startsWith(QStringLiteral("--edit"))) {
+        // A row tapped: the form loads the application, the first read of the store in the
+        // process, either alone or after the list's fields were read (as the list screen does).
+        if (!wholeStore)
+            static_cast<void>(ApplicationStore::journal(ticked)->read());
+        found = store.load({ticked}).applications.size();
+    } else if (wholeStore) {
         const StoreContents all = store.load();
         for (const StoredApplication &application : all.applications)
             found += application.info.id() == ticked;
@@ -122,8 +129,8 @@ int main(int argc, char **argv)
     if (argc >= 3 && QByteArray(argv[1]).startsWith("--")) {
         Paths::setHomeForTesting(QString::fromLocal8Bit(argv[2]));
         const QByteArray how(argv[1]);
-        if (how.startsWith("--batch"))
-            return startBatch(how == "--batch-whole-store");
+        if (how.startsWith("--batch") || how.startsWith("--edit"))
+            return startBatch(how == "--batch-whole-store" || how == "--edit-cold");
         return openList(how == "--worker");
     }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -177,6 +184,13 @@ int main(int argc, char **argv)
                 "record %.0f ms, peak %.0f MB (%.2fx)\n",
                 median(loadAll), median(peakAll), median(loadBatch), median(peakBatch),
                 median(loadBatch) / median(loadAll));
+    Opening cold, warmed;
+    if (!opened(QStringLiteral("--edit-cold"), home.path(), &cold)
+        || !opened(QStringLiteral("--edit-listed-first"), home.path(), &warmed))
+        return 1;
+    std::printf("a row opened for editing, the store not read before: alone %.0f ms, peak %.0f MB; the listed "
+                "fields read first %.0f ms, peak %.0f MB\n",
+                cold.totalMs, cold.peakMb, warmed.totalMs, warmed.peakMb);
     std::printf("ratio %.2f\n", stillA / stillB);
     return 0;
 }

@@ -179,6 +179,11 @@ void TreatyViewController::rowTapped(int row, const QPoint &inRow)
         alert->show();
         return;
     }
+    // The form loads the application by its id. With the list read on a worker, the store may not
+    // have read the file in this process yet, and would then read every application whole for
+    // that one (a minute and gigabytes with tens of thousands stored): a read of the listed
+    // fields first (what the store keeps for its next use) lets the load take this one alone.
+    static_cast<void>(ApplicationStore::journal(record.id())->read());
     m_editing = record.id();
     performSegue(UpdateSegue, this);
 }
