@@ -42,13 +42,10 @@ void RemoteListModel::cancel()
 void RemoteListModel::take(const RemoteCall::Result &result, const std::optional<QVariantList> &rows)
 {
     switch (result.outcome) {
-    case RemoteCall::Succeeded: {
-        QVariantList replaced = this->rows();
+    case RemoteCall::Succeeded:
         setRows(rows.value_or(QVariantList()));
-        OffThread::dispose(std::move(replaced));
         setStatus(Status::Loaded, result.statusInfo());
         break;
-    }
     case RemoteCall::Refused:
         setStatus(Status::Refused, result.statusInfo());
         break;
