@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 #include <utility>
 
 namespace {
@@ -45,13 +47,99 @@ TreatyListModel::TreatyListModel(QObject *parent) : QAbstractListModel(parent), 
     connect(m_store, &ApplicationStore::changed, this, &TreatyListModel::refresh);
 }
 
-TreatyListModel::ListRead TreatyListModel::readList(const QString &path)
+namespace {
+
+// The rows of the items of a parsed array; false (the store must read the file) where an item is
+// no application or the store has deletions to finish.
+bool takeItems(const PropertyList::ReadResult &parsed, TreatyListModel::ListRead *read)
+{
+    if (!parsed.ok()) {
+        *read = storeMustRead(parsed.errorText);
+        return false;
+    }
+    if (parsed.value.typeId() != QMetaType::QVariantList) {
+        *read = storeMustRead(QStringLiteral("the root is no array"));
+        return false;
+    }
+    const QVariantList items = parsed.value.toList();
+    read->rows.reserve(read->rows.size() + items.size());
+    for (const QVariant &item : items) {
+        if (item.typeId() != QMetaType::QVariantMap) {
+            *read = storeMustRead(QStringLiteral("an element is no dictionary"));
+            return false;
+        }
+        const QVariantMap element = item.toMap();
+        if (element.contains(PendingKey) && !element.contains(QStringLiteral("recordId"))) {
+            *read = storeMustRead(QStringLiteral("photographs still to delete"));
+            return false;
+        }
+        read->rows << TreatyInfo::fromDictionary(element);
+    }
+    return true;
+}
+
+// The file as the store writes it, read a piece at a time so that memory holds a piece and not
+// the whole file (hundreds of megabytes with tens of thousands stored): the property-list writer's
+// head, the applications one tab in, each ending in a line "\t</dict>" (a dictionary inside one
+// stands further in, and a "<" in a text is always escaped), and "</array>\n</plist>\n". None for
+// a file laid out otherwise, or a piece that does not parse on its own: the whole file decides.
+std::optional<TreatyListModel::ListRead> readInPieces(QFile &file, qint64 pieceBytes)
+{
+    static const QByteArray head = [] {
+        const QByteArray empty = PropertyList::toXml(QVariantList {QVariantMap()});
+        const QByteArray open = QByteArrayLiteral("<array>\n");
+        return empty.left(empty.indexOf(open) + open.size());
+    }();
+    static const QByteArray itemEnd = QByteArrayLiteral("\n\t</dict>\n");
+    static const QByteArray tail = QByteArrayLiteral("</array>\n</plist>\n");
+    if (head.isEmpty() || file.read(head.size()) != head)
+        return std::nullopt;
+    TreatyListModel::ListRead read;
+    QByteArray pending;
+    for (;;) {
+        const QByteArray more = file.read(pieceBytes);
+        if (file.error() != QFileDevice::NoError)
+            return storeMustRead(file.errorString());
+        const bool atEnd = more.isEmpty();
+        pending += more;
+        qsizetype cut = pending.size();
+        if (!atEnd) {
+            cut = pending.lastIndexOf(itemEnd);
+            if (cut < 0)
+                continue;
+            cut += itemEnd.size();
+        }
+        QByteArrayView items(pending.constData(), cut);
+        if (atEnd) {
+            if (!items.endsWith(tail))
+                return std::nullopt;
+            items.chop(tail.size());
+        }
+        if (!items.isEmpty()) {
+            const QByteArray array = QByteArrayLiteral("<array>\n") + items + QByteArrayLiteral("</array>");
+            const PropertyList::ReadResult parsed = PropertyList::fromXml(array, &listedFields());
+            if (!parsed.ok())
+                return std::nullopt;
+            if (!takeItems(parsed, &read))
+                return read;
+        }
+        if (atEnd)
+            return read;
+        pending.remove(0, cut);
+    }
+}
+
+} // namespace
+
+TreatyListModel::ListRead TreatyListModel::readList(const QString &path, qint64 pieceBytes)
 {
     QFile file(path);
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
         return storeMustRead(file.errorString());
+    if (std::optional<ListRead> read = readInPieces(file, pieceBytes))
+        return *read;
     // Mapped, not copied: a copy of the file would double what the read costs in memory.
     const qint64 size = file.size();
     QByteArray copy;
@@ -59,6 +147,7 @@ TreatyListModel::ListRead TreatyListModel::readList(const QString &path)
     if (uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
         data = QByteArrayView(reinterpret_cast<const char *>(mapped), qsizetype(size));
     } else {
+        file.seek(0);
         copy = file.readAll();
         if (file.error() != QFileDevice::NoError)
             return storeMustRead(file.errorString());
@@ -67,22 +156,8 @@ TreatyListModel::ListRead TreatyListModel::readList(const QString &path)
     // The store writes XML; a binary file is another program's, which the store formats afresh.
     if (data.startsWith("bplist00"))
         return storeMustRead(QStringLiteral("a binary property list"));
-    const PropertyList::ReadResult parsed = PropertyList::fromXml(data, &listedFields());
-    if (!parsed.ok())
-        return storeMustRead(parsed.errorText);
-    if (parsed.value.typeId() != QMetaType::QVariantList)
-        return storeMustRead(QStringLiteral("the root is no array"));
-    const QVariantList items = parsed.value.toList();
     ListRead read;
-    read.rows.reserve(items.size());
-    for (const QVariant &item : items) {
-        if (item.typeId() != QMetaType::QVariantMap)
-            return storeMustRead(QStringLiteral("an element is no dictionary"));
-        const QVariantMap element = item.toMap();
-        if (element.contains(PendingKey) && !element.contains(QStringLiteral("recordId")))
-            return storeMustRead(QStringLiteral("photographs still to delete"));
-        read.rows << TreatyInfo::fromDictionary(element);
-    }
+    takeItems(PropertyList::fromXml(data, &listedFields()), &read);
     return read;
 }
 

@@ -81,7 +81,8 @@ public:
         bool needsStore = false;
         QString detail; // why the store must read it, for the log
     };
-    static ListRead readList(const QString &path);
+    // The file is read pieceBytes at a time where the store wrote it (see the .cpp).
+    static ListRead readList(const QString &path, qint64 pieceBytes = 8 << 20);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
