@@ -406,6 +406,8 @@ private Q_SLOTS:
 
         QVERIFY(store.removeByUser({"R00"}).ok());
         QVERIFY(store.append(application("R09", {})).ok());
+        // Out of view, the list is not read at every change, but when it comes back.
+        QVERIFY(!m_screen->model()->isLoading());
         m_navi->popViewController(false);
         QTRY_VERIFY(m_screen->isAppeared());
         QTRY_COMPARE(listedIds(m_screen), QStringList({"R01", "R02", "R09"}));

@@ -44,7 +44,10 @@ TreatyListModel::ListRead storeMustRead(const QString &why)
 
 TreatyListModel::TreatyListModel(QObject *parent) : QAbstractListModel(parent), m_store(new ApplicationStore(this))
 {
-    connect(m_store, &ApplicationStore::changed, this, &TreatyListModel::refresh);
+    connect(m_store, &ApplicationStore::changed, this, [this] {
+        if (m_followsStore)
+            refresh();
+    });
 }
 
 namespace {

@@ -52,6 +52,10 @@ public:
     void refresh();
     // A read is out: the rows are older than what was asked for.
     bool isLoading() const { return m_loading; }
+    // Whether a store change reads the list again (the default). A screen out of view stops
+    // following, and reads the list when it is shown again: with tens of thousands stored, each
+    // read is seconds of a worker's time.
+    void setFollowsStore(bool follows) { m_followsStore = follows; }
 
     // The rows' records with what the list shows of them: every field but submitDict, which the
     // list never reads (see record()).
@@ -106,4 +110,5 @@ private:
     quint64 m_shown = 0;
     bool m_reading = false; // a worker is reading
     bool m_loading = false;
+    bool m_followsStore = true;
 };

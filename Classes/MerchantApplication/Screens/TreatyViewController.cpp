@@ -138,6 +138,7 @@ void TreatyViewController::resizeEvent(QResizeEvent *event)
 void TreatyViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
+    m_model->setFollowsStore(true);
     reloadList();
     startLocating();
 }
@@ -145,6 +146,8 @@ void TreatyViewController::viewWillAppear(bool animated)
 void TreatyViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
+    // The store's changes meanwhile are read when the screen comes back.
+    m_model->setFollowsStore(false);
     // A fix that comes after the screen went is the next showing's business.
     if (m_locationManager)
         m_locationManager->stopUpdatingLocation();
