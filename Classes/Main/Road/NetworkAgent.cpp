@@ -1,8 +1,7 @@
 #include "NetworkAgent.h"
 
-#include "OffThread.h"
-
 #include "Log.h"
+#include "OffThread.h"
 #include "QueryString.h"
 
 #include <QIODevice>

@@ -8,7 +8,6 @@
 #include <QFile>
 
 #include <optional>
-
 #include <utility>
 
 namespace {
@@ -39,18 +38,6 @@ TreatyListModel::ListRead storeMustRead(const QString &why)
     read.detail = why;
     return read;
 }
-
-} // namespace
-
-TreatyListModel::TreatyListModel(QObject *parent) : QAbstractListModel(parent), m_store(new ApplicationStore(this))
-{
-    connect(m_store, &ApplicationStore::changed, this, [this] {
-        if (m_followsStore)
-            refresh();
-    });
-}
-
-namespace {
 
 // The rows of the items of a parsed array; false (the store must read the file) where an item is
 // no application or the store has deletions to finish.
@@ -133,6 +120,14 @@ std::optional<TreatyListModel::ListRead> readInPieces(QFile &file, qint64 pieceB
 }
 
 } // namespace
+
+TreatyListModel::TreatyListModel(QObject *parent) : QAbstractListModel(parent), m_store(new ApplicationStore(this))
+{
+    connect(m_store, &ApplicationStore::changed, this, [this] {
+        if (m_followsStore)
+            refresh();
+    });
+}
 
 TreatyListModel::ListRead TreatyListModel::readList(const QString &path, qint64 pieceBytes)
 {
