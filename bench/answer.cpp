@@ -6,6 +6,7 @@
 //
 //   cmake --build build --target bench && build/bench/answer [rounds]
 #include "BenchSandbox.h"
+#include "BenchStill.h"
 #include "RemoteCall.h"
 
 #include <QCoreApplication>
@@ -53,19 +54,11 @@ struct Measure
 Measure fetch(bool twoParsesHere)
 {
     Measure measure;
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        measure.longestStillMs = std::max(measure.longestStillMs, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
     bool done = false;
     RemoteCall::Request request;
     request.path = QStringLiteral("bench/largeList");
     const double cpuBefore = threadCpuMs();
-    ticker.start();
+    BenchStill::Watch still;
     RemoteCall::send(QCoreApplication::instance(), request, [&](const RemoteCall::Result &result) {
         if (twoParsesHere) {
             for (int i = 0; i < 2; ++i)
@@ -76,7 +69,7 @@ Measure fetch(bool twoParsesHere)
     });
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    measure.longestStillMs = std::max(measure.longestStillMs, sinceTick.nsecsElapsed() / 1e6);
+    measure.longestStillMs = still.longestMs();
     measure.guiCpuMs = threadCpuMs() - cpuBefore;
     return measure;
 }

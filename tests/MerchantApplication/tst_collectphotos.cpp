@@ -33,6 +33,14 @@
 
 namespace {
 
+// The stored application with this id, whole; an empty one when none is stored.
+TreatyInfo storedWhole(const QString &recordId)
+{
+    ApplicationStore store;
+    const StoreContents contents = store.load({recordId});
+    return contents.applications.isEmpty() ? TreatyInfo() : contents.applications.first().info;
+}
+
 QByteArray fileBytes(const QString &name)
 {
     return StoreTest::fileBytes(Paths::documentFile(name));
@@ -155,7 +163,8 @@ private Q_SLOTS:
 
         QTRY_COMPARE(m_navi->topViewController(), list);
         QTRY_COMPARE(list->model()->rowCount(), 1);
-        const TreatyInfo stored = list->model()->record(0);
+        // The list shows a row's columns; the stored application holds its photographs.
+        const TreatyInfo stored = storedWhole(list->model()->record(0).id());
         QCOMPARE(stored.photoNames(), QStringList({licence, second}));
         // Each photograph's record: its document type, the application and the user.
         const QVariantMap record = stored.submitted().value("merPhotoList").toList().first().toMap();
@@ -192,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(second), secondBytes);
         const QStringList files = photoFiles();
         QCOMPARE(QSet<QString>(files.cbegin(), files.cend()), QSet<QString>({licence, second}));
-        QCOMPARE(list->model()->record(0).photoNames(), QStringList({licence, second}));
+        QCOMPARE(storedWhole(list->model()->record(0).id()).photoNames(), QStringList({licence, second}));
     }
 
     // A new application left by the back button takes its photographs along; the store stays.

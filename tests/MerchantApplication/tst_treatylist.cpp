@@ -82,14 +82,37 @@ private Q_SLOTS:
         QCOMPARE(row.data(TreatyRows::CheckedRole).toBool(), false);
     }
 
-    // A missing file is an empty list; a file that is no store is set aside and said so.
+    void emptyStores_data()
+    {
+        QTest::addColumn<bool>("offThread");
+        QTest::newRow("read here") << false;
+        QTest::newRow("read on a worker") << true;
+    }
+
+    // A missing file is an empty list; a file that is no store is set aside and said so, also
+    // when a worker found it (the store sees to it).
     void emptyStores()
     {
+        QFETCH(bool, offThread);
         TreatyListModel model;
-        QVERIFY(model.reload().ok());
+        QList<StoreResult> loaded;
+        connect(&model, &TreatyListModel::loaded, this, [&](const StoreResult &result) { loaded << result; });
+        const auto read = [&]() -> StoreError {
+            if (!offThread)
+                return model.reload().error;
+            loaded.clear();
+            model.refresh();
+            if (!QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 10000))
+                return StoreError::NotFound;
+            return loaded.constLast().error;
+        };
+        QCOMPARE(read(), StoreError::None);
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(StoreTest::writeBytes(ApplicationStore::filePath(), "not a property list"));
-        QCOMPARE(model.reload().error, StoreError::CorruptKeptAside);
+        QCOMPARE(read(), StoreError::CorruptKeptAside);
+        QCOMPARE(model.rowCount(), 0);
+        // The file set aside is a change of the store, read again: nothing.
+        QTRY_VERIFY(!model.isLoading());
         QCOMPARE(model.rowCount(), 0);
     }
 
@@ -105,13 +128,72 @@ private Q_SLOTS:
         QVERIFY(other.removeByUser({QStringLiteral("a")}).ok());
         QVERIFY(StoreTrial::writePhoto(QStringLiteral("e.jpg")));
         QVERIFY(other.append(application(QStringLiteral("e"), {QStringLiteral("e.jpg")})).ok());
-        QCOMPARE(ids(model), QStringList({"b2", "c3", "d4", "e5"}));
+        // Read again off this thread.
+        QVERIFY(model.isLoading());
+        QTRY_COMPARE(ids(model), QStringList({"b2", "c3", "d4", "e5"}));
+        QTRY_VERIFY(!model.isLoading());
         QCOMPARE(model.checkedIds(), QStringList({"b", "d"}));
         QVERIFY(model.index(0).data(TreatyRows::CheckedRole).toBool());
         QVERIFY(!model.index(1).data(TreatyRows::CheckedRole).toBool());
         QVERIFY(!model.index(3).data(TreatyRows::CheckedRole).toBool());
         model.toggle(0);
         QCOMPARE(model.checkedIds(), QStringList({"d"}));
+    }
+
+    void readOnAWorker_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("storeMustRead");
+        QTest::newRow("as the store writes it") << "stored" << false;
+        QTest::newRow("laid out by another writer") << "spaces" << false;
+        QTest::newRow("a text holding an item's end") << "cdata" << false;
+        QTest::newRow("cut short") << "cut" << true;
+        QTest::newRow("an item that is no application") << "string item" << true;
+        QTest::newRow("deletions left over") << "pending" << true;
+        QTest::newRow("binary") << "binary" << true;
+    }
+
+    // What a worker reads of the file, a small piece at a time where the store wrote it: the
+    // store's own list, or the store left to read it where it must see to the file itself.
+    void readOnAWorker()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, storeMustRead);
+        seed(QStringLiteral("abcdef"));
+        QByteArray bytes = StoreTest::fileBytes(ApplicationStore::filePath());
+        const QByteArray firstEnd("\n\t</dict>\n");
+        const qsizetype firstItem = bytes.indexOf(firstEnd) + firstEnd.size();
+        if (file == "spaces") {
+            bytes.replace('\t', "  ");
+        } else if (file == "cdata") {
+            const QByteArray name = application(QStringLiteral("b"), {}).merName.toString().toUtf8();
+            bytes.replace(QByteArray("<string>" + name + "</string>"),
+                          QByteArray("<string><![CDATA[" + name + "\n\t</dict>\n]]></string>"));
+            QVERIFY(bytes.contains("CDATA"));
+        } else if (file == "cut") {
+            bytes.truncate(bytes.size() - 40);
+        } else if (file == "string item") {
+            bytes.insert(firstItem, "\t<string>b.jpg</string>\n");
+        } else if (file == "pending") {
+            bytes.insert(firstItem, "\t<dict>\n\t\t<key>photosToDelete</key>\n\t\t<array/>\n\t</dict>\n");
+        } else if (file == "binary") {
+            bytes = QByteArrayLiteral("bplist00") + bytes;
+        }
+        QVERIFY(StoreTest::writeBytes(ApplicationStore::filePath(), bytes));
+        const TreatyListModel::ListRead read = TreatyListModel::readList(ApplicationStore::filePath(), 64);
+        QCOMPARE(read.needsStore, storeMustRead);
+        if (storeMustRead)
+            return;
+        ApplicationStore store;
+        const StoreContents listed = store.list();
+        QVERIFY(listed.result.ok());
+        QCOMPARE(read.rows.size(), listed.applications.size());
+        for (qsizetype i = 0; i < read.rows.size(); ++i) {
+            TreatyInfo expected = listed.applications.at(i).info;
+            expected.submitDict.clear();
+            QCOMPARE(read.rows.at(i).toDictionary(), expected.toDictionary());
+        }
+        QCOMPARE(TreatyListModel::readList(ApplicationStore::filePath()).rows.size(), read.rows.size());
     }
 
     void deleteTicked_data()

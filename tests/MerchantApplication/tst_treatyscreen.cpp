@@ -2,8 +2,9 @@
 // painted texts and ticks, ticks that survive scrolling a long list, deleting ticked rows after a
 // confirmation (and nothing without one or without a tick), the store's refusals and a failed
 // write told to the user, a row tap and "新增" opening the collection form with what they hand
-// over, the list read again when the screen comes back, an empty or broken store, and the layout
-// at two window sizes.
+// over, the list read again when the screen comes back, an empty or broken store, a long list read
+// while the screen answers (and the store changing meanwhile, or the user going back), and the
+// layout at two window sizes.
 #include "AlertView.h"
 #include "ApplicationStore.h"
 #include "BatchTrial.h"
@@ -17,6 +18,7 @@
 #include "NavigationController.h"
 #include "PaintedRow.h"
 #include "PhotoTestSupport.h"
+#include "PropertyList.h"
 #include "RowTable.h"
 #include "StoreTestSupport.h"
 #include "StoreTrial.h"
@@ -37,6 +39,7 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QThreadPool>
 
 using StoreTrial::application;
 
@@ -75,6 +78,19 @@ void seed(int count, const QList<TreatyStatus> &statuses = {})
         const StoreResult result = store.append(application(id, {id + QStringLiteral(".jpg")}, 0, status));
         QVERIFY2(result.ok(), qPrintable(result.detail));
     }
+}
+
+// Many applications, written in one go as the store writes them (an append each would write the
+// growing file thousands of times).
+void seedMany(int count)
+{
+    QVariantList elements;
+    for (int n = 0; n < count; ++n) {
+        QVariantMap element = application(idOf(n), {}).toDictionary();
+        element.insert(QStringLiteral("treatyIndex"), qlonglong(n + 1));
+        elements << element;
+    }
+    QVERIFY(PropertyList::write(ApplicationStore::filePath(), elements));
 }
 
 QStringList storedIds()
@@ -137,6 +153,20 @@ private:
         QVERIFY(m_screen);
         m_navi = ScreenStack::push(m_screen);
         QTRY_VERIFY(m_screen->isAppeared());
+        // The list is read off the GUI thread.
+        QTRY_VERIFY(!m_screen->model()->isLoading());
+    }
+
+    // The screen pushed, its list not read yet: shown at once, with the spinner over no rows.
+    void openWhileReading()
+    {
+        m_screen = qobject_cast<TreatyViewController *>(Storyboard::instantiate("TreatyCollect", "TreatyCollectNavi"));
+        QVERIFY(m_screen);
+        m_navi = ScreenStack::push(m_screen);
+        QVERIFY(m_screen->model()->isLoading());
+        QCOMPARE(table()->model()->rowCount(), 0);
+        QVERIFY(UiTest::hudShowing(m_screen));
+        QVERIFY(!UiTest::find<QLabel>(m_screen, "emptyNote")->isVisible());
     }
 
     RowTable *table() const { return m_screen->tableView(); }
@@ -376,9 +406,11 @@ private Q_SLOTS:
 
         QVERIFY(store.removeByUser({"R00"}).ok());
         QVERIFY(store.append(application("R09", {})).ok());
+        // Out of view, the list is not read at every change, but when it comes back.
+        QVERIFY(!m_screen->model()->isLoading());
         m_navi->popViewController(false);
         QTRY_VERIFY(m_screen->isAppeared());
-        QCOMPARE(listedIds(m_screen), QStringList({"R01", "R02", "R09"}));
+        QTRY_COMPARE(listedIds(m_screen), QStringList({"R01", "R02", "R09"}));
 
         UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "addTreatyButton"));
         QTRY_VERIFY((form = qobject_cast<FormStub *>(m_navi->topViewController())));
@@ -412,6 +444,39 @@ private Q_SLOTS:
         QTRY_VERIFY(openAlert());
         QVERIFY(openAlert()->message().contains("损坏"));
         QCOMPARE(table()->model()->rowCount(), 0);
+    }
+
+    // Thousands stored: the screen is there at once with the spinner, then the rows. The store
+    // changed while it was read: the newer list is shown, never the one read before it.
+    void longListReadOffTheScreen()
+    {
+        constexpr int Stored = 3000;
+        seedMany(Stored);
+        openWhileReading();
+        QList<int> shown;
+        connect(table()->model(), &QAbstractItemModel::modelReset, this,
+                [&] { shown << table()->model()->rowCount(); });
+        ApplicationStore other;
+        QVERIFY(other.append(application(QStringLiteral("NEW"), {})).ok());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen->model()->isLoading(), 60000);
+        QCOMPARE(shown, QList<int>({Stored + 1}));
+        QCOMPARE(listedIds(m_screen).constFirst(), idOf(0));
+        QCOMPARE(listedIds(m_screen).constLast(), QStringLiteral("NEW"));
+        QTRY_VERIFY(!UiTest::hudShowing(m_screen));
+        QVERIFY(!UiTest::find<QLabel>(m_screen, "emptyNote")->isVisible());
+    }
+
+    // Going back while the list is read: the screen goes at once, and the list that comes after
+    // it has gone is dropped.
+    void backWhileReading()
+    {
+        seedMany(3000);
+        openWhileReading();
+        UiTest::tap(UiTest::find<QPushButton>(m_navi, "backButton"));
+        QTRY_VERIFY(!m_screen);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(m_navi->viewControllers().size(), 1);
     }
 
     // Each showing takes one fix ("%.5f" degrees) and then stops asking.

@@ -964,7 +964,8 @@ TreatyViewController *savedApplications(Context &context)
         return nullptr;
     UiTest::tap(screen->treatyCollectBtn());
     auto *list = context.shownAs<TreatyViewController>();
-    if (!list || !Context::waitFor([list] { return list->model()->rowCount() == 5; })) {
+    // The list is read off the GUI thread, under a spinner until the rows come.
+    if (!list || !Context::waitFor([list] { return list->model()->rowCount() == 5 && !UiTest::hudShowing(list); })) {
         context.fail(QStringLiteral("the collection tile opened no list of saved applications"));
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "NetworkAgent.h"
 
 #include "Log.h"
+#include "OffThread.h"
 #include "QueryString.h"
 
 #include <QIODevice>
@@ -214,6 +215,12 @@ void NetworkAgent::complete(BaseRequest *request, bool success)
         success ? request->successCompletionBlock() : request->failureCompletionBlock();
     if (block)
         block(request);
+    // A large answer, read on a worker, is freed on one too once the callback has taken what it
+    // keeps: tens of thousands of records made on another thread take the GUI thread a frame or
+    // more to free. (LargeAnswerBytes of UTF-8 are at least a third as many characters.)
+    if (request->m_responseString.size() >= LargeAnswerBytes / 3)
+        OffThread::dispose(std::make_pair(std::exchange(request->m_responseJson, {}),
+                                          std::exchange(request->m_responseString, {})));
 }
 
 void NetworkAgent::addPostRequest(BaseRequest *request)

@@ -1,9 +1,6 @@
 #include "RemoteListModel.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
-#include <QThreadPool>
+#include "OffThread.h"
 
 RemoteListModel::RemoteListModel(const QString &displayKey, const QString &listKey, QObject *parent)
     : RowsModel(displayKey, parent), m_listKey(listKey)
@@ -27,23 +24,13 @@ void RemoteListModel::refresh(RemoteCall::Request request)
             latest(result, std::nullopt);
             return;
         }
-        // The rows are made on a worker and handed back through the application object, which
-        // lives on this thread as long as there are answers: the model itself is looked at only
-        // there, where it may have gone or asked again meanwhile.
-        const QPointer<RemoteListModel> self(this);
-        QThreadPool::globalInstance()->start([self, latest, result, reader = m_reader, listKey = m_listKey] {
-            QVariantList rows = reader ? reader(result.answer) : RowsModel::rowsOf(result.answer, listKey);
-            QObject *app = QCoreApplication::instance();
-            if (!app)
-                return;
-            QMetaObject::invokeMethod(
-                app,
-                [self, latest, result, rows = std::move(rows)] {
-                    if (self)
-                        latest(result, rows);
-                },
-                Qt::QueuedConnection);
-        });
+        // The rows are made on a worker; the model may have gone or asked again meanwhile.
+        OffThread::run(
+            this,
+            [result, reader = m_reader, listKey = m_listKey] {
+                return reader ? reader(result.answer) : RowsModel::rowsOf(result.answer, listKey);
+            },
+            [latest, result](QVariantList rows) { latest(result, rows); });
     });
 }
 

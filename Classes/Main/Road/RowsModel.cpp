@@ -1,6 +1,9 @@
 #include "RowsModel.h"
 
 #include "AnswerEnvelope.h"
+#include "OffThread.h"
+
+#include <utility>
 
 RowsModel::RowsModel(const QString &displayKey, QObject *parent) : QAbstractListModel(parent), m_displayKey(displayKey)
 {
@@ -19,8 +22,10 @@ QVariantList RowsModel::rowsOf(const AnswerEnvelope &answer, const QString &list
 void RowsModel::setRows(const QVariantList &rows)
 {
     beginResetModel();
-    m_rows = rows;
+    QVariantList replaced = std::exchange(m_rows, rows);
     endResetModel();
+    // Tens of thousands of records take the GUI thread longer than a frame to free.
+    OffThread::dispose(std::move(replaced));
 }
 
 int RowsModel::rowCount(const QModelIndex &parent) const

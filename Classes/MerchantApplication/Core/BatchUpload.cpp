@@ -121,21 +121,35 @@ bool BatchUpload::stored(const StoreResult &result, const char *what)
 
 void BatchUpload::run()
 {
-    const StoreContents contents = m_store.load();
-    if (!stored(contents.result, "the store cannot be read")) {
+    // Every application's photograph names (the list holds them), but only the batch's whole
+    // records: with thousands stored, loading them all would take seconds and hundreds of
+    // megabytes for texts this batch never sends.
+    const StoreContents listed = m_store.list();
+    if (!stored(listed.result, "the store cannot be read")) {
         finishLater(Outcome::StoreProblem);
         return;
     }
-    QList<StoredApplication> batch;
-    for (const StoredApplication &application : contents.applications)
-        if (m_order.recordIds.contains(application.info.id()) && !m_result.batch.contains(application.info.id())) {
-            batch << application;
+    for (const StoredApplication &application : listed.applications)
+        if (m_order.recordIds.contains(application.info.id()) && !m_result.batch.contains(application.info.id()))
             m_result.batch << application.info.id();
-        }
-    if (batch.isEmpty()) {
+    if (m_result.batch.isEmpty()) {
         finishLater(Outcome::NothingTicked);
         return;
     }
+    const StoreContents whole = m_store.load(m_result.batch);
+    if (!stored(whole.result, "the store cannot be read")) {
+        finishLater(Outcome::StoreProblem);
+        return;
+    }
+    // One record each, in list order (a damaged file may hold an id twice: the first counts, as
+    // in the list).
+    QList<StoredApplication> batch;
+    QSet<QString> taken;
+    for (const StoredApplication &application : whole.applications)
+        if (!taken.contains(application.info.id())) {
+            taken.insert(application.info.id());
+            batch << application;
+        }
     for (const StoredApplication &application : std::as_const(batch))
         if (application.info.statusCode() == int(TreatyStatus::Incomplete)) {
             show(IncompleteText, IncompleteDelay);
@@ -152,7 +166,7 @@ void BatchUpload::run()
 
     // A photograph belongs to one application: one that two name is no one's to send and delete.
     QHash<QString, int> holders;
-    for (const StoredApplication &application : contents.applications) {
+    for (const StoredApplication &application : listed.applications) {
         const QStringList names = application.info.photoNames();
         for (const QString &name : QSet<QString>(names.cbegin(), names.cend()))
             ++holders[name];

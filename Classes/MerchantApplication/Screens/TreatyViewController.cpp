@@ -96,9 +96,34 @@ void TreatyViewController::viewDidLoad()
     m_emptyNote->setWordWrap(true);
     ScreenLook::setTextLook(m_emptyNote, RowLook::TextGrey, 17);
     m_emptyNote->hide();
-    connect(m_model, &TreatyListModel::modelReset, this, [this] { m_emptyNote->setVisible(m_model->rowCount() == 0); });
+    connect(m_model, &TreatyListModel::modelReset, this, &TreatyViewController::showListState);
+    connect(m_model, &TreatyListModel::rowsRemoved, this, &TreatyViewController::showListState);
+    connect(m_model, &TreatyListModel::loadingChanged, this, &TreatyViewController::showListState);
+    connect(m_model, &TreatyListModel::loaded, this, [this](const StoreResult &result) {
+        if (!result.ok())
+            tellStoreFailure(QStringLiteral("进件列表"), result);
+    });
 
     m_hud = new ProgressHud(this);
+}
+
+void TreatyViewController::showListState()
+{
+    const bool empty = m_model->rowCount() == 0;
+    // The spinner only over an empty list: rows already shown stay to be scrolled and tapped
+    // while the newer list is read.
+    const bool waiting = empty && m_model->isLoading();
+    m_emptyNote->setVisible(empty && !waiting);
+    if (waiting && !m_hud->isShowing()) {
+        m_hud->setMode(ProgressHud::Mode::Indeterminate);
+        m_hud->setLabelText(LoadingText);
+        m_hud->show(true);
+        m_showsLoading = true;
+    } else if (!waiting && m_showsLoading) {
+        m_showsLoading = false;
+        if (m_hud->labelText() == LoadingText)
+            m_hud->hide(true);
+    }
 }
 
 void TreatyViewController::resizeEvent(QResizeEvent *event)
@@ -113,6 +138,7 @@ void TreatyViewController::resizeEvent(QResizeEvent *event)
 void TreatyViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
+    m_model->setFollowsStore(true);
     reloadList();
     startLocating();
 }
@@ -120,6 +146,8 @@ void TreatyViewController::viewWillAppear(bool animated)
 void TreatyViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
+    // The store's changes meanwhile are read when the screen comes back.
+    m_model->setFollowsStore(false);
     // A fix that comes after the screen went is the next showing's business.
     if (m_locationManager)
         m_locationManager->stopUpdatingLocation();
@@ -128,9 +156,7 @@ void TreatyViewController::viewWillDisappear(bool animated)
 void TreatyViewController::reloadList()
 {
     qCInfo(lcStore).noquote() << "saved applications:" << ApplicationStore::filePath();
-    const StoreResult result = m_model->reload();
-    if (!result.ok())
-        tellStoreFailure(QStringLiteral("进件列表"), result);
+    m_model->refresh();
 }
 
 void TreatyViewController::tellStoreFailure(const QString &title, const StoreResult &result)
@@ -156,6 +182,11 @@ void TreatyViewController::rowTapped(int row, const QPoint &inRow)
         alert->show();
         return;
     }
+    // The form loads the application by its id. With the list read on a worker, the store may not
+    // have read the file in this process yet, and would then read every application whole for
+    // that one (a minute and gigabytes with tens of thousands stored): a read of the listed
+    // fields first (what the store keeps for its next use) lets the load take this one alone.
+    static_cast<void>(ApplicationStore::journal(record.id())->read());
     m_editing = record.id();
     performSegue(UpdateSegue, this);
 }
@@ -203,7 +234,7 @@ void TreatyViewController::removeConfirmed(const QStringList &recordIds)
         return;
     tellStoreFailure(QStringLiteral("删除失败"), result);
     if (result.error == StoreError::CorruptKeptAside)
-        static_cast<void>(m_model->reload());
+        m_model->refresh();
 }
 
 void TreatyViewController::treatySubmit()

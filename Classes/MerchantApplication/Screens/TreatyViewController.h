@@ -22,7 +22,8 @@ class TreatyListModel;
 // last save, contact, status) in the store's order. The user ticks rows and deletes the ticked
 // applications ("删除", after a confirmation), opens one in the collection form to edit it (a
 // tap on its row), collects a new one ("新增"), or starts the bulk upload of the ticked ones
-// ("上传"). The list follows the store, and is read again each time the screen is shown; each
+// ("上传"). The list follows the store, and is read again each time the screen is shown (off the
+// GUI thread: the screen answers meanwhile, with a spinner until the first rows come); each
 // showing also takes one position fix, which the bulk upload sends with the applications.
 //
 // Widget names: "tableView" (its header "headerView"), "emptyNote", the bar buttons
@@ -36,6 +37,8 @@ public:
     static inline const QString NewSegue = QStringLiteral("TreatyNewSegue");
     static inline const QString NothingTicked = QStringLiteral("至少选择一条数据");
     static constexpr double NothingTickedDelay = 1.0;
+    // Over the empty list while the stored applications are read.
+    static inline const QString LoadingText = QStringLiteral("正在加载");
 
     explicit TreatyViewController(QWidget *parent = nullptr);
     ~TreatyViewController() override;
@@ -72,6 +75,8 @@ protected:
 
 private:
     void reloadList();
+    // The spinner while an empty list is read, the note when nothing is stored.
+    void showListState();
     void rowTapped(int row, const QPoint &inRow);
     void removeConfirmed(const QStringList &recordIds);
     void tellStoreFailure(const QString &title, const StoreResult &result);
@@ -84,6 +89,7 @@ private:
     RowTable *m_tableView = nullptr;
     QLabel *m_emptyNote = nullptr;
     QPointer<ProgressHud> m_hud;
+    bool m_showsLoading = false;
     QPointer<LocationManager> m_locationManager;
     QPointer<BatchUploadRunner> m_upload;
     std::optional<SiteFix> m_gps;
