@@ -1536,7 +1536,8 @@ const QList<Screen> &screens()
                  || c.fail(QStringLiteral("no operation list"));
          }},
         {QStringLiteral("task-perform-photos"),
-         QStringLiteral("The perform screen's photo step with two photographs taken, a strip per document type."),
+         QStringLiteral("The perform screen's photo step with two photographs taken, a strip per document type, the "
+                        "types below named at the bottom until the last is in view."),
          [](Context &c) {
              TaskPerformController *screen = performStep(c, QStringLiteral("30001"), 2);
              return screen && takeShopPhotos(c, screen);
