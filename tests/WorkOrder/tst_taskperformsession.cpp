@@ -4,6 +4,7 @@
 // position fix; and the submission's order against the demo back end over real HTTP: the record
 // once, then only what the journal still owes.
 #include "Paths.h"
+#include "SubmissionFixture.h"
 #include "SubmissionJournal.h"
 #include "TaskFeedbackIds.h"
 #include "TaskPerformSession.h"
@@ -71,8 +72,7 @@ class TestTaskPerformSession : public UploadJobTest
 
     void takeVisitFiles(TaskPerformSession &session)
     {
-        for (const QString &name : m_visit)
-            writePhoto(name, "JPEG of " + name.toUtf8());
+        QVERIFY(SubmissionFixture::writePhotos(m_visit));
         QVERIFY(session.addPhoto(m_visit.at(0), DoorType));
         QVERIFY(session.addPhoto(m_visit.at(1), DoorType));
         QVERIFY(session.setSignature(m_visit.at(2)));
@@ -83,12 +83,7 @@ class TestTaskPerformSession : public UploadJobTest
     {
         if (stage == Stage::None)
             return;
-        SubmissionRecord record;
-        record.stage = stage;
-        record.textPath = SubmitAction;
-        record.recordId = "FB-30001";
-        record.fileNames = files;
-        QVERIFY(journal().write(record));
+        QVERIFY(journal().write(SubmissionFixture::leftAt(stage, SubmitAction, "FB-30001", files)));
     }
 
 private Q_SLOTS:
@@ -129,8 +124,7 @@ private Q_SLOTS:
         QFETCH(bool, locked);
         QFETCH(QList<int>, deletedOnLeaving);
 
-        for (const QString &name : m_visit)
-            writePhoto(name, "JPEG of " + name.toUtf8());
+        QVERIFY(SubmissionFixture::writePhotos(m_visit));
         QStringList journalFiles;
         for (int index : named)
             journalFiles << m_visit.at(index);

@@ -14,6 +14,7 @@
 #include "SatisfactionBackView.h"
 #include "SigninBackView.h"
 #include "StoredKeys.h"
+#include "SubmissionFixture.h"
 #include "SubmissionJournal.h"
 #include "SubmissionScreenTest.h"
 #include "TaskFeedBackView.h"
@@ -635,10 +636,7 @@ private Q_SLOTS:
         const QStringList files {"20250306023005.jpg", "signature20250306023005.jpg"};
         for (const QString &name : files)
             QVERIFY(PhotoOwner::storeDocumentJpeg(name, PhotoTest::picture(QSize(64, 48), Qt::darkRed)));
-        SubmissionRecord record;
-        record.stage = SubmissionRecord::Stage::Accepted;
-        record.recordId = "FB-30001";
-        record.fileNames = files;
+        SubmissionRecord record = SubmissionFixture::leftAt(SubmissionRecord::Stage::Accepted, QString(), "FB-30001", files);
         FileSubmissionJournal journal(FileSubmissionJournal::pathFor(TaskPerformSession::JournalKind, "30001"));
         QVERIFY(journal.write(record));
 
