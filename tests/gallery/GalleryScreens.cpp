@@ -66,6 +66,7 @@
 #include "ScriptedPositionSource.h"
 #include "SegmentedControl.h"
 #include "SubmissionEnding.h"
+#include "SubmissionFixture.h"
 #include "TaskChoiceLists.h"
 #include "TaskDetailViewController.h"
 #include "LockedFields.h"
@@ -1610,13 +1611,12 @@ const QList<Screen> &screens()
          [](Context &c) {
              // As a visit the app was killed in left it: the record accepted, the upload not done, and
              // its photographs since gone (so that the session's start cannot finish it meanwhile).
-             SubmissionRecord record;
-             record.stage = SubmissionRecord::Stage::Accepted;
-             record.recordId = QStringLiteral("FB-30002");
-             record.fileNames = {QStringLiteral("20250306093005.jpg"), QStringLiteral("signature20250306093010.jpg")};
              FileSubmissionJournal journal(
                  FileSubmissionJournal::pathFor(TaskPerformSession::JournalKind, QStringLiteral("30002")));
-             if (!journal.write(record))
+             const QStringList files {QStringLiteral("20250306093005.jpg"),
+                                      QStringLiteral("signature20250306093010.jpg")};
+             if (!journal.write(SubmissionFixture::leftAt(SubmissionRecord::Stage::Accepted, QString(),
+                                                          QStringLiteral("FB-30002"), files)))
                  return c.fail(QStringLiteral("the journal was not written"));
              TaskPerformController *screen = performScreen(c, QStringLiteral("30002"));
              auto *page = screen ? qobject_cast<TaskFeedBackView *>(screen->pageForCode(3)) : nullptr;
@@ -1626,6 +1626,38 @@ const QList<Screen> &screens()
                  return c.fail(QStringLiteral("the feedback is not locked"));
              UiTest::tap(page->taskRemarkTextField());
              return Context::waitFor([] { return UiTest::hudShowing(); }) || c.fail(QStringLiteral("no refusal"));
+         }},
+        {QStringLiteral("task-perform-in-doubt"),
+         QStringLiteral("提交 on a work order whose record went out but whose answer was lost: its pages are locked, "
+                        "and the question before the record goes again as it went."),
+         [](Context &c) {
+             // As a visit the app was killed in left it: the record out, its answer never read.
+             FileSubmissionJournal journal(
+                 FileSubmissionJournal::pathFor(TaskPerformSession::JournalKind, QStringLiteral("30002")));
+             const QVariantList record {QVariantMap {{QStringLiteral("locationInfo"), QVariantMap()}}};
+             if (!journal.write(SubmissionFixture::leftAt(SubmissionRecord::Stage::Posting,
+                                                          QStringLiteral("taskManage/saveOrUpdateTaskInfo"),
+                                                          QStringLiteral("FB-30002"), {}, record)))
+                 return c.fail(QStringLiteral("the journal was not written"));
+             TaskPerformController *screen = performScreen(c, QStringLiteral("30002"));
+             if (!screen)
+                 return false;
+             if (!screen->session().isLocked())
+                 return c.fail(QStringLiteral("the record in doubt does not lock the pages"));
+             // Through the steps with "下一步", as the user goes, to "提交".
+             const int last = screen->segmentedControl()->numberOfSegments() - 1;
+             while (screen->selectedSegment() < last) {
+                 const int next = screen->selectedSegment() + 1;
+                 UiTest::tap(screen->nextBtn());
+                 if (!Context::waitFor([screen, next] { return screen->selectedSegment() == next; }))
+                     return c.fail(QStringLiteral("下一步 did not lead to step %1").arg(next));
+             }
+             UiTest::tap(screen->submitBtn());
+             if (!Context::waitFor([] { return PhotoTest::openSheet() != nullptr; })
+                 || !PhotoTest::tapSheetButton(QStringLiteral("内网")))
+                 return c.fail(QStringLiteral("no network sheet"));
+             return Context::waitFor([] { return TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle) != nullptr; })
+                 || c.fail(QStringLiteral("no question about the record in doubt"));
          }},
         {QStringLiteral("signature-pad"),
          QStringLiteral("The merchant's signature pad: turned for a tablet on its side, without the navigation bar."),
