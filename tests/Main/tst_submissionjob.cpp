@@ -8,6 +8,7 @@
 #include "NetworkAgent.h"
 #include "Paths.h"
 #include "PhotoUploadProtocol.h"
+#include "SubmissionFixture.h"
 #include "SubmissionJob.h"
 #include "TestBackend.h"
 #include "CoreTestMain.h"
@@ -73,11 +74,8 @@ class TestSubmissionJob : public UploadJobTest
     {
         const QStringList names {QStringLiteral("20250301093005.jpg"), QStringLiteral("20250301093006.jpg"),
                                  QStringLiteral("signature20250301093010.jpg")};
-        for (const QString &name : names) {
-            QFile file(documentsFile(name));
-            if (!file.open(QIODevice::WriteOnly) || file.write("JPEG of " + name.toUtf8()) <= 0)
-                qWarning("cannot write %s", qPrintable(name));
-        }
+        if (!SubmissionFixture::writePhotos(names))
+            qWarning("cannot write the photographs");
         return names;
     }
 
@@ -113,13 +111,10 @@ class TestSubmissionJob : public UploadJobTest
     // entries when the upload had been stored.
     void leaveJournal(Stage stage, const QVariantList &uploadReturnInfo = {})
     {
-        SubmissionRecord record;
-        record.stage = stage;
-        record.textPath = TextAction + QStringLiteral("?userId=10231&orgCode=1100");
-        record.textBody = QVariantMap {{QStringLiteral("remark"), QStringLiteral("机具无法联网")}};
-        record.recordId = QStringLiteral("REC-0");
+        SubmissionRecord record = SubmissionFixture::leftAt(
+            stage, TextAction + QStringLiteral("?userId=10231&orgCode=1100"), QStringLiteral("REC-0"), m_names,
+            QVariantMap {{QStringLiteral("remark"), QStringLiteral("机具无法联网")}});
         record.uploadType = PhotoUploadProtocol::Extranet;
-        record.fileNames = m_names;
         record.uploadReturnInfo = uploadReturnInfo;
         QVERIFY(journal()->write(record));
     }

@@ -6,6 +6,7 @@
 #include "StoreHomeTest.h"
 #include "StoreTestSupport.h"
 #include "StoreTrial.h"
+#include "SubmissionFixture.h"
 #include "TestMain.h"
 #include "TreatyResend.h"
 #include "TreatyReturnActions.h"
@@ -57,7 +58,7 @@ MerTerminalValues terminal(const QString &serial)
 // A photograph as the camera leaves it, taken into the draft.
 QString take(ApplicationDraft &draft, const QString &name)
 {
-    if (!StoreTrial::writePhoto(name) || !draft.editablePhotos())
+    if (!SubmissionFixture::writePhotos({name}) || !draft.editablePhotos())
         return {};
     draft.editablePhotos()->didTake(name, Licence, StoreTrial::owner());
     return name;
@@ -89,14 +90,9 @@ TreatyInfo returned()
 // The re-send journal as a job leaves it at stage, having sent text and named files.
 void writeJournal(SubmissionRecord::Stage stage, const QVariantMap &text, const QStringList &files)
 {
-    SubmissionRecord record;
-    record.stage = stage;
-    record.textPath = TreatyReturnActions::updateMerchantInfo(user());
-    record.textBody = QVariantList {text};
-    record.recordId = QStringLiteral("UPLOAD-1");
-    record.fileNames = files;
     FileSubmissionJournal journal(TreatyResend::journalPath(ProtocolId));
-    QVERIFY(journal.write(record));
+    QVERIFY(journal.write(SubmissionFixture::leftAt(stage, TreatyReturnActions::updateMerchantInfo(user()),
+                                                    QStringLiteral("UPLOAD-1"), files, QVariantList {text})));
 }
 
 } // namespace
@@ -123,7 +119,7 @@ private Q_SLOTS:
         QFETCH(bool, complete);
         QString id = QStringLiteral("0B6E7E57-5A1E-4E0C-9C41-5F1D2A7B3C99");
         if (edit) {
-            QVERIFY(StoreTrial::writePhoto(QStringLiteral("old.jpg")));
+            QVERIFY(SubmissionFixture::writePhotos({QStringLiteral("old.jpg")}));
             ApplicationStore store;
             QVERIFY(store.append(StoreTrial::application(QStringLiteral("FIRST"), {})).ok());
             QVERIFY(store.append(StoreTrial::application(id, {QStringLiteral("old.jpg")})).ok());
@@ -226,7 +222,7 @@ private Q_SLOTS:
     {
         QFETCH(int, stage);
         QFETCH(bool, locked);
-        QVERIFY(StoreTrial::writePhoto(QStringLiteral("sent.jpg")));
+        QVERIFY(SubmissionFixture::writePhotos({QStringLiteral("sent.jpg")}));
         const QVariantMap sentText {
             {QStringLiteral("merInfo"), QVariantMap {{QStringLiteral("recordId"), ProtocolId},
                                                      {QStringLiteral("merName"), QStringLiteral("已提交的名称")}}},
@@ -293,7 +289,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, locked);
         const QString id = QStringLiteral("STORED");
-        QVERIFY(StoreTrial::writePhoto(QStringLiteral("stored.jpg")));
+        QVERIFY(SubmissionFixture::writePhotos({QStringLiteral("stored.jpg")}));
         ApplicationStore store;
         QVERIFY(store.append(StoreTrial::application(id, {QStringLiteral("stored.jpg")}, 0, TreatyStatus(status))).ok());
         const QByteArray before = StoreTest::fileBytes(ApplicationStore::filePath());

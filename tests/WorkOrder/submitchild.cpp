@@ -62,8 +62,8 @@ int performScreen(std::shared_ptr<PhotoTest::ScriptedCamera> camera, const QVari
     screen->setClock([taken] { return taken; });
     if (restart) {
         // Registered files go as the screen opens; an accepted text's photographs are sent on
-        // "提交" without the text.
-        if (screen->session().isLocked()) {
+        // "提交" without the text. A text in doubt is the user's to send again: left as it is.
+        if (screen->session().isLocked() && !screen->session().isInDoubt()) {
             // Straight to the network: the on-site answer went with the record.
             select(screen, screen->segmentedControl()->numberOfSegments() - 1);
             UiTest::tap(screen->submitBtn());

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace TaskPerformTests;
 using namespace WorkOrderAnswers;
@@ -315,6 +317,40 @@ private Q_SLOTS:
         QVERIFY(m_screen->session().gpsLatitude().isNull());
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
         QTRY_VERIFY(location.isNull() || !location->isUpdating());
+    }
+
+    // The photograph page names the document types below the one in view, so that none is out of
+    // sight without a sign; a tap on the sign brings the next one up, and on the last there is none.
+    void photoTypesBelowAreNamed()
+    {
+        QJsonObject types = documents();
+        QJsonArray list = types.value("documentList").toArray();
+        list.append(QJsonObject {{"documentTypeId", "103"}, {"documentTypeName", "机具背面照"}, {"branchDocumentTypeId", "B103"}});
+        types.insert("documentList", list);
+        (*m_backend)->script(DocumentAction, SandboxServer::json(types));
+        openOn(steps({2, 8}));
+        auto *photo = qobject_cast<PhotographView *>(m_screen->allView().at(0));
+        QVERIFY(photo);
+        QTRY_COMPARE(photo->photoViews().size(), 3);
+        QPushButton *more = photo->moreTypes();
+        QTRY_VERIFY(more->isVisible());
+        QVERIFY2(more->text().startsWith(QStringLiteral("下面还有：终端安装照片、机具背面照")), qPrintable(more->text()));
+        // On top of the slots under it: a tap reaches the sign, once the types' overlay has gone.
+        QTRY_COMPARE(UiTest::tappable(more, more->rect().center()), QString());
+        QScrollBar *bar = photo->mainScrollView()->verticalScrollBar();
+        const int page = photo->mainScrollView()->height();
+        UiTest::tap(more);
+        QTRY_COMPARE(bar->value(), page);
+        QVERIFY2(more->isVisible() && more->text().contains(QStringLiteral("机具背面照"))
+                     && !more->text().contains(QStringLiteral("终端安装照片")),
+                 qPrintable(more->text()));
+        UiTest::tap(more);
+        QTRY_VERIFY(!more->isVisible());
+        QCOMPARE(bar->value(), 2 * page);
+        // Scrolled back by hand, the sign names them again.
+        bar->setValue(0);
+        QVERIFY(more->isVisible());
+        QVERIFY(more->text().contains(QStringLiteral("终端安装照片")));
     }
 
     // Back takes the screen's photographs along, and nothing else of Documents:

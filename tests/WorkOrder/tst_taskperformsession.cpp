@@ -4,6 +4,7 @@
 // position fix; and the submission's order against the demo back end over real HTTP: the record
 // once, then only what the journal still owes.
 #include "Paths.h"
+#include "SubmissionFixture.h"
 #include "SubmissionJournal.h"
 #include "TaskFeedbackIds.h"
 #include "TaskPerformSession.h"
@@ -71,8 +72,7 @@ class TestTaskPerformSession : public UploadJobTest
 
     void takeVisitFiles(TaskPerformSession &session)
     {
-        for (const QString &name : m_visit)
-            writePhoto(name, "JPEG of " + name.toUtf8());
+        QVERIFY(SubmissionFixture::writePhotos(m_visit));
         QVERIFY(session.addPhoto(m_visit.at(0), DoorType));
         QVERIFY(session.addPhoto(m_visit.at(1), DoorType));
         QVERIFY(session.setSignature(m_visit.at(2)));
@@ -83,12 +83,7 @@ class TestTaskPerformSession : public UploadJobTest
     {
         if (stage == Stage::None)
             return;
-        SubmissionRecord record;
-        record.stage = stage;
-        record.textPath = SubmitAction;
-        record.recordId = "FB-30001";
-        record.fileNames = files;
-        QVERIFY(journal().write(record));
+        QVERIFY(journal().write(SubmissionFixture::leftAt(stage, SubmitAction, "FB-30001", files)));
     }
 
 private Q_SLOTS:
@@ -104,9 +99,9 @@ private Q_SLOTS:
         QDir(FileSubmissionJournal::folder()).removeRecursively();
     }
 
-    // What the journal says decides: a record the back end has refuses every change and leaving
-    // deletes nothing; a text in doubt refuses no change but keeps the files it names; no journal
-    // (or one whose registration went) leaves everything to the visit.
+    // What the journal says decides: a record the back end has, or may have (in doubt), refuses
+    // every change and leaving deletes nothing; no journal (or one whose registration went) leaves
+    // everything to the visit.
     void journalDecidesTheLock_data()
     {
         QTest::addColumn<Stage>("left");
@@ -115,7 +110,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("deletedOnLeaving");
 
         QTest::newRow("no journal") << Stage::None << QList<int> {} << false << QList<int> {0, 1, 2};
-        QTest::newRow("text in doubt") << Stage::Posting << QList<int> {1, 2} << false << QList<int> {0};
+        QTest::newRow("text in doubt") << Stage::Posting << QList<int> {1, 2} << true << QList<int> {};
         QTest::newRow("text accepted") << Stage::Accepted << QList<int> {0, 1, 2} << true << QList<int> {};
         QTest::newRow("files stored") << Stage::Uploaded << QList<int> {0, 1, 2} << true << QList<int> {};
         // Registered files are the registration's to delete: nothing of it stays.
@@ -129,8 +124,7 @@ private Q_SLOTS:
         QFETCH(bool, locked);
         QFETCH(QList<int>, deletedOnLeaving);
 
-        for (const QString &name : m_visit)
-            writePhoto(name, "JPEG of " + name.toUtf8());
+        QVERIFY(SubmissionFixture::writePhotos(m_visit));
         QStringList journalFiles;
         for (int index : named)
             journalFiles << m_visit.at(index);
@@ -327,6 +321,54 @@ private Q_SLOTS:
         QVERIFY(m_backend->server().requestsFor(UploadAction).last().queryValue("uuid") == id);
         QCOMPARE(filesLeft(m_visit), QStringList());
         QCOMPARE(journal().read().stage, Stage::None);
+    }
+
+    // A record whose answer was lost locks the session as an accepted one does; the next order
+    // carries the record as it went, whatever the pages and answers hold by then, and the job
+    // posts it again only on the user's word.
+    void inDoubtOrderIsTheRecordAsItWent()
+    {
+        SandboxServer::ScriptedAnswer dropped;
+        dropped.dropConnection = true;
+        m_backend->server().script(SubmitAction, dropped);
+        TaskPerformSession session;
+        session.setTaskDetailDic(demoTask());
+        session.open();
+        session.takeTemplate(templateOf({2, 8}));
+        QVERIFY(session.takeFix(39.90872, 116.3975));
+        takeVisitFiles(session);
+        const TaskPerformSession::Prepared first = session.submissionOrder({{}, {}}, true, 0);
+        QVERIFY(first.ok());
+        std::optional<SubmissionJob::Result> ended;
+        auto send = [&](const SubmissionJob::Order &order) {
+            ended.reset();
+            session.submit(order, this, {{}, {}, [&](const SubmissionJob::Result &result) { ended = result; }});
+            QTRY_VERIFY_WITH_TIMEOUT(ended.has_value(), 15000);
+        };
+        send(first.order);
+        QCOMPARE(ended->outcome, SubmissionJob::Outcome::InDoubt);
+        QVERIFY(session.isLocked());
+        QCOMPARE(session.refusal(), TaskPerformSession::LockedText);
+        QVERIFY(!session.addPhoto("20250306150000.jpg", DoorType));
+        QVERIFY(!session.setSignature("signature20250306150000.jpg"));
+        m_backend->server().script(SubmitAction, SandboxServer::statusAnswer(1, QStringLiteral("提交成功")));
+
+        session.setClock([] { return QDateTime(QDate(2025, 3, 7), QTime(9, 0)); });
+        SubmissionJob::Order again = session.submissionOrder({{}, {}}, false, 1).order;
+        QCOMPARE(again.text.path, first.order.text.path);
+        QCOMPARE(again.text.body, first.order.text.body);
+        QCOMPARE(again.fileNames, m_visit);
+        QCOMPARE(again.recordId, first.order.recordId);
+        send(again);
+        QCOMPARE(ended->outcome, SubmissionJob::Outcome::InDoubt);
+        QCOMPARE(m_backend->server().requestsFor(SubmitAction).size(), 1);
+        again.resendInDoubt = true;
+        send(again);
+        QCOMPARE(ended->outcome, SubmissionJob::Outcome::Done);
+        const auto posted = m_backend->server().requestsFor(SubmitAction);
+        QCOMPARE(posted.size(), 2);
+        QCOMPARE(posted.at(1).body, posted.at(0).body);
+        QCOMPARE(filesLeft(m_visit), QStringList());
     }
 };
 

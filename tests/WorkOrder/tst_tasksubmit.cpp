@@ -1,7 +1,8 @@
 // Submitting a performed work order through the screen's real widgets: the record as it goes over
 // the wire for a table of templates, the feedback id kept in "Taskidinfo.plist", the names of the
 // photographs and the signature, and the whole way against the sandbox (TLS upload, registration,
-// files gone, the order done), with a refused registration resumed without a second record.
+// files gone, the order done), with a refused registration resumed without a second record, and a
+// record whose answer was lost sent again as it first went.
 #include "AdviceBackView.h"
 #include "DefineView.h"
 #include "FaultFeedBackView.h"
@@ -13,12 +14,15 @@
 #include "SatisfactionBackView.h"
 #include "SigninBackView.h"
 #include "StoredKeys.h"
+#include "SubmissionFixture.h"
 #include "SubmissionJournal.h"
 #include "SubmissionScreenTest.h"
 #include "TaskFeedBackView.h"
 #include "TaskFeedbackIds.h"
 #include "TaskPage.h"
+#include "SubmissionEnding.h"
 #include "TaskPerformTests.h"
+#include "TemporaryTaskDemo.h"
 #include "TestMain.h"
 #include "UserDefaults.h"
 
@@ -90,10 +94,16 @@ private:
         m_screen = open(task.toVariantMap(), &m_navi);
         QVERIFY(m_screen);
         QVERIFY(waitBuilt(m_screen));
-        m_screen->setClock([] { return Noon; });
+        setClock(Noon);
+    }
+
+    // The screen and its pages take their dates from now on.
+    void setClock(const QDateTime &now)
+    {
+        m_screen->setClock([now] { return now; });
         for (QWidget *page : m_screen->allView())
             if (auto *taskPage = qobject_cast<TaskPage *>(page))
-                taskPage->setClock([] { return Noon; });
+                taskPage->setClock([now] { return now; });
     }
 
     // A photograph of the document type of strip `strip`, from the library.
@@ -539,6 +549,86 @@ private Q_SLOTS:
         QCOMPARE(named, files.mid(0, 2));
     }
 
+    // A record whose answer was lost may be on the back end already: it is locked as an accepted
+    // one, and "重新上传" sends it again as it went (是否在现场, the position, the dates, the
+    // photographs and the signature it named), never a new reading of the form. Sent an hour
+    // later, in the same visit or from a screen opened again (its photographs only in the
+    // journal), over the network chosen then.
+    void inDoubtResendsTheFirstRecord_data()
+    {
+        QTest::addColumn<bool>("reopened");
+        QTest::newRow("same visit") << false;
+        QTest::newRow("opened again") << true;
+    }
+
+    void inDoubtResendsTheFirstRecord()
+    {
+        QFETCH(bool, reopened);
+        replayPositions(true);
+        SandboxServer::ScriptedAnswer dropped;
+        dropped.dropConnection = true;
+        (*m_backend)->script(SubmitAction, dropped);
+        openOn({2, 3, 8}, demoTask("30001"));
+        QPointer<ViewController> list = m_navi->viewControllers().at(1);
+        QTRY_VERIFY(!m_screen->session().gpsLatitude().isNull());
+        takePhoto(0);
+        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::gray));
+        const QStringList files = m_screen->session().picArr();
+        const QString sign = m_screen->session().signImageName();
+        QCOMPARE(files.size(), 2);
+
+        QVERIFY(submitAs(m_screen, true));
+        QTRY_VERIFY_WITH_TIMEOUT(TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle), 10000);
+        const auto first = (*m_backend)->requestsFor(SubmitAction);
+        QCOMPARE(first.size(), 1);
+        QVERIFY(first.first().body.contains("\"latitude\":\"39.90872\""));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(SubmissionEnding::InDoubtTitle, QStringLiteral("取消")));
+        QTRY_VERIFY(!m_screen->session().isSubmitting());
+        (*m_backend)->clearScript(SubmitAction);
+
+        if (reopened) {
+            m_navi->popViewController(false);
+            QTRY_COMPARE(m_navi->topViewController(), list.data());
+            for (const QString &name : files)
+                QVERIFY2(QFile::exists(Paths::documentFile(name)), qPrintable(name));
+            openOn({2, 3, 8}, demoTask("30001"));
+            list = m_navi->viewControllers().at(1);
+            QVERIFY(m_screen->session().picArr().isEmpty());
+        }
+        setClock(Noon.addSecs(3600));
+        // Nothing of it changes any more.
+        QVERIFY(m_screen->session().isLocked());
+        auto *advice = qobject_cast<AdviceBackView *>(m_screen->pageForCode(8));
+        QVERIFY(advice->MerchantAdviceTextView()->isReadOnly());
+        m_screen->getImage(PhotoTest::picture(QSize(600, 300), Qt::lightGray));
+        QVERIFY(UiTest::waitForHudText(TaskPerformSession::LockedText));
+        QCOMPARE(m_screen->session().signImageName(), reopened ? QString() : sign);
+        QTRY_VERIFY(!UiTest::hudShowing());
+
+        // "提交" asks only for the network and sends nothing before the user's answer.
+        select(m_screen, m_screen->segmentedControl()->numberOfSegments() - 1);
+        UiTest::tap(m_screen->submitBtn());
+        QVERIFY(AlertView::openAlerts().isEmpty());
+        QVERIFY(PhotoTest::tapSheetButton("外网"));
+        QTRY_VERIFY_WITH_TIMEOUT(TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle), 10000);
+        QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 1);
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(SubmissionEnding::InDoubtTitle, SubmissionEnding::ResendTitle));
+        QTRY_COMPARE_WITH_TIMEOUT(m_navi->topViewController(), list.data(), 10000);
+
+        const auto sent = (*m_backend)->requestsFor(SubmitAction);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(1).target, sent.at(0).target);
+        QCOMPARE(sent.at(1).body, sent.at(0).body);
+        QCOMPARE((*m_backend)->kept("taskSubmission").size(), 1);
+        QStringList uploaded;
+        for (const auto &upload : (*m_backend)->uploads()) {
+            uploaded << upload.fileName;
+            QVERIFY(upload.tls);
+        }
+        QCOMPARE(uploaded, files);
+        QCOMPARE(filesIn(Paths::documents()), QStringList({"Taskidinfo.plist"}));
+    }
+
     // Opened again after a kill with the record accepted: locked at once, registered files of an
     // earlier visit deleted, and "提交" sends the journal's files without a record.
     void acceptedRecordSurvivesAKill()
@@ -546,10 +636,7 @@ private Q_SLOTS:
         const QStringList files {"20250306023005.jpg", "signature20250306023005.jpg"};
         for (const QString &name : files)
             QVERIFY(PhotoOwner::storeDocumentJpeg(name, PhotoTest::picture(QSize(64, 48), Qt::darkRed)));
-        SubmissionRecord record;
-        record.stage = SubmissionRecord::Stage::Accepted;
-        record.recordId = "FB-30001";
-        record.fileNames = files;
+        SubmissionRecord record = SubmissionFixture::leftAt(SubmissionRecord::Stage::Accepted, QString(), "FB-30001", files);
         FileSubmissionJournal journal(FileSubmissionJournal::pathFor(TaskPerformSession::JournalKind, "30001"));
         QVERIFY(journal.write(record));
 

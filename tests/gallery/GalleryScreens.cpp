@@ -39,6 +39,8 @@
 #include "MerPhotoView.h"
 #include "MerchantApplicationScenes.h"
 #include "ApplicationStore.h"
+#include "UserRecord.h"
+#include "MerPhoto.h"
 #include "ReturnedTreaty.h"
 #include "SubmissionJournal.h"
 #include "TestBackend.h"
@@ -64,6 +66,7 @@
 #include "ScriptedPositionSource.h"
 #include "SegmentedControl.h"
 #include "SubmissionEnding.h"
+#include "SubmissionFixture.h"
 #include "TaskChoiceLists.h"
 #include "TaskDetailViewController.h"
 #include "LockedFields.h"
@@ -923,8 +926,9 @@ ScheduleInfoViewController *scheduleProgress(Context &context)
 }
 
 // Applications kept on this tablet, as the collection form leaves them: one a day over a week, one
-// of them incomplete, one whose photographs are still to go.
-bool seedSavedApplications(Context &context)
+// of them incomplete, one whose photographs are still to go. Those at the indexes photographed
+// have a shop front taken.
+bool seedSavedApplications(Context &context, const QList<int> &photographed = {})
 {
     QFile::remove(ApplicationStore::filePath());
     struct Saved
@@ -942,11 +946,26 @@ bool seedSavedApplications(Context &context)
     };
     ApplicationStore store;
     for (int i = 0; i < saved.size(); ++i) {
-        const QVariantMap merInfo {{QStringLiteral("merName"), QString::fromUtf16(saved.at(i).merName)},
-                                   {QStringLiteral("people"), QString::fromUtf16(saved.at(i).people)}};
-        const QVariantMap submit {{QStringLiteral("merInfo"), merInfo}, {QStringLiteral("merPhotoList"), QVariantList()}};
         const QDateTime at(QDate(2026, 12, 8 + i), QTime(9 + i, 12 * i % 60, 30));
         const QString id = QStringLiteral("6F1C2A4E-0B7D-4C1E-9A3F-00000000000%1").arg(i);
+        // Named by its record id, as the form names it: the back end's answer lists what it took by
+        // that id.
+        const QVariantMap merInfo {{QStringLiteral("merName"), QString::fromUtf16(saved.at(i).merName)},
+                                   {QStringLiteral("people"), QString::fromUtf16(saved.at(i).people)},
+                                   {QStringLiteral("recordId"), id}};
+        QVariantList photos;
+        if (photographed.contains(i)) {
+            const QString name = QStringLiteral("gallery-application%1.jpg").arg(i);
+            if (!shopPhoto(QString::fromUtf16(saved.at(i).merName).left(4), QColor(66, 140, 80))
+                     .save(Paths::documentFile(name), "JPEG", 80))
+                return context.fail(QStringLiteral("the demo photograph could not be written"));
+            const QVariantMap type {{QStringLiteral("documentTypeId"), QStringLiteral("1")},
+                                    {QStringLiteral("documentTypeName"), QStringLiteral("门头照")},
+                                    {QStringLiteral("branchDocumentTypeId"), QStringLiteral("1")}};
+            const UserRecord user = UserRecord::stored();
+            photos << MerPhoto::taken(id, type, {user.orgId(), user.userId(), user.serverUrl()}, name).toDictionary();
+        }
+        const QVariantMap submit {{QStringLiteral("merInfo"), merInfo}, {QStringLiteral("merPhotoList"), photos}};
         if (!store.append(TreatyInfo::collected(id, submit, saved.at(i).status, at)).ok())
             return context.fail(QStringLiteral("the demo applications could not be stored"));
     }
@@ -954,13 +973,12 @@ bool seedSavedApplications(Context &context)
 }
 
 // The saved applications from the collection tile, the second one ticked.
-TreatyViewController *savedApplications(Context &context)
+TreatyViewController *savedApplications(Context &context, const QList<int> &photographed = {})
 {
     registerMerchantApplicationScenes();
-    if (!seedSavedApplications(context))
-        return nullptr;
     HomeViewController *screen = home(context);
-    if (!screen)
+    // Seeded once signed in: a photograph records its taker.
+    if (!screen || !seedSavedApplications(context, photographed))
         return nullptr;
     UiTest::tap(screen->treatyCollectBtn());
     auto *list = context.shownAs<TreatyViewController>();
@@ -1537,7 +1555,8 @@ const QList<Screen> &screens()
                  || c.fail(QStringLiteral("no operation list"));
          }},
         {QStringLiteral("task-perform-photos"),
-         QStringLiteral("The perform screen's photo step with two photographs taken, a strip per document type."),
+         QStringLiteral("The perform screen's photo step with two photographs taken, a strip per document type, the "
+                        "types below named at the bottom until the last is in view."),
          [](Context &c) {
              TaskPerformController *screen = performStep(c, QStringLiteral("30001"), 2);
              return screen && takeShopPhotos(c, screen);
@@ -1593,13 +1612,12 @@ const QList<Screen> &screens()
          [](Context &c) {
              // As a visit the app was killed in left it: the record accepted, the upload not done, and
              // its photographs since gone (so that the session's start cannot finish it meanwhile).
-             SubmissionRecord record;
-             record.stage = SubmissionRecord::Stage::Accepted;
-             record.recordId = QStringLiteral("FB-30002");
-             record.fileNames = {QStringLiteral("20250306093005.jpg"), QStringLiteral("signature20250306093010.jpg")};
              FileSubmissionJournal journal(
                  FileSubmissionJournal::pathFor(TaskPerformSession::JournalKind, QStringLiteral("30002")));
-             if (!journal.write(record))
+             const QStringList files {QStringLiteral("20250306093005.jpg"),
+                                      QStringLiteral("signature20250306093010.jpg")};
+             if (!journal.write(SubmissionFixture::leftAt(SubmissionRecord::Stage::Accepted, QString(),
+                                                          QStringLiteral("FB-30002"), files)))
                  return c.fail(QStringLiteral("the journal was not written"));
              TaskPerformController *screen = performScreen(c, QStringLiteral("30002"));
              auto *page = screen ? qobject_cast<TaskFeedBackView *>(screen->pageForCode(3)) : nullptr;
@@ -1609,6 +1627,38 @@ const QList<Screen> &screens()
                  return c.fail(QStringLiteral("the feedback is not locked"));
              UiTest::tap(page->taskRemarkTextField());
              return Context::waitFor([] { return UiTest::hudShowing(); }) || c.fail(QStringLiteral("no refusal"));
+         }},
+        {QStringLiteral("task-perform-in-doubt"),
+         QStringLiteral("提交 on a work order whose record went out but whose answer was lost: its pages are locked, "
+                        "and the question before the record goes again as it went."),
+         [](Context &c) {
+             // As a visit the app was killed in left it: the record out, its answer never read.
+             FileSubmissionJournal journal(
+                 FileSubmissionJournal::pathFor(TaskPerformSession::JournalKind, QStringLiteral("30002")));
+             const QVariantList record {QVariantMap {{QStringLiteral("locationInfo"), QVariantMap()}}};
+             if (!journal.write(SubmissionFixture::leftAt(SubmissionRecord::Stage::Posting,
+                                                          QStringLiteral("taskManage/saveOrUpdateTaskInfo"),
+                                                          QStringLiteral("FB-30002"), {}, record)))
+                 return c.fail(QStringLiteral("the journal was not written"));
+             TaskPerformController *screen = performScreen(c, QStringLiteral("30002"));
+             if (!screen)
+                 return false;
+             if (!screen->session().isLocked())
+                 return c.fail(QStringLiteral("the record in doubt does not lock the pages"));
+             // Through the steps with "下一步", as the user goes, to "提交".
+             const int last = screen->segmentedControl()->numberOfSegments() - 1;
+             while (screen->selectedSegment() < last) {
+                 const int next = screen->selectedSegment() + 1;
+                 UiTest::tap(screen->nextBtn());
+                 if (!Context::waitFor([screen, next] { return screen->selectedSegment() == next; }))
+                     return c.fail(QStringLiteral("下一步 did not lead to step %1").arg(next));
+             }
+             UiTest::tap(screen->submitBtn());
+             if (!Context::waitFor([] { return PhotoTest::openSheet() != nullptr; })
+                 || !PhotoTest::tapSheetButton(QStringLiteral("内网")))
+                 return c.fail(QStringLiteral("no network sheet"));
+             return Context::waitFor([] { return TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle) != nullptr; })
+                 || c.fail(QStringLiteral("no question about the record in doubt"));
          }},
         {QStringLiteral("signature-pad"),
          QStringLiteral("The merchant's signature pad: turned for a tablet on its side, without the navigation bar."),
@@ -1704,6 +1754,34 @@ const QList<Screen> &screens()
                  return c.fail(QStringLiteral("no network sheet"));
              return Context::waitFor([] { return TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle) != nullptr; })
                  || c.fail(QStringLiteral("no question about the text in doubt"));
+         }},
+        {QStringLiteral("saved-applications-uploaded"),
+         QStringLiteral("上传 of two saved applications, each with its photograph, against the sandbox: the message says "
+                        "how many went, over the list that no longer holds them."),
+         [](Context &c) {
+             TreatyViewController *list = savedApplications(c, {0, 3});
+             if (!list)
+                 return false;
+             // The first and the fourth instead of the incomplete one.
+             for (int row : {1, 0, 3})
+                 UiTest::tapAt(list->tableView()->viewport(), list->checkBtnRect(row).center());
+             if (list->model()->checkedIds().size() != 2)
+                 return c.fail(QStringLiteral("the tick boxes did not follow"));
+             UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("treatySubmitButton")));
+             if (!Context::waitFor([] { return PhotoTest::openSheet() != nullptr; })
+                 || !PhotoTest::tapSheetButton(QStringLiteral("内网")))
+                 return c.fail(QStringLiteral("no network sheet"));
+             const QString said = QStringLiteral("已上传 2 条进件");
+             const bool shown = Context::waitFor([said] {
+                 for (ProgressHud *hud : Window::instance()->findChildren<ProgressHud *>())
+                     if (hud->isShowing() && hud->labelText() == said)
+                         return true;
+                 return false;
+             });
+             if (!shown)
+                 return c.fail(QStringLiteral("no message that the applications went"));
+             return Context::waitFor([list] { return list->model()->rowCount() == 3; })
+                 || c.fail(QStringLiteral("the uploaded applications are still listed"));
          }},
         {QStringLiteral("merchant-application-form"),
          QStringLiteral("A new merchant application (the home tile 商户进件, then 新增): the template's sections behind their "

@@ -1,19 +1,15 @@
 #include "MerPhotoView.h"
 
+#include "PhotoTypesBelow.h"
 #include "ScreenLook.h"
 #include "Theme.h"
 #include "Window.h"
 
-#include <QFontMetrics>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 
 namespace {
 
 constexpr int NoteHeight = 120;
-constexpr int MoreHeight = 40;
-constexpr int MoreMargin = 12;
 
 } // namespace
 
@@ -43,52 +39,18 @@ MerPhotoView::MerPhotoView(QWidget *parent) : PhotoSection(parent)
             Q_EMIT noteTapped();
     });
 
-    m_more = ScreenLook::paintedButton(QString(), {QColor(0, 0, 0, 150), QColor(0, 0, 0, 200), Qt::white, QColor(), 16},
-                                       this);
-    m_more->setObjectName(QStringLiteral("morePhotoTypes"));
-    m_more->hide();
-    connect(m_more, &QPushButton::clicked, this, [this] {
-        QScrollBar *bar = mainScrollView()->verticalScrollBar();
-        bar->setValue(std::min(bar->maximum(), (pageInView() + 1) * mainScrollView()->height()));
-    });
-    connect(mainScrollView()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateMoreTypes(); });
+    m_typesBelow = new PhotoTypesBelow(this);
 }
 
-QString MerPhotoView::moreTypesText(const QStringList &names)
+QPushButton *MerPhotoView::moreTypes() const
 {
-    return QStringLiteral("下面还有：%1").arg(names.join(QStringLiteral("、")));
+    return m_typesBelow->button();
 }
 
 void MerPhotoView::buildView()
 {
     PhotoSection::buildView();
-    updateMoreTypes();
-}
-
-int MerPhotoView::pageInView() const
-{
-    const int page = mainScrollView()->height();
-    return page > 0 ? (mainScrollView()->verticalScrollBar()->value() + page / 2) / page : 0;
-}
-
-void MerPhotoView::updateMoreTypes()
-{
-    QStringList below;
-    const QVariantList types = documentTypeList();
-    for (qsizetype i = pageInView() + 1; i < types.size() && !photoViews().isEmpty(); ++i)
-        below << types.at(i).toMap().value(QStringLiteral("documentTypeName")).toString();
-    m_more->setVisible(!below.isEmpty());
-    if (below.isEmpty())
-        return;
-    // As wide as its text, within the section (many names end in "…"), over the bottom of the
-    // slots.
-    const QFontMetrics metrics(m_more->font());
-    const QString arrow = QStringLiteral("  ↓");
-    const QString text = moreTypesText(below);
-    const int w = std::min(width() - 2 * MoreMargin, metrics.horizontalAdvance(text + arrow) + 2 * MoreHeight);
-    m_more->setText(metrics.elidedText(text, Qt::ElideRight, w - 2 * MoreHeight - metrics.horizontalAdvance(arrow)) + arrow);
-    m_more->setGeometry((width() - w) / 2, height() - MoreHeight - MoreMargin, w, MoreHeight);
-    m_more->raise();
+    m_typesBelow->update();
 }
 
 void MerPhotoView::showNote(const QString &text, bool retry)
@@ -106,5 +68,5 @@ void MerPhotoView::resizeEvent(QResizeEvent *event)
 {
     PhotoSection::resizeEvent(event);
     m_note->setGeometry(0, 0, width(), NoteHeight);
-    updateMoreTypes();
+    m_typesBelow->update();
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class PhotoTypesBelow;
 class QPushButton;
 
 // The photo section of the temporary work order and of the merchant-application form: one strip
@@ -14,9 +15,7 @@ class QPushButton;
 // While it has no strips it can say why in a note at its top ("photoPageNote"); a note that asks
 // again is tappable (noteTapped).
 //
-// Each type's strip fills the section, so the types after the one in view would be out of sight
-// with no sign of them: a sign at the bottom ("morePhotoTypes") names them until the last one is
-// in view, and a tap on it brings the next one up.
+// A sign at the bottom (PhotoTypesBelow, "morePhotoTypes") names the types below the one in view.
 class MerPhotoView : public PhotoSection
 {
     Q_OBJECT
@@ -35,8 +34,7 @@ public:
 
     void buildView() override;
     // The sign of the types below the one in view; hidden on the last.
-    QPushButton *moreTypes() const { return m_more; }
-    static QString moreTypesText(const QStringList &names);
+    QPushButton *moreTypes() const;
 
 Q_SIGNALS:
     void noteTapped();
@@ -45,11 +43,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The type in view, the one whose strip fills most of the section.
-    int pageInView() const;
-    void updateMoreTypes();
-
     QPushButton *m_note;
-    QPushButton *m_more;
+    PhotoTypesBelow *m_typesBelow;
     bool m_noteRetries = false;
 };

@@ -1,5 +1,6 @@
 #include "PhotographView.h"
 
+#include "PhotoTypesBelow.h"
 #include "Theme.h"
 
 PhotographView *PhotographView::photographView(QWidget *parent)
@@ -10,6 +11,7 @@ PhotographView *PhotographView::photographView(QWidget *parent)
 PhotographView::PhotographView(QWidget *parent) : PhotoSection(parent)
 {
     setObjectName(QStringLiteral("PhotographView"));
+    m_typesBelow = new PhotoTypesBelow(this);
 }
 
 void PhotographView::buildView()
@@ -19,4 +21,16 @@ void PhotographView::buildView()
     p.setColor(QPalette::Window, Theme::ScreenBackground);
     setPalette(p);
     PhotoSection::buildView();
+    m_typesBelow->update();
+}
+
+QPushButton *PhotographView::moreTypes() const
+{
+    return m_typesBelow->button();
+}
+
+void PhotographView::resizeEvent(QResizeEvent *event)
+{
+    PhotoSection::resizeEvent(event);
+    m_typesBelow->update();
 }

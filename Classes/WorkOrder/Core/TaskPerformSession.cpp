@@ -223,8 +223,14 @@ TaskPerformSession::Prepared TaskPerformSession::submissionOrder(const QList<Tas
     SubmissionJob::Order &order = prepared.order;
     order.uploadType = uploadType;
     if (isLocked()) {
-        // The record went with the answers of its own time; only its photographs are still due.
+        // The record went with the answers of its own time; only its photographs are still due,
+        // or, in doubt, the record itself once more, exactly as it went.
         order.recordId = m_identifierString;
+        if (m_submission.isInDoubt()) {
+            const SubmissionRecord sent = m_submission.journaled();
+            order.text = {sent.textPath, sent.textBody, QString()};
+            order.fileNames = sent.fileNames;
+        }
         return prepared;
     }
     const TaskFeedbackIds::Result id = TaskFeedbackIds::feedbackId(text(QStringLiteral("taskId")));

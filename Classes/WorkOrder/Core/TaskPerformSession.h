@@ -22,8 +22,10 @@
 //
 // Locked by construction: once the journal says the back end has the record, every change of a
 // photograph or the signature is refused (refusal() is what the user reads), the screen shows the
-// fields read-only, and the next submission finishes only what the journal still owes. Leaving
-// never deletes a file the journal names.
+// fields read-only, and the next submission finishes only what the journal still owes. So while
+// the record is in doubt (sent, its answer lost): the user's "重新上传" sends it again as it went,
+// and a change made meanwhile would be lost with it. Leaving never deletes a file the journal
+// names.
 //
 //     TaskPerformSession session;
 //     session.setTaskDetailDic(task);
@@ -90,8 +92,11 @@ public:
     QStringList faultTypes() const { return m_faultTypes; }
 
     // ---- photographs and the signature
-    // The back end has the record: nothing it sent may change.
-    bool isLocked() const { return m_submission.isAccepted(); }
+    // The back end has the record, or may have it (its answer was lost): nothing it sent may
+    // change.
+    bool isLocked() const { return m_submission.isAccepted() || m_submission.isInDoubt(); }
+    // Locked because the record's answer was lost: the user decides whether it goes again.
+    bool isInDoubt() const { return m_submission.isInDoubt(); }
     // What the user reads when a change is refused; empty while changes are taken.
     QString refusal() const { return isLocked() ? LockedText : QString(); }
     // False (and nothing listed) once locked.
@@ -129,7 +134,8 @@ public:
     };
     // The next submission on the pages' values (template order) and the user's answers: the
     // record under the work order's feedback id with the files to upload, or, once locked, no
-    // record and the journal's files under its record id.
+    // record and the journal's files under its record id; in doubt, the journal's record as it
+    // went, which the job sends again only on the user's word (Order::resendInDoubt).
     Prepared submissionOrder(const QList<TaskPageValues::Page> &pages, bool atScene, int uploadType);
     // Starts it; the session locks at the record's acceptance, before callbacks.textAccepted.
     void submit(const SubmissionJob::Order &order, QObject *context, SubmissionJob::Callbacks callbacks);

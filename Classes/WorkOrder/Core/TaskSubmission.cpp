@@ -26,14 +26,15 @@ void TaskSubmission::open(const QString &key)
         return;
     }
     m_state->accepted = record.textAccepted();
-    m_state->recordId = m_state->accepted ? record.recordId : QString();
+    m_state->inDoubt = record.stage == SubmissionRecord::Stage::Posting;
+    m_state->recordId = m_state->accepted || m_state->inDoubt ? record.recordId : QString();
 }
 
-QStringList TaskSubmission::journalFiles() const
+SubmissionRecord TaskSubmission::journaled() const
 {
     if (m_state->key.isEmpty())
         return {};
-    return FileSubmissionJournal(FileSubmissionJournal::pathFor(m_kind.name, m_state->key)).read().fileNames;
+    return FileSubmissionJournal(FileSubmissionJournal::pathFor(m_kind.name, m_state->key)).read();
 }
 
 void TaskSubmission::send(SubmissionJob::Order order, QObject *context, SubmissionJob::Callbacks callbacks)
@@ -56,5 +57,16 @@ void TaskSubmission::send(SubmissionJob::Order order, QObject *context, Submissi
             then(result);
     };
     callbacks.textAccepted = std::move(accepted);
+    auto finished = [state = m_state, then = std::move(callbacks.finished)](const SubmissionJob::Result &result) {
+        // A busy journal was not read: what was known of it stands.
+        if (result.outcome != SubmissionJob::Outcome::Busy) {
+            state->inDoubt = result.record.stage == SubmissionRecord::Stage::Posting;
+            if (state->inDoubt)
+                state->recordId = result.record.recordId;
+        }
+        if (then)
+            then(result);
+    };
+    callbacks.finished = std::move(finished);
     SubmissionJob::start(order, context, std::move(callbacks));
 }

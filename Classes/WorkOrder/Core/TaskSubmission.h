@@ -15,7 +15,8 @@
 // Once the journal says the text was accepted the submission is locked: what the text sent (its
 // fields, photographs and signature) can no longer change, and the next send() posts nothing and
 // only finishes what the journal still owes, with the journal's files. That holds from the text's
-// answer on, and from the opening of a journal a killed visit left accepted.
+// answer on, and from the opening of a journal a killed visit left accepted. A text whose answer
+// was lost is in doubt until it is sent again or refused: the journal keeps it as it went.
 //
 //     TaskSubmission submission(TaskUploadKinds::task());
 //     submission.open(taskId);
@@ -34,10 +35,14 @@ public:
 
     // The back end has the text.
     bool isAccepted() const { return m_state->accepted; }
-    // The record id the accepted text was sent under (the journal's).
+    // The text went but its answer was lost (now or before a kill): the back end may have it.
+    bool isInDoubt() const { return m_state->inDoubt; }
+    // The record id the accepted or doubtful text was sent under (the journal's).
     QString acceptedRecordId() const { return m_state->recordId; }
+    // What the journal keeps: the text as it went, its record id and files.
+    SubmissionRecord journaled() const;
     // The files the journal names: they stay in Documents, whoever leaves.
-    QStringList journalFiles() const;
+    QStringList journalFiles() const { return journaled().fileNames; }
 
     // One submission at a time, from the questions the screen asks before it sends to the job's
     // end.
@@ -54,6 +59,7 @@ private:
     {
         QString key;
         bool accepted = false;
+        bool inDoubt = false;
         QString recordId;
         QString sendingRecordId; // the record id of the send under way
     };

@@ -454,19 +454,19 @@ void TaskPerformController::submitTaskInfo(int uploadType, bool atScene, bool re
         return;
     }
     prepared.order.resendInDoubt = resendInDoubt;
-    if (!prepared.order.text.path.isEmpty() && m_waitHud) {
+    if (!prepared.order.text.path.isEmpty() && (resendInDoubt || !m_session.isInDoubt()) && m_waitHud) {
         m_waitHud->setMode(ProgressHud::Mode::Indeterminate);
         m_waitHud->setLabelText(QStringLiteral("正在上传"));
         m_waitHud->show(true);
     }
     m_session.submit(prepared.order, this,
                      {PhotoUploadOverlay::showIn(m_waitHud), [this](const SubmissionJob::Result &) { lockInputs(); },
-                      guard.finishing([this, hold = keepAlive()](const SubmissionJob::Result &result) {
-                          submissionEnded(result);
+                      guard.finishing([this, uploadType, hold = keepAlive()](const SubmissionJob::Result &result) {
+                          submissionEnded(result, uploadType);
                       })});
 }
 
-void TaskPerformController::submissionEnded(const SubmissionJob::Result &result)
+void TaskPerformController::submissionEnded(const SubmissionJob::Result &result, int uploadType)
 {
     if (result.outcome == SubmissionJob::Outcome::Done) {
         // The job deleted the files; with none, the record's own answer is said.
@@ -478,11 +478,13 @@ void TaskPerformController::submissionEnded(const SubmissionJob::Result &result)
         return;
     }
     // The photo steps said what went wrong; files and screen stay, and the next "提交" uploads
-    // again.
-    showSubmissionEnding(this, m_waitHud, result, AnswerDelay,
-                         [this, uploadType = result.record.uploadType] {
-                             submitTaskInfo(uploadType, m_session.isAtScene(), true);
-                         });
+    // again. A record in doubt is locked as an accepted one: it goes again as it went, over the
+    // network just chosen.
+    if (m_session.isLocked())
+        lockInputs();
+    showSubmissionEnding(this, m_waitHud, result, AnswerDelay, [this, uploadType] {
+        submitTaskInfo(uploadType, m_session.isAtScene(), true);
+    });
 }
 
 void TaskPerformController::back()

@@ -135,7 +135,7 @@ private:
     // The record is the back end's: what it sent shows read-only.
     void lockInputs();
     bool refuseChange();
-    void submissionEnded(const SubmissionJob::Result &result);
+    void submissionEnded(const SubmissionJob::Result &result, int uploadType);
     // Back to the list the work order was opened from.
     void back();
     QRect pageFrame() const;
