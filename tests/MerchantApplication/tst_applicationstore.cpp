@@ -67,8 +67,16 @@ QVariantMap rawElement(const QString &id)
     return {};
 }
 
-bool hasPendingElement()
+QString deletionJournalPath()
 {
+    return documentsFile(ApplicationStore::DeletionJournalName);
+}
+
+// Photographs still to delete, in the journal or (as older stores kept them) in the store.
+bool deletionsPending()
+{
+    if (QFileInfo::exists(deletionJournalPath()))
+        return true;
     for (const QVariant &element : rawElements())
         if (element.toMap().contains(QStringLiteral("photosToDelete")))
             return true;
@@ -405,7 +413,7 @@ private Q_SLOTS:
         for (const QString &name : std::as_const(deleted))
             QVERIFY2(!QFileInfo::exists(documentsFile(name)), qPrintable(name));
         QVERIFY(QFileInfo::exists(Paths::home() + QStringLiteral("/p1.jpg")));
-        QVERIFY(!hasPendingElement());
+        QVERIFY(!deletionsPending());
         QVERIFY(store.load().result.ok());
     }
 
@@ -439,8 +447,80 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(documentsFile("p1.jpg")));
         QVERIFY(!QFileInfo::exists(documentsFile("p2.jpg")));
         QVERIFY(QFileInfo::exists(documentsFile("p3.jpg")));
-        QVERIFY(!hasPendingElement());
+        QVERIFY(!deletionsPending());
         QCOMPARE(rawElements().size(), 1);
+    }
+
+    // A kill during a change that drops photographs leaves their names in the journal; the first
+    // use after the start deletes what no application names and removes the journal. A damaged
+    // journal deletes nothing and is kept aside.
+    void deletionJournalFinishedAtNextStart_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QByteArray>("journal");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("deleted");
+
+        const QByteArray names = PropertyList::toXml(QVariantList {"p1.jpg", "p2.jpg"});
+        QTest::newRow("killed after the journal, before the store")
+            << QStringList {"a:p1.jpg,p2.jpg", "b:p3.jpg"} << names << QStringList {"p1.jpg", "p2.jpg", "p3.jpg"}
+            << QStringList {};
+        QTest::newRow("killed after the store, before the deletions")
+            << QStringList {"b:p3.jpg"} << names << QStringList {"p3.jpg"} << QStringList {"p1.jpg", "p2.jpg"};
+        QTest::newRow("a name another application holds stays")
+            << QStringList {"b:p1.jpg,p3.jpg"} << names << QStringList {"p1.jpg", "p3.jpg"} << QStringList {"p2.jpg"};
+        QTest::newRow("never the store or what is no photograph")
+            << QStringList {"b:p3.jpg"}
+            << PropertyList::toXml(QVariantList {"TreatyInfo.plist", "notes.txt", "../p1.jpg", "p2.jpg"})
+            << QStringList {"TreatyInfo.plist", "notes.txt", "p1.jpg", "p3.jpg"} << QStringList {"p2.jpg"};
+        QTest::newRow("damaged journal") << QStringList {"b:p3.jpg"} << names.left(names.size() / 2)
+                                         << QStringList {"p1.jpg", "p2.jpg", "p3.jpg"} << QStringList {};
+        QTest::newRow("journal of no names") << QStringList {"b:p3.jpg"} << PropertyList::toXml(QVariantMap {{"p1.jpg", 1}})
+                                             << QStringList {"p1.jpg", "p2.jpg", "p3.jpg"} << QStringList {};
+    }
+
+    void deletionJournalFinishedAtNextStart()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QByteArray, journal);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, deleted);
+
+        for (const char *name : {"p1.jpg", "p2.jpg", "p3.jpg", "notes.txt"})
+            QVERIFY(StoreTrial::writePhoto(QLatin1String(name)));
+        QVERIFY(StoreTest::writeBytes(Paths::home() + QStringLiteral("/p1.jpg"), "outside"));
+        // The files as the killed run left them, before this run's first use of the store.
+        QVariantList file;
+        for (const QString &entry : std::as_const(stored)) {
+            QVariantMap element = application(entry.section(QLatin1Char(':'), 0, 0),
+                                              entry.section(QLatin1Char(':'), 1).split(QLatin1Char(',')))
+                                      .toDictionary();
+            element.insert(QStringLiteral("treatyIndex"), qlonglong(file.size() + 1));
+            file << element;
+        }
+        QVERIFY(PropertyList::write(storePath(), file));
+        const QByteArray storeBefore = StoreTest::fileBytes(storePath());
+        QVERIFY(StoreTest::writeBytes(deletionJournalPath(), journal));
+        const bool damaged = !PropertyList::fromData(journal).ok()
+            || PropertyList::fromData(journal).value.typeId() != QMetaType::QVariantList;
+        if (damaged)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("PhotosToDelete.plist is damaged.*kept aside")));
+
+        ApplicationStore store;
+        const StoreContents contents = store.load();
+        QVERIFY(contents.result.ok());
+        QCOMPARE(contents.applications.size(), stored.size());
+        QCOMPARE(StoreTest::fileBytes(storePath()), storeBefore);
+        for (const QString &name : std::as_const(kept))
+            QVERIFY2(QFileInfo::exists(documentsFile(name)), qPrintable(name));
+        for (const QString &name : std::as_const(deleted))
+            QVERIFY2(!QFileInfo::exists(documentsFile(name)), qPrintable(name));
+        QCOMPARE(StoreTest::fileBytes(Paths::home() + QStringLiteral("/p1.jpg")), QByteArray("outside"));
+        QVERIFY(!QFileInfo::exists(deletionJournalPath()));
+        const QStringList aside = QDir(Paths::documents()).entryList({ApplicationStore::DeletionJournalName + QStringLiteral(".corrupt-*")});
+        QCOMPARE(aside.size(), damaged ? 1 : 0);
+        if (damaged)
+            QCOMPARE(StoreTest::fileBytes(documentsFile(aside.constFirst())), journal);
     }
 
     void corruptStoreKeptAside_data()

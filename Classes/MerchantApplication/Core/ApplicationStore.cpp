@@ -101,9 +101,29 @@ const PropertyList::Keep &listedFields()
 // takes the whole record first and clears the XML, so that the element is formatted afresh.
 struct Element
 {
+    explicit Element(const QVariantMap &map, const Source &xml = {}, bool whole = true)
+        : map(map), xml(xml), whole(whole)
+    {
+    }
+
     QVariantMap map;
     Source xml; // empty until made
     bool whole = true;
+    // The photographs it names, once asked for: a change that drops photographs looks at every
+    // application's, and building each one's TreatyInfo again for that costs more than the write.
+    // The names never change with the map (status, journal and position leave them alone); an
+    // edit makes a new Element.
+    mutable QStringList photos;
+    mutable bool photosKnown = false;
+
+    const QStringList &photoNames() const
+    {
+        if (!photosKnown) {
+            photos = TreatyInfo::fromDictionary(map).photoNames();
+            photosKnown = true;
+        }
+        return photos;
+    }
 };
 
 // The element's whole record, read from its XML where only the listed fields were read.
@@ -133,7 +153,6 @@ struct Snapshot
 {
     FileStamp stamp;
     QList<Element> elements;
-    QStringList pending; // photographs still to delete
 
     qsizetype find(const QString &recordId) const
     {
@@ -148,7 +167,7 @@ struct Snapshot
     {
         QSet<QString> names;
         for (const Element &element : elements)
-            for (const QString &name : TreatyInfo::fromDictionary(element.map).photoNames())
+            for (const QString &name : element.photoNames())
                 names.insert(name);
         return names;
     }
@@ -166,6 +185,13 @@ QSet<QString> &tidied()
 {
     static QSet<QString> paths;
     return paths;
+}
+
+// Per store path, the photographs still to delete: what its deletion journal holds.
+QHash<QString, QStringList> &awaitingDeletion()
+{
+    static QHash<QString, QStringList> names;
+    return names;
 }
 
 QSet<QString> &claimed()
@@ -227,20 +253,13 @@ bool format(Snapshot &snapshot, QByteArray *out, QString *error)
         }
         size += element.xml.size;
     }
-    QByteArray pending;
-    if (!snapshot.pending.isEmpty()) {
-        pending = fragment(QVariantMap {{PendingKey, snapshot.pending}}, error);
-        if (pending.isEmpty())
-            return false;
-    }
     const QByteArray head = documentHead();
     const QByteArray tail = QByteArrayLiteral("</array>\n") + PlistClose;
     out->clear();
-    out->reserve(head.size() + size + pending.size() + tail.size());
+    out->reserve(head.size() + size + tail.size());
     out->append(head);
     for (const Element &element : std::as_const(snapshot.elements))
         out->append(element.xml.view());
-    out->append(pending);
     out->append(tail);
     return true;
 }
@@ -269,18 +288,76 @@ bool deletable(const QString &name)
     return PhotoFileName::isPhotograph(name);
 }
 
-// Deletes the photographs waiting in snapshot.pending that no application names, and writes the
-// file again without the ones gone. What cannot be deleted waits for the next start. named: the
-// names the applications hold, where the caller has them already.
-void deletePending(const QString &path, Snapshot &snapshot, const QSet<QString> *named = nullptr)
+// The deletion journal beside the store: the names of the photographs a change dropped, written
+// before the store that no longer names them and removed once the files are gone. A kill in between
+// leaves it for the next start, which finishes the deletions. A small file of its own, so that a
+// change that drops photographs writes the store once.
+QString deletionJournalPath(const QString &storePath)
 {
+    return QFileInfo(storePath).absolutePath() + QLatin1Char('/') + ApplicationStore::DeletionJournalName;
+}
+
+// The journal holding names, or no journal when there are none.
+bool writeDeletionJournal(const QString &storePath, const QStringList &names, QString *error)
+{
+    const QString path = deletionJournalPath(storePath);
+    if (names.isEmpty()) {
+        if (!QFile::exists(path) || QFile::remove(path))
+            return true;
+        *error = QStringLiteral("cannot remove %1").arg(path);
+        return false;
+    }
+    const QByteArray xml = PropertyList::toXml(names, error);
+    return !xml.isEmpty() && AtomicFile::write(path, xml, error, OwnerOnly);
+}
+
+// What the journal a previous run left says. A damaged one is kept aside and deletes nothing:
+// what a damaged file names is no ground for deleting anybody's photographs.
+QStringList readDeletionJournal(const QString &storePath)
+{
+    const QString path = deletionJournalPath(storePath);
+    const PropertyList::ReadResult read = PropertyList::read(path);
+    if (read.status == PropertyList::Status::Missing)
+        return {};
+    QString problem = read.errorText;
+    if (read.ok() && read.value.typeId() != QMetaType::QVariantList)
+        problem = QStringLiteral("the root is no array");
+    if (read.status == PropertyList::Status::IoError) {
+        qCWarning(lcStore).noquote() << ApplicationStore::DeletionJournalName
+                                     << "cannot be read; no photograph deleted by it:" << problem;
+        return {};
+    }
+    if (!problem.isEmpty()) {
+        QString error;
+        const QString aside = AtomicFile::keepAside(path, &error);
+        qCWarning(lcStore).noquote() << ApplicationStore::DeletionJournalName << "is damaged (" << problem
+                                     << "); no photograph deleted by it;"
+                                     << (aside.isEmpty() ? QStringLiteral("cannot be kept aside: ") + error
+                                                         : QStringLiteral("kept aside as ") + aside);
+        return {};
+    }
+    QStringList names;
+    for (const QVariant &name : read.value.toList())
+        if (name.typeId() == QMetaType::QString && !names.contains(name.toString()))
+            names << name.toString();
+    return names;
+}
+
+// Deletes the photographs awaiting deletion that no application of the snapshot names (the store
+// is written already), and leaves in the journal only what could not be deleted: that waits for
+// the next start. named: the names the applications hold, where the caller has them already.
+void deleteAwaiting(const QString &path, const Snapshot &snapshot, const QSet<QString> *named = nullptr)
+{
+    QStringList &awaiting = awaitingDeletion()[path];
+    if (awaiting.isEmpty())
+        return;
     std::optional<QSet<QString>> collected;
     if (!named) {
         collected = snapshot.namedPhotos();
         named = &*collected;
     }
     QStringList left;
-    for (const QString &name : std::as_const(snapshot.pending)) {
+    for (const QString &name : std::as_const(awaiting)) {
         if (named->contains(name) || !deletable(name))
             continue;
         const QString file = Paths::documentFile(name);
@@ -289,13 +366,46 @@ void deletePending(const QString &path, Snapshot &snapshot, const QSet<QString> 
             left << name;
         }
     }
-    if (left == snapshot.pending)
+    if (left == awaiting)
         return;
-    snapshot.pending = left;
+    awaiting = left;
     QString error;
-    if (!writeSnapshot(path, snapshot, &error))
-        qCWarning(lcStore).noquote() << ApplicationStore::FileName
+    if (!writeDeletionJournal(path, left, &error))
+        qCWarning(lcStore).noquote() << ApplicationStore::DeletionJournalName
                                      << "still lists deleted photographs, cleared at the next start:" << error;
+}
+
+// Writes the changed snapshot: the photographs in doomed that no application names any more go
+// into the deletion journal first, then the store is written whole, then they are deleted. A
+// failed write leaves the store and the journal as they were.
+bool commit(const QString &path, Snapshot &snapshot, const QStringList &doomed, QString *error)
+{
+    QStringList &awaiting = awaitingDeletion()[path];
+    const QStringList before = awaiting;
+    // The names every application holds, collected once and only when a change drops photographs.
+    std::optional<QSet<QString>> named;
+    if (!doomed.isEmpty()) {
+        named = snapshot.namedPhotos();
+        for (const QString &name : doomed)
+            if (!named->contains(name) && deletable(name) && !awaiting.contains(name))
+                awaiting << name;
+    }
+    if (awaiting != before && !writeDeletionJournal(path, awaiting, error)) {
+        awaiting = before;
+        return false;
+    }
+    if (!writeSnapshot(path, snapshot, error)) {
+        if (awaiting != before) {
+            // The store still names them: nothing of them may be deleted, now or at the next start.
+            awaiting = before;
+            if (QString undone; !writeDeletionJournal(path, before, &undone))
+                qCWarning(lcStore).noquote() << ApplicationStore::DeletionJournalName
+                                             << "lists photographs of a change not made (they stay):" << undone;
+        }
+        return false;
+    }
+    deleteAwaiting(path, snapshot, named ? &*named : nullptr);
+    return true;
 }
 
 // The file's bytes; false (with the reason) when it cannot be read. The file is mapped rather
@@ -374,6 +484,8 @@ StoreResult readSnapshot(const QString &path, Snapshot *out, Depth depth = Depth
     }
     Snapshot snapshot;
     snapshot.stamp = stamp;
+    // Names to delete that a store written before the deletion journal kept in itself.
+    QStringList kept;
     // A missing file is an empty store.
     if (stamp.exists) {
         QByteArray data;
@@ -407,11 +519,11 @@ StoreResult readSnapshot(const QString &path, Snapshot *out, Depth depth = Depth
                 const QVariantMap map = items.at(i).toMap();
                 if (map.contains(PendingKey) && !map.contains(IdKey)) {
                     for (const QVariant &name : map.value(PendingKey).toList())
-                        if (name.typeId() == QMetaType::QString && !snapshot.pending.contains(name.toString()))
-                            snapshot.pending << name.toString();
+                        if (name.typeId() == QMetaType::QString && !kept.contains(name.toString()))
+                            kept << name.toString();
                 } else {
                     snapshot.elements.append(
-                        Element {map, binary ? Source() : lineSource(data, mapping, spans.at(i)), !listed});
+                        Element(map, binary ? Source() : lineSource(data, mapping, spans.at(i)), !listed));
                 }
             }
         }
@@ -432,13 +544,27 @@ StoreResult readSnapshot(const QString &path, Snapshot *out, Depth depth = Depth
         }
     }
     snapshots().insert(path, snapshot);
+    bool tidy = false;
     if (!tidied().contains(path)) {
         tidied().insert(path);
-        if (!snapshot.pending.isEmpty()) {
+        QStringList &awaiting = awaitingDeletion()[path];
+        for (const QString &name : readDeletionJournal(path))
+            if (!awaiting.contains(name))
+                awaiting << name;
+        tidy = !awaiting.isEmpty();
+        if (tidy)
             qCInfo(lcStore).noquote() << "deleting photographs an interrupted change left:"
-                                      << snapshot.pending.join(QStringLiteral(", "));
-            deletePending(path, snapshot);
-        }
+                                      << awaiting.join(QStringLiteral(", "));
+    }
+    if (!kept.isEmpty()) {
+        // Into the journal, and the store written without them, as a change would.
+        qCInfo(lcStore).noquote() << "deleting photographs an interrupted change left in the store:"
+                                  << kept.join(QStringLiteral(", "));
+        if (QString error; !commit(path, snapshot, kept, &error))
+            qCWarning(lcStore).noquote() << ApplicationStore::FileName
+                                         << "still lists photographs to delete, tried again at the next start:" << error;
+    } else if (tidy) {
+        deleteAwaiting(path, snapshot);
     }
     *out = snapshot;
     return {};
@@ -612,7 +738,7 @@ bool setElementStatus(Element &element, TreatyStatus status, QString *error)
 }
 
 // One change: applied to the current version of the file, which is then written whole. Photographs
-// the change puts in *doomed are deleted after the write, as deletePending() says.
+// the change puts in *doomed are deleted after the write, as commit() says.
 using Change = std::function<StoreResult(Snapshot &snapshot, QStringList *doomed)>;
 
 StoreResult modify(const Change &change)
@@ -625,22 +751,11 @@ StoreResult modify(const Change &change)
     StoreResult result = change(snapshot, &doomed);
     if (!result.ok() || result.recordIds.isEmpty())
         return result;
-    // The names every application holds, collected once and only when a change drops photographs:
-    // with hundreds stored, collecting them costs as much as the write.
-    std::optional<QSet<QString>> named;
-    if (!doomed.isEmpty()) {
-        named = snapshot.namedPhotos();
-        for (const QString &name : std::as_const(doomed))
-            if (!named->contains(name) && deletable(name) && !snapshot.pending.contains(name))
-                snapshot.pending << name;
-    }
     QString error;
-    if (!writeSnapshot(path, snapshot, &error)) {
+    if (!commit(path, snapshot, doomed, &error)) {
         qCWarning(lcStore).noquote() << ApplicationStore::FileName << "not written, the previous one stands:" << error;
         return failure(StoreError::WriteFailed, error);
     }
-    if (!snapshot.pending.isEmpty())
-        deletePending(path, snapshot, named ? &*named : nullptr);
     notify(result.recordIds);
     return result;
 }
@@ -653,10 +768,10 @@ StoreResult removeApplications(const QStringList &recordIds)
         for (qsizetype i = snapshot.elements.size() - 1; i >= 0; --i) {
             if (!recordIds.contains(idOf(snapshot.elements.at(i))))
                 continue;
-            const TreatyInfo info = TreatyInfo::fromDictionary(snapshot.elements.at(i).map);
-            *doomed << info.photoNames();
-            if (!result.recordIds.contains(info.id()))
-                result.recordIds.prepend(info.id());
+            const Element &element = snapshot.elements.at(i);
+            *doomed << element.photoNames();
+            if (!result.recordIds.contains(idOf(element)))
+                result.recordIds.prepend(idOf(element));
             snapshot.elements.removeAt(i);
         }
         if (result.recordIds.isEmpty())
@@ -840,7 +955,7 @@ StoreResult ApplicationStore::append(const TreatyInfo &application)
         result.recordIds << id;
         map.insert(IndexKey, qlonglong(result.treatyIndex));
         map.remove(JournalKey);
-        snapshot.elements.append(Element {map, {}});
+        snapshot.elements.append(Element(map));
         return result;
     });
 }
@@ -863,7 +978,7 @@ StoreResult ApplicationStore::replace(const TreatyInfo &application)
             return failure(StoreError::NotFound, id);
         const QVariantMap old = snapshot.elements.at(at).map;
         const QStringList kept = application.photoNames();
-        for (const QString &name : TreatyInfo::fromDictionary(old).photoNames())
+        for (const QString &name : snapshot.elements.at(at).photoNames())
             if (!kept.contains(name))
                 *doomed << name;
         // The number stays whatever it was, even one that is not a whole number.
@@ -872,7 +987,7 @@ StoreResult ApplicationStore::replace(const TreatyInfo &application)
         else
             map.remove(IndexKey);
         map.remove(JournalKey);
-        snapshot.elements[at] = Element {map, {}};
+        snapshot.elements[at] = Element(map);
         StoreResult result;
         result.recordIds << id;
         result.treatyIndex = wholeNumber(old.value(IndexKey)).value_or(0);
@@ -1052,7 +1167,7 @@ QStringList ApplicationStore::photoNamesInUse()
     if (!readSnapshot(filePath(), &snapshot).ok())
         return {};
     QStringList names = snapshot.namedPhotos().values();
-    for (const QString &name : std::as_const(snapshot.pending))
+    for (const QString &name : std::as_const(awaitingDeletion()[filePath()]))
         if (!names.contains(name))
             names << name;
     return names;
