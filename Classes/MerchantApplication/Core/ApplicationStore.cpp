@@ -163,6 +163,21 @@ struct Snapshot
     }
 
     // Every photograph an application names (the listed fields hold them).
+    // Those of the names that an application names. A scan of every application's names against
+    // the few asked about: building a set of all the names first costs more than the deletions.
+    QSet<QString> named(const QStringList &names) const
+    {
+        QSet<QString> held;
+        if (names.isEmpty())
+            return held;
+        const QSet<QString> asked(names.cbegin(), names.cend());
+        for (const Element &element : elements)
+            for (const QString &name : element.photoNames())
+                if (asked.contains(name))
+                    held.insert(name);
+        return held;
+    }
+
     QSet<QString> namedPhotos() const
     {
         QSet<QString> names;
@@ -345,23 +360,20 @@ QStringList readDeletionJournal(const QString &storePath)
 
 // Deletes the photographs awaiting deletion that no application of the snapshot names (the store
 // is written already), and leaves in the journal only what could not be deleted: that waits for
-// the next start. named: the names the applications hold, where the caller has them already.
-void deleteAwaiting(const QString &path, const Snapshot &snapshot, const QSet<QString> *named = nullptr)
+// the next start.
+void deleteAwaiting(const QString &path, const Snapshot &snapshot)
 {
     QStringList &awaiting = awaitingDeletion()[path];
     if (awaiting.isEmpty())
         return;
-    std::optional<QSet<QString>> collected;
-    if (!named) {
-        collected = snapshot.namedPhotos();
-        named = &*collected;
-    }
+    const QSet<QString> held = snapshot.named(awaiting);
     QStringList left;
     for (const QString &name : std::as_const(awaiting)) {
-        if (named->contains(name) || !deletable(name))
+        if (held.contains(name) || !deletable(name))
             continue;
         const QString file = Paths::documentFile(name);
-        if (QFileInfo::exists(file) && !QFile::remove(file)) {
+        // One call where the file is there, as it almost always is.
+        if (!QFile::remove(file) && QFileInfo::exists(file)) {
             qCWarning(lcStore).noquote() << "cannot delete the photograph" << file << "; tried again at the next start";
             left << name;
         }
@@ -382,14 +394,11 @@ bool commit(const QString &path, Snapshot &snapshot, const QStringList &doomed, 
 {
     QStringList &awaiting = awaitingDeletion()[path];
     const QStringList before = awaiting;
-    // The names every application holds, collected once and only when a change drops photographs.
-    std::optional<QSet<QString>> named;
-    if (!doomed.isEmpty()) {
-        named = snapshot.namedPhotos();
-        for (const QString &name : doomed)
-            if (!named->contains(name) && deletable(name) && !awaiting.contains(name))
-                awaiting << name;
-    }
+    // What another application still names stays.
+    const QSet<QString> held = snapshot.named(doomed);
+    for (const QString &name : doomed)
+        if (!held.contains(name) && deletable(name) && !awaiting.contains(name))
+            awaiting << name;
     if (awaiting != before && !writeDeletionJournal(path, awaiting, error)) {
         awaiting = before;
         return false;
@@ -404,7 +413,7 @@ bool commit(const QString &path, Snapshot &snapshot, const QStringList &doomed, 
         }
         return false;
     }
-    deleteAwaiting(path, snapshot, named ? &*named : nullptr);
+    deleteAwaiting(path, snapshot);
     return true;
 }
 
