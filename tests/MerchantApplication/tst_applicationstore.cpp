@@ -219,6 +219,76 @@ private Q_SLOTS:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
+    // A status change formats the status and the journal into the application's text as it stands:
+    // whatever that text holds and however it is laid out, the file then holds exactly the
+    // application with its new status and journal.
+    void statusChangedInTheText_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<bool>("withStatus");
+        QTest::addColumn<bool>("textKept"); // else formatted whole
+
+        QTest::newRow("as the property-list writer lays it out") << QByteArray() << QByteArray() << true << true;
+        QTest::newRow("no status yet") << QByteArray() << QByteArray() << false << true;
+        QTest::newRow("on one line") << QByteArray(">\n") << QByteArray(">") << true << true;
+        QTest::newRow("a comment in it") << QByteArray("<key>merName</key>")
+                                         << QByteArray("<!-- <key>status</key> --><key>merName</key>") << true << false;
+        QTest::newRow("a key written with an entity") << QByteArray("<key>status</key>")
+                                                       << QByteArray("<key>&#115;tatus</key>") << true << false;
+    }
+
+    void statusChangedInTheText()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(bool, withStatus);
+        QFETCH(bool, textKept);
+
+        QVariantMap tricky = application(QStringLiteral("a"), {}).toDictionary();
+        tricky.insert(QStringLiteral("merName"), QStringLiteral("<key>status</key><integer>9</integer> & </dict>\n\t\t<key>"));
+        tricky.insert(QStringLiteral("extra"), QVariantMap {{"status", 7}, {"uploadJournal", QVariantList {1}}, {"empty", QVariantMap()}});
+        tricky.insert(QStringLiteral("treatyIndex"), qlonglong(1));
+        if (!withStatus)
+            tricky.remove(QStringLiteral("status"));
+        QVariantMap other = application(QStringLiteral("b"), {}).toDictionary();
+        other.insert(QStringLiteral("treatyIndex"), qlonglong(2));
+        QByteArray bytes = PropertyList::toXml(QVariantList {tricky, other});
+        if (!from.isEmpty())
+            bytes.replace(from, to);
+        QVERIFY(StoreTest::writeBytes(storePath(), bytes));
+        const QVariantMap before = PropertyList::normalized(tricky).toMap();
+        const QByteArray untouched = bytes.mid(bytes.indexOf("<key>extra</key>"), 300);
+
+        // The rest of the application as it was, with the status and journal asked for.
+        const auto check = [&](TreatyStatus status, SubmissionRecord::Stage stage) {
+            QVariantMap raw = rawElement(QStringLiteral("a"));
+            QCOMPARE(raw.value(QStringLiteral("status")), QVariant(qlonglong(status)));
+            QCOMPARE(ApplicationStore::journalIn(raw).stage, stage);
+            QCOMPARE(raw.contains(QStringLiteral("uploadJournal")), stage != SubmissionRecord::Stage::None);
+            for (const char *key : {"status", "uploadJournal"})
+                raw.remove(QLatin1String(key));
+            QVariantMap rest = before;
+            rest.remove(QStringLiteral("status"));
+            const QString diff = difference(QVariant(rest), QVariant(raw));
+            QVERIFY2(diff.isEmpty(), qPrintable(diff));
+            QCOMPARE(rawElement(QStringLiteral("b")), PropertyList::normalized(other).toMap());
+            QCOMPARE(StoreTest::fileBytes(storePath()).contains(untouched), textKept);
+        };
+        ApplicationStore store;
+        QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus::PhotosNotUploaded).ok());
+        check(TreatyStatus::PhotosNotUploaded, SubmissionRecord::Stage::Accepted);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus::Untreated).ok());
+        check(TreatyStatus::Untreated, SubmissionRecord::Stage::None);
+        if (QTest::currentTestFailed())
+            return;
+        // And the same after a start, from the file.
+        QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus::Failed).ok());
+        check(TreatyStatus::Failed, SubmissionRecord::Stage::None);
+    }
+
     // A list reads every field but what is uploaded, of which it keeps the photographs' names; a
     // change after such a read writes every application whole, the changed one and the others.
     void listedThenChanged_data()

@@ -98,7 +98,8 @@ const PropertyList::Keep &listedFields()
 
 // One application as stored, with its XML once it has been read, written or formatted. Read for
 // a list, map holds only the listed fields until wholeMap() reads the rest from the XML; a change
-// takes the whole record first and clears the XML, so that the element is formatted afresh.
+// takes the whole record first, and either clears the XML, so that the element is formatted afresh,
+// or names the keys it changed, so that only their values are formatted into the XML it has.
 struct Element
 {
     explicit Element(const QVariantMap &map, const Source &xml = {}, bool whole = true)
@@ -109,6 +110,7 @@ struct Element
     QVariantMap map;
     Source xml; // empty until made
     bool whole = true;
+    QStringList changedKeys; // of map, since xml was made
     // The photographs it names, once asked for: a change that drops photographs looks at every
     // application's, and building each one's TreatyInfo again for that costs more than the write.
     // The names never change with the map (status, journal and position leave them alone); an
@@ -250,10 +252,126 @@ QByteArray documentHead()
     return head;
 }
 
+// A dictionary's XML with the values of some of its keys put in afresh (a key missing from values
+// goes), the rest of the text as it was: a status change formats a status, not the whole
+// application. Empty where the text is not the plain form a property-list writer makes (comments,
+// character data sections, keys written with entities): that one is formatted whole.
+QByteArray withValues(QByteArrayView xml, const QStringList &keys, const QVariantMap &values, QString *error)
+{
+    for (const char *unusual : {"<![CDATA[", "<!--", "<?"})
+        if (xml.contains(QByteArrayView(unusual)))
+            return {};
+    struct Entry
+    {
+        QByteArrayView key;
+        qsizetype from = 0; // its "<key>"
+        qsizetype to = 0; // the next key's "<" or the closing "</dict>"
+    };
+    QList<Entry> entries;
+    qsizetype open = -1, close = -1;
+    int depth = 0;
+    for (qsizetype at = xml.indexOf('<'); at >= 0 && close < 0; at = xml.indexOf('<', at + 1)) {
+        const qsizetype end = xml.indexOf('>', at);
+        if (end < 0)
+            return {};
+        const QByteArrayView tag = xml.sliced(at + 1, end - at - 1);
+        const bool closing = tag.startsWith('/'), empty = tag.endsWith('/');
+        const QByteArrayView name = tag.sliced(closing ? 1 : 0, tag.size() - (closing || empty ? 1 : 0));
+        if (name == "dict" || name == "array") {
+            if (empty)
+                continue;
+            if (!closing) {
+                if (++depth == 1)
+                    open = end + 1;
+                continue;
+            }
+            if (--depth == 0)
+                close = at;
+        } else if (depth == 1 && name == "key" && !closing) {
+            QByteArrayView key;
+            if (!empty) {
+                const qsizetype keyEnd = xml.indexOf("</key>", end);
+                if (keyEnd < 0)
+                    return {};
+                key = xml.sliced(end + 1, keyEnd - end - 1);
+                // A key written with an entity may be one of ours in disguise.
+                if (key.contains('&'))
+                    return {};
+            }
+            if (!entries.isEmpty())
+                entries.last().to = at;
+            entries.append({key, at, 0});
+        }
+        if (depth <= 0 && close < 0)
+            return {};
+    }
+    if (open < 0 || close < 0 || depth != 0)
+        return {};
+    if (!entries.isEmpty())
+        entries.last().to = close;
+    // The indentation the keys have, for a key that was not there.
+    const qsizetype first = entries.isEmpty() ? close : entries.constFirst().from;
+    qsizetype indentFrom = first;
+    while (indentFrom > open && (xml.at(indentFrom - 1) == ' ' || xml.at(indentFrom - 1) == '\t'))
+        --indentFrom;
+    const QByteArray indent = xml.sliced(indentFrom, first - indentFrom).toByteArray();
+    const QByteArray newLine = '\n' + indent;
+
+    QStringList wanted = keys;
+    wanted.sort();
+    wanted.removeDuplicates();
+    QByteArray out;
+    out.reserve(xml.size() + 256);
+    out.append(xml.first(first));
+    const auto put = [&](const QString &key, QByteArrayView tail) {
+        if (!values.contains(key))
+            return true;
+        const QByteArray value = fragment(values.value(key), error);
+        if (value.isEmpty())
+            return false;
+        out.append("<key>").append(key.toUtf8()).append("</key>\n").append(indent);
+        out.append(QByteArrayView(value).chopped(value.endsWith('\n') ? 1 : 0));
+        out.append(tail);
+        return true;
+    };
+    qsizetype next = 0; // of wanted
+    for (const Entry &entry : std::as_const(entries)) {
+        const QString key = QString::fromUtf8(entry.key);
+        // Keys not there yet go in order, before the first one after them.
+        for (; next < wanted.size() && wanted.at(next) < key; ++next)
+            if (!put(wanted.at(next), newLine))
+                return {};
+        if (!wanted.contains(key)) {
+            out.append(xml.sliced(entry.from, entry.to - entry.from));
+            continue;
+        }
+        if (next < wanted.size() && wanted.at(next) == key)
+            ++next;
+        else
+            continue; // a key written twice: once is enough
+        // What followed the old value (the line break and the next key's indentation) stays.
+        qsizetype tail = entry.to;
+        while (tail > entry.from && QByteArrayView(" \t\r\n").contains(xml.at(tail - 1)))
+            --tail;
+        if (!put(key, xml.sliced(tail, entry.to - tail)))
+            return {};
+    }
+    for (; next < wanted.size(); ++next)
+        if (!put(wanted.at(next), newLine))
+            return {};
+    out.append(xml.sliced(close));
+    return out;
+}
+
 bool format(Snapshot &snapshot, QByteArray *out, QString *error)
 {
     qsizetype size = 0;
     for (Element &element : snapshot.elements) {
+        if (!element.xml.isEmpty() && !element.changedKeys.isEmpty()) {
+            const QByteArray xml = withValues(element.xml.view(), element.changedKeys, element.map, error);
+            element.xml = xml.isEmpty() ? Source() : Source {xml, 0, xml.size(), {}};
+        }
+        element.changedKeys.clear();
         if (element.xml.isEmpty()) {
             // A record read for a list holds too little to be written: writing it would lose what
             // was uploaded. A change always takes the whole record first.
@@ -725,7 +843,7 @@ bool putJournal(Element &element, const SubmissionRecord &record, QString *error
         element.map.insert(StatusKey, qlonglong(TreatyStatus::PhotosNotUploaded));
     else if (!record.textAccepted() && delivered)
         element.map.insert(StatusKey, qlonglong(TreatyStatus::Untreated));
-    element.xml.clear();
+    element.changedKeys << JournalKey << StatusKey;
     return true;
 }
 
@@ -1072,6 +1190,7 @@ StoreResult ApplicationStore::setTextInDoubt(const QStringList &recordIds, bool 
             if (placed) {
                 submitDict.insert(QStringLiteral("locationInfo"), location);
                 element.map.insert(QStringLiteral("submitDict"), submitDict);
+                element.changedKeys << QStringLiteral("submitDict");
             }
             if (change) {
                 journal = SubmissionRecord();
