@@ -478,16 +478,20 @@ QStringList readDeletionJournal(const QString &storePath)
 
 // Deletes the photographs awaiting deletion that no application of the snapshot names (the store
 // is written already), and leaves in the journal only what could not be deleted: that waits for
-// the next start.
-void deleteAwaiting(const QString &path, const Snapshot &snapshot)
+// the next start. held: those of them an application names, where the caller has looked already.
+void deleteAwaiting(const QString &path, const Snapshot &snapshot, const QSet<QString> *held = nullptr)
 {
     QStringList &awaiting = awaitingDeletion()[path];
     if (awaiting.isEmpty())
         return;
-    const QSet<QString> held = snapshot.named(awaiting);
+    std::optional<QSet<QString>> found;
+    if (!held) {
+        found = snapshot.named(awaiting);
+        held = &*found;
+    }
     QStringList left;
     for (const QString &name : std::as_const(awaiting)) {
-        if (held.contains(name) || !deletable(name))
+        if (held->contains(name) || !deletable(name))
             continue;
         const QString file = Paths::documentFile(name);
         // One call where the file is there, as it almost always is.
@@ -512,8 +516,9 @@ bool commit(const QString &path, Snapshot &snapshot, const QStringList &doomed, 
 {
     QStringList &awaiting = awaitingDeletion()[path];
     const QStringList before = awaiting;
-    // What another application still names stays.
-    const QSet<QString> held = snapshot.named(doomed);
+    // What another application still names stays: looked up once for the names dropped now and
+    // those still waiting from before.
+    const QSet<QString> held = snapshot.named(doomed + awaiting);
     for (const QString &name : doomed)
         if (!held.contains(name) && deletable(name) && !awaiting.contains(name))
             awaiting << name;
@@ -531,7 +536,7 @@ bool commit(const QString &path, Snapshot &snapshot, const QStringList &doomed, 
         }
         return false;
     }
-    deleteAwaiting(path, snapshot);
+    deleteAwaiting(path, snapshot, &held);
     return true;
 }
 
