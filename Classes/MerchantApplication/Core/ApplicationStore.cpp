@@ -60,9 +60,9 @@ FileStamp stampOf(const QString &path)
     return stamp;
 }
 
-// Where an application's XML stands: a part of the bytes last read or written, shared by all
-// applications of the file (one copy of the file, not one per application), or its own bytes
-// once it has been formatted afresh.
+// Where an application's XML stands: a part of the bytes last read (or written in one block),
+// shared by all applications of the file (one copy of the file, not one per application), or its
+// own bytes once it has been formatted afresh.
 struct Source
 {
     QByteArray bytes;
@@ -363,9 +363,10 @@ QByteArray withValues(QByteArrayView xml, const QStringList &keys, const QVarian
     return out;
 }
 
-bool format(Snapshot &snapshot, QByteArray *out, QString *error)
+// The file's text as pieces to write one after the other: the applications' XML where it stands,
+// next pieces that follow each other in memory taken as one.
+bool format(Snapshot &snapshot, QList<QByteArrayView> *pieces, QString *error)
 {
-    qsizetype size = 0;
     for (Element &element : snapshot.elements) {
         if (!element.xml.isEmpty() && !element.changedKeys.isEmpty()) {
             const QByteArray xml = withValues(element.xml.view(), element.changedKeys, element.map, error);
@@ -384,30 +385,53 @@ bool format(Snapshot &snapshot, QByteArray *out, QString *error)
                 return false;
             element.xml = Source {xml, 0, xml.size(), {}};
         }
-        size += element.xml.size;
     }
-    const QByteArray head = documentHead();
-    const QByteArray tail = QByteArrayLiteral("</array>\n") + PlistClose;
-    out->clear();
-    out->reserve(head.size() + size + tail.size());
-    out->append(head);
-    for (const Element &element : std::as_const(snapshot.elements))
-        out->append(element.xml.view());
-    out->append(tail);
+    static const QByteArray tail = QByteArrayLiteral("</array>\n") + PlistClose;
+    static const QByteArray head = documentHead();
+    pieces->clear();
+    pieces->append(head);
+    for (const Element &element : std::as_const(snapshot.elements)) {
+        const QByteArrayView view = element.xml.view();
+        QByteArrayView &last = pieces->last();
+        if (last.data() + last.size() == view.data())
+            last = QByteArrayView(last.data(), last.size() + view.size());
+        else
+            pieces->append(view);
+    }
+    pieces->append(tail);
     return true;
 }
 
+// Pieces beyond which a file is written as one block: many small pieces cost more calls than one copy.
+constexpr qsizetype MostPieces = 64;
+
 bool writeSnapshot(const QString &path, Snapshot &snapshot, QString *error)
 {
-    QByteArray bytes;
-    if (!format(snapshot, &bytes, error) || !AtomicFile::write(path, bytes, error, OwnerOnly))
+    QList<QByteArrayView> pieces;
+    if (!format(snapshot, &pieces, error))
         return false;
-    // From now on the elements' XML is a part of what was written: one copy of the file.
-    qsizetype at = documentHead().size();
-    for (Element &element : snapshot.elements) {
-        const qsizetype size = element.xml.size;
-        element.xml = Source {bytes, at, size, {}};
-        at += size;
+    // Mostly what was read, with the changed applications between: written where it stands, with
+    // no copy of the whole file in fresh memory (which costs as much as the write on a large store).
+    if (pieces.size() <= MostPieces) {
+        if (!AtomicFile::write(path, pieces, error, OwnerOnly))
+            return false;
+    } else {
+        // Many edits since the file was read: one block, which the elements then share.
+        QByteArray bytes;
+        qsizetype size = 0;
+        for (const QByteArrayView piece : std::as_const(pieces))
+            size += piece.size();
+        bytes.reserve(size);
+        for (const QByteArrayView piece : std::as_const(pieces))
+            bytes.append(piece);
+        if (!AtomicFile::write(path, bytes, error, OwnerOnly))
+            return false;
+        qsizetype at = pieces.constFirst().size();
+        for (Element &element : snapshot.elements) {
+            const qsizetype elementSize = element.xml.size;
+            element.xml = Source {bytes, at, elementSize, {}};
+            at += elementSize;
+        }
     }
     snapshot.stamp = stampOf(path);
     snapshots().insert(path, snapshot);

@@ -29,6 +29,12 @@ void setReplacementFailureForTesting(std::function<bool(const QString &path)> fa
 
 bool write(const QString &path, const QByteArray &data, QString *errorText, QFileDevice::Permissions newFilePermissions)
 {
+    return write(path, QList<QByteArrayView> {data}, errorText, newFilePermissions);
+}
+
+bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *errorText,
+           QFileDevice::Permissions newFilePermissions)
+{
     auto fail = [&](const QString &reason) {
         if (errorText)
             *errorText = QStringLiteral("cannot write %1: %2").arg(path, reason);
@@ -45,11 +51,13 @@ bool write(const QString &path, const QByteArray &data, QString *errorText, QFil
         return fail(QStringLiteral("cannot set its permissions"));
     }
     // A full disk (or a file size limit) can show up as a short write with no error set.
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        file.commit(); // removes the temporary file
-        return fail(QStringLiteral("incomplete write (%1)").arg(reason));
+    for (const QByteArrayView piece : pieces) {
+        if (!piece.isEmpty() && file.write(piece.data(), piece.size()) != piece.size()) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            file.commit(); // removes the temporary file
+            return fail(QStringLiteral("incomplete write (%1)").arg(reason));
+        }
     }
     if (replacementFailure() && replacementFailure()(path)) {
         file.cancelWriting();

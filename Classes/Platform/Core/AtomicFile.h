@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QFileDevice>
 #include <QString>
 
@@ -15,6 +17,10 @@ namespace AtomicFile {
 // does not exist yet is created with newFilePermissions when given (before any byte is in it),
 // else as the umask says; an existing file keeps its own.
 bool write(const QString &path, const QByteArray &data, QString *errorText = nullptr,
+           QFileDevice::Permissions newFilePermissions = {});
+// The same for a file made of pieces, written one after the other: a large file that is mostly
+// what was read before is written without first copying it into one block of fresh memory.
+bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *errorText = nullptr,
            QFileDevice::Permissions newFilePermissions = {});
 
 // For fault trials: while set, a write whose path the filter accepts fails at the replacement of
