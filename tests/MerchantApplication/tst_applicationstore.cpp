@@ -665,6 +665,42 @@ private Q_SLOTS:
                  (QStringList {"TreatyInfo.plist", "p1.jpg", "p2.jpg"}));
     }
 
+    // Many applications saved and changed one by one, each change written from the text of the
+    // others as it stands: the file holds every one of them, in order, as last changed.
+    void manyChangesOneByOne()
+    {
+        ApplicationStore store;
+        QStringList ids;
+        for (int i = 0; i < 80; ++i) {
+            ids << QStringLiteral("a%1").arg(i);
+            QVERIFY(store.append(application(ids.last(), {})).ok());
+        }
+        QVERIFY(store.setStatus({QStringLiteral("a3"), QStringLiteral("a70")}, TreatyStatus::Failed).ok());
+        QVERIFY(store.replace(application(QStringLiteral("a20"), {}, 1)).ok());
+        QVERIFY(store.removeByUser({QStringLiteral("a10")}).ok());
+        QVERIFY(store.setStatus({QStringLiteral("a3")}, TreatyStatus::PhotosNotUploaded).ok());
+        ids.removeOne(QStringLiteral("a10"));
+
+        const QVariantList raw = rawElements();
+        QStringList stored;
+        for (const QVariant &element : raw)
+            stored << element.toMap().value(QStringLiteral("recordId")).toString();
+        QCOMPARE(stored, ids);
+        QCOMPARE(rawElement(QStringLiteral("a3")).value(QStringLiteral("status")), QVariant(qlonglong(3)));
+        QCOMPARE(rawElement(QStringLiteral("a70")).value(QStringLiteral("status")), QVariant(qlonglong(1)));
+        QCOMPARE(rawElement(QStringLiteral("a20")).value(QStringLiteral("treatyIndex")), QVariant(qlonglong(21)));
+        // What the store serves is what the file holds.
+        const StoreContents contents = store.load();
+        QCOMPARE(contents.applications.size(), raw.size());
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            QVariantMap served = contents.applications.at(i).info.toDictionary();
+            QVariantMap file = raw.at(i).toMap();
+            file.remove(QStringLiteral("uploadJournal"));
+            const QString diff = difference(PropertyList::normalized(served), QVariant(file));
+            QVERIFY2(diff.isEmpty(), qPrintable(stored.at(i) + QStringLiteral(": ") + diff));
+        }
+    }
+
     void storeIsOwnerOnly()
     {
         ApplicationStore store;
