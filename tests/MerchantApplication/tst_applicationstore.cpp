@@ -701,6 +701,21 @@ private Q_SLOTS:
         }
     }
 
+    // Where the names to delete cannot be recorded, nothing is changed: no application goes
+    // without its photographs being sure to follow.
+    void deletionJournalNotWrittenChangesNothing()
+    {
+        ApplicationStore store;
+        QVERIFY(save(store, QStringLiteral("a"), {QStringLiteral("p1.jpg")}).ok());
+        const QByteArray before = StoreTest::fileBytes(storePath());
+        QVERIFY(QDir().mkpath(deletionJournalPath()));
+        QCOMPARE(store.removeByUser({QStringLiteral("a")}).error, StoreError::WriteFailed);
+        QCOMPARE(StoreTest::fileBytes(storePath()), before);
+        QCOMPARE(StoreTest::entries(Paths::documents()),
+                 (QStringList {"TreatyInfo.plist", "p1.jpg"})); // and no temporary file left
+        QCOMPARE(listing(store), QStringLiteral("a1"));
+    }
+
     void storeIsOwnerOnly()
     {
         ApplicationStore store;

@@ -464,8 +464,11 @@ bool writeDeletionJournal(const QString &storePath, const QStringList &names, QS
         *error = QStringLiteral("cannot remove %1").arg(path);
         return false;
     }
+    // Atomic, without waiting for the disk: that wait would double the cost of a removal, and a
+    // journal lost in a power cut leaves photographs behind at worst, never deletes one wrongly
+    // (it then reads as missing or damaged, and a damaged one deletes nothing).
     const QByteArray xml = PropertyList::toXml(names, error);
-    return !xml.isEmpty() && AtomicFile::write(path, xml, error, OwnerOnly);
+    return !xml.isEmpty() && AtomicFile::writeUnsynced(path, xml, error, OwnerOnly);
 }
 
 // What the journal a previous run left says. A damaged one is kept aside and deletes nothing:

@@ -23,6 +23,13 @@ bool write(const QString &path, const QByteArray &data, QString *errorText = nul
 bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *errorText = nullptr,
            QFileDevice::Permissions newFilePermissions = {});
 
+// The same, atomic against a crash of the process but without waiting for the disk: for a small
+// file whose loss in a power cut costs nothing but tidying up (it then reads as missing, empty or
+// damaged, never as another text), written where that wait would double the cost of the write
+// it goes with.
+bool writeUnsynced(const QString &path, const QByteArray &data, QString *errorText = nullptr,
+                   QFileDevice::Permissions newFilePermissions = {});
+
 // For fault trials: while set, a write whose path the filter accepts fails at the replacement of
 // the old file (as a full disk or a failing rename would), leaving the old one as it was. An
 // empty filter ends it.
