@@ -5,7 +5,8 @@
 // after a start (a process of its own) beside it; every change (append, replace, a status change
 // of ten, a removal by the user) against one AtomicFile::write of the same bytes. At 5,000: load
 // and remove the same way. At 50,000: the saved list opened in a process of its own, its time and
-// the process's peak memory. Medians of the runs, measured in this one run.
+// the process's peak memory. Medians of the runs, measured in this one run. The closing "ratio" is
+// the worst change at 500 against its write.
 //
 //   cmake --build build --target store && build/bench/store [runs]
 #include "ApplicationStore.h"
@@ -270,11 +271,13 @@ void removeOnce(ApplicationStore &store, int n, std::vector<double> *remove, std
     check(store.append(info), "append again");
 }
 
-void printChange(const char *name, const std::vector<double> &values, const Figures &write)
+// Prints a change's figures; its median against the write's.
+double printChange(const char *name, const std::vector<double> &values, const Figures &write)
 {
     const Figures f = figures(values);
     std::printf("  %-16s median %7.2f ms, slowest %7.2f ms  (%.2fx the write; %s a %.0f ms frame)\n", name, f.median,
                 f.slowest, f.median / write.median, f.median < FrameMs ? "within" : "OVER", FrameMs);
+    return f.median / write.median;
 }
 
 } // namespace
@@ -330,12 +333,12 @@ int main(int argc, char **argv)
                 "first load after a start %.2f ms\n",
                 load.median, load.slowest, loadRatio, plain.median, first.value(0, -1));
     std::printf("  AtomicFile::write of the same bytes: median %.2f ms, slowest %.2f ms\n", write.median, write.slowest);
-    printChange("append", append, write);
-    printChange("replace", replace, write);
-    printChange("set status (10)", status, write);
-    const Figures removeWrite = figures(removeBaseline);
-    printChange("remove", remove, removeWrite);
-    const double removeRatio = figures(remove).median / removeWrite.median;
+    // The worst change against one write is the store's figure.
+    double changeRatio = printChange("append", append, write);
+    changeRatio = std::max(changeRatio, printChange("replace", replace, write));
+    changeRatio = std::max(changeRatio, printChange("set status (10)", status, write));
+    const double removeRatio = printChange("remove", remove, figures(removeBaseline));
+    changeRatio = std::max(changeRatio, removeRatio);
 
     // Ten times as many.
     std::fflush(stdout);
@@ -356,7 +359,7 @@ int main(int argc, char **argv)
                 largeLoad.median, largeLoad.slowest, largeLoad.median / largePlain.median, largePlain.median,
                 largeFirst.value(0, -1));
     std::printf("  AtomicFile::write of the same bytes: median %.2f ms\n", figures(largeRemoveWrite).median);
-    printChange("remove", largeRemove, figures(largeRemoveWrite));
+    const double largeRemoveRatio = printChange("remove", largeRemove, figures(largeRemoveWrite));
 
     // A hundred times as many: the saved list opened in a fresh process.
     std::fflush(stdout);
@@ -368,9 +371,10 @@ int main(int argc, char **argv)
                 "with the list open\n",
                 huge.value(0, -1), huge.value(1, -1), huge.value(2, -1), huge.value(3, -1));
 
-    std::printf("load %.2fx a plain XML read (target 2.00), remove %.2fx a write (target 1.50)\n", loadRatio,
-                removeRatio);
-    std::printf("ratio %.2f\n", loadRatio);
+    std::printf("load %.2fx a plain XML read (target 2.00); at %d the worst change %.2fx a write, remove %.2fx "
+                "(target 1.50); at %d remove %.2fx\n",
+                loadRatio, Stored, changeRatio, removeRatio, Large, largeRemoveRatio);
+    std::printf("ratio %.2f\n", changeRatio);
     Paths::setHomeForTesting(QString());
     return 0;
 }

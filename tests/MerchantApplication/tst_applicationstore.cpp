@@ -67,8 +67,16 @@ QVariantMap rawElement(const QString &id)
     return {};
 }
 
-bool hasPendingElement()
+QString deletionJournalPath()
 {
+    return documentsFile(ApplicationStore::DeletionJournalName);
+}
+
+// Photographs still to delete, in the journal or (as older stores kept them) in the store.
+bool deletionsPending()
+{
+    if (QFileInfo::exists(deletionJournalPath()))
+        return true;
     for (const QVariant &element : rawElements())
         if (element.toMap().contains(QStringLiteral("photosToDelete")))
             return true;
@@ -209,6 +217,76 @@ private Q_SLOTS:
         const QString diff
             = difference(PropertyList::normalized(QVariantList {tricky, plain, last}), QVariant(rawElements()));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    // A status change formats the status and the journal into the application's text as it stands:
+    // whatever that text holds and however it is laid out, the file then holds exactly the
+    // application with its new status and journal.
+    void statusChangedInTheText_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<bool>("withStatus");
+        QTest::addColumn<bool>("textKept"); // else formatted whole
+
+        QTest::newRow("as the property-list writer lays it out") << QByteArray() << QByteArray() << true << true;
+        QTest::newRow("no status yet") << QByteArray() << QByteArray() << false << true;
+        QTest::newRow("on one line") << QByteArray(">\n") << QByteArray(">") << true << true;
+        QTest::newRow("a comment in it") << QByteArray("<key>merName</key>")
+                                         << QByteArray("<!-- <key>status</key> --><key>merName</key>") << true << false;
+        QTest::newRow("a key written with an entity") << QByteArray("<key>status</key>")
+                                                       << QByteArray("<key>&#115;tatus</key>") << true << false;
+    }
+
+    void statusChangedInTheText()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(bool, withStatus);
+        QFETCH(bool, textKept);
+
+        QVariantMap tricky = application(QStringLiteral("a"), {}).toDictionary();
+        tricky.insert(QStringLiteral("merName"), QStringLiteral("<key>status</key><integer>9</integer> & </dict>\n\t\t<key>"));
+        tricky.insert(QStringLiteral("extra"), QVariantMap {{"status", 7}, {"uploadJournal", QVariantList {1}}, {"empty", QVariantMap()}});
+        tricky.insert(QStringLiteral("treatyIndex"), qlonglong(1));
+        if (!withStatus)
+            tricky.remove(QStringLiteral("status"));
+        QVariantMap other = application(QStringLiteral("b"), {}).toDictionary();
+        other.insert(QStringLiteral("treatyIndex"), qlonglong(2));
+        QByteArray bytes = PropertyList::toXml(QVariantList {tricky, other});
+        if (!from.isEmpty())
+            bytes.replace(from, to);
+        QVERIFY(StoreTest::writeBytes(storePath(), bytes));
+        const QVariantMap before = PropertyList::normalized(tricky).toMap();
+        const QByteArray untouched = bytes.mid(bytes.indexOf("<key>extra</key>"), 300);
+
+        // The rest of the application as it was, with the status and journal asked for.
+        const auto check = [&](TreatyStatus status, SubmissionRecord::Stage stage) {
+            QVariantMap raw = rawElement(QStringLiteral("a"));
+            QCOMPARE(raw.value(QStringLiteral("status")), QVariant(qlonglong(status)));
+            QCOMPARE(ApplicationStore::journalIn(raw).stage, stage);
+            QCOMPARE(raw.contains(QStringLiteral("uploadJournal")), stage != SubmissionRecord::Stage::None);
+            for (const char *key : {"status", "uploadJournal"})
+                raw.remove(QLatin1String(key));
+            QVariantMap rest = before;
+            rest.remove(QStringLiteral("status"));
+            const QString diff = difference(QVariant(rest), QVariant(raw));
+            QVERIFY2(diff.isEmpty(), qPrintable(diff));
+            QCOMPARE(rawElement(QStringLiteral("b")), PropertyList::normalized(other).toMap());
+            QCOMPARE(StoreTest::fileBytes(storePath()).contains(untouched), textKept);
+        };
+        ApplicationStore store;
+        QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus::PhotosNotUploaded).ok());
+        check(TreatyStatus::PhotosNotUploaded, SubmissionRecord::Stage::Accepted);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus::Untreated).ok());
+        check(TreatyStatus::Untreated, SubmissionRecord::Stage::None);
+        if (QTest::currentTestFailed())
+            return;
+        // And the same after a start, from the file.
+        QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus::Failed).ok());
+        check(TreatyStatus::Failed, SubmissionRecord::Stage::None);
     }
 
     // A list reads every field but what is uploaded, of which it keeps the photographs' names; a
@@ -405,7 +483,7 @@ private Q_SLOTS:
         for (const QString &name : std::as_const(deleted))
             QVERIFY2(!QFileInfo::exists(documentsFile(name)), qPrintable(name));
         QVERIFY(QFileInfo::exists(Paths::home() + QStringLiteral("/p1.jpg")));
-        QVERIFY(!hasPendingElement());
+        QVERIFY(!deletionsPending());
         QVERIFY(store.load().result.ok());
     }
 
@@ -439,8 +517,80 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(documentsFile("p1.jpg")));
         QVERIFY(!QFileInfo::exists(documentsFile("p2.jpg")));
         QVERIFY(QFileInfo::exists(documentsFile("p3.jpg")));
-        QVERIFY(!hasPendingElement());
+        QVERIFY(!deletionsPending());
         QCOMPARE(rawElements().size(), 1);
+    }
+
+    // A kill during a change that drops photographs leaves their names in the journal; the first
+    // use after the start deletes what no application names and removes the journal. A damaged
+    // journal deletes nothing and is kept aside.
+    void deletionJournalFinishedAtNextStart_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QByteArray>("journal");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("deleted");
+
+        const QByteArray names = PropertyList::toXml(QVariantList {"p1.jpg", "p2.jpg"});
+        QTest::newRow("killed after the journal, before the store")
+            << QStringList {"a:p1.jpg,p2.jpg", "b:p3.jpg"} << names << QStringList {"p1.jpg", "p2.jpg", "p3.jpg"}
+            << QStringList {};
+        QTest::newRow("killed after the store, before the deletions")
+            << QStringList {"b:p3.jpg"} << names << QStringList {"p3.jpg"} << QStringList {"p1.jpg", "p2.jpg"};
+        QTest::newRow("a name another application holds stays")
+            << QStringList {"b:p1.jpg,p3.jpg"} << names << QStringList {"p1.jpg", "p3.jpg"} << QStringList {"p2.jpg"};
+        QTest::newRow("never the store or what is no photograph")
+            << QStringList {"b:p3.jpg"}
+            << PropertyList::toXml(QVariantList {"TreatyInfo.plist", "notes.txt", "../p1.jpg", "p2.jpg"})
+            << QStringList {"TreatyInfo.plist", "notes.txt", "p1.jpg", "p3.jpg"} << QStringList {"p2.jpg"};
+        QTest::newRow("damaged journal") << QStringList {"b:p3.jpg"} << names.left(names.size() / 2)
+                                         << QStringList {"p1.jpg", "p2.jpg", "p3.jpg"} << QStringList {};
+        QTest::newRow("journal of no names") << QStringList {"b:p3.jpg"} << PropertyList::toXml(QVariantMap {{"p1.jpg", 1}})
+                                             << QStringList {"p1.jpg", "p2.jpg", "p3.jpg"} << QStringList {};
+    }
+
+    void deletionJournalFinishedAtNextStart()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QByteArray, journal);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, deleted);
+
+        for (const char *name : {"p1.jpg", "p2.jpg", "p3.jpg", "notes.txt"})
+            QVERIFY(StoreTrial::writePhoto(QLatin1String(name)));
+        QVERIFY(StoreTest::writeBytes(Paths::home() + QStringLiteral("/p1.jpg"), "outside"));
+        // The files as the killed run left them, before this run's first use of the store.
+        QVariantList file;
+        for (const QString &entry : std::as_const(stored)) {
+            QVariantMap element = application(entry.section(QLatin1Char(':'), 0, 0),
+                                              entry.section(QLatin1Char(':'), 1).split(QLatin1Char(',')))
+                                      .toDictionary();
+            element.insert(QStringLiteral("treatyIndex"), qlonglong(file.size() + 1));
+            file << element;
+        }
+        QVERIFY(PropertyList::write(storePath(), file));
+        const QByteArray storeBefore = StoreTest::fileBytes(storePath());
+        QVERIFY(StoreTest::writeBytes(deletionJournalPath(), journal));
+        const bool damaged = !PropertyList::fromData(journal).ok()
+            || PropertyList::fromData(journal).value.typeId() != QMetaType::QVariantList;
+        if (damaged)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("PhotosToDelete.plist is damaged.*kept aside")));
+
+        ApplicationStore store;
+        const StoreContents contents = store.load();
+        QVERIFY(contents.result.ok());
+        QCOMPARE(contents.applications.size(), stored.size());
+        QCOMPARE(StoreTest::fileBytes(storePath()), storeBefore);
+        for (const QString &name : std::as_const(kept))
+            QVERIFY2(QFileInfo::exists(documentsFile(name)), qPrintable(name));
+        for (const QString &name : std::as_const(deleted))
+            QVERIFY2(!QFileInfo::exists(documentsFile(name)), qPrintable(name));
+        QCOMPARE(StoreTest::fileBytes(Paths::home() + QStringLiteral("/p1.jpg")), QByteArray("outside"));
+        QVERIFY(!QFileInfo::exists(deletionJournalPath()));
+        const QStringList aside = QDir(Paths::documents()).entryList({ApplicationStore::DeletionJournalName + QStringLiteral(".corrupt-*")});
+        QCOMPARE(aside.size(), damaged ? 1 : 0);
+        if (damaged)
+            QCOMPARE(StoreTest::fileBytes(documentsFile(aside.constFirst())), journal);
     }
 
     void corruptStoreKeptAside_data()
@@ -513,6 +663,57 @@ private Q_SLOTS:
         QCOMPARE(revisionOf(store.load().applications.value(0)), 0);
         QCOMPARE(StoreTest::entries(Paths::documents()),
                  (QStringList {"TreatyInfo.plist", "p1.jpg", "p2.jpg"}));
+    }
+
+    // Many applications saved and changed one by one, each change written from the text of the
+    // others as it stands: the file holds every one of them, in order, as last changed.
+    void manyChangesOneByOne()
+    {
+        ApplicationStore store;
+        QStringList ids;
+        for (int i = 0; i < 80; ++i) {
+            ids << QStringLiteral("a%1").arg(i);
+            QVERIFY(store.append(application(ids.last(), {})).ok());
+        }
+        QVERIFY(store.setStatus({QStringLiteral("a3"), QStringLiteral("a70")}, TreatyStatus::Failed).ok());
+        QVERIFY(store.replace(application(QStringLiteral("a20"), {}, 1)).ok());
+        QVERIFY(store.removeByUser({QStringLiteral("a10")}).ok());
+        QVERIFY(store.setStatus({QStringLiteral("a3")}, TreatyStatus::PhotosNotUploaded).ok());
+        ids.removeOne(QStringLiteral("a10"));
+
+        const QVariantList raw = rawElements();
+        QStringList stored;
+        for (const QVariant &element : raw)
+            stored << element.toMap().value(QStringLiteral("recordId")).toString();
+        QCOMPARE(stored, ids);
+        QCOMPARE(rawElement(QStringLiteral("a3")).value(QStringLiteral("status")), QVariant(qlonglong(3)));
+        QCOMPARE(rawElement(QStringLiteral("a70")).value(QStringLiteral("status")), QVariant(qlonglong(1)));
+        QCOMPARE(rawElement(QStringLiteral("a20")).value(QStringLiteral("treatyIndex")), QVariant(qlonglong(21)));
+        // What the store serves is what the file holds.
+        const StoreContents contents = store.load();
+        QCOMPARE(contents.applications.size(), raw.size());
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            QVariantMap served = contents.applications.at(i).info.toDictionary();
+            QVariantMap file = raw.at(i).toMap();
+            file.remove(QStringLiteral("uploadJournal"));
+            const QString diff = difference(PropertyList::normalized(served), QVariant(file));
+            QVERIFY2(diff.isEmpty(), qPrintable(stored.at(i) + QStringLiteral(": ") + diff));
+        }
+    }
+
+    // Where the names to delete cannot be recorded, nothing is changed: no application goes
+    // without its photographs being sure to follow.
+    void deletionJournalNotWrittenChangesNothing()
+    {
+        ApplicationStore store;
+        QVERIFY(save(store, QStringLiteral("a"), {QStringLiteral("p1.jpg")}).ok());
+        const QByteArray before = StoreTest::fileBytes(storePath());
+        QVERIFY(QDir().mkpath(deletionJournalPath()));
+        QCOMPARE(store.removeByUser({QStringLiteral("a")}).error, StoreError::WriteFailed);
+        QCOMPARE(StoreTest::fileBytes(storePath()), before);
+        QCOMPARE(StoreTest::entries(Paths::documents()),
+                 (QStringList {"TreatyInfo.plist", "p1.jpg"})); // and no temporary file left
+        QCOMPARE(listing(store), QStringLiteral("a1"));
     }
 
     void storeIsOwnerOnly()

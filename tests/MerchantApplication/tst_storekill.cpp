@@ -38,12 +38,13 @@ struct FileState
 {
     bool readable = false;
     QVariantList applications; // the elements that are applications
-    bool pending = false; // names to delete were waiting in the file
+    bool pending = false; // names to delete were waiting in the deletion journal
 };
 
 FileState fileState(const QString &home)
 {
     FileState state;
+    state.pending = QFileInfo::exists(home + QStringLiteral("/Documents/") + ApplicationStore::DeletionJournalName);
     const PropertyList::ReadResult read = PropertyList::read(home + QStringLiteral("/Documents/TreatyInfo.plist"));
     if (read.status == PropertyList::Status::Missing) {
         state.readable = true;
@@ -54,7 +55,7 @@ FileState fileState(const QString &home)
     state.readable = true;
     for (const QVariant &element : read.value.toList()) {
         if (element.toMap().contains(QStringLiteral("photosToDelete")))
-            state.pending = true;
+            state.pending = true; // where a store kept them before there was a journal
         else
             state.applications << element;
     }

@@ -60,9 +60,9 @@ FileStamp stampOf(const QString &path)
     return stamp;
 }
 
-// Where an application's XML stands: a part of the bytes last read or written, shared by all
-// applications of the file (one copy of the file, not one per application), or its own bytes
-// once it has been formatted afresh.
+// Where an application's XML stands: a part of the bytes last read (or written in one block),
+// shared by all applications of the file (one copy of the file, not one per application), or its
+// own bytes once it has been formatted afresh.
 struct Source
 {
     QByteArray bytes;
@@ -98,12 +98,34 @@ const PropertyList::Keep &listedFields()
 
 // One application as stored, with its XML once it has been read, written or formatted. Read for
 // a list, map holds only the listed fields until wholeMap() reads the rest from the XML; a change
-// takes the whole record first and clears the XML, so that the element is formatted afresh.
+// takes the whole record first, and either clears the XML, so that the element is formatted afresh,
+// or names the keys it changed, so that only their values are formatted into the XML it has.
 struct Element
 {
+    explicit Element(const QVariantMap &map, const Source &xml = {}, bool whole = true)
+        : map(map), xml(xml), whole(whole)
+    {
+    }
+
     QVariantMap map;
     Source xml; // empty until made
     bool whole = true;
+    QStringList changedKeys; // of map, since xml was made
+    // The photographs it names, once asked for: a change that drops photographs looks at every
+    // application's, and building each one's TreatyInfo again for that costs more than the write.
+    // The names never change with the map (status, journal and position leave them alone); an
+    // edit makes a new Element.
+    mutable QStringList photos;
+    mutable bool photosKnown = false;
+
+    const QStringList &photoNames() const
+    {
+        if (!photosKnown) {
+            photos = TreatyInfo::fromDictionary(map).photoNames();
+            photosKnown = true;
+        }
+        return photos;
+    }
 };
 
 // The element's whole record, read from its XML where only the listed fields were read.
@@ -133,7 +155,6 @@ struct Snapshot
 {
     FileStamp stamp;
     QList<Element> elements;
-    QStringList pending; // photographs still to delete
 
     qsizetype find(const QString &recordId) const
     {
@@ -144,11 +165,26 @@ struct Snapshot
     }
 
     // Every photograph an application names (the listed fields hold them).
+    // Those of the names that an application names. A scan of every application's names against
+    // the few asked about: building a set of all the names first costs more than the deletions.
+    QSet<QString> named(const QStringList &names) const
+    {
+        QSet<QString> held;
+        if (names.isEmpty())
+            return held;
+        const QSet<QString> asked(names.cbegin(), names.cend());
+        for (const Element &element : elements)
+            for (const QString &name : element.photoNames())
+                if (asked.contains(name))
+                    held.insert(name);
+        return held;
+    }
+
     QSet<QString> namedPhotos() const
     {
         QSet<QString> names;
         for (const Element &element : elements)
-            for (const QString &name : TreatyInfo::fromDictionary(element.map).photoNames())
+            for (const QString &name : element.photoNames())
                 names.insert(name);
         return names;
     }
@@ -166,6 +202,13 @@ QSet<QString> &tidied()
 {
     static QSet<QString> paths;
     return paths;
+}
+
+// Per store path, the photographs still to delete: what its deletion journal holds.
+QHash<QString, QStringList> &awaitingDeletion()
+{
+    static QHash<QString, QStringList> names;
+    return names;
 }
 
 QSet<QString> &claimed()
@@ -209,10 +252,127 @@ QByteArray documentHead()
     return head;
 }
 
-bool format(Snapshot &snapshot, QByteArray *out, QString *error)
+// A dictionary's XML with the values of some of its keys put in afresh (a key missing from values
+// goes), the rest of the text as it was: a status change formats a status, not the whole
+// application. Empty where the text is not the plain form a property-list writer makes (comments,
+// character data sections, keys written with entities): that one is formatted whole.
+QByteArray withValues(QByteArrayView xml, const QStringList &keys, const QVariantMap &values, QString *error)
 {
-    qsizetype size = 0;
+    for (const char *unusual : {"<![CDATA[", "<!--", "<?"})
+        if (xml.contains(QByteArrayView(unusual)))
+            return {};
+    struct Entry
+    {
+        QByteArrayView key;
+        qsizetype from = 0; // its "<key>"
+        qsizetype to = 0; // the next key's "<" or the closing "</dict>"
+    };
+    QList<Entry> entries;
+    qsizetype open = -1, close = -1;
+    int depth = 0;
+    for (qsizetype at = xml.indexOf('<'); at >= 0 && close < 0; at = xml.indexOf('<', at + 1)) {
+        const qsizetype end = xml.indexOf('>', at);
+        if (end < 0)
+            return {};
+        const QByteArrayView tag = xml.sliced(at + 1, end - at - 1);
+        const bool closing = tag.startsWith('/'), empty = tag.endsWith('/');
+        const QByteArrayView name = tag.sliced(closing ? 1 : 0, tag.size() - (closing || empty ? 1 : 0));
+        if (name == "dict" || name == "array") {
+            if (empty)
+                continue;
+            if (!closing) {
+                if (++depth == 1)
+                    open = end + 1;
+                continue;
+            }
+            if (--depth == 0)
+                close = at;
+        } else if (depth == 1 && name == "key" && !closing) {
+            QByteArrayView key;
+            if (!empty) {
+                const qsizetype keyEnd = xml.indexOf("</key>", end);
+                if (keyEnd < 0)
+                    return {};
+                key = xml.sliced(end + 1, keyEnd - end - 1);
+                // A key written with an entity may be one of ours in disguise.
+                if (key.contains('&'))
+                    return {};
+            }
+            if (!entries.isEmpty())
+                entries.last().to = at;
+            entries.append({key, at, 0});
+        }
+        if (depth <= 0 && close < 0)
+            return {};
+    }
+    if (open < 0 || close < 0 || depth != 0)
+        return {};
+    if (!entries.isEmpty())
+        entries.last().to = close;
+    // The indentation the keys have, for a key that was not there.
+    const qsizetype first = entries.isEmpty() ? close : entries.constFirst().from;
+    qsizetype indentFrom = first;
+    while (indentFrom > open && (xml.at(indentFrom - 1) == ' ' || xml.at(indentFrom - 1) == '\t'))
+        --indentFrom;
+    const QByteArray indent = xml.sliced(indentFrom, first - indentFrom).toByteArray();
+    const QByteArray newLine = '\n' + indent;
+
+    QStringList wanted = keys;
+    wanted.sort();
+    wanted.removeDuplicates();
+    QByteArray out;
+    out.reserve(xml.size() + 256);
+    out.append(xml.first(first));
+    const auto put = [&](const QString &key, QByteArrayView tail) {
+        if (!values.contains(key))
+            return true;
+        const QByteArray value = fragment(values.value(key), error);
+        if (value.isEmpty())
+            return false;
+        out.append("<key>").append(key.toUtf8()).append("</key>\n").append(indent);
+        out.append(QByteArrayView(value).chopped(value.endsWith('\n') ? 1 : 0));
+        out.append(tail);
+        return true;
+    };
+    qsizetype next = 0; // of wanted
+    for (const Entry &entry : std::as_const(entries)) {
+        const QString key = QString::fromUtf8(entry.key);
+        // Keys not there yet go in order, before the first one after them.
+        for (; next < wanted.size() && wanted.at(next) < key; ++next)
+            if (!put(wanted.at(next), newLine))
+                return {};
+        if (!wanted.contains(key)) {
+            out.append(xml.sliced(entry.from, entry.to - entry.from));
+            continue;
+        }
+        if (next < wanted.size() && wanted.at(next) == key)
+            ++next;
+        else
+            continue; // a key written twice: once is enough
+        // What followed the old value (the line break and the next key's indentation) stays.
+        qsizetype tail = entry.to;
+        while (tail > entry.from && QByteArrayView(" \t\r\n").contains(xml.at(tail - 1)))
+            --tail;
+        if (!put(key, xml.sliced(tail, entry.to - tail)))
+            return {};
+    }
+    for (; next < wanted.size(); ++next)
+        if (!put(wanted.at(next), newLine))
+            return {};
+    out.append(xml.sliced(close));
+    return out;
+}
+
+// The file's text as pieces to write one after the other: the applications' XML where it stands,
+// next pieces that follow each other in memory taken as one.
+bool format(Snapshot &snapshot, QList<QByteArrayView> *pieces, QString *error)
+{
     for (Element &element : snapshot.elements) {
+        if (!element.xml.isEmpty() && !element.changedKeys.isEmpty()) {
+            const QByteArray xml = withValues(element.xml.view(), element.changedKeys, element.map, error);
+            element.xml = xml.isEmpty() ? Source() : Source {xml, 0, xml.size(), {}};
+        }
+        element.changedKeys.clear();
         if (element.xml.isEmpty()) {
             // A record read for a list holds too little to be written: writing it would lose what
             // was uploaded. A change always takes the whole record first.
@@ -225,37 +385,53 @@ bool format(Snapshot &snapshot, QByteArray *out, QString *error)
                 return false;
             element.xml = Source {xml, 0, xml.size(), {}};
         }
-        size += element.xml.size;
     }
-    QByteArray pending;
-    if (!snapshot.pending.isEmpty()) {
-        pending = fragment(QVariantMap {{PendingKey, snapshot.pending}}, error);
-        if (pending.isEmpty())
-            return false;
+    static const QByteArray tail = QByteArrayLiteral("</array>\n") + PlistClose;
+    static const QByteArray head = documentHead();
+    pieces->clear();
+    pieces->append(head);
+    for (const Element &element : std::as_const(snapshot.elements)) {
+        const QByteArrayView view = element.xml.view();
+        QByteArrayView &last = pieces->last();
+        if (last.data() + last.size() == view.data())
+            last = QByteArrayView(last.data(), last.size() + view.size());
+        else
+            pieces->append(view);
     }
-    const QByteArray head = documentHead();
-    const QByteArray tail = QByteArrayLiteral("</array>\n") + PlistClose;
-    out->clear();
-    out->reserve(head.size() + size + pending.size() + tail.size());
-    out->append(head);
-    for (const Element &element : std::as_const(snapshot.elements))
-        out->append(element.xml.view());
-    out->append(pending);
-    out->append(tail);
+    pieces->append(tail);
     return true;
 }
 
+// Pieces beyond which a file is written as one block: many small pieces cost more calls than one copy.
+constexpr qsizetype MostPieces = 64;
+
 bool writeSnapshot(const QString &path, Snapshot &snapshot, QString *error)
 {
-    QByteArray bytes;
-    if (!format(snapshot, &bytes, error) || !AtomicFile::write(path, bytes, error, OwnerOnly))
+    QList<QByteArrayView> pieces;
+    if (!format(snapshot, &pieces, error))
         return false;
-    // From now on the elements' XML is a part of what was written: one copy of the file.
-    qsizetype at = documentHead().size();
-    for (Element &element : snapshot.elements) {
-        const qsizetype size = element.xml.size;
-        element.xml = Source {bytes, at, size, {}};
-        at += size;
+    // Mostly what was read, with the changed applications between: written where it stands, with
+    // no copy of the whole file in fresh memory (which costs as much as the write on a large store).
+    if (pieces.size() <= MostPieces) {
+        if (!AtomicFile::write(path, pieces, error, OwnerOnly))
+            return false;
+    } else {
+        // Many edits since the file was read: one block, which the elements then share.
+        QByteArray bytes;
+        qsizetype size = 0;
+        for (const QByteArrayView piece : std::as_const(pieces))
+            size += piece.size();
+        bytes.reserve(size);
+        for (const QByteArrayView piece : std::as_const(pieces))
+            bytes.append(piece);
+        if (!AtomicFile::write(path, bytes, error, OwnerOnly))
+            return false;
+        qsizetype at = pieces.constFirst().size();
+        for (Element &element : snapshot.elements) {
+            const qsizetype elementSize = element.xml.size;
+            element.xml = Source {bytes, at, elementSize, {}};
+            at += elementSize;
+        }
     }
     snapshot.stamp = stampOf(path);
     snapshots().insert(path, snapshot);
@@ -269,33 +445,126 @@ bool deletable(const QString &name)
     return PhotoFileName::isPhotograph(name);
 }
 
-// Deletes the photographs waiting in snapshot.pending that no application names, and writes the
-// file again without the ones gone. What cannot be deleted waits for the next start. named: the
-// names the applications hold, where the caller has them already.
-void deletePending(const QString &path, Snapshot &snapshot, const QSet<QString> *named = nullptr)
+// The deletion journal beside the store: the names of the photographs a change dropped, written
+// before the store that no longer names them and removed once the files are gone. A kill in between
+// leaves it for the next start, which finishes the deletions. A small file of its own, so that a
+// change that drops photographs writes the store once.
+QString deletionJournalPath(const QString &storePath)
 {
-    std::optional<QSet<QString>> collected;
-    if (!named) {
-        collected = snapshot.namedPhotos();
-        named = &*collected;
+    return QFileInfo(storePath).absolutePath() + QLatin1Char('/') + ApplicationStore::DeletionJournalName;
+}
+
+// The journal holding names, or no journal when there are none.
+bool writeDeletionJournal(const QString &storePath, const QStringList &names, QString *error)
+{
+    const QString path = deletionJournalPath(storePath);
+    if (names.isEmpty()) {
+        if (!QFile::exists(path) || QFile::remove(path))
+            return true;
+        *error = QStringLiteral("cannot remove %1").arg(path);
+        return false;
+    }
+    // Atomic, without waiting for the disk: that wait would double the cost of a removal, and a
+    // journal lost in a power cut leaves photographs behind at worst, never deletes one wrongly
+    // (it then reads as missing or damaged, and a damaged one deletes nothing).
+    const QByteArray xml = PropertyList::toXml(names, error);
+    return !xml.isEmpty() && AtomicFile::writeUnsynced(path, xml, error, OwnerOnly);
+}
+
+// What the journal a previous run left says. A damaged one is kept aside and deletes nothing:
+// what a damaged file names is no ground for deleting anybody's photographs.
+QStringList readDeletionJournal(const QString &storePath)
+{
+    const QString path = deletionJournalPath(storePath);
+    const PropertyList::ReadResult read = PropertyList::read(path);
+    if (read.status == PropertyList::Status::Missing)
+        return {};
+    QString problem = read.errorText;
+    if (read.ok() && read.value.typeId() != QMetaType::QVariantList)
+        problem = QStringLiteral("the root is no array");
+    if (read.status == PropertyList::Status::IoError) {
+        qCWarning(lcStore).noquote() << ApplicationStore::DeletionJournalName
+                                     << "cannot be read; no photograph deleted by it:" << problem;
+        return {};
+    }
+    if (!problem.isEmpty()) {
+        QString error;
+        const QString aside = AtomicFile::keepAside(path, &error);
+        qCWarning(lcStore).noquote() << ApplicationStore::DeletionJournalName << "is damaged (" << problem
+                                     << "); no photograph deleted by it;"
+                                     << (aside.isEmpty() ? QStringLiteral("cannot be kept aside: ") + error
+                                                         : QStringLiteral("kept aside as ") + aside);
+        return {};
+    }
+    QStringList names;
+    for (const QVariant &name : read.value.toList())
+        if (name.typeId() == QMetaType::QString && !names.contains(name.toString()))
+            names << name.toString();
+    return names;
+}
+
+// Deletes the photographs awaiting deletion that no application of the snapshot names (the store
+// is written already), and leaves in the journal only what could not be deleted: that waits for
+// the next start. held: those of them an application names, where the caller has looked already.
+void deleteAwaiting(const QString &path, const Snapshot &snapshot, const QSet<QString> *held = nullptr)
+{
+    QStringList &awaiting = awaitingDeletion()[path];
+    if (awaiting.isEmpty())
+        return;
+    std::optional<QSet<QString>> found;
+    if (!held) {
+        found = snapshot.named(awaiting);
+        held = &*found;
     }
     QStringList left;
-    for (const QString &name : std::as_const(snapshot.pending)) {
-        if (named->contains(name) || !deletable(name))
+    for (const QString &name : std::as_const(awaiting)) {
+        if (held->contains(name) || !deletable(name))
             continue;
         const QString file = Paths::documentFile(name);
-        if (QFileInfo::exists(file) && !QFile::remove(file)) {
+        // One call where the file is there, as it almost always is.
+        if (!QFile::remove(file) && QFileInfo::exists(file)) {
             qCWarning(lcStore).noquote() << "cannot delete the photograph" << file << "; tried again at the next start";
             left << name;
         }
     }
-    if (left == snapshot.pending)
+    if (left == awaiting)
         return;
-    snapshot.pending = left;
+    awaiting = left;
     QString error;
-    if (!writeSnapshot(path, snapshot, &error))
-        qCWarning(lcStore).noquote() << ApplicationStore::FileName
+    if (!writeDeletionJournal(path, left, &error))
+        qCWarning(lcStore).noquote() << ApplicationStore::DeletionJournalName
                                      << "still lists deleted photographs, cleared at the next start:" << error;
+}
+
+// Writes the changed snapshot: the photographs in doomed that no application names any more go
+// into the deletion journal first, then the store is written whole, then they are deleted. A
+// failed write leaves the store and the journal as they were.
+bool commit(const QString &path, Snapshot &snapshot, const QStringList &doomed, QString *error)
+{
+    QStringList &awaiting = awaitingDeletion()[path];
+    const QStringList before = awaiting;
+    // What another application still names stays: looked up once for the names dropped now and
+    // those still waiting from before.
+    const QSet<QString> held = snapshot.named(doomed + awaiting);
+    for (const QString &name : doomed)
+        if (!held.contains(name) && deletable(name) && !awaiting.contains(name))
+            awaiting << name;
+    if (awaiting != before && !writeDeletionJournal(path, awaiting, error)) {
+        awaiting = before;
+        return false;
+    }
+    if (!writeSnapshot(path, snapshot, error)) {
+        if (awaiting != before) {
+            // The store still names them: nothing of them may be deleted, now or at the next start.
+            awaiting = before;
+            if (QString undone; !writeDeletionJournal(path, before, &undone))
+                qCWarning(lcStore).noquote() << ApplicationStore::DeletionJournalName
+                                             << "lists photographs of a change not made (they stay):" << undone;
+        }
+        return false;
+    }
+    deleteAwaiting(path, snapshot, &held);
+    return true;
 }
 
 // The file's bytes; false (with the reason) when it cannot be read. The file is mapped rather
@@ -374,6 +643,8 @@ StoreResult readSnapshot(const QString &path, Snapshot *out, Depth depth = Depth
     }
     Snapshot snapshot;
     snapshot.stamp = stamp;
+    // Names to delete that a store written before the deletion journal kept in itself.
+    QStringList kept;
     // A missing file is an empty store.
     if (stamp.exists) {
         QByteArray data;
@@ -407,11 +678,11 @@ StoreResult readSnapshot(const QString &path, Snapshot *out, Depth depth = Depth
                 const QVariantMap map = items.at(i).toMap();
                 if (map.contains(PendingKey) && !map.contains(IdKey)) {
                     for (const QVariant &name : map.value(PendingKey).toList())
-                        if (name.typeId() == QMetaType::QString && !snapshot.pending.contains(name.toString()))
-                            snapshot.pending << name.toString();
+                        if (name.typeId() == QMetaType::QString && !kept.contains(name.toString()))
+                            kept << name.toString();
                 } else {
                     snapshot.elements.append(
-                        Element {map, binary ? Source() : lineSource(data, mapping, spans.at(i)), !listed});
+                        Element(map, binary ? Source() : lineSource(data, mapping, spans.at(i)), !listed));
                 }
             }
         }
@@ -432,13 +703,27 @@ StoreResult readSnapshot(const QString &path, Snapshot *out, Depth depth = Depth
         }
     }
     snapshots().insert(path, snapshot);
+    bool tidy = false;
     if (!tidied().contains(path)) {
         tidied().insert(path);
-        if (!snapshot.pending.isEmpty()) {
+        QStringList &awaiting = awaitingDeletion()[path];
+        for (const QString &name : readDeletionJournal(path))
+            if (!awaiting.contains(name))
+                awaiting << name;
+        tidy = !awaiting.isEmpty();
+        if (tidy)
             qCInfo(lcStore).noquote() << "deleting photographs an interrupted change left:"
-                                      << snapshot.pending.join(QStringLiteral(", "));
-            deletePending(path, snapshot);
-        }
+                                      << awaiting.join(QStringLiteral(", "));
+    }
+    if (!kept.isEmpty()) {
+        // Into the journal, and the store written without them, as a change would.
+        qCInfo(lcStore).noquote() << "deleting photographs an interrupted change left in the store:"
+                                  << kept.join(QStringLiteral(", "));
+        if (QString error; !commit(path, snapshot, kept, &error))
+            qCWarning(lcStore).noquote() << ApplicationStore::FileName
+                                         << "still lists photographs to delete, tried again at the next start:" << error;
+    } else if (tidy) {
+        deleteAwaiting(path, snapshot);
     }
     *out = snapshot;
     return {};
@@ -590,7 +875,7 @@ bool putJournal(Element &element, const SubmissionRecord &record, QString *error
         element.map.insert(StatusKey, qlonglong(TreatyStatus::PhotosNotUploaded));
     else if (!record.textAccepted() && delivered)
         element.map.insert(StatusKey, qlonglong(TreatyStatus::Untreated));
-    element.xml.clear();
+    element.changedKeys << JournalKey << StatusKey;
     return true;
 }
 
@@ -612,7 +897,7 @@ bool setElementStatus(Element &element, TreatyStatus status, QString *error)
 }
 
 // One change: applied to the current version of the file, which is then written whole. Photographs
-// the change puts in *doomed are deleted after the write, as deletePending() says.
+// the change puts in *doomed are deleted after the write, as commit() says.
 using Change = std::function<StoreResult(Snapshot &snapshot, QStringList *doomed)>;
 
 StoreResult modify(const Change &change)
@@ -625,22 +910,11 @@ StoreResult modify(const Change &change)
     StoreResult result = change(snapshot, &doomed);
     if (!result.ok() || result.recordIds.isEmpty())
         return result;
-    // The names every application holds, collected once and only when a change drops photographs:
-    // with hundreds stored, collecting them costs as much as the write.
-    std::optional<QSet<QString>> named;
-    if (!doomed.isEmpty()) {
-        named = snapshot.namedPhotos();
-        for (const QString &name : std::as_const(doomed))
-            if (!named->contains(name) && deletable(name) && !snapshot.pending.contains(name))
-                snapshot.pending << name;
-    }
     QString error;
-    if (!writeSnapshot(path, snapshot, &error)) {
+    if (!commit(path, snapshot, doomed, &error)) {
         qCWarning(lcStore).noquote() << ApplicationStore::FileName << "not written, the previous one stands:" << error;
         return failure(StoreError::WriteFailed, error);
     }
-    if (!snapshot.pending.isEmpty())
-        deletePending(path, snapshot, named ? &*named : nullptr);
     notify(result.recordIds);
     return result;
 }
@@ -653,10 +927,10 @@ StoreResult removeApplications(const QStringList &recordIds)
         for (qsizetype i = snapshot.elements.size() - 1; i >= 0; --i) {
             if (!recordIds.contains(idOf(snapshot.elements.at(i))))
                 continue;
-            const TreatyInfo info = TreatyInfo::fromDictionary(snapshot.elements.at(i).map);
-            *doomed << info.photoNames();
-            if (!result.recordIds.contains(info.id()))
-                result.recordIds.prepend(info.id());
+            const Element &element = snapshot.elements.at(i);
+            *doomed << element.photoNames();
+            if (!result.recordIds.contains(idOf(element)))
+                result.recordIds.prepend(idOf(element));
             snapshot.elements.removeAt(i);
         }
         if (result.recordIds.isEmpty())
@@ -840,7 +1114,7 @@ StoreResult ApplicationStore::append(const TreatyInfo &application)
         result.recordIds << id;
         map.insert(IndexKey, qlonglong(result.treatyIndex));
         map.remove(JournalKey);
-        snapshot.elements.append(Element {map, {}});
+        snapshot.elements.append(Element(map));
         return result;
     });
 }
@@ -863,7 +1137,7 @@ StoreResult ApplicationStore::replace(const TreatyInfo &application)
             return failure(StoreError::NotFound, id);
         const QVariantMap old = snapshot.elements.at(at).map;
         const QStringList kept = application.photoNames();
-        for (const QString &name : TreatyInfo::fromDictionary(old).photoNames())
+        for (const QString &name : snapshot.elements.at(at).photoNames())
             if (!kept.contains(name))
                 *doomed << name;
         // The number stays whatever it was, even one that is not a whole number.
@@ -872,7 +1146,7 @@ StoreResult ApplicationStore::replace(const TreatyInfo &application)
         else
             map.remove(IndexKey);
         map.remove(JournalKey);
-        snapshot.elements[at] = Element {map, {}};
+        snapshot.elements[at] = Element(map);
         StoreResult result;
         result.recordIds << id;
         result.treatyIndex = wholeNumber(old.value(IndexKey)).value_or(0);
@@ -948,6 +1222,7 @@ StoreResult ApplicationStore::setTextInDoubt(const QStringList &recordIds, bool 
             if (placed) {
                 submitDict.insert(QStringLiteral("locationInfo"), location);
                 element.map.insert(QStringLiteral("submitDict"), submitDict);
+                element.changedKeys << QStringLiteral("submitDict");
             }
             if (change) {
                 journal = SubmissionRecord();
@@ -1052,7 +1327,7 @@ QStringList ApplicationStore::photoNamesInUse()
     if (!readSnapshot(filePath(), &snapshot).ok())
         return {};
     QStringList names = snapshot.namedPhotos().values();
-    for (const QString &name : std::as_const(snapshot.pending))
+    for (const QString &name : std::as_const(awaitingDeletion()[filePath()]))
         if (!names.contains(name))
             names << name;
     return names;

@@ -88,11 +88,14 @@ private:
 // never undo each other's changes with an old copy.
 //
 // Photographs belong to their application. A change that drops photographs (an edit without them,
-// a registration) writes the file first, with the names still to delete recorded in it, then
-// deletes the files and writes again without the names. A kill in between leaves the names in the
-// file, and the first use of the store after the next start deletes them. A file that a stored
-// application names is never deleted. The names wait in an element of their own at the end of the
-// array ({"photosToDelete": [...]}), which is no application and is never listed.
+// a registration, a deletion) first records the names to delete in a small journal beside the
+// store, DeletionJournalName (a property list: an array of the names), then writes the store once,
+// then deletes the files and removes the journal. A kill in between leaves the journal, and the
+// first use of the store after the next start deletes what it names; a damaged journal is kept
+// aside and deletes nothing. A file that a stored application names is never deleted. A store
+// written before there was a journal may still hold the names in an element of its own at the end
+// of the array ({"photosToDelete": [...]}), which is no application and is never listed: they are
+// moved into the journal and deleted at the first read.
 //
 // Each application keeps its upload's journal beside it, under "uploadJournal" (never inside what
 // is uploaded), written in the same write as its status: a SubmissionRecord whose stage says how
@@ -114,6 +117,7 @@ class ApplicationStore : public QObject
 
 public:
     static inline const QString FileName = QStringLiteral("TreatyInfo.plist");
+    static inline const QString DeletionJournalName = QStringLiteral("PhotosToDelete.plist");
     static QString filePath();
 
     explicit ApplicationStore(QObject *parent = nullptr);

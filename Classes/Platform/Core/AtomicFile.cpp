@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace AtomicFile {
 
@@ -29,6 +30,12 @@ void setReplacementFailureForTesting(std::function<bool(const QString &path)> fa
 
 bool write(const QString &path, const QByteArray &data, QString *errorText, QFileDevice::Permissions newFilePermissions)
 {
+    return write(path, QList<QByteArrayView> {data}, errorText, newFilePermissions);
+}
+
+bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *errorText,
+           QFileDevice::Permissions newFilePermissions)
+{
     auto fail = [&](const QString &reason) {
         if (errorText)
             *errorText = QStringLiteral("cannot write %1: %2").arg(path, reason);
@@ -45,11 +52,13 @@ bool write(const QString &path, const QByteArray &data, QString *errorText, QFil
         return fail(QStringLiteral("cannot set its permissions"));
     }
     // A full disk (or a file size limit) can show up as a short write with no error set.
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        file.commit(); // removes the temporary file
-        return fail(QStringLiteral("incomplete write (%1)").arg(reason));
+    for (const QByteArrayView piece : pieces) {
+        if (!piece.isEmpty() && file.write(piece.data(), piece.size()) != piece.size()) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            file.commit(); // removes the temporary file
+            return fail(QStringLiteral("incomplete write (%1)").arg(reason));
+        }
     }
     if (replacementFailure() && replacementFailure()(path)) {
         file.cancelWriting();
@@ -58,6 +67,35 @@ bool write(const QString &path, const QByteArray &data, QString *errorText, QFil
     }
     if (!file.commit())
         return fail(file.errorString());
+    if (errorText)
+        errorText->clear();
+    return true;
+}
+
+bool writeUnsynced(const QString &path, const QByteArray &data, QString *errorText,
+                   QFileDevice::Permissions newFilePermissions)
+{
+    auto fail = [&](const QString &reason) {
+        if (errorText)
+            *errorText = QStringLiteral("cannot write %1: %2").arg(path, reason);
+        return false;
+    };
+    // Beside the file, named as QSaveFile names its own, so that removeStaleTemporaries() finds it
+    // after a crash. Made owner-only; removed again unless it replaces the file.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return fail(file.errorString());
+    const QFileDevice::Permissions permissions = QFileInfo::exists(path) ? QFile::permissions(path) : newFilePermissions;
+    if (permissions && !file.setPermissions(permissions))
+        return fail(QStringLiteral("cannot set its permissions"));
+    // A full disk can show up as a short write, or only when the buffer is flushed.
+    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("incomplete write (%1)").arg(file.errorString()));
+    if (replacementFailure() && replacementFailure()(path))
+        return fail(QStringLiteral("the file could not be replaced (fault trial)"));
+    if (!file.rename(path))
+        return fail(file.errorString());
+    file.setAutoRemove(false);
     if (errorText)
         errorText->clear();
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QFileDevice>
 #include <QString>
 
@@ -16,6 +18,17 @@ namespace AtomicFile {
 // else as the umask says; an existing file keeps its own.
 bool write(const QString &path, const QByteArray &data, QString *errorText = nullptr,
            QFileDevice::Permissions newFilePermissions = {});
+// The same for a file made of pieces, written one after the other: a large file that is mostly
+// what was read before is written without first copying it into one block of fresh memory.
+bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *errorText = nullptr,
+           QFileDevice::Permissions newFilePermissions = {});
+
+// The same, atomic against a crash of the process but without waiting for the disk: for a small
+// file whose loss in a power cut costs nothing but tidying up (it then reads as missing, empty or
+// damaged, never as another text), written where that wait would double the cost of the write
+// it goes with.
+bool writeUnsynced(const QString &path, const QByteArray &data, QString *errorText = nullptr,
+                   QFileDevice::Permissions newFilePermissions = {});
 
 // For fault trials: while set, a write whose path the filter accepts fails at the replacement of
 // the old file (as a full disk or a failing rename would), leaving the old one as it was. An
