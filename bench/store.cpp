@@ -4,13 +4,14 @@
 // against reading the same bytes and tokenising them with QXmlStreamReader, and the first load
 // after a start (a process of its own) beside it; every change (append, replace, a status change
 // of ten, a removal by the user) against one AtomicFile::write of the same bytes. At 5,000: load
-// and remove the same way. At 50,000: the saved list opened in a process of its own, its time and
-// the process's peak memory. Medians of the runs, measured in this one run. The closing "ratio" is
+// and remove the same way. At 50,000: the store's own list read in a process of its own, its time
+// and the process's peak memory (the saved list screen reads on a worker: bench/savedlist). Medians of the runs, measured in this one run. The closing "ratio" is
 // the worst change at 500 against its write.
 //
 //   cmake --build build --target store && build/bench/store [runs]
 #include "ApplicationStore.h"
 #include "AtomicFile.h"
+#include "BenchStill.h"
 #include "MerApply.h"
 #include "MerInfo.h"
 #include "MerPhoto.h"
@@ -179,17 +180,7 @@ bool check(const StoreResult &result, const char *what)
     return result.ok();
 }
 
-// A figure of /proc/self/status in MB.
-double statusMb(const QByteArray &name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(QByteArray(name + ':')))
-            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
+using BenchStill::statusMb;
 
 // The process's peak resident memory (VmHWM: unlike getrusage's figure, it starts afresh in a
 // new program instead of carrying the parent's peak over). It counts the pages of a mapped file
@@ -361,13 +352,14 @@ int main(int argc, char **argv)
     std::printf("  AtomicFile::write of the same bytes: median %.2f ms\n", figures(largeRemoveWrite).median);
     const double largeRemoveRatio = printChange("remove", largeRemove, figures(largeRemoveWrite));
 
-    // A hundred times as many: the saved list opened in a fresh process.
+    // A hundred times as many: the store's own list (TreatyListModel::reload, what the screen falls
+    // back to for a file it cannot read on a worker) in a fresh process.
     std::fflush(stdout);
     if (!writeStore(Huge, false))
         return 1;
     const QList<double> huge = inFreshProcess(QStringLiteral("--list"), home.path());
     std::printf("store of %d applications, %.1f MB\n", Huge, QFileInfo(ApplicationStore::filePath()).size() / 1e6);
-    std::printf("  saved list opened in %.0f ms; peak memory %.0f MB (%.0f MB before the list), %.0f MB of its own "
+    std::printf("  the store's own list read in %.0f ms; peak memory %.0f MB (%.0f MB before the list), %.0f MB of its own "
                 "with the list open\n",
                 huge.value(0, -1), huge.value(1, -1), huge.value(2, -1), huge.value(3, -1));
 
