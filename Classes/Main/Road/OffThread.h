@@ -23,7 +23,8 @@ template <typename Value>
 void dispose(Value value)
 {
     QThreadPool::globalInstance()->start([value = std::move(value)]() mutable {
-        const Value gone = std::move(value);
+        // Moved out so that it is freed here, when this scope ends, not with the task.
+        [[maybe_unused]] const Value gone = std::move(value);
     });
 }
 

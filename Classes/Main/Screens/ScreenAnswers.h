@@ -24,11 +24,11 @@ void showRefusals(ScreenRequest &request, const QString &textKey = QStringLitera
 struct ListOverlay
 {
     // Shown while the query is out; empty: the overlay is left as it is (a quiet refresh).
-    QString loadingText;
+    QString loadingText {};
     // Whether a success shows the answer's text; a quiet refresh says nothing when it went well.
     bool showsSuccessText = true;
     // What a success says in place of the answer's text; empty: the answer's.
-    QString successText;
+    QString successText {};
     // How long a success's or a refusal's text stays; an expired sign-in's stays AnswerDelay and a
     // failure's FailureDelay.
     double answerDelay = AnswerDelay;

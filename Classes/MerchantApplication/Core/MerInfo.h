@@ -75,10 +75,10 @@ struct MerInfo
     // The signed-in user's values the form writes into every application it saves.
     struct Collector
     {
-        QString userId; // "userId"
-        QString branchUserId; // "branchUserId", as branchManagerId
-        QString branchGroupId; // "branchGroupId", as branchUserGroupId
-        QString orgId; // "orgId", as branchOrgCode
+        QString userId {}; // "userId"
+        QString branchUserId {}; // "branchUserId", as branchManagerId
+        QString branchGroupId {}; // "branchGroupId", as branchUserGroupId
+        QString orgId {}; // "orgId", as branchOrgCode
     };
 
     // The fields the form fills from its controls: the base section's, and the terminal
