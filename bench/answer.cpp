@@ -17,18 +17,11 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
 
-// CPU time of the calling thread, in ms.
-double threadCpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
+using BenchStill::threadCpuMs;
 
 QByteArray largeAnswer()
 {

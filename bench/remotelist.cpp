@@ -19,20 +19,13 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
 
-constexpr int Rows = 50000;
+using BenchStill::threadCpuMs;
 
-// CPU time of the calling thread, in ms.
-double threadCpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
+constexpr int Rows = 50000;
 
 QByteArray answer()
 {
