@@ -8,6 +8,7 @@
 // number came before is refused.
 
 #include "Demo.h"
+#include "DemoValues.h"
 #include "SandboxServer.h"
 
 #include <QJsonArray>
@@ -20,15 +21,12 @@
 
 namespace {
 
+using DemoValues::text;
 using Request = SandboxServer::RecordedRequest;
 
 constexpr int PageSize = 100;
 const QString NoRightsText = QStringLiteral("没有发展人或维护人权限");
 
-QString text(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
 
 // The merchant's row of the search: its own values without what the other actions answer.
 QJsonObject searchRow(QJsonObject merchant)

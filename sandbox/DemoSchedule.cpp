@@ -5,6 +5,7 @@
 // search finds them with the dates it opens on.
 
 #include "Demo.h"
+#include "DemoValues.h"
 #include "SandboxServer.h"
 
 #include <QDate>
@@ -15,17 +16,14 @@
 
 namespace {
 
+using DemoValues::text;
 using Answer = SandboxServer::ScriptedAnswer;
 using Request = SandboxServer::RecordedRequest;
 
-QString field(const QJsonObject &record, const char *key)
-{
-    return record.value(QLatin1String(key)).toString();
-}
 
 QJsonObject withDemoDate(QJsonObject application)
 {
-    const QString date = field(application, "CollectTime");
+    const QString date = text(application, "CollectTime");
     if (date.startsWith(QLatin1Char('+')) || date.startsWith(QLatin1Char('-')))
         application.insert(QStringLiteral("CollectTime"),
                            QDate::currentDate().addDays(date.toInt()).toString(Qt::ISODate));
@@ -35,7 +33,7 @@ QJsonObject withDemoDate(QJsonObject application)
 // "yyyy/MM/dd" as the search sends them; an empty or unreadable date limits nothing.
 bool withinDates(const QJsonObject &application, const QString &from, const QString &to)
 {
-    const QDate day = QDate::fromString(field(application, "CollectTime"), Qt::ISODate);
+    const QDate day = QDate::fromString(text(application, "CollectTime"), Qt::ISODate);
     const QDate start = QDate::fromString(from, QStringLiteral("yyyy/MM/dd"));
     const QDate end = QDate::fromString(to, QStringLiteral("yyyy/MM/dd"));
     return (!start.isValid() || (day.isValid() && day >= start)) && (!end.isValid() || (day.isValid() && day <= end));
@@ -64,7 +62,7 @@ void registerScheduleDemo(SandboxServer &server)
         const int pageNo = qMax(1, request.queryValue(QStringLiteral("pageNo")).toInt());
         QJsonArray found;
         for (const QJsonObject &application : std::as_const(*applications)) {
-            if (field(application, "orgId") != orgId || !field(application, "merchantName").contains(name)
+            if (text(application, "orgId") != orgId || !text(application, "merchantName").contains(name)
                 || !withinDates(application, from, to))
                 continue;
             QJsonObject row;
@@ -89,7 +87,7 @@ void registerScheduleDemo(SandboxServer &server)
         const QString orgId = request.queryValue(QStringLiteral("orgCode"));
         const QString id = request.queryValue(QStringLiteral("merchantProtocolId"));
         for (const QJsonObject &application : std::as_const(*applications)) {
-            if (field(application, "orgId") != orgId || field(application, "merchantProtocolId") != id)
+            if (text(application, "orgId") != orgId || text(application, "merchantProtocolId") != id)
                 continue;
             QJsonObject record;
             for (const char *name : {"merchantStatus", "merchantName", "terminalInstalled", "terminalTotal",

@@ -5,6 +5,7 @@
 // the back end writes them; what the app changes outlives a restart (DemoState section "tms").
 
 #include "Demo.h"
+#include "DemoValues.h"
 #include "SandboxServer.h"
 
 #include <QDate>
@@ -16,6 +17,7 @@
 
 namespace {
 
+using DemoValues::text;
 using Request = SandboxServer::RecordedRequest;
 
 constexpr int PageSize = 1000;
@@ -29,13 +31,9 @@ struct TMSDemo
     qint64 nextId = 1001;
 };
 
-QString text(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
 
 // The request as the list answers it: without its owner.
-QJsonObject listRow(QJsonObject request)
+QJsonObject requestListRow(QJsonObject request)
 {
     request.remove(QStringLiteral("userId"));
     request.remove(QStringLiteral("orgCode"));
@@ -110,7 +108,7 @@ void registerTMSDemo(SandboxServer &server)
                 && QString::number(tms.value(QStringLiteral("status")).toInt()) != status)
                 continue;
             if (rows.size() < PageSize)
-                rows.append(listRow(tms));
+                rows.append(requestListRow(tms));
         }
         return SandboxServer::json(QJsonObject {{QStringLiteral("status"), 1},
                                                 {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},

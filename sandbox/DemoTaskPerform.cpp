@@ -3,6 +3,7 @@
 // submission, kept in memory ("taskSubmission") with the work order moved to done.
 
 #include "Demo.h"
+#include "DemoValues.h"
 #include "SandboxServer.h"
 
 #include <QJsonArray>
@@ -13,13 +14,10 @@
 
 namespace {
 
+using DemoValues::answer;
 using Answer = SandboxServer::ScriptedAnswer;
 using Request = SandboxServer::RecordedRequest;
 
-Answer answer(const QJsonObject &object)
-{
-    return SandboxServer::json(object);
-}
 
 
 

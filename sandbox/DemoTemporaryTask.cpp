@@ -5,6 +5,7 @@
 // work order to do in its sender's list.
 
 #include "Demo.h"
+#include "DemoValues.h"
 #include "SandboxServer.h"
 
 #include <QDate>
@@ -17,6 +18,8 @@
 
 namespace {
 
+using DemoValues::text;
+using DemoValues::answer;
 using Answer = SandboxServer::ScriptedAnswer;
 using Request = SandboxServer::RecordedRequest;
 
@@ -38,10 +41,6 @@ struct TemporaryTaskDemo
     }
 };
 
-Answer answer(const QJsonObject &object)
-{
-    return SandboxServer::json(object);
-}
 
 
 
@@ -57,10 +56,6 @@ QJsonObject queryObject(const Request &request)
     return object;
 }
 
-QString text(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
 
 // The terminal the order names ("<terminalId>;<terminalNo>") as the work order lists its
 // terminals, with its model from the merchant's records when they know it.

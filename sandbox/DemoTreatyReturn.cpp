@@ -19,7 +19,7 @@ namespace {
 using Answer = SandboxServer::ScriptedAnswer;
 using Request = SandboxServer::RecordedRequest;
 
-QString field(const QJsonObject &record, const char *key)
+QString valueText(const QJsonObject &record, const char *key)
 {
     return record.value(QLatin1String(key)).toVariant().toString();
 }
@@ -48,8 +48,8 @@ QStringList protocolIds(const Request &request)
 
 bool owns(const QJsonObject &application, const Request &request)
 {
-    return field(application, "userId") == request.queryValue(QStringLiteral("userId"))
-        && field(application, "orgId") == request.queryValue(QStringLiteral("orgCode"));
+    return valueText(application, "userId") == request.queryValue(QStringLiteral("userId"))
+        && valueText(application, "orgId") == request.queryValue(QStringLiteral("orgCode"));
 }
 
 } // namespace
@@ -86,7 +86,7 @@ void registerTreatyReturnDemo(SandboxServer &server)
     setBadgeCounter(server, QStringLiteral("agreeMentBackCount"), [applications](const QString &userId) {
         int count = 0;
         for (const QJsonObject &application : std::as_const(*applications))
-            if (field(application, "userId") == userId)
+            if (valueText(application, "userId") == userId)
                 ++count;
         return count;
     });
@@ -111,7 +111,7 @@ void registerTreatyReturnDemo(SandboxServer &server)
             return SandboxServer::expired();
         const QString id = request.queryValue(QStringLiteral("protocolId"));
         for (const QJsonObject &application : std::as_const(*applications))
-            if (owns(application, request) && field(application, "protocolId") == id)
+            if (owns(application, request) && valueText(application, "protocolId") == id)
                 return answer(1, QStringLiteral("查询成功"),
                               {{QStringLiteral("merchantInfo"), application.value(QStringLiteral("merchantInfo"))}});
         return answer(0, QStringLiteral("未找到该协议"));
@@ -125,7 +125,7 @@ void registerTreatyReturnDemo(SandboxServer &server)
             return answer(0, QStringLiteral("请选择要删除的协议"));
         int removed = 0;
         for (auto it = applications->begin(); it != applications->end();) {
-            if (owns(*it, request) && ids.contains(field(*it, "protocolId"))) {
+            if (owns(*it, request) && ids.contains(valueText(*it, "protocolId"))) {
                 server.keep(QStringLiteral("returnedDeleted"), *it);
                 it = applications->erase(it);
                 ++removed;
@@ -144,9 +144,9 @@ void registerTreatyReturnDemo(SandboxServer &server)
         if (request.method != "POST" || !body.isArray() || body.array().size() != 1 || !body.array().first().isObject())
             return answer(0, QStringLiteral("数据格式错误"));
         const QJsonObject collected = body.array().first().toObject();
-        const QString id = field(collected.value(QStringLiteral("merInfo")).toObject(), "recordId");
+        const QString id = valueText(collected.value(QStringLiteral("merInfo")).toObject(), "recordId");
         for (auto it = applications->begin(); it != applications->end(); ++it) {
-            if (owns(*it, request) && field(*it, "protocolId") == id) {
+            if (owns(*it, request) && valueText(*it, "protocolId") == id) {
                 server.keep(QStringLiteral("returnedResent"), collected);
                 applications->erase(it);
                 return answer(1, QStringLiteral("协议上传成功"));

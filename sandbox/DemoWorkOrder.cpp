@@ -5,6 +5,7 @@
 // file), so a forwarded work order really leaves the sender's list and reaches the receiver's.
 
 #include "Demo.h"
+#include "DemoValues.h"
 #include "SandboxServer.h"
 
 #include <QDate>
@@ -19,6 +20,8 @@
 
 namespace {
 
+using DemoValues::text;
+using DemoValues::answer;
 using Answer = SandboxServer::ScriptedAnswer;
 using Request = SandboxServer::RecordedRequest;
 
@@ -60,14 +63,10 @@ struct WorkOrderDemo
     }
 };
 
-QString field(const QJsonObject &task, const char *key)
-{
-    return task.value(QLatin1String(key)).toString();
-}
 
 int stateOf(const QJsonObject &task)
 {
-    return field(task, "taskState").toInt();
+    return text(task, "taskState").toInt();
 }
 
 QString stateText(int state)
@@ -88,16 +87,11 @@ QString stateText(int state)
     }
 }
 
-// The answer as the back end writes it: only the keys it sends, no envelope added.
-Answer answer(const QJsonObject &object)
-{
-    return SandboxServer::json(object);
-}
 
 
 
 // The short form the lists give.
-QJsonObject listRow(const QJsonObject &task)
+QJsonObject taskListRow(const QJsonObject &task)
 {
     static const char *const keys[]
         = {"id",           "userId",      "taskState",     "taskNo",        "merchantName",
@@ -120,7 +114,7 @@ QJsonObject withDemoDates(QJsonObject task)
 {
     static const QRegularExpression relative(QStringLiteral("^([+-]\\d+) (\\d\\d:\\d\\d:\\d\\d)$"));
     for (const char *key : {"startDate", "needEndDate"}) {
-        const QRegularExpressionMatch match = relative.match(field(task, key));
+        const QRegularExpressionMatch match = relative.match(text(task, key));
         if (!match.hasMatch())
             continue;
         const QDate day = QDate::currentDate().addDays(match.captured(1).toInt());
@@ -140,7 +134,7 @@ QJsonObject detailRecord(const QJsonObject &task)
 // "yyyy/MM/dd" as the search sends it; an empty or unreadable date limits nothing.
 bool withinDates(const QJsonObject &task, const QString &from, const QString &to)
 {
-    const QDate day = QDate::fromString(field(task, "startDate").left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate day = QDate::fromString(text(task, "startDate").left(10), QStringLiteral("yyyy-MM-dd"));
     const QDate start = QDate::fromString(from, QStringLiteral("yyyy/MM/dd"));
     const QDate end = QDate::fromString(to, QStringLiteral("yyyy/MM/dd"));
     if (start.isValid() && (!day.isValid() || day < start))
@@ -162,7 +156,7 @@ bool readTasks(const QJsonValue &value, QList<QJsonObject> *tasks)
         return false;
     QList<QJsonObject> read;
     for (const QJsonValue &task : value.toArray()) {
-        if (!task.isObject() || field(task.toObject(), "id").isEmpty())
+        if (!task.isObject() || text(task.toObject(), "id").isEmpty())
             return false;
         read.append(task.toObject());
     }
@@ -181,7 +175,7 @@ void registerWorkOrderDemo(SandboxServer &server)
     for (const QJsonValue &value : data.value(QStringLiteral("tasks")).toArray()) {
         const QJsonObject task = withDemoDates(value.toObject());
         if (task != value.toObject())
-            todays->insert(field(task, "id"), task);
+            todays->insert(text(task, "id"), task);
         demo->tasks.append(task);
     }
     // Everybody who can hold a work order: the demo users (by the name colleagues see) and the
@@ -191,15 +185,15 @@ void registerWorkOrderDemo(SandboxServer &server)
     for (const QJsonValue &value : users) {
         const QJsonObject record = value.toObject().value(QStringLiteral("record")).toObject();
         demo->people.append(
-            {field(record, "userId"), field(record, "empName"), field(record, "branchUserId"), field(record, "orgId"),
-             field(record, "branchGroupId")});
+            {text(record, "userId"), text(record, "empName"), text(record, "branchUserId"), text(record, "orgId"),
+             text(record, "branchGroupId")});
     }
     for (const QJsonValue &group : data.value(QStringLiteral("groups")).toArray())
         demo->groups.append(group.toObject());
     for (const QJsonValue &value : data.value(QStringLiteral("colleagues")).toArray()) {
         const QJsonObject c = value.toObject();
         demo->people.append(
-            {field(c, "userId"), field(c, "userName"), field(c, "branchUserId"), field(c, "orgId"), field(c, "groupId")});
+            {text(c, "userId"), text(c, "userName"), text(c, "branchUserId"), text(c, "orgId"), text(c, "groupId")});
     }
 
     // Received, forwarded, returned, done, deleted and new work orders outlive the sandbox.
@@ -216,7 +210,7 @@ void registerWorkOrderDemo(SandboxServer &server)
                 return false;
             // The search opens on today: what is dated from today stays today's on a later day.
             for (QJsonObject &task : demo->tasks) {
-                const auto fresh = todays->constFind(field(task, "id"));
+                const auto fresh = todays->constFind(text(task, "id"));
                 if (fresh == todays->cend())
                     continue;
                 for (const char *key : {"startDate", "needEndDate"})
@@ -229,7 +223,7 @@ void registerWorkOrderDemo(SandboxServer &server)
     registerTemporaryTaskDemo(server, [demo](const QJsonObject &fields) {
         qlonglong last = 0;
         for (const QJsonObject &task : std::as_const(demo->tasks))
-            last = qMax(last, field(task, "id").toLongLong());
+            last = qMax(last, text(task, "id").toLongLong());
         const QString id = QString::number(last + 1);
         QJsonObject task = fields;
         task.insert(QStringLiteral("id"), id);
@@ -237,7 +231,7 @@ void registerWorkOrderDemo(SandboxServer &server)
         task.insert(QStringLiteral("taskNo"),
                     QStringLiteral("LS%1%2").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
                                                  id.right(4).rightJustified(4, QLatin1Char('0'))));
-        if (const Person *holder = demo->person(field(task, "userId"))) {
+        if (const Person *holder = demo->person(text(task, "userId"))) {
             task.insert(QStringLiteral("groupId"), holder->groupId);
             if (const QJsonObject *group = demo->group(holder->groupId))
                 task.insert(QStringLiteral("groupName"), group->value(QStringLiteral("groupName")));
@@ -249,7 +243,7 @@ void registerWorkOrderDemo(SandboxServer &server)
     setBadgeCounter(server, QStringLiteral("myTask"), [demo](const QString &userId) {
         int count = 0;
         for (const QJsonObject &task : std::as_const(demo->tasks))
-            if (field(task, "userId") == userId && stateOf(task) == 1)
+            if (text(task, "userId") == userId && stateOf(task) == 1)
                 ++count;
         return count;
     });
@@ -269,21 +263,21 @@ void registerWorkOrderDemo(SandboxServer &server)
         const int pageNo = qMax(1, request.queryValue(QStringLiteral("pageNo")).toInt());
         QJsonArray rows;
         for (const QJsonObject &task : std::as_const(demo->tasks)) {
-            const QString holder = field(task, "userId");
+            const QString holder = text(task, "userId");
             // Returned to the back office: nobody's any more.
-            if (holder.isEmpty() || field(task, "orgId") != orgId)
+            if (holder.isEmpty() || text(task, "orgId") != orgId)
                 continue;
-            if (!state.isEmpty() && state != QLatin1String("4") && field(task, "taskState") != state)
+            if (!state.isEmpty() && state != QLatin1String("4") && text(task, "taskState") != state)
                 continue;
             if ((scope == QLatin1String("1") && holder != userId) || (scope == QLatin1String("2") && holder == userId))
                 continue;
-            if (!groupId.isEmpty() && field(task, "groupId") != groupId)
+            if (!groupId.isEmpty() && text(task, "groupId") != groupId)
                 continue;
-            if (!taskNo.isEmpty() && !field(task, "taskNo").contains(taskNo, Qt::CaseInsensitive))
+            if (!taskNo.isEmpty() && !text(task, "taskNo").contains(taskNo, Qt::CaseInsensitive))
                 continue;
             if (!withinDates(task, from, to))
                 continue;
-            rows.append(listRow(task));
+            rows.append(taskListRow(task));
         }
         QJsonArray page;
         for (qsizetype i = qsizetype(pageNo - 1) * pageSize; i < rows.size() && page.size() < pageSize; ++i)
@@ -300,7 +294,7 @@ void registerWorkOrderDemo(SandboxServer &server)
         const QString orgId = request.queryValue(QStringLiteral("orgId"));
         QJsonArray groups;
         for (const QJsonObject &group : std::as_const(demo->groups))
-            if (field(group, "orgId") == orgId)
+            if (text(group, "orgId") == orgId)
                 groups.append(QJsonObject {{QStringLiteral("groupName"), group.value(QStringLiteral("groupName"))},
                                            {QStringLiteral("groupId"), group.value(QStringLiteral("groupId"))}});
         return answer({{QStringLiteral("status"), 1}, {QStringLiteral("groupList"), groups}});
@@ -316,8 +310,8 @@ void registerWorkOrderDemo(SandboxServer &server)
             QJsonArray rows;
             for (const QJsonObject &task : std::as_const(demo->tasks)) {
                 const int state = stateOf(task);
-                if (field(task, "userId") == userId && field(task, "orgId") == orgId && (state == 7 || state == 8))
-                    rows.append(listRow(task));
+                if (text(task, "userId") == userId && text(task, "orgId") == orgId && (state == 7 || state == 8))
+                    rows.append(taskListRow(task));
             }
             return answer({{QStringLiteral("status"), 1},
                            {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},
@@ -352,7 +346,7 @@ void registerWorkOrderDemo(SandboxServer &server)
         QList<QJsonObject *> tasks;
         for (const QString &id : ids) {
             QJsonObject *task = demo->task(id);
-            if (!task || field(*task, "orgId") != me->orgId)
+            if (!task || text(*task, "orgId") != me->orgId)
                 return SandboxServer::statusAnswer(0, QStringLiteral("未找到该工单"));
             if (stateOf(*task) != 1)
                 return SandboxServer::statusAnswer(0, QStringLiteral("该工单已不是待办状态"));
@@ -368,7 +362,7 @@ void registerWorkOrderDemo(SandboxServer &server)
         if (type == QLatin1String("getTask")) {
             const QString holder = request.queryValue(QStringLiteral("orgUserId"));
             for (QJsonObject *task : tasks) {
-                if (field(*task, "userId") != holder || holder == userId)
+                if (text(*task, "userId") != holder || holder == userId)
                     return SandboxServer::statusAnswer(0, QStringLiteral("该工单已被他人领取"));
             }
             for (QJsonObject *task : tasks)
@@ -377,7 +371,7 @@ void registerWorkOrderDemo(SandboxServer &server)
             return SandboxServer::statusAnswer(1, QStringLiteral("领取成功"));
         }
         for (QJsonObject *task : tasks) {
-            if (field(*task, "userId") != userId)
+            if (text(*task, "userId") != userId)
                 return SandboxServer::statusAnswer(0, QStringLiteral("只能处理本人的工单"));
         }
         if (type == QLatin1String("sendTask")) {
@@ -441,10 +435,10 @@ void registerWorkOrderDemo(SandboxServer &server)
             return SandboxServer::statusAnswer(0, QStringLiteral("请选择要删除的工单"));
         for (const QString &id : ids) {
             const QJsonObject *task = demo->task(id);
-            if (!task || field(*task, "userId") != userId || (stateOf(*task) != 7 && stateOf(*task) != 8))
+            if (!task || text(*task, "userId") != userId || (stateOf(*task) != 7 && stateOf(*task) != 8))
                 return SandboxServer::statusAnswer(0, QStringLiteral("只能删除本人的退回工单"));
         }
-        demo->tasks.removeIf([&ids](const QJsonObject &task) { return ids.contains(field(task, "id")); });
+        demo->tasks.removeIf([&ids](const QJsonObject &task) { return ids.contains(text(task, "id")); });
         server.keep(QStringLiteral("taskDelete"), QJsonObject {{QStringLiteral("taskId"), ids.join(QLatin1Char(','))}});
         return SandboxServer::statusAnswer(1, QStringLiteral("删除成功"));
     });
@@ -453,7 +447,7 @@ void registerWorkOrderDemo(SandboxServer &server)
         QJsonObject *task = demo->task(taskId);
         if (!task)
             return QStringLiteral("未找到该工单");
-        if (field(*task, "userId") != userId)
+        if (text(*task, "userId") != userId)
             return QStringLiteral("只能提交本人的工单");
         // Submitted again (an update of the same feedback) it stays done.
         task->insert(QStringLiteral("taskState"), QStringLiteral("3"));

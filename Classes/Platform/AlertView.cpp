@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int PanelWidth = 300;
-constexpr int CornerRadius = 12;
+constexpr int AlertCornerRadius = 12;
 constexpr int Padding = 18; // left, right and top of the texts
 constexpr int TextGap = 8; // between title and message
 constexpr int FieldHeight = 40;
@@ -244,7 +244,7 @@ void AlertView::layoutPanel()
     // Side by side for exactly two (the cancel button on the left), else stacked with the
     // cancel button last.
     const int count = int(m_buttons.size());
-    const QString r = QString::number(CornerRadius);
+    const QString r = QString::number(AlertCornerRadius);
     if (count == 2) {
         const int left = m_cancelIndex >= 0 ? m_cancelIndex : 0;
         const int right = 1 - left;
@@ -296,7 +296,7 @@ void AlertView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath panel;
-    panel.addRoundedRect(QRectF(rect()), CornerRadius, CornerRadius);
+    panel.addRoundedRect(QRectF(rect()), AlertCornerRadius, AlertCornerRadius);
     painter.fillPath(panel, QColor(250, 250, 250));
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(QColor(0, 0, 0, 40), 1));

@@ -29,11 +29,11 @@ void stopTimer()
 
 // An ended session reports no more; the sign-in screen that follows would stop it as well, but
 // not when it cannot be shown.
-void followSession()
+void stopOnSessionEnd()
 {
     QObject::connect(Session::instance(), &Session::ended, Session::instance(), [] { AttendanceClock::stop(); });
 }
-Q_COREAPP_STARTUP_FUNCTION(followSession)
+Q_COREAPP_STARTUP_FUNCTION(stopOnSessionEnd)
 
 } // namespace
 

@@ -28,11 +28,11 @@ void sessionBegan()
 
 // Follows the session from the start of the program: a sign-in may come before anything else of
 // the push side has been asked for.
-void followSession()
+void registerOnSignIn()
 {
     QObject::connect(Session::instance(), &Session::began, Session::instance(), &sessionBegan);
 }
-Q_COREAPP_STARTUP_FUNCTION(followSession)
+Q_COREAPP_STARTUP_FUNCTION(registerOnSignIn)
 
 } // namespace
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString ListKey = QStringLiteral("modelMapList");
+const QString BranchListKey = QStringLiteral("modelMapList");
 constexpr int NoRightsStatus = 3;
 
 DetailCard cardOf(const QWidget *screen)
@@ -103,7 +103,7 @@ void MerchantDetailViewController::getMerchantDetailInfo()
 {
     qCInfo(lcApp).noquote() << "MMMMMMM:" << m_merchantId;
     if (!m_model) {
-        m_model = new RemoteListModel(QStringLiteral("briefName"), ListKey, this);
+        m_model = new RemoteListModel(QStringLiteral("briefName"), BranchListKey, this);
         connect(m_model, &RemoteListModel::finished, this, [this](const RemoteCall::Result &result) {
             if (result.succeeded())
                 branchesReceived(m_model->rows());

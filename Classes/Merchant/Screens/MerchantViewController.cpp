@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString ListKey = QStringLiteral("modelMapList");
+const QString MerchantListKey = QStringLiteral("modelMapList");
 
 } // namespace
 
@@ -55,7 +55,7 @@ void MerchantViewController::buildView()
     const ScrolledRowTable results = ScrolledRowTable::make(this);
     m_backScrollView = results.area;
     m_tableView = results.table;
-    m_model = new RemoteListModel(QStringLiteral("name"), ListKey, this);
+    m_model = new RemoteListModel(QStringLiteral("name"), MerchantListKey, this);
     m_tableView->setModel(m_model);
     // Refused or failed: the rows of the last search stay, the box keeps what was typed.
     connect(m_model, &RemoteListModel::finished, this, [this](const RemoteCall::Result &result) {

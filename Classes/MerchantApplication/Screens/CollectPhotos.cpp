@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr double FailureDelay = 0.5;
-constexpr double LockedDelay = 1.5;
+constexpr double TypesFailureDelay = 0.5;
 
 } // namespace
 
@@ -53,7 +52,7 @@ void CollectPhotos::requestDocumentTypes()
         m_section->showNote(QString(), false);
     ScreenRequest request;
     request.path = ApplicationPhotos::documentTypesPath(m_user, m_actionId, m_templetVersion);
-    request.hideDelay = FailureDelay;
+    request.hideDelay = TypesFailureDelay;
     request.oneAtATime = &m_typesQuery;
     // -1 ends the sign-in, also in the text of a failed request.
     request.expiredInFailure = true;
@@ -90,7 +89,7 @@ void CollectPhotos::requestDocumentTypes()
 
 void CollectPhotos::typesNotThere(const QString &text)
 {
-    showOverlayText(m_hud, text, FailureDelay);
+    showOverlayText(m_hud, text, TypesFailureDelay);
     if (m_section)
         m_section->showNote(MerPhotoView::LoadFailedNote, true);
 }
@@ -157,6 +156,6 @@ bool CollectPhotos::photoOwnerMayChangePhoto(const QString &)
 {
     if (m_draft->editablePhotos())
         return true;
-    showOverlayText(m_hud, ApplicationDraft::LockedText, LockedDelay);
+    showOverlayText(m_hud, ApplicationDraft::LockedText, LockedTextSeconds);
     return false;
 }

@@ -37,6 +37,9 @@ public:
                   const UserRecord &user);
     ~CollectPhotos() override;
 
+    // How long the overlay says that an accepted application can no longer change.
+    static constexpr double LockedTextSeconds = 1.5;
+
     // The records as the form saves them, in the order taken.
     QVariantList merPhotoList() const { return m_draft->photos().merPhotoList(); }
     const ApplicationPhotos &photos() const { return m_draft->photos(); }

@@ -23,7 +23,6 @@
 namespace {
 
 const QString ExpiryShown = QStringLiteral("2049/12/31");
-constexpr double LockedDelay = 1.5;
 // Where a caption keeps its text as the section wrote it.
 constexpr const char *CaptionProperty = "captionText";
 
@@ -238,7 +237,7 @@ void CollectSections::showLock()
     const QPointer<ProgressHud> hud = m_hud;
     for (QWidget *section : {static_cast<QWidget *>(m_base), static_cast<QWidget *>(m_apply),
                              static_cast<QWidget *>(m_terminal)})
-        LockedFields::lock(section, [hud] { showOverlayText(hud, ApplicationDraft::LockedText, LockedDelay); });
+        LockedFields::lock(section, [hud] { showOverlayText(hud, ApplicationDraft::LockedText, CollectPhotos::LockedTextSeconds); });
 }
 
 void CollectSections::markMissing(const QStringList &missing)

@@ -13,6 +13,7 @@
 #include "NavigationController.h"
 #include "PopAfter.h"
 #include "ProgressHud.h"
+#include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
 #include "SegmentedControl.h"
@@ -29,7 +30,7 @@ namespace {
 
 // The strip of segments over the sections (which begin 6 points below it: MerBaseView::frameIn).
 constexpr int HeadHeight = 45;
-constexpr double AnswerDelay = 0.5;
+using ScreenAnswers::AnswerDelay;
 constexpr double HintDelay = 1.5;
 constexpr double StoreFailureDelay = 2.0;
 constexpr double IncompleteDelay = 2.0;

@@ -39,9 +39,6 @@ const Row Rows[] = {
 using namespace MerSectionLook;
 using Theme::systemFont;
 
-// How long a text of the lists stays in the overlay.
-constexpr double TextSeconds = 0.5;
-
 // How long a hint on what to choose first stays: long enough to read.
 constexpr double HintSeconds = 1.5;
 

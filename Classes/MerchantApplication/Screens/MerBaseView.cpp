@@ -77,14 +77,14 @@ private:
 
 namespace {
 
-enum class Kind { Text, Region, Date, Remark };
+enum class FieldKind { Text, Region, Date, Remark };
 
-struct Row
+struct FieldRow
 {
     int page;
     const char *name; // the control's objectName
     const char *label;
-    Kind kind;
+    FieldKind kind;
     bool required;
     QString MerBaseValues::*member;
     const char *placeholder;
@@ -92,37 +92,37 @@ struct Row
 };
 
 // The section's 25 fields, page by page, with the value each one shows.
-const QList<Row> &rows()
+const QList<FieldRow> &rows()
 {
-    static const QList<Row> rows {
-        {0, "merNameField", "商户名称", Kind::Text, true, &MerBaseValues::merName, "营业执照上的商户名称"},
-        {0, "merIntroField", "商户简称", Kind::Text, false, &MerBaseValues::merIntro, "签购单上显示的名称"},
-        {0, "provinceField", "所在省份", Kind::Region, true, &MerBaseValues::fProvinceName, "", MerBaseView::ProvinceTag},
-        {0, "cityField", "所在城市", Kind::Region, true, &MerBaseValues::fCityName, "", MerBaseView::CityTag},
-        {0, "areaField", "所在区县", Kind::Region, true, &MerBaseValues::fDistrictName, "", MerBaseView::AreaTag},
-        {0, "roadField", "街道", Kind::Text, true, &MerBaseValues::fAddress, "街道或道路名称"},
-        {0, "doorNumField", "门牌号", Kind::Text, true, &MerBaseValues::fDoorNum, "最多12个字"},
-        {0, "fAddressOtherField", "详细地址", Kind::Text, false, &MerBaseValues::fAddressOther, "楼栋、楼层、房间号等"},
-        {0, "remarkText", "备注", Kind::Remark, false, &MerBaseValues::remark, ""},
-        {1, "peopleField", "联系人", Kind::Text, true, &MerBaseValues::people, "联系人姓名"},
-        {1, "peoplePhoneField", "联系电话", Kind::Text, true, &MerBaseValues::peoplePhone, "固定电话或手机"},
-        {1, "peoplePhoneNumField", "联系人手机", Kind::Text, false, &MerBaseValues::peoplePhoneNum, "11位手机号"},
-        {1, "fPersonField", "财务联系人", Kind::Text, false, &MerBaseValues::fPerson, "财务联系人姓名"},
-        {1, "fPhoneField", "财务联系电话", Kind::Text, false, &MerBaseValues::fPhone, "固定电话"},
-        {1, "fCallPhoneField", "财务联系人手机", Kind::Text, false, &MerBaseValues::fCellPhone, "11位手机号"},
-        {2, "fBankCountField", "结算账号", Kind::Text, false, &MerBaseValues::fBankCount, "银行账号"},
-        {2, "fBankNumField", "开户银行", Kind::Text, false, &MerBaseValues::fBankNum, "开户行全称"},
-        {2, "fBankNameField", "账户名称", Kind::Text, false, &MerBaseValues::fBankName, "账户户名"},
-        {3, "cLicenseNumField", "营业执照号", Kind::Text, false, &MerBaseValues::cLicenseNum, "营业执照注册号"},
-        {3, "cRegisterExpirationField", "营业执照有效期", Kind::Date, false, &MerBaseValues::cRegisterExpiration, "",
+    static const QList<FieldRow> rows {
+        {0, "merNameField", "商户名称", FieldKind::Text, true, &MerBaseValues::merName, "营业执照上的商户名称"},
+        {0, "merIntroField", "商户简称", FieldKind::Text, false, &MerBaseValues::merIntro, "签购单上显示的名称"},
+        {0, "provinceField", "所在省份", FieldKind::Region, true, &MerBaseValues::fProvinceName, "", MerBaseView::ProvinceTag},
+        {0, "cityField", "所在城市", FieldKind::Region, true, &MerBaseValues::fCityName, "", MerBaseView::CityTag},
+        {0, "areaField", "所在区县", FieldKind::Region, true, &MerBaseValues::fDistrictName, "", MerBaseView::AreaTag},
+        {0, "roadField", "街道", FieldKind::Text, true, &MerBaseValues::fAddress, "街道或道路名称"},
+        {0, "doorNumField", "门牌号", FieldKind::Text, true, &MerBaseValues::fDoorNum, "最多12个字"},
+        {0, "fAddressOtherField", "详细地址", FieldKind::Text, false, &MerBaseValues::fAddressOther, "楼栋、楼层、房间号等"},
+        {0, "remarkText", "备注", FieldKind::Remark, false, &MerBaseValues::remark, ""},
+        {1, "peopleField", "联系人", FieldKind::Text, true, &MerBaseValues::people, "联系人姓名"},
+        {1, "peoplePhoneField", "联系电话", FieldKind::Text, true, &MerBaseValues::peoplePhone, "固定电话或手机"},
+        {1, "peoplePhoneNumField", "联系人手机", FieldKind::Text, false, &MerBaseValues::peoplePhoneNum, "11位手机号"},
+        {1, "fPersonField", "财务联系人", FieldKind::Text, false, &MerBaseValues::fPerson, "财务联系人姓名"},
+        {1, "fPhoneField", "财务联系电话", FieldKind::Text, false, &MerBaseValues::fPhone, "固定电话"},
+        {1, "fCallPhoneField", "财务联系人手机", FieldKind::Text, false, &MerBaseValues::fCellPhone, "11位手机号"},
+        {2, "fBankCountField", "结算账号", FieldKind::Text, false, &MerBaseValues::fBankCount, "银行账号"},
+        {2, "fBankNumField", "开户银行", FieldKind::Text, false, &MerBaseValues::fBankNum, "开户行全称"},
+        {2, "fBankNameField", "账户名称", FieldKind::Text, false, &MerBaseValues::fBankName, "账户户名"},
+        {3, "cLicenseNumField", "营业执照号", FieldKind::Text, false, &MerBaseValues::cLicenseNum, "营业执照注册号"},
+        {3, "cRegisterExpirationField", "营业执照有效期", FieldKind::Date, false, &MerBaseValues::cRegisterExpiration, "",
          MerBaseView::RegisterExpirationTag},
-        {3, "cTaxCerNumField", "税务登记证号", Kind::Text, false, &MerBaseValues::cTaxCerNum, "税务登记证号码"},
-        {3, "cTaxCerDuedateField", "税务登记有效期", Kind::Date, false, &MerBaseValues::cTaxCerDuedate, "",
+        {3, "cTaxCerNumField", "税务登记证号", FieldKind::Text, false, &MerBaseValues::cTaxCerNum, "税务登记证号码"},
+        {3, "cTaxCerDuedateField", "税务登记有效期", FieldKind::Date, false, &MerBaseValues::cTaxCerDuedate, "",
          MerBaseView::TaxCerDuedateTag},
-        {3, "cOrgNumField", "组织机构代码", Kind::Text, false, &MerBaseValues::cOrgNum, "组织机构代码证号码"},
-        {3, "cOrgNumDuedateField", "组织机构代码有效期", Kind::Date, false, &MerBaseValues::cOrgNumDuedate, "",
+        {3, "cOrgNumField", "组织机构代码", FieldKind::Text, false, &MerBaseValues::cOrgNum, "组织机构代码证号码"},
+        {3, "cOrgNumDuedateField", "组织机构代码有效期", FieldKind::Date, false, &MerBaseValues::cOrgNumDuedate, "",
          MerBaseView::OrgNumDuedateTag},
-        {3, "cCustomerMasterNameField", "客户经理", Kind::Text, false, &MerBaseValues::cCustomerMasterName, ""},
+        {3, "cCustomerMasterNameField", "客户经理", FieldKind::Text, false, &MerBaseValues::cCustomerMasterName, ""},
     };
     return rows;
 }
@@ -238,14 +238,14 @@ void MerBaseView::buildPages()
 
     int dateIndex = 0;
     QList<int> rowsOnPage(PageCount, 0);
-    for (const Row &row : rows()) {
+    for (const FieldRow &row : rows()) {
         QWidget *content = m_pageContents.at(row.page);
         const int top = FirstRowTop + rowsOnPage[row.page]++ * RowPitch;
         addCaption(content, QLatin1String(row.name), QString::fromUtf8(row.label), top, row.required);
 
         QWidget *control = nullptr;
         switch (row.kind) {
-        case Kind::Text: {
+        case FieldKind::Text: {
             auto *field = new DIYTextField(content);
             field->setFont(systemFont(16));
             field->setPlaceholderText(QString::fromUtf8(row.placeholder));
@@ -253,21 +253,21 @@ void MerBaseView::buildPages()
             control = field;
             break;
         }
-        case Kind::Region:
-        case Kind::Date: {
+        case FieldKind::Region:
+        case FieldKind::Date: {
             auto *field = new DIYSelectField(content);
             field->setTag(row.tag);
             field->titleLabel()->setFont(systemFont(16));
-            field->setImage(Image::named(row.kind == Kind::Region ? QStringLiteral("down_dark0") : QStringLiteral("date")));
+            field->setImage(Image::named(row.kind == FieldKind::Region ? QStringLiteral("down_dark0") : QStringLiteral("date")));
             field->setDelegate(this);
-            if (row.kind == Kind::Region)
+            if (row.kind == FieldKind::Region)
                 m_regionFields[row.tag / 100 - 1] = field;
             else
                 m_dateFields[dateIndex++] = field;
             control = field;
             break;
         }
-        case Kind::Remark: {
+        case FieldKind::Remark: {
             m_remarkText = new QPlainTextEdit(content);
             m_remarkText->setFont(systemFont(16));
             m_remarkText->setPlaceholderText(QStringLiteral("其他需要说明的情况"));
@@ -282,7 +282,7 @@ void MerBaseView::buildPages()
         }
         control->setObjectName(QLatin1String(row.name));
         control->setProperty("rowTop", top);
-        const int bottom = top + (row.kind == Kind::Remark ? RemarkHeight : FieldHeight);
+        const int bottom = top + (row.kind == FieldKind::Remark ? RemarkHeight : FieldHeight);
         m_pageHeights[row.page] = std::max(m_pageHeights[row.page], bottom + BottomMargin);
     }
 
@@ -416,17 +416,17 @@ DIYTextField *MerBaseView::textField(const QString &objectName) const
 MerBaseValues MerBaseView::values() const
 {
     MerBaseValues values;
-    for (const Row &row : rows()) {
+    for (const FieldRow &row : rows()) {
         QString &value = values.*row.member;
         switch (row.kind) {
-        case Kind::Text:
+        case FieldKind::Text:
             value = textField(QLatin1String(row.name))->text();
             break;
-        case Kind::Region:
-        case Kind::Date:
+        case FieldKind::Region:
+        case FieldKind::Date:
             value = findChild<DIYSelectField *>(QLatin1String(row.name))->title();
             break;
-        case Kind::Remark:
+        case FieldKind::Remark:
             value = m_remarkText->toPlainText();
             break;
         }
@@ -439,19 +439,19 @@ MerBaseValues MerBaseView::values() const
 
 void MerBaseView::setValues(const MerBaseValues &values)
 {
-    for (const Row &row : rows()) {
+    for (const FieldRow &row : rows()) {
         const QString &value = values.*row.member;
         switch (row.kind) {
-        case Kind::Text:
+        case FieldKind::Text:
             textField(QLatin1String(row.name))->setText(value);
             break;
-        case Kind::Date:
+        case FieldKind::Date:
             findChild<DIYSelectField *>(QLatin1String(row.name))->setTitle(value);
             break;
-        case Kind::Remark:
+        case FieldKind::Remark:
             m_remarkText->setPlainText(value);
             break;
-        case Kind::Region:
+        case FieldKind::Region:
             break;
         }
     }

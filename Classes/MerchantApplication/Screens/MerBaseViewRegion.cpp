@@ -10,13 +10,6 @@
 #include "MerSectionLook.h"
 #include "ProgressHud.h"
 
-namespace {
-
-// How long a text of the lists stays in the overlay.
-constexpr double TextSeconds = 0.5;
-
-} // namespace
-
 void MerBaseView::setLocationManager(LocationManager *manager)
 {
     if (m_locationManager)
@@ -114,7 +107,7 @@ void MerBaseView::bindRegion()
         if (!text.isEmpty())
             m_waitHud->setLabelText(text);
         if (last)
-            m_waitHud->hide(true, TextSeconds);
+            m_waitHud->hide(true, MerSectionLook::TextSeconds);
     });
     connect(m_region, &RegionCascade::expired, this, [this] {
         m_waitHud->hide(false);

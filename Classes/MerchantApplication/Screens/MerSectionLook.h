@@ -28,6 +28,9 @@ constexpr int FieldX = 196;
 constexpr int FieldRightMargin = 36;
 constexpr int BottomMargin = 44;
 
+// How long a text of the lists (a failed lookup, what to choose first) stays in the overlay.
+constexpr double TextSeconds = 0.5;
+
 // A section's frame in a form view of that size: 51 points below its top (under the form's
 // sections bar) and 80 above its bottom (the form's button).
 QRect frameIn(const QSize &formSize);

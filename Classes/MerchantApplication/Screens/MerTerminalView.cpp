@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Row
+struct TerminalRow
 {
     const char *name; // the field's objectName
     const char *label;
@@ -16,7 +16,7 @@ struct Row
 
 // The section's three fields, top to bottom.
 constexpr int RowCount = 3;
-const Row Rows[RowCount] = {
+const TerminalRow TerminalRows[RowCount] = {
     {"terminalSNField", "终端序列号", "终端机身上的序列号"},
     {"depositSNField", "押金单号", "押金收据上的编号"},
     {"terminalServiceSNField", "服务协议号", "终端服务协议上的编号"},
@@ -49,7 +49,7 @@ MerTerminalView::MerTerminalView(QWidget *parent) : QWidget(parent)
 
     DIYTextField **fields[RowCount] = {&m_terminalSNField, &m_depositSNField, &m_terminalServiceSNField};
     for (int i = 0; i < RowCount; ++i) {
-        const Row &row = Rows[i];
+        const TerminalRow &row = TerminalRows[i];
         addCaption(this, QLatin1String(row.name), QString::fromUtf8(row.label), FirstRowTop + i * RowPitch, true);
         auto *field = new DIYTextField(this);
         field->setObjectName(QLatin1String(row.name));

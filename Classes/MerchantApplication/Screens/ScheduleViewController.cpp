@@ -28,7 +28,7 @@
 namespace {
 
 // The search's outcome texts stay this long.
-constexpr double AnswerDelay = ScreenAnswers::FailureDelay;
+constexpr double SearchAnswerDelay = ScreenAnswers::FailureDelay;
 const QString DatePickerName = QStringLiteral("datePicker");
 
 } // namespace
@@ -148,7 +148,7 @@ void ScheduleViewController::ClickBtnEvent()
     // sign-in, through the session.
     request.whenExpired = RemoteCall::WhenExpired::Refused;
     request.expiredInFailure = true;
-    ScreenAnswers::refreshList(m_model, m_searchHub, std::move(request), {.loadingText = QStringLiteral("正在查询中"), .answerDelay = AnswerDelay});
+    ScreenAnswers::refreshList(m_model, m_searchHub, std::move(request), {.loadingText = QStringLiteral("正在查询中"), .answerDelay = SearchAnswerDelay});
 }
 
 void ScheduleViewController::merchantsReceived(const RemoteCall::Result &result)

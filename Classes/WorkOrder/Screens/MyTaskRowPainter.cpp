@@ -7,7 +7,7 @@ namespace {
 
 // How many lines each text takes is decided by its length (shown); the last column ends 15 points
 // before the row does, off the screen's edge.
-const QList<RowPainter::Column> Columns = {
+const QList<RowPainter::Column> MyTaskColumns = {
     {QStringLiteral("商户名称"), QStringLiteral("merchantName"), 10, 110, 2},
     {QStringLiteral("类型"), QStringLiteral("taskTypeName"), 120, 100, 2},
     {QStringLiteral("联系人"), QStringLiteral("contactPerson"), 220, 85, 2},
@@ -24,18 +24,18 @@ bool isJsonNull(const QVariant &value)
 
 } // namespace
 
-MyTaskRowPainter::MyTaskRowPainter(QObject *parent) : RowPainter(Columns, LayoutWidth, RowHeight, parent)
+MyTaskRowPainter::MyTaskRowPainter(QObject *parent) : RowPainter(MyTaskColumns, LayoutWidth, RowHeight, parent)
 {
 }
 
 QRect MyTaskRowPainter::labelFrame(Label label, int rowWidth)
 {
-    return columnFrame(Columns.at(label), LayoutWidth, rowWidth, RowHeight);
+    return columnFrame(MyTaskColumns.at(label), LayoutWidth, rowWidth, RowHeight);
 }
 
 MyTaskRowPainter::Shown MyTaskRowPainter::shown(const QVariantMap &row, Label label)
 {
-    const QVariant value = row.value(Columns.at(label).key);
+    const QVariant value = row.value(MyTaskColumns.at(label).key);
     Shown out;
     out.text = TaskInfo::text(value);
     const int count = RowLook::characterCount(out.text);

@@ -8,7 +8,7 @@
 namespace {
 
 // The last column ends 10 points before the row does, off the screen's edge.
-const QList<RowPainter::Column> Columns = {
+const QList<RowPainter::Column> TaskReturnColumns = {
     {QStringLiteral("选择"), QString(), 0, 44, 1},
     {QStringLiteral("序号"), QString(), 44, 36, 1},
     {QStringLiteral("商户名称"), QStringLiteral("merchantName"), 80, 120, 2},
@@ -21,18 +21,18 @@ const QList<RowPainter::Column> Columns = {
 
 } // namespace
 
-TaskReturnRowPainter::TaskReturnRowPainter(QObject *parent) : RowPainter(Columns, LayoutWidth, RowHeight, parent)
+TaskReturnRowPainter::TaskReturnRowPainter(QObject *parent) : RowPainter(TaskReturnColumns, LayoutWidth, RowHeight, parent)
 {
 }
 
 QRect TaskReturnRowPainter::columnFrame(Column column, int rowWidth)
 {
-    return RowPainter::columnFrame(Columns.at(column), LayoutWidth, rowWidth, RowHeight);
+    return RowPainter::columnFrame(TaskReturnColumns.at(column), LayoutWidth, rowWidth, RowHeight);
 }
 
 QString TaskReturnRowPainter::columnTitle(Column column)
 {
-    return Columns.at(column).title;
+    return TaskReturnColumns.at(column).title;
 }
 
 QRect TaskReturnRowPainter::selectBtnFrame(int rowWidth)
@@ -62,13 +62,13 @@ QString TaskReturnRowPainter::shownText(const QVariantMap &row, int index, Colum
 {
     if (column == Code)
         return QString::number(index + 1);
-    const QString &key = Columns.at(column).key;
+    const QString &key = TaskReturnColumns.at(column).key;
     return key.isEmpty() ? QString() : TaskInfo::text(row, key);
 }
 
 RowPainter::Shown TaskReturnRowPainter::shown(const QModelIndex &index, int column) const
 {
-    return {shownText(index.data(Qt::UserRole).toMap(), index.row(), Column(column)), Columns.at(column).maxLines};
+    return {shownText(index.data(Qt::UserRole).toMap(), index.row(), Column(column)), TaskReturnColumns.at(column).maxLines};
 }
 
 void TaskReturnRowPainter::paintMore(QPainter *painter, const QStyleOptionViewItem &option,

@@ -7,7 +7,7 @@
 namespace {
 
 // A long merchant name, or a date with its time, takes a second line rather than losing its end.
-const QList<RowPainter::Column> Columns = {
+const QList<RowPainter::Column> TaskColumns = {
     {QStringLiteral("工单编号"), QStringLiteral("taskNo"), 10, 130, 2},
     {QStringLiteral("工单类型"), QStringLiteral("taskTypeName"), 140, 130, 2},
     {QStringLiteral("协议名称"), QStringLiteral("merchantName"), 270, 140, 2},
@@ -19,18 +19,18 @@ const QList<RowPainter::Column> Columns = {
 
 } // namespace
 
-TaskRowPainter::TaskRowPainter(QObject *parent) : RowPainter(Columns, LayoutWidth, RowHeight, parent)
+TaskRowPainter::TaskRowPainter(QObject *parent) : RowPainter(TaskColumns, LayoutWidth, RowHeight, parent)
 {
 }
 
 QRect TaskRowPainter::labelFrame(Label label, int rowWidth)
 {
-    return columnFrame(Columns.at(label), LayoutWidth, rowWidth, RowHeight);
+    return columnFrame(TaskColumns.at(label), LayoutWidth, rowWidth, RowHeight);
 }
 
 QString TaskRowPainter::labelKey(Label label)
 {
-    return Columns.at(label).key;
+    return TaskColumns.at(label).key;
 }
 
 QRect TaskRowPainter::operateBtnFrame(int rowWidth)

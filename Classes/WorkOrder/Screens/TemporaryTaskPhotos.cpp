@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double FailureDelay = 0.5;
+constexpr double TypesFailureDelay = 0.5;
 
 } // namespace
 
@@ -56,7 +56,7 @@ void TemporaryTaskPhotos::getPhotoTemplate()
     const std::pair<QString, QString> type = m_businessType ? m_businessType() : std::pair<QString, QString>();
     request.path = TemporaryTaskActions::taskTempDocument(UserRecord::stored(), type.first, type.second);
     request.overlayText = QStringLiteral("正在加载中");
-    request.hideDelay = FailureDelay;
+    request.hideDelay = TypesFailureDelay;
     request.successLogPrefix = QStringLiteral("YES");
     request.oneAtATime = &m_typesQuery;
     // An error answer that still says -1 ends the sign-in.
@@ -72,11 +72,11 @@ void TemporaryTaskPhotos::getPhotoTemplate()
             m_hud->hide(true);
     };
     request.onRefused = [this](const AnswerEnvelope &answer) {
-        showOverlayText(m_hud, answer.failureText(AnswerEnvelope::requestFailedText()), FailureDelay);
+        showOverlayText(m_hud, answer.failureText(AnswerEnvelope::requestFailedText()), TypesFailureDelay);
         showNote(LoadFailedNote, true);
     };
     request.onFailure = [this](const QString &) {
-        showOverlayText(m_hud, AnswerEnvelope::requestFailedText(), FailureDelay);
+        showOverlayText(m_hud, AnswerEnvelope::requestFailedText(), TypesFailureDelay);
         showNote(LoadFailedNote, true);
     };
     sendScreenRequest(m_screen, m_hud, request);
@@ -89,7 +89,7 @@ void TemporaryTaskPhotos::getInfoType()
     request.successLogPrefix = QStringLiteral("YES");
     // Only the answer to the latest tap counts: an earlier one arriving late is stale.
     request.latest = &m_infoTypeQuery;
-    request.hideDelay = FailureDelay;
+    request.hideDelay = TypesFailureDelay;
     // An error answer that still says -1 ends the sign-in.
     request.expiredInFailure = true;
     request.onFinished = [this] { m_infoTypeAnswered = true; };
