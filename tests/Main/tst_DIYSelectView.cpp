@@ -50,10 +50,10 @@ const QStringList Cities = {
     QStringLiteral("乌鲁木齐市"), QStringLiteral("长沙市辖区"),
 };
 
-class Fixture
+class SelectFixture
 {
 public:
-    explicit Fixture(const QStringList &data, QSize size = QSize(768, 1024))
+    explicit SelectFixture(const QStringList &data, QSize size = QSize(768, 1024))
     {
         host.resize(size);
         host.show();
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QFETCH(bool, grouped);
         QFETCH(bool, scrolls);
 
-        Fixture f(entries(count), size);
+        SelectFixture f(entries(count), size);
         QVERIFY(f.list->isVisible());
         QCOMPARE(f.list->geometry(), QRect(QPoint(0, 0), size));
         QCOMPARE(f.list->panelFrame(), panel);
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
     void emptyList()
     {
-        Fixture f({});
+        SelectFixture f({});
         QCOMPARE(f.list->panelFrame(), QRectF(25, 492, 718, 40));
         QVERIFY(!f.list->tableView());
         auto *label = f.list->panel()->findChild<QLabel *>(QStringLiteral("emptyLabel"));
@@ -224,7 +224,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, entry);
         QFETCH(QString, letter);
-        Fixture f(Cities);
+        SelectFixture f(Cities);
         const QHash<QString, QStringList> sections = f.list->nameDict();
         QStringList foundIn;
         for (auto it = sections.begin(); it != sections.end(); ++it)
@@ -237,7 +237,7 @@ private Q_SLOTS:
     // kept, and the table and the letter strip showing exactly those sections.
     void groupedOrder()
     {
-        Fixture f(Cities);
+        SelectFixture f(Cities);
         const QStringList letters = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("G"),
                                      QStringLiteral("H"), QStringLiteral("J"), QStringLiteral("N"), QStringLiteral("S"),
                                      QStringLiteral("W"), QStringLiteral("X"), QStringLiteral("Z"), QStringLiteral("#")};
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(int, section);
 
-        Fixture f(data);
+        SelectFixture f(data);
         const QModelIndex index = f.row(tapped, copy);
         QVERIFY(index.isValid());
         f.tapRow(index);
@@ -298,7 +298,7 @@ private Q_SLOTS:
     // sees it hidden afterwards.
     void hidesAfterTheCallback()
     {
-        Fixture f(entries(3));
+        SelectFixture f(entries(3));
         f.recorder.showFromCallback = true;
         f.tapRow(f.row(QStringLiteral("选项2")));
         QCOMPARE(f.recorder.chosen.size(), 1);
@@ -309,7 +309,7 @@ private Q_SLOTS:
     // entry and leaves the list as hidden or shown as it was.
     void checkAndReload()
     {
-        Fixture f(entries(5));
+        SelectFixture f(entries(5));
         QCOMPARE(f.checkedRows(), QList<int>{0});
         f.tapRow(f.row(QStringLiteral("选项3")));
         f.list->show();
@@ -357,7 +357,7 @@ private Q_SLOTS:
     {
         QFETCH(QPoint, point);
         QFETCH(bool, closes);
-        Fixture f(entries(3));
+        SelectFixture f(entries(3));
         f.tapRow(f.row(QStringLiteral("选项2")));
         f.list->show();
 
@@ -381,7 +381,7 @@ private Q_SLOTS:
                                       QStringLiteral("东"), QStringLiteral("福"), QStringLiteral("广")})
             for (int i = 0; i < 6; ++i)
                 data << prefix + QString::number(i);
-        Fixture f(data);
+        SelectFixture f(data);
         SectionIndexBar *strip = f.list->sectionIndex();
         QVERIFY(strip);
         QListView *table = f.list->tableView();
@@ -408,7 +408,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, data);
         static QPointingDevice *finger = QTest::createTouchDevice();
-        Fixture f(data);
+        SelectFixture f(data);
         QVERIFY(QTest::qWaitForWindowExposed(&f.host));
         QListView *table = f.list->tableView();
         QScrollBar *bar = table->verticalScrollBar();
@@ -463,7 +463,7 @@ private Q_SLOTS:
         QFETCH(int, fontSize);
         QFETCH(int, lines);
         // A phone-sized list, so that 40 characters do not fit on one line.
-        Fixture f({entry, QStringLiteral("其他")}, QSize(320, 480));
+        SelectFixture f({entry, QStringLiteral("其他")}, QSize(320, 480));
         const QModelIndex index = f.row(entry);
         QCOMPARE(index.data(Qt::FontRole).value<QFont>().pixelSize(), fontSize);
         QListView *table = f.list->tableView();
@@ -489,7 +489,7 @@ private Q_SLOTS:
     // unchecked one on every other row, and it moves with the next choice.
     void checkImageIsPainted()
     {
-        Fixture f({QStringLiteral("全部"), QStringLiteral("待执行"), QStringLiteral("执行中"),
+        SelectFixture f({QStringLiteral("全部"), QStringLiteral("待执行"), QStringLiteral("执行中"),
                    QStringLiteral("已完成"), QStringLiteral("中国工商银行股份有限公司北京市分行朝阳区第一支行营业部")});
         QListView *table = f.list->tableView();
         const auto checkImage = [table](int row) {

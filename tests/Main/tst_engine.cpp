@@ -38,7 +38,7 @@ const QString kQuery = QStringLiteral("branchCode=1100&businessId=20240520093015
 const QString kPath = QStringLiteral("uploadProcess.action?") + kQuery;
 
 // What the callbacks saw.
-struct Outcome
+struct EngineOutcome
 {
     int successes = 0;
     int failures = 0;
@@ -52,7 +52,7 @@ struct Outcome
 
 struct Callbacks
 {
-    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
+    std::shared_ptr<EngineOutcome> outcome = std::make_shared<EngineOutcome>();
     Engine::CompletionBlock success;
     Engine::CompletionBlock failure;
 };
@@ -188,7 +188,7 @@ class TestEngine : public QObject
     // Changes one key of the config.json that the test back end wrote.
     void setConfig(const QString &key, const QString &value) { QVERIFY(m_backend->setConfigValue(key, value)); }
 
-    static bool waitFor(const std::shared_ptr<Outcome> &outcome)
+    static bool waitFor(const std::shared_ptr<EngineOutcome> &outcome)
     {
         return QTest::qWaitFor([&] { return outcome->calls() > 0; }, 15000);
     }

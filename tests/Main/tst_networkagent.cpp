@@ -21,7 +21,7 @@
 
 namespace {
 
-struct Outcome
+struct AgentOutcome
 {
     bool done = false;
     bool success = false;
@@ -30,10 +30,10 @@ struct Outcome
 };
 
 // Sends one request and records which callback ran with what.
-std::shared_ptr<Outcome> send(const QString &base, const QString &path, qint64 method, const QVariant &param = QVariantMap(),
+std::shared_ptr<AgentOutcome> send(const QString &base, const QString &path, qint64 method, const QVariant &param = QVariantMap(),
                               RequestPriority priority = RequestPriority::User)
 {
-    auto outcome = std::make_shared<Outcome>();
+    auto outcome = std::make_shared<AgentOutcome>();
     NetworkAgent::sharedNetworkAgent()->requestUrl(
         path, param, base, method, BaseRequestSerializerTypeHTTP,
         [outcome](BaseRequest *r) {
@@ -387,7 +387,7 @@ private Q_SLOTS:
         // loaded machine.
         slow.delayMs = 1500;
         m_server.script(QStringLiteral("slow"), slow);
-        QList<std::shared_ptr<Outcome>> outcomes;
+        QList<std::shared_ptr<AgentOutcome>> outcomes;
         for (int i = 0; i < 6; ++i)
             outcomes << send(m_server.baseUrl(), QStringLiteral("slow?i=%1").arg(i), BaseRequestMethodGet);
         NetworkAgent *agent = NetworkAgent::sharedNetworkAgent();
@@ -412,7 +412,7 @@ private Q_SLOTS:
         slow.delayMs = 1500;
         m_server.script(QStringLiteral("personnel/getMessageNum"), slow);
         m_server.script(QStringLiteral("pad/isLogout"), SandboxServer::json(QByteArray(R"({"status":1})")));
-        QList<std::shared_ptr<Outcome>> refreshes;
+        QList<std::shared_ptr<AgentOutcome>> refreshes;
         for (int i = 0; i < 6; ++i)
             refreshes << send(m_server.baseUrl(), QStringLiteral("personnel/getMessageNum?i=%1").arg(i),
                               BaseRequestMethodGet, QVariantMap(), RequestPriority::Background);
@@ -440,7 +440,7 @@ private Q_SLOTS:
         // The first request the server sees frees its slot long before the other three.
         m_server.scriptSequence(QStringLiteral("slow"), {quick, slow});
         m_server.script(QStringLiteral("personnel/getMessageNum"), SandboxServer::json(QByteArray(R"({"status":1})")));
-        QList<std::shared_ptr<Outcome>> outcomes;
+        QList<std::shared_ptr<AgentOutcome>> outcomes;
         for (int i = 0; i < NetworkAgent::MaxConcurrentGets; ++i)
             outcomes << send(m_server.baseUrl(), QStringLiteral("slow?u=%1").arg(i), BaseRequestMethodGet);
         for (int i = 0; i < 2; ++i)

@@ -25,7 +25,7 @@
 #include <optional>
 
 namespace PUP = PhotoUploadProtocol;
-using Outcome = PhotoUploadJob::Outcome;
+using UploadOutcome = PhotoUploadJob::Outcome;
 
 Q_DECLARE_METATYPE(PhotoUploadJob::Outcome)
 Q_DECLARE_METATYPE(UploadKind)
@@ -33,7 +33,7 @@ Q_DECLARE_METATYPE(UploadKind)
 namespace {
 
 // What a job told its caller.
-struct Seen
+struct UploadSeen
 {
     QList<QPair<QString, double>> texts;
     std::optional<PhotoUploadJob::Result> result;
@@ -48,7 +48,7 @@ struct Seen
     }
 };
 
-PhotoUploadJob::Callbacks recordInto(const std::shared_ptr<Seen> &seen)
+PhotoUploadJob::Callbacks recordInto(const std::shared_ptr<UploadSeen> &seen)
 {
     return {[seen](const QString &text, double hide) {
                 seen->texts.append({text, hide});
@@ -99,9 +99,9 @@ class TestPhotoUpload : public UploadJobTest
     }
 
     // Runs a job to its end.
-    std::shared_ptr<Seen> run(const PhotoUploadJob::Order &order)
+    std::shared_ptr<UploadSeen> run(const PhotoUploadJob::Order &order)
     {
-        auto seen = std::make_shared<Seen>();
+        auto seen = std::make_shared<UploadSeen>();
         PhotoUploadJob::start(order, this, recordInto(seen));
         if (!QTest::qWaitFor([&] { return seen->result.has_value(); }, 15000))
             qWarning("the job did not end");
@@ -369,7 +369,7 @@ private Q_SLOTS:
         const QStringList names = takePhotos();
         const auto seen = run(order(TaskUploadKinds::task(), PUP::Extranet, names));
         QVERIFY(seen->result);
-        QCOMPARE(seen->result->outcome, Outcome::Registered);
+        QCOMPARE(seen->result->outcome, UploadOutcome::Registered);
         QVERIFY(seen->result->tls);
         QCOMPARE(seen->finishedCalls, 1);
 
@@ -430,7 +430,7 @@ private Q_SLOTS:
         const auto seen = run(order(ApplicationUploadKinds::merchantApplication(), PUP::Intranet,
                                     {names.at(0), QStringLiteral("gone.jpg"), names.at(1), names.at(0), names.at(2)}));
         QVERIFY(seen->result);
-        QCOMPARE(seen->result->outcome, Outcome::Registered);
+        QCOMPARE(seen->result->outcome, UploadOutcome::Registered);
         QVERIFY(!seen->result->tls);
         const QList<SandboxServer::Upload> uploads = m_backend->server().uploads();
         QCOMPARE(uploads.size(), 3);
@@ -448,7 +448,7 @@ private Q_SLOTS:
     {
         const auto seen = run(order(ApplicationUploadKinds::merchantApplication(), PUP::Extranet, {}));
         QVERIFY(seen->result);
-        QCOMPARE(seen->result->outcome, Outcome::Registered);
+        QCOMPARE(seen->result->outcome, UploadOutcome::Registered);
         const auto registration = m_backend->waitForRequest(QStringLiteral("personel/getupdatePicInfo"));
         QVERIFY(registration);
         QCOMPARE(registration->queryValue(QStringLiteral("picInfo")),
@@ -465,7 +465,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("uploadStatus");
         QTest::addColumn<QByteArray>("registrationAnswer"); // scripted; empty: the demo back end
         QTest::addColumn<int>("registrationStatus");
-        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<UploadOutcome>("outcome");
         QTest::addColumn<QString>("lastText"); // empty: none after "正在同步图片"
         QTest::addColumn<bool>("registrationSent");
 
@@ -476,50 +476,50 @@ private Q_SLOTS:
 
         QTest::newRow("upload refused") << task << ""
                                         << "{success:false,data:[]}" << 200 << QByteArray() << 200
-                                        << Outcome::UploadRefused << "图片上传失败" << false;
+                                        << UploadOutcome::UploadRefused << "图片上传失败" << false;
         QTest::newRow("upload reply not JSON")
             << task << ""
-            << "<html>busy</html>" << 200 << QByteArray() << 200 << Outcome::UploadRefused << "图片上传失败" << false;
+            << "<html>busy</html>" << 200 << QByteArray() << 200 << UploadOutcome::UploadRefused << "图片上传失败" << false;
         QTest::newRow("upload server error") << merchant << ""
                                              << "{success:true,data:[]}" << 500 << QByteArray() << 200
-                                             << Outcome::UploadFailed << "图片上传失败" << false;
+                                             << UploadOutcome::UploadFailed << "图片上传失败" << false;
         QTest::newRow("a file not confirmed")
             << task << ""
             << "{success:true,data:[{uploadFileName:\"20240520093001.jpg\",filePath:\"p/1.jpg\",fileType:\"jpg\","
                "fileSize:1}]}"
-            << 200 << QByteArray() << 200 << Outcome::UploadRefused << "图片上传失败" << false;
+            << 200 << QByteArray() << 200 << UploadOutcome::UploadRefused << "图片上传失败" << false;
         QTest::newRow("bad scheme: nothing sent")
             << task << "ftp://127.0.0.1/fileServer"
-            << "" << 200 << QByteArray() << 200 << Outcome::UploadFailed << "图片上传失败" << false;
+            << "" << 200 << QByteArray() << 200 << UploadOutcome::UploadFailed << "图片上传失败" << false;
         QTest::newRow("no upload address")
             << merchant << " "
-            << "" << 200 << QByteArray() << 200 << Outcome::UploadFailed << "图片上传失败" << false;
+            << "" << 200 << QByteArray() << 200 << UploadOutcome::UploadFailed << "图片上传失败" << false;
         QTest::newRow("registration refused")
             << task << ""
-            << "" << 200 << refused << 200 << Outcome::RegistrationRefused << "图片信息有误" << true;
+            << "" << 200 << refused << 200 << UploadOutcome::RegistrationRefused << "图片信息有误" << true;
         QTest::newRow("registration refused, merChant")
             << merchant << ""
-            << "" << 200 << refused << 200 << Outcome::RegistrationRefused << "图片信息有误" << true;
+            << "" << 200 << refused << 200 << UploadOutcome::RegistrationRefused << "图片信息有误" << true;
         QTest::newRow("registration expired") << task << ""
-                                              << "" << 200 << expired << 200 << Outcome::SignInExpired << "" << true;
+                                              << "" << 200 << expired << 200 << UploadOutcome::SignInExpired << "" << true;
         QTest::newRow("registration -1 is a refusal for merChant")
             << merchant << ""
-            << "" << 200 << expired << 200 << Outcome::RegistrationRefused << "登录已失效" << true;
+            << "" << 200 << expired << 200 << UploadOutcome::RegistrationRefused << "登录已失效" << true;
         QTest::newRow("registration answer without status")
             << task << ""
-            << "" << 200 << QByteArray("{}") << 200 << Outcome::RegistrationRefused << "同步出错" << true;
+            << "" << 200 << QByteArray("{}") << 200 << UploadOutcome::RegistrationRefused << "同步出错" << true;
         QTest::newRow("registration failed")
             << task << ""
-            << "" << 200 << QByteArray("<html>down</html>") << 502 << Outcome::RegistrationFailed << "同步出错" << true;
+            << "" << 200 << QByteArray("<html>down</html>") << 502 << UploadOutcome::RegistrationFailed << "同步出错" << true;
         QTest::newRow("registration failed, merChant")
             << merchant << ""
-            << "" << 200 << QByteArray("<html>down</html>") << 502 << Outcome::RegistrationFailed << "同步失败" << true;
+            << "" << 200 << QByteArray("<html>down</html>") << 502 << UploadOutcome::RegistrationFailed << "同步失败" << true;
         QTest::newRow("registration failed with -1, merChant")
             << merchant << ""
-            << "" << 200 << expired << 500 << Outcome::SignInExpired << "" << true;
+            << "" << 200 << expired << 500 << UploadOutcome::SignInExpired << "" << true;
         QTest::newRow("registration failed with -1, task")
             << task << ""
-            << "" << 200 << expired << 500 << Outcome::RegistrationFailed << "同步出错" << true;
+            << "" << 200 << expired << 500 << UploadOutcome::RegistrationFailed << "同步出错" << true;
     }
 
     void failuresKeepFiles()
@@ -530,7 +530,7 @@ private Q_SLOTS:
         QFETCH(int, uploadStatus);
         QFETCH(QByteArray, registrationAnswer);
         QFETCH(int, registrationStatus);
-        QFETCH(Outcome, outcome);
+        QFETCH(UploadOutcome, outcome);
         QFETCH(QString, lastText);
         QFETCH(bool, registrationSent);
 
@@ -593,14 +593,14 @@ private Q_SLOTS:
         const QString base = name.section(QLatin1Char('/'), -1);
         writePhoto(base, "not a photograph");
         names.insert(1, name);
-        auto seen = std::make_shared<Seen>();
+        auto seen = std::make_shared<UploadSeen>();
         const PhotoUploadJob::Order job = order(ApplicationUploadKinds::merchantApplication(), PUP::Intranet, names);
         if (registrationOnly)
             PhotoUploadJob::startRegistration(job, entries({{base, "up/x", "9"}}), this, recordInto(seen));
         else
             PhotoUploadJob::start(job, this, recordInto(seen));
         QTRY_VERIFY(seen->result);
-        QCOMPARE(seen->result->outcome, Outcome::FilesRefused);
+        QCOMPARE(seen->result->outcome, UploadOutcome::FilesRefused);
         QCOMPARE(seen->result->refusedFiles, QStringList {name});
         QCOMPARE(seen->textsShown(), QStringList {QStringLiteral("图片文件名无效，未上传")});
         QVERIFY(m_backend->server().requestsFor(QStringLiteral("uploadProcess.action")).isEmpty());
@@ -617,7 +617,7 @@ private Q_SLOTS:
         m_backend->server().script(QStringLiteral("personel/getupdatePicInfo"),
                                    SandboxServer::json(SandboxServer::envelope(0, QStringLiteral("稍后再试"))));
         QCOMPARE(run(order(TaskUploadKinds::task(), PUP::Intranet, names))->result->outcome,
-                 Outcome::RegistrationRefused);
+                 UploadOutcome::RegistrationRefused);
         // The batch id counts seconds: the next attempt comes in a later one, as a user's would.
         const auto first = m_backend->waitForRequest(QStringLiteral("uploadProcess.action"));
         QVERIFY(first);
@@ -625,7 +625,7 @@ private Q_SLOTS:
             QTest::qWaitFor([&] { return PUP::batchId() != first->queryValue(QStringLiteral("businessId")); }, 3000));
         m_backend->server().clearScript(QStringLiteral("personel/getupdatePicInfo"));
         QCOMPARE(run(order(TaskUploadKinds::task(), PUP::Intranet, names))->result->outcome,
-                 Outcome::Registered);
+                 UploadOutcome::Registered);
         const QList<SandboxServer::RecordedRequest> uploads
             = m_backend->server().requestsFor(QStringLiteral("uploadProcess.action"));
         QCOMPARE(uploads.size(), 2);
@@ -641,7 +641,7 @@ private Q_SLOTS:
     void callerGoneMidway()
     {
         const QStringList names = takePhotos();
-        auto seen = std::make_shared<Seen>();
+        auto seen = std::make_shared<UploadSeen>();
         auto *context = new QObject;
         QPointer<PhotoUploadJob> job = PhotoUploadJob::start(
             order(TaskUploadKinds::task(), PUP::Intranet, names), context, recordInto(seen));
@@ -661,11 +661,11 @@ private Q_SLOTS:
         const PUP::UploadReply reply = PUP::readUploadReply(
             QStringLiteral("{success:true,data:[{uploadFileName:\"20240520093001.jpg\",filePath:\"up/1.jpg\","
                            "fileType:\"jpg\",fileSize:9}]}"));
-        auto seen = std::make_shared<Seen>();
+        auto seen = std::make_shared<UploadSeen>();
         PhotoUploadJob::startRegistration(order(ApplicationUploadKinds::merchantApplication(), 0, names), reply.data,
                                           this, recordInto(seen));
         QTRY_VERIFY(seen->result);
-        QCOMPARE(seen->result->outcome, Outcome::Registered);
+        QCOMPARE(seen->result->outcome, UploadOutcome::Registered);
         QVERIFY(m_backend->server().requestsFor(QStringLiteral("uploadProcess.action")).isEmpty());
         const auto registration = m_backend->waitForRequest(QStringLiteral("personel/getupdatePicInfo"));
         QVERIFY(registration);

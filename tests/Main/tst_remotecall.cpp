@@ -18,7 +18,7 @@
 
 namespace {
 
-using Outcome = RemoteCall::Outcome;
+using CallOutcome = RemoteCall::Outcome;
 using WhenExpired = RemoteCall::WhenExpired;
 
 constexpr auto Action = "taskManage/getTaskList";
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("listWithoutStatus");
         QTest::addColumn<WhenExpired>("whenExpired");
         QTest::addColumn<bool>("expiredInFailure");
-        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<CallOutcome>("outcome");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("sessionExpires");
 
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QFETCH(QString, listWithoutStatus);
         QFETCH(WhenExpired, whenExpired);
         QFETCH(bool, expiredInFailure);
-        QFETCH(Outcome, outcome);
+        QFETCH(CallOutcome, outcome);
         QFETCH(QString, text);
         QFETCH(bool, sessionExpires);
 

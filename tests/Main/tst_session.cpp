@@ -15,7 +15,7 @@
 
 namespace {
 
-class HomeStub : public ViewController
+class SessionHomeStub : public ViewController
 {
     Q_OBJECT
 };
@@ -32,7 +32,7 @@ private Q_SLOTS:
     void init()
     {
         UiTest::resetScreens();
-        Storyboard::replaceSceneForTesting("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
+        Storyboard::replaceSceneForTesting("Home", "HomeNavi", [] { return new NavigationController(new SessionHomeStub); });
         Session::instance()->signOut();
         UiTest::clearUserDefaults();
     }

@@ -25,7 +25,7 @@
 #include <memory>
 #include <optional>
 
-using Outcome = SubmissionJob::Outcome;
+using JobOutcome = SubmissionJob::Outcome;
 using Stage = SubmissionRecord::Stage;
 
 Q_DECLARE_METATYPE(SandboxServer::ScriptedAnswer)
@@ -39,7 +39,7 @@ const QString UploadAction = QStringLiteral("uploadProcess.action");
 const QString RegistrationAction = QStringLiteral("personel/getupdatePicInfo");
 
 // What a job told its caller.
-struct Seen
+struct JobSeen
 {
     std::optional<SubmissionJob::Result> result;
     int acceptedCalls = 0;
@@ -95,14 +95,14 @@ class TestSubmissionJob : public UploadJobTest
         return order;
     }
 
-    static SubmissionJob::Callbacks recordInto(const std::shared_ptr<Seen> &seen)
+    static SubmissionJob::Callbacks recordInto(const std::shared_ptr<JobSeen> &seen)
     {
         return {[seen](const QString &text, double) { seen->texts << text; },
                 [seen](const SubmissionJob::Result &) { ++seen->acceptedCalls; },
                 [seen](const SubmissionJob::Result &result) { seen->result = result; }};
     }
 
-    static bool waitFor(const std::shared_ptr<Seen> &seen)
+    static bool waitFor(const std::shared_ptr<JobSeen> &seen)
     {
         return QTest::qWaitFor([&] { return seen->result.has_value(); }, 15000);
     }
@@ -125,7 +125,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         UploadJobTest::initTestCase();
-        qRegisterMetaType<Outcome>();
+        qRegisterMetaType<JobOutcome>();
     }
 
     void init()
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("uploadStatus");
         QTest::addColumn<QByteArray>("registration"); // scripted; empty: the demo back end's
         QTest::addColumn<int>("registrationStatus");
-        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<JobOutcome>("outcome");
         QTest::addColumn<QList<int>>("requests"); // texts, uploads, registrations sent
         QTest::addColumn<bool>("filesKept");
         QTest::addColumn<Stage>("after"); // what the journal holds afterwards
@@ -162,34 +162,34 @@ private Q_SLOTS:
         const QByteArray down("<html>down</html>");
 
         QTest::newRow("text refused") << Stage::None << refused << "" << 200 << QByteArray() << 200
-                                      << Outcome::TextRefused << QList<int> {1, 0, 0} << true << Stage::None;
+                                      << JobOutcome::TextRefused << QList<int> {1, 0, 0} << true << Stage::None;
         QTest::newRow("text answered -1") << Stage::None << expired << "" << 200 << QByteArray() << 200
-                                          << Outcome::SignInExpired << QList<int> {1, 0, 0} << true << Stage::None;
+                                          << JobOutcome::SignInExpired << QList<int> {1, 0, 0} << true << Stage::None;
         QTest::newRow("upload refused") << Stage::None << QByteArray() << "{success:false,data:[]}" << 200
-                                        << QByteArray() << 200 << Outcome::UploadRefused << QList<int> {1, 1, 0}
+                                        << QByteArray() << 200 << JobOutcome::UploadRefused << QList<int> {1, 1, 0}
                                         << true << Stage::Accepted;
         QTest::newRow("upload failed") << Stage::None << QByteArray() << "{success:true,data:[]}" << 500
-                                       << QByteArray() << 200 << Outcome::UploadFailed << QList<int> {1, 1, 0}
+                                       << QByteArray() << 200 << JobOutcome::UploadFailed << QList<int> {1, 1, 0}
                                        << true << Stage::Accepted;
         QTest::newRow("registration refused") << Stage::None << QByteArray() << "" << 200 << refused << 200
-                                              << Outcome::RegistrationRefused << QList<int> {1, 1, 1} << true
+                                              << JobOutcome::RegistrationRefused << QList<int> {1, 1, 1} << true
                                               << Stage::Uploaded;
         QTest::newRow("registration failed") << Stage::None << QByteArray() << "" << 200 << down << 502
-                                             << Outcome::RegistrationFailed << QList<int> {1, 1, 1} << true
+                                             << JobOutcome::RegistrationFailed << QList<int> {1, 1, 1} << true
                                              << Stage::Uploaded;
         QTest::newRow("registration refused, text taken before")
-            << Stage::Accepted << QByteArray() << "" << 200 << refused << 200 << Outcome::RegistrationRefused
+            << Stage::Accepted << QByteArray() << "" << 200 << refused << 200 << JobOutcome::RegistrationRefused
             << QList<int> {0, 1, 1} << true << Stage::Uploaded;
         QTest::newRow("registration failed, text taken before")
-            << Stage::Accepted << QByteArray() << "" << 200 << down << 502 << Outcome::RegistrationFailed
+            << Stage::Accepted << QByteArray() << "" << 200 << down << 502 << JobOutcome::RegistrationFailed
             << QList<int> {0, 1, 1} << true << Stage::Uploaded;
         QTest::newRow("registration answered -1") << Stage::None << QByteArray() << "" << 200 << expired << 200
-                                                  << Outcome::SignInExpired << QList<int> {1, 1, 1} << true
+                                                  << JobOutcome::SignInExpired << QList<int> {1, 1, 1} << true
                                                   << Stage::Uploaded;
         QTest::newRow("all taken") << Stage::None << QByteArray() << "" << 200 << QByteArray() << 200
-                                   << Outcome::Done << QList<int> {1, 1, 1} << false << Stage::None;
+                                   << JobOutcome::Done << QList<int> {1, 1, 1} << false << Stage::None;
         QTest::newRow("all taken, text taken before") << Stage::Accepted << QByteArray() << "" << 200 << QByteArray()
-                                                      << 200 << Outcome::Done << QList<int> {0, 1, 1} << false
+                                                      << 200 << JobOutcome::Done << QList<int> {0, 1, 1} << false
                                                       << Stage::None;
     }
 
@@ -201,7 +201,7 @@ private Q_SLOTS:
         QFETCH(int, uploadStatus);
         QFETCH(QByteArray, registration);
         QFETCH(int, registrationStatus);
-        QFETCH(Outcome, outcome);
+        QFETCH(JobOutcome, outcome);
         QFETCH(QList<int>, requests);
         QFETCH(bool, filesKept);
         QFETCH(Stage, after);
@@ -220,7 +220,7 @@ private Q_SLOTS:
         if (!registration.isEmpty())
             m_backend->server().script(RegistrationAction, SandboxServer::json(registration, registrationStatus));
 
-        auto seen = std::make_shared<Seen>();
+        auto seen = std::make_shared<JobSeen>();
         SubmissionJob::start(order(m_names), this, recordInto(seen));
         QVERIFY(waitFor(seen));
         QCOMPARE(seen->result->outcome, outcome);
@@ -250,10 +250,10 @@ private Q_SLOTS:
             QCOMPARE(journal()->read().uploadReturnInfo.size(), after == Stage::Uploaded ? m_names.size() : 0);
             m_backend->server().clearScript(UploadAction);
             m_backend->server().clearScript(RegistrationAction);
-            auto again = std::make_shared<Seen>();
+            auto again = std::make_shared<JobSeen>();
             SubmissionJob::start(order(m_names), this, recordInto(again));
             QVERIFY(waitFor(again));
-            QCOMPARE(again->result->outcome, Outcome::Done);
+            QCOMPARE(again->result->outcome, JobOutcome::Done);
             QVERIFY(!again->result->textPosted);
             QCOMPARE(QList<int>({sent(TextAction), sent(UploadAction), sent(RegistrationAction)}),
                      QList<int>({requests.at(0), requests.at(1) + 1, requests.at(2) + 1}));
@@ -282,10 +282,10 @@ private Q_SLOTS:
         QFETCH(SandboxServer::ScriptedAnswer, answer);
         NetworkAgent::sharedNetworkAgent()->setTimeoutsForTesting(NetworkAgent::DefaultGetTimeoutMs, 300);
         m_backend->server().script(TextAction, answer);
-        auto seen = std::make_shared<Seen>();
+        auto seen = std::make_shared<JobSeen>();
         SubmissionJob::start(order(m_names), this, recordInto(seen));
         QVERIFY(waitFor(seen));
-        QCOMPARE(seen->result->outcome, Outcome::InDoubt);
+        QCOMPARE(seen->result->outcome, JobOutcome::InDoubt);
         QVERIFY(seen->result->textPosted);
         QCOMPARE(sent(UploadAction), 0);
         QCOMPARE(filesLeft(), m_names);
@@ -293,21 +293,21 @@ private Q_SLOTS:
         m_backend->server().clearScript(TextAction);
 
         for (const bool resuming : {true, false}) {
-            auto again = std::make_shared<Seen>();
+            auto again = std::make_shared<JobSeen>();
             if (resuming)
                 SubmissionJob::resume(kind(), journal(), this, recordInto(again));
             else
                 SubmissionJob::start(order(m_names), this, recordInto(again));
             QVERIFY(waitFor(again));
-            QCOMPARE(again->result->outcome, Outcome::InDoubt);
+            QCOMPARE(again->result->outcome, JobOutcome::InDoubt);
             QCOMPARE(sent(TextAction), 1);
         }
         SubmissionJob::Order resend = order(m_names);
         resend.resendInDoubt = true;
-        auto sentAgain = std::make_shared<Seen>();
+        auto sentAgain = std::make_shared<JobSeen>();
         SubmissionJob::start(resend, this, recordInto(sentAgain));
         QVERIFY(waitFor(sentAgain));
-        QCOMPARE(sentAgain->result->outcome, Outcome::Done);
+        QCOMPARE(sentAgain->result->outcome, JobOutcome::Done);
         QCOMPARE(sent(TextAction), 2);
         QCOMPARE(filesLeft(), QStringList());
     }
@@ -315,10 +315,10 @@ private Q_SLOTS:
     // No photographs: the accepted text ends it.
     void textAlone()
     {
-        auto seen = std::make_shared<Seen>();
+        auto seen = std::make_shared<JobSeen>();
         SubmissionJob::start(order({}), this, recordInto(seen));
         QVERIFY(waitFor(seen));
-        QCOMPARE(seen->result->outcome, Outcome::Done);
+        QCOMPARE(seen->result->outcome, JobOutcome::Done);
         QCOMPARE(seen->result->statusInfo, QStringLiteral("临时工单提交成功"));
         QCOMPARE(QList<int>({sent(TextAction), sent(UploadAction), sent(RegistrationAction)}), QList<int>({1, 0, 0}));
         QCOMPARE(journal()->read().stage, Stage::None);
@@ -335,10 +335,10 @@ private Q_SLOTS:
         withAccount.text.body = QVariantMap {{QStringLiteral("accountNo"), QStringLiteral("6222020200112233445")},
                                       {QStringLiteral("legalCardNo"), QStringLiteral("110101199003071234")},
                                       {QStringLiteral("remark"), QStringLiteral("机具无法联网")}};
-        auto seen = std::make_shared<Seen>();
+        auto seen = std::make_shared<JobSeen>();
         SubmissionJob::start(withAccount, this, recordInto(seen));
         QVERIFY(waitFor(seen));
-        QCOMPARE(seen->result->outcome, Outcome::Done);
+        QCOMPARE(seen->result->outcome, JobOutcome::Done);
         const QString log = lines.join(QLatin1Char('\n'));
         QVERIFY2(log.contains(QStringLiteral("机具无法联网")), qPrintable(log));
         QVERIFY2(!log.contains(QLatin1String("6222020200112233445")) && !log.contains(QLatin1String("110101199003071234")),
@@ -350,31 +350,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<Stage>("left");
         QTest::addColumn<QList<int>>("lost"); // the files gone from Documents before the restart
-        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<JobOutcome>("outcome");
         QTest::addColumn<QList<int>>("requests"); // texts, uploads, registrations
         QTest::addColumn<bool>("filesKept");
         QTest::addColumn<Stage>("after");
 
-        QTest::newRow("nothing") << Stage::None << QList<int> {} << Outcome::Done << QList<int> {0, 0, 0} << true
+        QTest::newRow("nothing") << Stage::None << QList<int> {} << JobOutcome::Done << QList<int> {0, 0, 0} << true
                                  << Stage::None;
-        QTest::newRow("text on its way") << Stage::Posting << QList<int> {} << Outcome::InDoubt
+        QTest::newRow("text on its way") << Stage::Posting << QList<int> {} << JobOutcome::InDoubt
                                          << QList<int> {0, 0, 0} << true << Stage::Posting;
-        QTest::newRow("text taken") << Stage::Accepted << QList<int> {} << Outcome::Done << QList<int> {0, 1, 1}
+        QTest::newRow("text taken") << Stage::Accepted << QList<int> {} << JobOutcome::Done << QList<int> {0, 1, 1}
                                     << false << Stage::None;
         // An upload without them would be registered as the whole batch: nothing goes, the
         // journal waits.
         QTest::newRow("text taken, a photograph gone")
-            << Stage::Accepted << QList<int> {1} << Outcome::PhotosMissing << QList<int> {0, 0, 0} << true
+            << Stage::Accepted << QList<int> {1} << JobOutcome::PhotosMissing << QList<int> {0, 0, 0} << true
             << Stage::Accepted;
         QTest::newRow("text taken, every file gone")
-            << Stage::Accepted << QList<int> {0, 1, 2} << Outcome::PhotosMissing << QList<int> {0, 0, 0} << true
+            << Stage::Accepted << QList<int> {0, 1, 2} << JobOutcome::PhotosMissing << QList<int> {0, 0, 0} << true
             << Stage::Accepted;
-        QTest::newRow("files stored") << Stage::Uploaded << QList<int> {} << Outcome::Done << QList<int> {0, 0, 1}
+        QTest::newRow("files stored") << Stage::Uploaded << QList<int> {} << JobOutcome::Done << QList<int> {0, 0, 1}
                                       << false << Stage::None;
         // The upload server has them: the registration needs no file.
         QTest::newRow("files stored, a photograph gone")
-            << Stage::Uploaded << QList<int> {1} << Outcome::Done << QList<int> {0, 0, 1} << false << Stage::None;
-        QTest::newRow("files registered") << Stage::Registered << QList<int> {} << Outcome::Done
+            << Stage::Uploaded << QList<int> {1} << JobOutcome::Done << QList<int> {0, 0, 1} << false << Stage::None;
+        QTest::newRow("files registered") << Stage::Registered << QList<int> {} << JobOutcome::Done
                                           << QList<int> {0, 0, 0} << false << Stage::None;
     }
 
@@ -382,7 +382,7 @@ private Q_SLOTS:
     {
         QFETCH(Stage, left);
         QFETCH(QList<int>, lost);
-        QFETCH(Outcome, outcome);
+        QFETCH(JobOutcome, outcome);
         QFETCH(QList<int>, requests);
         QFETCH(bool, filesKept);
         QFETCH(Stage, after);
@@ -403,11 +403,11 @@ private Q_SLOTS:
             lostNames << m_names.at(index);
             QVERIFY(QFile::remove(documentsFile(m_names.at(index))));
         }
-        auto seen = std::make_shared<Seen>();
+        auto seen = std::make_shared<JobSeen>();
         SubmissionJob::resume(kind(), journal(), this, recordInto(seen));
         QVERIFY(waitFor(seen));
         QCOMPARE(seen->result->outcome, outcome);
-        QCOMPARE(seen->result->missingFiles, outcome == Outcome::PhotosMissing ? lostNames : QStringList());
+        QCOMPARE(seen->result->missingFiles, outcome == JobOutcome::PhotosMissing ? lostNames : QStringList());
         QCOMPARE(QList<int>({sent(TextAction), sent(UploadAction), sent(RegistrationAction)}), requests);
         QStringList kept = filesKept ? m_names : QStringList();
         for (const QString &name : std::as_const(lostNames))
@@ -486,12 +486,12 @@ private Q_SLOTS:
     void startAfterDoubtSendsAgain()
     {
         leaveJournal(Stage::Posting);
-        auto seen = std::make_shared<Seen>();
+        auto seen = std::make_shared<JobSeen>();
         SubmissionJob::Order resend = order(m_names);
         resend.resendInDoubt = true;
         SubmissionJob::start(resend, this, recordInto(seen));
         QVERIFY(waitFor(seen));
-        QCOMPARE(seen->result->outcome, Outcome::Done);
+        QCOMPARE(seen->result->outcome, JobOutcome::Done);
         QCOMPARE(sent(TextAction), 1);
         QCOMPARE(filesLeft(), QStringList());
     }
@@ -502,15 +502,15 @@ private Q_SLOTS:
         SandboxServer::ScriptedAnswer slow = SandboxServer::statusAnswer(1, QStringLiteral("临时工单提交成功"));
         slow.delayMs = 300;
         m_backend->server().script(TextAction, slow);
-        auto first = std::make_shared<Seen>();
-        auto second = std::make_shared<Seen>();
+        auto first = std::make_shared<JobSeen>();
+        auto second = std::make_shared<JobSeen>();
         SubmissionJob::start(order(m_names), this, recordInto(first));
         QVERIFY(SubmissionJob::isRunning(*journal()));
         SubmissionJob::start(order(m_names), this, recordInto(second));
         QVERIFY(waitFor(second));
-        QCOMPARE(second->result->outcome, Outcome::Busy);
+        QCOMPARE(second->result->outcome, JobOutcome::Busy);
         QVERIFY(waitFor(first));
-        QCOMPARE(first->result->outcome, Outcome::Done);
+        QCOMPARE(first->result->outcome, JobOutcome::Done);
         QCOMPARE(sent(TextAction), 1);
     }
 
@@ -533,10 +533,10 @@ private Q_SLOTS:
     void journalNotWritable()
     {
         QVERIFY(QDir().mkpath(journal()->path())); // a folder where the file would go
-        auto seen = std::make_shared<Seen>();
+        auto seen = std::make_shared<JobSeen>();
         SubmissionJob::start(order(m_names), this, recordInto(seen));
         QVERIFY(waitFor(seen));
-        QCOMPARE(seen->result->outcome, Outcome::NotKept);
+        QCOMPARE(seen->result->outcome, JobOutcome::NotKept);
         QVERIFY(!seen->result->journalProblem.isEmpty());
         QCOMPARE(sent(TextAction), 0);
         QCOMPARE(filesLeft(), m_names);
@@ -556,26 +556,26 @@ private Q_SLOTS:
             int writes = 0;
             AtomicFile::setReplacementFailureForTesting(
                 [&](const QString &written) { return written == path && writes++ >= failFrom; });
-            auto seen = std::make_shared<Seen>();
+            auto seen = std::make_shared<JobSeen>();
             SubmissionJob::start(order(m_names), this, recordInto(seen));
             const bool ended = waitFor(seen);
             AtomicFile::setReplacementFailureForTesting({});
             QVERIFY(ended);
             const QString round = QStringLiteral("failing from write %1").arg(failFrom);
             if (writes > failFrom)
-                QVERIFY2(seen->result->outcome == Outcome::NotKept, qPrintable(round));
-            QCOMPARE(filesLeft(), seen->result->outcome == Outcome::Done ? QStringList() : m_names);
-            if (seen->result->outcome == Outcome::Done) {
+                QVERIFY2(seen->result->outcome == JobOutcome::NotKept, qPrintable(round));
+            QCOMPARE(filesLeft(), seen->result->outcome == JobOutcome::Done ? QStringList() : m_names);
+            if (seen->result->outcome == JobOutcome::Done) {
                 // Nothing failed any more: every step a submission takes was tried.
                 QCOMPARE(writes, failFrom);
                 break;
             }
 
-            auto again = std::make_shared<Seen>();
+            auto again = std::make_shared<JobSeen>();
             SubmissionJob::start(order(m_names), this, recordInto(again));
             QVERIFY(waitFor(again));
             QVERIFY2(sent(TextAction) - textsBefore <= 1, qPrintable(round + ": the text went twice"));
-            QCOMPARE(filesLeft(), again->result->outcome == Outcome::Done ? QStringList() : m_names);
+            QCOMPARE(filesLeft(), again->result->outcome == JobOutcome::Done ? QStringList() : m_names);
             journal()->clear();
         }
         QVERIFY(rounds >= 3);

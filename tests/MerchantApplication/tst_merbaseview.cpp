@@ -31,7 +31,7 @@
 
 namespace {
 
-struct DelegateLog : MerBaseViewDelegate
+struct BaseDelegateLog : MerBaseViewDelegate
 {
     int toLogin = 0;
     int toBefore = 0;
@@ -78,7 +78,7 @@ public:
     }
 
 private:
-    DelegateLog m_delegate;
+    BaseDelegateLog m_delegate;
     FakeGeocoder *m_geocoder = nullptr;
     ScriptedPositionSource *m_source = nullptr;
 

@@ -25,7 +25,7 @@ const char DocumentTypeJson[]
     = "{\"documentTypeId\": 12, \"documentTypeName\": \"营业执照\", \"branchDocumentTypeId\": null}";
 const char ApplyJson[] = "{\"MMCBig\": null, \"MerCess\": \"0.38\"}";
 
-MerInfo::Collector collector()
+MerInfo::Collector recordsCollector()
 {
     return {QStringLiteral("10231"), QStringLiteral("BU-7"), QStringLiteral("G-3"), QStringLiteral("1100")};
 }
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QFETCH(QVariant, expected);
         const QDateTime savedAt(QDate(2026, 12, 14), QTime(15, 4, 5));
         const QVariantMap dictionary
-            = MerInfo::collected(controls, collector(), QStringLiteral("5E2B0C4A-0000-4000-8000-00000000002A"), savedAt)
+            = MerInfo::collected(controls, recordsCollector(), QStringLiteral("5E2B0C4A-0000-4000-8000-00000000002A"), savedAt)
                   .toDictionary();
         if (!expected.isValid()) {
             QVERIFY2(!dictionary.contains(field), qPrintable(dictionary.value(field).toString()));

@@ -38,9 +38,9 @@ using Outcome = SubmissionJob::Outcome;
 
 namespace {
 
-const QString TextAction = QStringLiteral("/businessManage/updateMerchantInfo");
-const QString UploadAction = QStringLiteral("uploadProcess.action");
-const QString RegistrationAction = QStringLiteral("personel/getupdatePicInfo");
+const QString ResendTextAction = QStringLiteral("/businessManage/updateMerchantInfo");
+const QString ResendUploadAction = QStringLiteral("uploadProcess.action");
+const QString ResendRegistrationAction = QStringLiteral("personel/getupdatePicInfo");
 // A returned application of zhangwei's in the demo data.
 const QString ProtocolId = QStringLiteral("TH2025030011");
 
@@ -121,7 +121,7 @@ class TestTreatyResend : public QObject
 
     QString registrationText() const
     {
-        const auto requests = m_backend->server().requestsFor(RegistrationAction);
+        const auto requests = m_backend->server().requestsFor(ResendRegistrationAction);
         return requests.isEmpty() ? QString() : requests.last().queryValue(QStringLiteral("picInfo"));
     }
 
@@ -173,14 +173,14 @@ private Q_SLOTS:
         QCOMPARE(seen->result->outcome, Outcome::Done);
 
         // The text: a POST of exactly the collected dictionary in a one-element array.
-        const auto texts = m_backend->server().requestsFor(TextAction);
+        const auto texts = m_backend->server().requestsFor(ResendTextAction);
         QCOMPARE(texts.size(), 1);
         QCOMPARE(texts.first().method, QByteArray("POST"));
         QCOMPARE(texts.first().target, QStringLiteral("/padServer//businessManage/updateMerchantInfo?userId=10231&orgCode=1100"));
         QCOMPARE(QJsonDocument::fromJson(texts.first().body).array().toVariantList(), QVariantList {dictionary});
 
         // The photographs: one request to the chosen network, a part per file named by it.
-        const auto uploads = m_backend->server().requestsFor(UploadAction);
+        const auto uploads = m_backend->server().requestsFor(ResendUploadAction);
         QCOMPARE(uploads.size(), 1);
         const auto upload = uploads.first();
         QCOMPARE(upload.service, uploadType == PhotoUploadProtocol::Extranet ? SandboxServer::Service::UploadTls
@@ -213,7 +213,7 @@ private Q_SLOTS:
     {
         const auto seen = send(collected({}), PhotoUploadProtocol::Intranet);
         QCOMPARE(seen->result->outcome, Outcome::Done);
-        QCOMPARE(sent(UploadAction), 1);
+        QCOMPARE(sent(ResendUploadAction), 1);
         QVERIFY(m_backend->server().uploads().isEmpty());
         QCOMPARE(registrationText(), QStringLiteral("<merTas><type>merChant</type></merTas>"));
     }
@@ -227,8 +227,8 @@ private Q_SLOTS:
         QTest::addColumn<Outcome>("firstOutcome");
         QTest::addColumn<int>("uploadsAfter");
         QTest::addColumn<int>("registrationsAfter");
-        QTest::newRow("upload fails") << UploadAction << Outcome::UploadFailed << 2 << 1;
-        QTest::newRow("registration refused") << RegistrationAction << Outcome::RegistrationRefused << 1 << 2;
+        QTest::newRow("upload fails") << ResendUploadAction << Outcome::UploadFailed << 2 << 1;
+        QTest::newRow("registration refused") << ResendRegistrationAction << Outcome::RegistrationRefused << 1 << 2;
     }
     void resendGoesOnWhereItStopped()
     {
@@ -237,22 +237,22 @@ private Q_SLOTS:
         QFETCH(int, uploadsAfter);
         QFETCH(int, registrationsAfter);
         const QVariantMap dictionary = collected(takePhotos());
-        if (failing == UploadAction)
-            m_backend->server().script(UploadAction, SandboxServer::errorPage(500));
+        if (failing == ResendUploadAction)
+            m_backend->server().script(ResendUploadAction, SandboxServer::errorPage(500));
         else
-            m_backend->server().script(RegistrationAction, SandboxServer::statusAnswer(0, "图片信息保存失败"));
+            m_backend->server().script(ResendRegistrationAction, SandboxServer::statusAnswer(0, "图片信息保存失败"));
 
         const auto first = send(dictionary, PhotoUploadProtocol::Intranet);
         QCOMPARE(first->result->outcome, firstOutcome);
         QCOMPARE(filesLeft(), m_names);
-        QCOMPARE(sent(TextAction), 1);
+        QCOMPARE(sent(ResendTextAction), 1);
 
         m_backend->server().clearScript(failing);
         const auto second = send(dictionary, PhotoUploadProtocol::Intranet);
         QCOMPARE(second->result->outcome, Outcome::Done);
-        QCOMPARE(sent(TextAction), 1);
-        QCOMPARE(sent(UploadAction), uploadsAfter);
-        QCOMPARE(sent(RegistrationAction), registrationsAfter);
+        QCOMPARE(sent(ResendTextAction), 1);
+        QCOMPARE(sent(ResendUploadAction), uploadsAfter);
+        QCOMPARE(sent(ResendRegistrationAction), registrationsAfter);
         QCOMPARE(filesLeft(), QStringList());
         QVERIFY(!second->result->textPosted);
     }
@@ -288,8 +288,8 @@ private Q_SLOTS:
         const auto seen = send(collected(m_names), PhotoUploadProtocol::Intranet);
         QCOMPARE(seen->result->outcome, Outcome::FilesRefused);
         QCOMPARE(seen->result->photos.refusedFiles, QStringList {name});
-        QCOMPARE(sent(TextAction), 0);
-        QCOMPARE(sent(UploadAction), 0);
+        QCOMPARE(sent(ResendTextAction), 0);
+        QCOMPARE(sent(ResendUploadAction), 0);
         QCOMPARE(filesLeft(), m_names);
         QVERIFY(!QFile::exists(TreatyResend::journalPath(ProtocolId)));
         QFile::remove(ApplicationStore::filePath());
@@ -307,7 +307,7 @@ private Q_SLOTS:
         const auto seen = send(collected(m_names), PhotoUploadProtocol::Intranet);
         QCOMPARE(seen->result->outcome, Outcome::UploadFailed);
         QVERIFY(seen->texts.contains(QStringLiteral("图片上传失败")));
-        QCOMPARE(sent(UploadAction), 0);
+        QCOMPARE(sent(ResendUploadAction), 0);
         QCOMPARE(filesLeft(), m_names);
         QVERIFY(QFile::exists(TreatyResend::journalPath(ProtocolId)));
     }
@@ -324,11 +324,11 @@ private Q_SLOTS:
     {
         QFETCH(bool, failedRequest);
         takePhotos();
-        m_backend->server().script(TextAction, failedRequest ? SandboxServer::json(SandboxServer::envelope(-1, "登录已失效"), 500)
+        m_backend->server().script(ResendTextAction, failedRequest ? SandboxServer::json(SandboxServer::envelope(-1, "登录已失效"), 500)
                                                              : SandboxServer::expired());
         const auto seen = send(collected(m_names), PhotoUploadProtocol::Intranet);
         QCOMPARE(seen->result->outcome, Outcome::SignInExpired);
-        QCOMPARE(sent(UploadAction), 0);
+        QCOMPARE(sent(ResendUploadAction), 0);
         QCOMPARE(filesLeft(), m_names);
     }
 
@@ -357,7 +357,7 @@ private Q_SLOTS:
         auto *hud = new ProgressHud(form);
         const QVariantMap dictionary = collected(takePhotos());
         if (textRefused)
-            m_backend->server().script(TextAction, SandboxServer::statusAnswer(0, "商户名称不能为空"));
+            m_backend->server().script(ResendTextAction, SandboxServer::statusAnswer(0, "商户名称不能为空"));
         int closed = 0;
         int accepted = 0;
         TreatyResendRunner::run(
@@ -378,7 +378,7 @@ private Q_SLOTS:
             UiTest::waitForTimersDue(600);
             QCOMPARE(closed, int(closes));
             QCOMPARE(accepted, 0);
-            QCOMPARE(sent(UploadAction), 0);
+            QCOMPARE(sent(ResendUploadAction), 0);
             QCOMPARE(filesLeft(), m_names);
             return;
         }
@@ -388,8 +388,8 @@ private Q_SLOTS:
         UiTest::tapAt(hud, QPoint(10, 10));
         QTRY_COMPARE(closed, int(closes));
         QCOMPARE(accepted, 1);
-        QCOMPARE(sent(TextAction), 1);
-        QCOMPARE(m_backend->server().requestsFor(UploadAction).first().service,
+        QCOMPARE(sent(ResendTextAction), 1);
+        QCOMPARE(m_backend->server().requestsFor(ResendUploadAction).first().service,
                  choice == QStringLiteral("外网") ? SandboxServer::Service::UploadTls : SandboxServer::Service::Upload);
         QCOMPARE(filesLeft(), QStringList());
     }

@@ -13,7 +13,7 @@
 namespace {
 
 // Counts the presses that reach it: the tap still does what it did.
-class Screen : public QWidget
+class EditingScreen : public QWidget
 {
 public:
     int presses = 0;
@@ -41,7 +41,7 @@ struct Fixture
         screen.show();
     }
 
-    Screen screen;
+    EditingScreen screen;
     QLineEdit *field;
     QLabel *label;
     QPushButton *button;

@@ -14,9 +14,9 @@
 
 // A screen-sized view with a button in the middle, shown as its own window so that taps can go
 // through the window system and land on whatever is on top.
-struct Screen
+struct HudScreen
 {
-    Screen()
+    HudScreen()
     {
         view = std::make_unique<QWidget>();
         view->setObjectName(QStringLiteral("view"));
@@ -86,7 +86,7 @@ void ProgressHudTest::modesShowTheirPanel()
     QFETCH(QString, details);
     QFETCH(bool, hasIndicator);
 
-    Screen screen;
+    HudScreen screen;
     auto *hud = new ProgressHud(screen.view.get());
     hud->setMode(mode);
     hud->setProgress(progress);
@@ -116,7 +116,7 @@ void ProgressHudTest::modesShowTheirPanel()
 
 void ProgressHudTest::textChangesWhileShown()
 {
-    Screen screen;
+    HudScreen screen;
     auto *hud = new ProgressHud(screen.view.get());
     hud->setLabelText(QStringLiteral("正在加载"));
     hud->show(true);
@@ -163,7 +163,7 @@ void ProgressHudTest::hugeTextIsCutAndShows()
 {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    Screen screen;
+    HudScreen screen;
     auto *hud = new ProgressHud(screen.view.get());
     hud->setMode(ProgressHud::Mode::Text);
     hud->setLabelText(text);
@@ -177,7 +177,7 @@ void ProgressHudTest::hugeTextIsCutAndShows()
 
 void ProgressHudTest::delayedHideKeepsTextForTheDelay()
 {
-    Screen screen;
+    HudScreen screen;
     auto *hud = new ProgressHud(screen.view.get());
     QSignalSpy hidden(hud, &ProgressHud::wasHidden);
     hud->setLabelText(QStringLiteral("请求出错"));
@@ -213,7 +213,7 @@ void ProgressHudTest::showCancelsPendingHide_data()
 void ProgressHudTest::showCancelsPendingHide()
 {
     QFETCH(bool, waitForFade);
-    Screen screen;
+    HudScreen screen;
     auto *hud = new ProgressHud(screen.view.get());
     QSignalSpy hidden(hud, &ProgressHud::wasHidden);
     hud->setLabelText(QStringLiteral("查询成功"));
@@ -245,7 +245,7 @@ void ProgressHudTest::showCancelsPendingHide()
 
 void ProgressHudTest::removedAfterDelayedHide()
 {
-    Screen screen;
+    HudScreen screen;
     QPointer<ProgressHud> hud = ProgressHud::showHUDAddedTo(screen.view.get(), true);
     hud->setLabelText(QStringLiteral("正在加载二维码"));
     QCOMPARE(ProgressHud::HUDForView(screen.view.get()), hud.data());
@@ -263,7 +263,7 @@ void ProgressHudTest::removedAfterDelayedHide()
 
 void ProgressHudTest::blocksTouchesOnlyWhileShown()
 {
-    Screen screen;
+    HudScreen screen;
     QVERIFY(QTest::qWaitForWindowExposed(screen.view.get()));
     QSignalSpy clicked(screen.button, &QPushButton::clicked);
     auto *hud = new ProgressHud(screen.view.get());
@@ -301,7 +301,7 @@ void ProgressHudTest::tapHidesOnlyAMessageThatAsks()
 {
     QFETCH(bool, asks);
     QFETCH(bool, shownAgain);
-    Screen screen;
+    HudScreen screen;
     QVERIFY(QTest::qWaitForWindowExposed(screen.view.get()));
     QSignalSpy clicked(screen.button, &QPushButton::clicked);
     auto *hud = new ProgressHud(screen.view.get());

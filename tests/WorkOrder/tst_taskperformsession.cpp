@@ -29,8 +29,8 @@ Q_DECLARE_METATYPE(TaskPerformSession::LoadEnding)
 
 namespace {
 
-const QString SubmitAction = QStringLiteral("taskManage/saveOrUpdateTaskInfo");
-const QString UploadAction = QStringLiteral("uploadProcess.action");
+const QString SessionSubmitAction = QStringLiteral("taskManage/saveOrUpdateTaskInfo");
+const QString SessionUploadAction = QStringLiteral("uploadProcess.action");
 const QVariantMap DoorType {{"documentTypeId", "101"}, {"documentTypeName", "门头照片"}, {"branchDocumentTypeId", "B101"}};
 
 // Work order 30001 of the demo data, as the list hands it over.
@@ -83,7 +83,7 @@ class TestTaskPerformSession : public UploadJobTest
     {
         if (stage == Stage::None)
             return;
-        QVERIFY(journal().write(SubmissionFixture::leftAt(stage, SubmitAction, "FB-30001", files)));
+        QVERIFY(journal().write(SubmissionFixture::leftAt(stage, SessionSubmitAction, "FB-30001", files)));
     }
 
 private Q_SLOTS:
@@ -274,8 +274,8 @@ private Q_SLOTS:
     // uploads the journal's files under the same id, whatever the pages hold by then.
     void submissionOrder()
     {
-        m_backend->server().script(SubmitAction, SandboxServer::statusAnswer(1, QStringLiteral("提交成功")));
-        m_backend->server().script(UploadAction, SandboxServer::json(QByteArray("{success:false,data:[]}")));
+        m_backend->server().script(SessionSubmitAction, SandboxServer::statusAnswer(1, QStringLiteral("提交成功")));
+        m_backend->server().script(SessionUploadAction, SandboxServer::json(QByteArray("{success:false,data:[]}")));
         TaskPerformSession session;
         session.setTaskDetailDic(demoTask());
         session.open();
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(session.identifierString(), id);
         QCOMPARE(first.order.recordId, id);
         QCOMPARE(first.order.fileNames, m_visit);
-        QVERIFY(first.order.text.path.startsWith(SubmitAction));
+        QVERIFY(first.order.text.path.startsWith(SessionSubmitAction));
         const QVariantMap record = first.order.text.body.toList().value(0).toMap();
         QCOMPARE(record.value("locationInfo").toMap().value("latitude").toString(), QStringLiteral("39.90872"));
 
@@ -307,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(session.taskState(), 2);
         QCOMPARE(journal().read().fileNames, m_visit);
 
-        m_backend->server().clearScript(UploadAction);
+        m_backend->server().clearScript(SessionUploadAction);
         const TaskPerformSession::Prepared second = session.submissionOrder({{}, {}}, false, 1);
         QVERIFY(second.ok());
         QVERIFY(second.order.text.path.isEmpty());
@@ -316,9 +316,9 @@ private Q_SLOTS:
         session.submit(second.order, this, {{}, {}, [&](const SubmissionJob::Result &result) { ended = result; }});
         QTRY_VERIFY_WITH_TIMEOUT(ended.has_value(), 15000);
         QCOMPARE(ended->outcome, SubmissionJob::Outcome::Done);
-        QCOMPARE(m_backend->server().requestsFor(SubmitAction).size(), 1);
-        QCOMPARE(m_backend->server().requestsFor(UploadAction).size(), 2);
-        QVERIFY(m_backend->server().requestsFor(UploadAction).last().queryValue("uuid") == id);
+        QCOMPARE(m_backend->server().requestsFor(SessionSubmitAction).size(), 1);
+        QCOMPARE(m_backend->server().requestsFor(SessionUploadAction).size(), 2);
+        QVERIFY(m_backend->server().requestsFor(SessionUploadAction).last().queryValue("uuid") == id);
         QCOMPARE(filesLeft(m_visit), QStringList());
         QCOMPARE(journal().read().stage, Stage::None);
     }
@@ -330,7 +330,7 @@ private Q_SLOTS:
     {
         SandboxServer::ScriptedAnswer dropped;
         dropped.dropConnection = true;
-        m_backend->server().script(SubmitAction, dropped);
+        m_backend->server().script(SessionSubmitAction, dropped);
         TaskPerformSession session;
         session.setTaskDetailDic(demoTask());
         session.open();
@@ -351,7 +351,7 @@ private Q_SLOTS:
         QCOMPARE(session.refusal(), TaskPerformSession::LockedText);
         QVERIFY(!session.addPhoto("20250306150000.jpg", DoorType));
         QVERIFY(!session.setSignature("signature20250306150000.jpg"));
-        m_backend->server().script(SubmitAction, SandboxServer::statusAnswer(1, QStringLiteral("提交成功")));
+        m_backend->server().script(SessionSubmitAction, SandboxServer::statusAnswer(1, QStringLiteral("提交成功")));
 
         session.setClock([] { return QDateTime(QDate(2025, 3, 7), QTime(9, 0)); });
         SubmissionJob::Order again = session.submissionOrder({{}, {}}, false, 1).order;
@@ -361,11 +361,11 @@ private Q_SLOTS:
         QCOMPARE(again.recordId, first.order.recordId);
         send(again);
         QCOMPARE(ended->outcome, SubmissionJob::Outcome::InDoubt);
-        QCOMPARE(m_backend->server().requestsFor(SubmitAction).size(), 1);
+        QCOMPARE(m_backend->server().requestsFor(SessionSubmitAction).size(), 1);
         again.resendInDoubt = true;
         send(again);
         QCOMPARE(ended->outcome, SubmissionJob::Outcome::Done);
-        const auto posted = m_backend->server().requestsFor(SubmitAction);
+        const auto posted = m_backend->server().requestsFor(SessionSubmitAction);
         QCOMPARE(posted.size(), 2);
         QCOMPARE(posted.at(1).body, posted.at(0).body);
         QCOMPARE(filesLeft(m_visit), QStringList());

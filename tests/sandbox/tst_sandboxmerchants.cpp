@@ -5,6 +5,7 @@
 // the merchants the search finds, and the change of a branch's material.
 #include "SandboxTest.h"
 #include "MerchantActions.h"
+#include "SandboxUsers.h"
 #include "TemporaryTaskActions.h"
 #include "TestBackend.h"
 #include "CoreTestMain.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-const UserRecord ZhangWei(QVariantMap {{"userId", "10231"}, {"orgId", "1100"}});
-const UserRecord LiNa(QVariantMap {{"userId", "20517"}, {"orgId", "3100"}});
+using SandboxUsers::ZhangWei;
+using SandboxUsers::LiNa;
 
 QStringList valuesOf(const QJsonObject &answer, const char *key)
 {

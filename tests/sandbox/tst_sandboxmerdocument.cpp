@@ -4,6 +4,7 @@
 #include "ApplicationPhotos.h"
 #include "SandboxTest.h"
 #include "CoreTestMain.h"
+#include "SandboxUsers.h"
 #include "UserRecord.h"
 
 #include <QJsonArray>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const UserRecord ZhangWei(QVariantMap {{"userId", "10231"}, {"orgId", "1100"}});
+using SandboxUsers::ZhangWei;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // exact keys of both answers (the status as text, the progress's text as "statusinfo"), another
 // organisation's application, and the expired sign-in.
 #include "SandboxTest.h"
+#include "SandboxUsers.h"
 #include "ScheduleActions.h"
 #include "TestBackend.h"
 #include "CoreTestMain.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-const UserRecord ZhangWei(QVariantMap {{"userId", "10231"}, {"orgId", "1100"}});
-const UserRecord LiNa(QVariantMap {{"userId", "20517"}, {"orgId", "3100"}});
+using SandboxUsers::ZhangWei;
+using SandboxUsers::LiNa;
 
 QString today()
 {

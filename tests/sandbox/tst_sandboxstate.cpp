@@ -1,6 +1,7 @@
 // What the demo back end keeps across restarts (hand-overs, returns, passwords, sessions, what it
 // kept of the app's reports) in its state file, a state file it cannot use kept aside with the
 // demo data served instead, and the work order a temporary work order becomes.
+#include "SandboxUsers.h"
 #include "TaskActions.h"
 #include "TemporaryTaskActions.h"
 #include "TemporaryTaskInfo.h"
@@ -23,7 +24,7 @@ using TaskInfo::TaskStateCode;
 
 namespace {
 
-const TaskActions::Own ZhangWei {"10231", "1100", "BJ0231", "张伟"};
+using SandboxUsers::ZhangWeiOwn;
 const TaskActions::Own ZhaoLei {"10388", "1100", "BJ0388", "赵磊"};
 const QVariantMap ZhaoLeiColleague {{"userId", "10388"}, {"userName", "赵磊"}, {"branchUserId", "BJ0388"}};
 const UserRecord ZhangWeiRecord(QVariantMap {{"userId", "10231"},
@@ -130,8 +131,8 @@ private Q_SLOTS:
     {
         QCOMPARE(startSandbox(), DemoState::Loaded::Fresh);
         QCOMPARE(signIn("zhangwei", "123456"), 1);
-        QCOMPARE(ask(TaskActions::forward(ZhangWei, ZhaoLeiColleague, "30001", "商户改约")).value("status").toInt(), 1);
-        QCOMPARE(ask(TaskActions::returnTask(ZhangWei, "30002", "")).value("status").toInt(), 1);
+        QCOMPARE(ask(TaskActions::forward(ZhangWeiOwn, ZhaoLeiColleague, "30001", "商户改约")).value("status").toInt(), 1);
+        QCOMPARE(ask(TaskActions::returnTask(ZhangWeiOwn, "30002", "")).value("status").toInt(), 1);
         QCOMPARE(ask("personnel/changePassword?userId=10231&userName=zhangwei&originalpassword=123456&password=654321")
                      .value("status")
                      .toInt(),
@@ -155,13 +156,13 @@ private Q_SLOTS:
         file.close();
 
         QCOMPARE(startSandbox(), DemoState::Loaded::Restored);
-        QCOMPARE(ask(TaskActions::detail("10231", "30032", ZhangWei))
+        QCOMPARE(ask(TaskActions::detail("10231", "30032", ZhangWeiOwn))
                      .value("jsonData").toArray().first().toObject().value("startDate").toString(),
                  QDate::currentDate().toString(Qt::ISODate) + " 09:20:00");
         // Still signed in: the list answers without a new sign-in.
-        const QStringList todo = myList(ZhangWei, TaskStateCode::Todo);
+        const QStringList todo = myList(ZhangWeiOwn, TaskStateCode::Todo);
         QVERIFY(!todo.contains("30001"));
-        QVERIFY(!myList(ZhangWei, TaskStateCode::All).contains("30002"));
+        QVERIFY(!myList(ZhangWeiOwn, TaskStateCode::All).contains("30002"));
         QCOMPARE(todo.size(), 4);
         (*m_backend)->setSignedIn("10388", true);
         QVERIFY(myList(ZhaoLei, TaskStateCode::Todo).contains("30001"));
@@ -209,9 +210,9 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(statePath()));
 
         // The demo data: nobody signed in, six orders to do.
-        QCOMPARE(ask(TaskActions::myTaskList(ZhangWei, TaskStateCode::Todo)).value("status").toInt(), -1);
+        QCOMPARE(ask(TaskActions::myTaskList(ZhangWeiOwn, TaskStateCode::Todo)).value("status").toInt(), -1);
         QCOMPARE(signIn("zhangwei", "123456"), 1);
-        QCOMPARE(myList(ZhangWei, TaskStateCode::Todo).size(), 6);
+        QCOMPARE(myList(ZhangWeiOwn, TaskStateCode::Todo).size(), 6);
         const QJsonObject written = QJsonDocument::fromJson(readAll(statePath())).object();
         QCOMPARE(written.value("sessions").toArray(), QJsonArray({"10231"}));
         QCOMPARE(written.value("workOrders").toArray().size(), 35);
@@ -223,7 +224,7 @@ private Q_SLOTS:
     {
         QCOMPARE(startSandbox(), DemoState::Loaded::Fresh);
         (*m_backend)->setSignedIn("10231", true);
-        const QStringList before = myList(ZhangWei, TaskStateCode::Todo);
+        const QStringList before = myList(ZhangWeiOwn, TaskStateCode::Todo);
         const int badge = ask("personnel/getMessageNum?userId=10231")
                               .value("jsonData").toArray().first().toObject().value("myTask").toInt();
 
@@ -246,7 +247,7 @@ private Q_SLOTS:
             = TemporaryTaskInfo::make(ZhangWeiRecord, form, true, SiteFix {"39.97812", "116.33456"});
         QCOMPARE(post(TemporaryTaskActions::temporaryTask(ZhangWeiRecord), body).value("status").toInt(), 1);
 
-        QStringList added = myList(ZhangWei, TaskStateCode::Todo);
+        QStringList added = myList(ZhangWeiOwn, TaskStateCode::Todo);
         for (const QString &id : before)
             added.removeOne(id);
         QCOMPARE(added.size(), 1);
@@ -257,7 +258,7 @@ private Q_SLOTS:
                  badge + 1);
 
         const QJsonObject task
-            = ask(TaskActions::detail("10231", id, ZhangWei)).value("jsonData").toArray().first().toObject();
+            = ask(TaskActions::detail("10231", id, ZhangWeiOwn)).value("jsonData").toArray().first().toObject();
         QCOMPARE(task.value("taskId").toString(), id);
         QVERIFY(task.value("taskNo").toString().startsWith("LS"));
         QCOMPARE(task.value("taskState").toString(), QStringLiteral("1"));
@@ -278,16 +279,16 @@ private Q_SLOTS:
                  QStringLiteral("百富 S90"));
         // Urgent: due the next day.
         QCOMPARE(task.value("needEndDate").toString().left(10), QDate::currentDate().addDays(1).toString(Qt::ISODate));
-        QCOMPARE(ask(TaskActions::returnTask(ZhangWei, id, "")).value("status").toInt(), 1);
-        QVERIFY(!myList(ZhangWei, TaskStateCode::All).contains(id));
+        QCOMPARE(ask(TaskActions::returnTask(ZhangWeiOwn, id, "")).value("status").toInt(), 1);
+        QVERIFY(!myList(ZhangWeiOwn, TaskStateCode::All).contains(id));
 
         // A second one gets its own number, and both outlive a restart (the returned one as returned).
         QCOMPARE(post(TemporaryTaskActions::temporaryTask(ZhangWeiRecord), body).value("status").toInt(), 1);
-        const QStringList afterSecond = myList(ZhangWei, TaskStateCode::Todo);
+        const QStringList afterSecond = myList(ZhangWeiOwn, TaskStateCode::Todo);
         QCOMPARE(afterSecond.size(), before.size() + 1);
         QVERIFY(!afterSecond.contains(id));
         QCOMPARE(startSandbox(), DemoState::Loaded::Restored);
-        QCOMPARE(myList(ZhangWei, TaskStateCode::Todo), afterSecond);
+        QCOMPARE(myList(ZhangWeiOwn, TaskStateCode::Todo), afterSecond);
     }
 };
 

@@ -3,6 +3,7 @@
 // a step the app has no page for), the photograph templates and forms their steps need, the fault
 // lists, and the expired sign-in.
 #include "SandboxTest.h"
+#include "SandboxUsers.h"
 #include "TaskPerformActions.h"
 #include "TestBackend.h"
 #include "CoreTestMain.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const TaskActions::Own ZhangWei {"10231", "1100", "BJ0231", "张伟"};
+using SandboxUsers::ZhangWeiOwn;
 
 QVariantMap taskOfType(const QString &typeId)
 {
@@ -53,19 +54,19 @@ private Q_SLOTS:
             types << task.toObject().value("taskTypeId").toString();
         QVERIFY(types.size() >= 6);
         for (const QString &type : std::as_const(types)) {
-            const QJsonObject templet = ask(TaskPerformActions::templet(ZhangWei, taskOfType(type)));
+            const QJsonObject templet = ask(TaskPerformActions::templet(ZhangWeiOwn, taskOfType(type)));
             QCOMPARE(templet.value("status").toInt(), 1);
             QVERIFY(!templet.value("statusinfo").toString().isEmpty());
             const QList<int> codes = codesOf(templet);
             QVERIFY2(!codes.isEmpty(), qPrintable(type));
             for (const QJsonValue &entry : templet.value("taskList").toArray())
                 QVERIFY(!entry.toObject().value("actionName").toString().isEmpty());
-            const QJsonObject documents = ask(TaskPerformActions::document(ZhangWei, taskOfType(type)));
+            const QJsonObject documents = ask(TaskPerformActions::document(ZhangWeiOwn, taskOfType(type)));
             QCOMPARE(documents.value("status").toInt(), codes.contains(2) ? 1 : 0);
             for (const QJsonValue &document : documents.value("documentList").toArray())
                 QCOMPARE(document.toObject().keys(),
                          QStringList({"branchDocumentTypeId", "documentTypeId", "documentTypeName"}));
-            const QJsonObject form = ask(TaskPerformActions::defineElements(ZhangWei, taskOfType(type)));
+            const QJsonObject form = ask(TaskPerformActions::defineElements(ZhangWeiOwn, taskOfType(type)));
             QCOMPARE(form.value("status").toInt(), codes.contains(16) ? 1 : 0);
         }
     }
@@ -84,12 +85,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, type);
         QFETCH(QList<int>, codes);
-        QCOMPARE(codesOf(ask(TaskPerformActions::templet(ZhangWei, taskOfType(type)))), codes);
+        QCOMPARE(codesOf(ask(TaskPerformActions::templet(ZhangWeiOwn, taskOfType(type)))), codes);
     }
 
     void unknownType()
     {
-        const QJsonObject templet = ask(TaskPerformActions::templet(ZhangWei, taskOfType("99")));
+        const QJsonObject templet = ask(TaskPerformActions::templet(ZhangWeiOwn, taskOfType("99")));
         QCOMPARE(templet.value("status").toInt(), 0);
         QCOMPARE(templet.value("taskList").toArray().size(), 0);
     }
@@ -100,7 +101,7 @@ private Q_SLOTS:
         for (const QString &type : {QStringLiteral("3"), QStringLiteral("4")}) {
             QSet<QString> kinds;
             for (const QJsonValue &entry :
-                 ask(TaskPerformActions::defineElements(ZhangWei, taskOfType(type))).value("jsonData").toArray()) {
+                 ask(TaskPerformActions::defineElements(ZhangWeiOwn, taskOfType(type))).value("jsonData").toArray()) {
                 kinds << entry.toObject().value("type").toString();
                 QVERIFY(entry.toObject().value("element").toObject().contains("lable"));
             }
@@ -110,7 +111,7 @@ private Q_SLOTS:
 
     void faultLists()
     {
-        const QJsonObject lists = ask(TaskPerformActions::faultInfo(ZhangWei));
+        const QJsonObject lists = ask(TaskPerformActions::faultInfo(ZhangWeiOwn));
         QCOMPARE(lists.value("status").toInt(), 1);
         for (const char *key : {"faultReasons", "faultTypes"}) {
             QVERIFY(lists.value(key).toArray().size() >= 2);

@@ -2,6 +2,7 @@
 // every status for the demo users today, each filter, the retransmission moving a failed request
 // to sent (and refusing any other), and a saved request showing in the list.
 #include "SandboxTest.h"
+#include "SandboxUsers.h"
 #include "TMSActions.h"
 #include "TestBackend.h"
 #include "CoreTestMain.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-const UserRecord ZhangWei(QVariantMap {{"userId", "10231"}, {"orgId", "1100"}});
-const UserRecord LiNa(QVariantMap {{"userId", "20517"}, {"orgId", "3100"}});
+using SandboxUsers::ZhangWei;
+using SandboxUsers::LiNa;
 
 QString day(int offset = 0)
 {

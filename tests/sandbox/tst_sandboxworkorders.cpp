@@ -3,6 +3,7 @@
 // history, the colleague lookup's shape, the deletion of returned work orders, the search's
 // groups and its search by each field, each demo user's returned work orders, and the expired
 // sign-in.
+#include "SandboxUsers.h"
 #include "TaskActions.h"
 #include "TestBackend.h"
 #include "CoreTestMain.h"
@@ -22,10 +23,10 @@ using TaskInfo::TaskStateCode;
 
 namespace {
 
-const TaskActions::Own ZhangWei {"10231", "1100", "BJ0231", "张伟"};
+using SandboxUsers::ZhangWeiOwn;
 const TaskActions::Own ZhaoLei {"10388", "1100", "BJ0388", "赵磊"};
-const TaskActions::Own LiNa {"20517", "3100", "SH0517", "李娜"};
-const TaskActions::Own WangFang {"11408", "1100", "BJ1408", "王芳"};
+const TaskActions::Own LiNaOwn {"20517", "3100", "SH0517", "李娜"};
+const TaskActions::Own WangFangOwn {"11408", "1100", "BJ1408", "王芳"};
 const QVariantMap ZhaoLeiColleague {{"userId", "10388"}, {"userName", "赵磊"}, {"branchUserId", "BJ0388"}};
 
 QStringList idsOf(const QJsonObject &answer)
@@ -68,7 +69,7 @@ class TestSandboxWorkOrders : public QObject
         return idsOf(ask(TaskActions::myTaskList(own, state)));
     }
 
-    QStringList found(const TaskActions::Search &search, const TaskActions::Own &own = ZhangWei)
+    QStringList found(const TaskActions::Search &search, const TaskActions::Own &own = ZhangWeiOwn)
     {
         return idsOf(ask(TaskActions::searchList(own, search)));
     }
@@ -107,7 +108,7 @@ private Q_SLOTS:
         QFETCH(QString, userId);
         QFETCH(int, state);
         QFETCH(int, count);
-        const TaskActions::Own &own = userId == "10231" ? ZhangWei : LiNa;
+        const TaskActions::Own &own = userId == "10231" ? ZhangWeiOwn : LiNaOwn;
         const QJsonObject answer = ask(TaskActions::myTaskList(own, TaskStateCode(state)));
         QCOMPARE(keysOf(answer), QStringList({"status", "statusInfo", "taskList"}));
         QCOMPARE(answer.value("status").toInt(), 1);
@@ -124,25 +125,25 @@ private Q_SLOTS:
     // The detail answers its text under "statusinfo" and the whole record.
     void detail()
     {
-        const QJsonObject answer = ask(TaskActions::detail("10231", "30002", ZhangWei));
+        const QJsonObject answer = ask(TaskActions::detail("10231", "30002", ZhangWeiOwn));
         QCOMPARE(keysOf(answer), QStringList({"jsonData", "status", "statusinfo"}));
         const QJsonObject record = answer.value("jsonData").toArray().first().toObject();
         QCOMPARE(record.value("taskId").toString(), QStringLiteral("30002"));
         QCOMPARE(record.value("changeReason").toArray().size(), 2);
         QVERIFY(!record.value("terminalList").toArray().first().toObject().value("deviceInfoList").toArray().isEmpty());
-        QCOMPARE(ask(TaskActions::detail("10231", "99999", ZhangWei)).value("status").toInt(), 0);
+        QCOMPARE(ask(TaskActions::detail("10231", "99999", ZhangWeiOwn)).value("status").toInt(), 0);
     }
 
     // A forward moves the order to the colleague with its history; the colleague can receive
     // another's order; a return takes it out of every list. Only the holder's to-do orders move.
     void handOvers()
     {
-        QJsonObject sent = ask(TaskActions::forward(ZhangWei, ZhaoLeiColleague, "30001", "改约 a&b=c"));
+        QJsonObject sent = ask(TaskActions::forward(ZhangWeiOwn, ZhaoLeiColleague, "30001", "改约 a&b=c"));
         QCOMPARE(keysOf(sent), QStringList({"status", "statusInfo"}));
         QCOMPARE(sent.value("status").toInt(), 1);
-        QVERIFY(!myList(ZhangWei, TaskStateCode::Todo).contains("30001"));
+        QVERIFY(!myList(ZhangWeiOwn, TaskStateCode::Todo).contains("30001"));
         QVERIFY(myList(ZhaoLei, TaskStateCode::Todo).contains("30001"));
-        const QJsonArray history = ask(TaskActions::detail("10388", "30001", ZhangWei))
+        const QJsonArray history = ask(TaskActions::detail("10388", "30001", ZhangWeiOwn))
                                        .value("jsonData")
                                        .toArray()
                                        .first()
@@ -154,26 +155,26 @@ private Q_SLOTS:
         QCOMPARE(history.last().toObject().value("userRecvName").toString(), QStringLiteral("赵磊"));
 
         // Not the holder any more, and no reason: refused.
-        QCOMPARE(ask(TaskActions::forward(ZhangWei, ZhaoLeiColleague, "30001", "x")).value("status").toInt(), 0);
+        QCOMPARE(ask(TaskActions::forward(ZhangWeiOwn, ZhaoLeiColleague, "30001", "x")).value("status").toInt(), 0);
         QCOMPARE(ask(TaskActions::forward(ZhaoLei, {{"userId", "10231"}}, "30001", "")).value("status").toInt(), 0);
 
         // Received back from its holder; asking with the wrong holder is refused.
-        QCOMPARE(ask(TaskActions::receive(ZhangWei, {{"id", "30001"}, {"userId", "10415"}})).value("status").toInt(),
+        QCOMPARE(ask(TaskActions::receive(ZhangWeiOwn, {{"id", "30001"}, {"userId", "10415"}})).value("status").toInt(),
                  0);
-        QCOMPARE(ask(TaskActions::receive(ZhangWei, {{"id", "30001"}, {"userId", "10388"}})).value("status").toInt(),
+        QCOMPARE(ask(TaskActions::receive(ZhangWeiOwn, {{"id", "30001"}, {"userId", "10388"}})).value("status").toInt(),
                  1);
-        QVERIFY(myList(ZhangWei, TaskStateCode::Todo).contains("30001"));
+        QVERIFY(myList(ZhangWeiOwn, TaskStateCode::Todo).contains("30001"));
 
-        QCOMPARE(ask(TaskActions::returnTask(ZhangWei, "30002", "")).value("status").toInt(), 1);
-        QVERIFY(!myList(ZhangWei, TaskStateCode::All).contains("30002"));
-        QCOMPARE(ask(TaskActions::returnTask(ZhangWei, "30007", "")).value("status").toInt(), 0); // in progress
+        QCOMPARE(ask(TaskActions::returnTask(ZhangWeiOwn, "30002", "")).value("status").toInt(), 1);
+        QVERIFY(!myList(ZhangWeiOwn, TaskStateCode::All).contains("30002"));
+        QCOMPARE(ask(TaskActions::returnTask(ZhangWeiOwn, "30007", "")).value("status").toInt(), 0); // in progress
         QCOMPARE((*m_backend)->kept("taskReturn").size(), 1);
     }
 
     // The lookup answers a list and a text, no status; never the user asking.
     void colleagues()
     {
-        const QJsonObject all = ask(TaskActions::colleagues(ZhangWei, ""));
+        const QJsonObject all = ask(TaskActions::colleagues(ZhangWeiOwn, ""));
         QCOMPARE(keysOf(all), QStringList({"jsonData", "statusInfo"}));
         QStringList names;
         for (const QJsonValue &c : all.value("jsonData").toArray()) {
@@ -184,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(names.contains("王芳"));
         QVERIFY(!names.contains("张伟"));
         QVERIFY(!names.contains("李娜")); // another organisation
-        const QJsonArray found = ask(TaskActions::colleagues(ZhangWei, "赵")).value("jsonData").toArray();
+        const QJsonArray found = ask(TaskActions::colleagues(ZhangWeiOwn, "赵")).value("jsonData").toArray();
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().toObject().value("userId").toString(), QStringLiteral("10388"));
     }
@@ -194,13 +195,13 @@ private Q_SLOTS:
     {
         QStringList returned;
         for (const QJsonValue &row :
-             ask(TaskActions::myTaskList(ZhangWei, TaskStateCode::All)).value("taskList").toArray())
+             ask(TaskActions::myTaskList(ZhangWeiOwn, TaskStateCode::All)).value("taskList").toArray())
             if (row.toObject().value("taskState").toString().toInt() >= 7)
                 returned << row.toObject().value("id").toString();
         QCOMPARE(returned.size(), 2);
-        QCOMPARE(ask(TaskActions::deleteTasks(ZhangWei, {returned.first(), "30001"})).value("status").toInt(), 0);
-        QCOMPARE(ask(TaskActions::deleteTasks(ZhangWei, returned)).value("status").toInt(), 1);
-        QCOMPARE(myList(ZhangWei, TaskStateCode::All).size(), 10);
+        QCOMPARE(ask(TaskActions::deleteTasks(ZhangWeiOwn, {returned.first(), "30001"})).value("status").toInt(), 0);
+        QCOMPARE(ask(TaskActions::deleteTasks(ZhangWeiOwn, returned)).value("status").toInt(), 1);
+        QCOMPARE(myList(ZhangWeiOwn, TaskStateCode::All).size(), 10);
     }
 
     // Signed out: every action answers -1, the detail with its own text key.
@@ -208,14 +209,14 @@ private Q_SLOTS:
     {
         (*m_backend)->setSignedIn("10231", false);
         for (const QString &path :
-             {TaskActions::myTaskList(ZhangWei, TaskStateCode::Todo),
-              TaskActions::forward(ZhangWei, ZhaoLeiColleague, "30001", "x"), TaskActions::colleagues(ZhangWei, ""),
-              TaskActions::deleteTasks(ZhangWei, {"30011"})}) {
+             {TaskActions::myTaskList(ZhangWeiOwn, TaskStateCode::Todo),
+              TaskActions::forward(ZhangWeiOwn, ZhaoLeiColleague, "30001", "x"), TaskActions::colleagues(ZhangWeiOwn, ""),
+              TaskActions::deleteTasks(ZhangWeiOwn, {"30011"})}) {
             const QJsonObject answer = ask(path);
             QCOMPARE(answer.value("status").toInt(), -1);
             QVERIFY(answer.contains("statusInfo"));
         }
-        const QJsonObject detail = ask(TaskActions::detail("10231", "30001", ZhangWei));
+        const QJsonObject detail = ask(TaskActions::detail("10231", "30001", ZhangWeiOwn));
         QCOMPARE(detail.value("status").toInt(), -1);
         QVERIFY(detail.contains("statusinfo"));
     }
@@ -223,7 +224,7 @@ private Q_SLOTS:
     // "status" and "groupList" only, the groups of the asking user's organisation.
     void groups()
     {
-        const QJsonObject answer = ask(TaskActions::groups(ZhangWei));
+        const QJsonObject answer = ask(TaskActions::groups(ZhangWeiOwn));
         QCOMPARE(keysOf(answer), QStringList({"groupList", "status"}));
         QStringList names;
         for (const QJsonValue &group : answer.value("groupList").toArray()) {
@@ -231,7 +232,7 @@ private Q_SLOTS:
             names << group.toObject().value("groupName").toString();
         }
         QCOMPARE(names, QStringList({"海淀装机二组", "朝阳巡检一组", "西城维护组"}));
-        QCOMPARE(ask(TaskActions::groups(LiNa)).value("groupList").toArray().size(), 1);
+        QCOMPARE(ask(TaskActions::groups(LiNaOwn)).value("groupList").toArray().size(), 1);
     }
 
     // Every field of the search's query narrows what it finds.
@@ -293,7 +294,7 @@ private Q_SLOTS:
     {
         const TaskActions::Search others {"", "", "2025/03/01", "2025/03/31", TaskStateCode::Todo, PersonScope::Others};
         QVERIFY(found(others).contains("30013"));
-        QCOMPARE(ask(TaskActions::receive(ZhangWei, {{"id", "30013"}, {"userId", "11408"}})).value("status").toInt(),
+        QCOMPARE(ask(TaskActions::receive(ZhangWeiOwn, {{"id", "30013"}, {"userId", "11408"}})).value("status").toInt(),
                  1);
         QVERIFY(!found(others).contains("30013"));
         TaskActions::Search own = others;
@@ -316,7 +317,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, user);
         QFETCH(QStringList, ids);
-        const TaskActions::Own &own = user == "10231" ? ZhangWei : user == "11408" ? WangFang : LiNa;
+        const TaskActions::Own &own = user == "10231" ? ZhangWeiOwn : user == "11408" ? WangFangOwn : LiNaOwn;
         const QJsonObject answer = ask(TaskActions::returnedList(own));
         QCOMPARE(keysOf(answer), QStringList({"status", "statusInfo", "taskList"}));
         QStringList listed;
@@ -338,11 +339,11 @@ private Q_SLOTS:
     void expiredSearch()
     {
         (*m_backend)->setSignedIn("10231", false);
-        const QJsonObject groups = ask(TaskActions::groups(ZhangWei));
+        const QJsonObject groups = ask(TaskActions::groups(ZhangWeiOwn));
         QCOMPARE(keysOf(groups), QStringList({"groupList", "status"}));
         QCOMPARE(groups.value("status").toInt(), -1);
-        QCOMPARE(ask(TaskActions::returnedList(ZhangWei)).value("status").toInt(), -1);
-        QCOMPARE(ask(TaskActions::searchList(ZhangWei, {})).value("status").toInt(), -1);
+        QCOMPARE(ask(TaskActions::returnedList(ZhangWeiOwn)).value("status").toInt(), -1);
+        QCOMPARE(ask(TaskActions::searchList(ZhangWeiOwn, {})).value("status").toInt(), -1);
     }
 };
 
