@@ -2,6 +2,7 @@
 // counts, password change, log-out, and the registration of uploaded photographs.
 
 #include "Demo.h"
+#include "DemoValues.h"
 #include "SandboxServer.h"
 
 #include <QHash>
@@ -14,6 +15,7 @@
 
 namespace {
 
+using DemoValues::queryObject;
 using Answer = SandboxServer::ScriptedAnswer;
 using Request = SandboxServer::RecordedRequest;
 
@@ -71,19 +73,6 @@ Answer envelope(int status, const QString &statusInfo, const QJsonValue &jsonDat
 Answer expired()
 {
     return envelope(-1, QStringLiteral("登录已失效，请重新登录"));
-}
-
-// Every value of the query, decoded, for keeping what the app reported.
-QJsonObject queryObject(const Request &request)
-{
-    QJsonObject object;
-    const QStringList items = request.query.split(QLatin1Char('&'), Qt::SkipEmptyParts);
-    for (const QString &item : items) {
-        const QString key = item.section(QLatin1Char('='), 0, 0);
-        if (!object.contains(key))
-            object.insert(key, request.queryValue(key));
-    }
-    return object;
 }
 
 // The text of the user's QR code: a business card a merchant can scan to reach the staff member.

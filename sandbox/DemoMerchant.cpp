@@ -24,7 +24,7 @@ namespace {
 using DemoValues::text;
 using Request = SandboxServer::RecordedRequest;
 
-constexpr int PageSize = 100;
+constexpr int MerchantPageSize = 100;
 const QString NoRightsText = QStringLiteral("没有发展人或维护人权限");
 
 
@@ -48,7 +48,7 @@ bool hasTerminal(const QJsonObject &merchant, const QString &number)
 SandboxServer::ScriptedAnswer list(const QJsonArray &rows)
 {
     QJsonArray page;
-    for (qsizetype i = 0; i < rows.size() && i < PageSize; ++i)
+    for (qsizetype i = 0; i < rows.size() && i < MerchantPageSize; ++i)
         page.append(rows.at(i));
     return SandboxServer::json(QJsonObject {{QStringLiteral("status"), 1},
                                             {QStringLiteral("statusInfo"), QStringLiteral("查询成功")},

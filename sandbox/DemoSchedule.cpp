@@ -31,12 +31,9 @@ QJsonObject withDemoDate(QJsonObject application)
 }
 
 // "yyyy/MM/dd" as the search sends them; an empty or unreadable date limits nothing.
-bool withinDates(const QJsonObject &application, const QString &from, const QString &to)
+bool collectedWithin(const QJsonObject &application, const QString &from, const QString &to)
 {
-    const QDate day = QDate::fromString(text(application, "CollectTime"), Qt::ISODate);
-    const QDate start = QDate::fromString(from, QStringLiteral("yyyy/MM/dd"));
-    const QDate end = QDate::fromString(to, QStringLiteral("yyyy/MM/dd"));
-    return (!start.isValid() || (day.isValid() && day >= start)) && (!end.isValid() || (day.isValid() && day <= end));
+    return DemoValues::withinDates(QDate::fromString(text(application, "CollectTime"), Qt::ISODate), from, to);
 }
 
 } // namespace
@@ -63,7 +60,7 @@ void registerScheduleDemo(SandboxServer &server)
         QJsonArray found;
         for (const QJsonObject &application : std::as_const(*applications)) {
             if (text(application, "orgId") != orgId || !text(application, "merchantName").contains(name)
-                || !withinDates(application, from, to))
+                || !collectedWithin(application, from, to))
                 continue;
             QJsonObject row;
             for (const char *key : {"merchantProtocolId", "merchantName", "CollectTime", "merchantAdress"})

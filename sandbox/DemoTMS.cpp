@@ -20,7 +20,7 @@ namespace {
 using DemoValues::text;
 using Request = SandboxServer::RecordedRequest;
 
-constexpr int PageSize = 1000;
+constexpr int RequestPageSize = 1000;
 constexpr int Sent = 1;
 constexpr int Failed = 2;
 const QString DateFormat = QStringLiteral("yyyy/MM/dd");
@@ -107,7 +107,7 @@ void registerTMSDemo(SandboxServer &server)
             if (!status.isEmpty() && status != QLatin1String("0")
                 && QString::number(tms.value(QStringLiteral("status")).toInt()) != status)
                 continue;
-            if (rows.size() < PageSize)
+            if (rows.size() < RequestPageSize)
                 rows.append(requestListRow(tms));
         }
         return SandboxServer::json(QJsonObject {{QStringLiteral("status"), 1},

@@ -20,6 +20,7 @@ namespace {
 
 using DemoValues::text;
 using DemoValues::answer;
+using DemoValues::queryObject;
 using Answer = SandboxServer::ScriptedAnswer;
 using Request = SandboxServer::RecordedRequest;
 
@@ -43,18 +44,6 @@ struct TemporaryTaskDemo
 
 
 
-
-// Every value of the query, decoded.
-QJsonObject queryObject(const Request &request)
-{
-    QJsonObject object;
-    for (const QString &item : request.query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
-        const QString name = item.section(QLatin1Char('='), 0, 0);
-        if (!object.contains(name))
-            object.insert(name, request.queryValue(name));
-    }
-    return object;
-}
 
 
 // The terminal the order names ("<terminalId>;<terminalNo>") as the work order lists its

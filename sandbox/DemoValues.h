@@ -2,6 +2,7 @@
 
 #include "SandboxServer.h"
 
+#include <QDate>
 #include <QJsonObject>
 #include <QString>
 
@@ -18,6 +19,27 @@ inline QString text(const QJsonObject &object, const char *key)
 inline SandboxServer::ScriptedAnswer answer(const QJsonObject &object)
 {
     return SandboxServer::json(object);
+}
+
+// Every value of the query, decoded (the first where a key comes twice).
+inline QJsonObject queryObject(const SandboxServer::RecordedRequest &request)
+{
+    QJsonObject object;
+    for (const QString &item : request.query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        const QString key = item.section(QLatin1Char('='), 0, 0);
+        if (!object.contains(key))
+            object.insert(key, request.queryValue(key));
+    }
+    return object;
+}
+
+// Whether a day lies within the dates of a search, "yyyy/MM/dd" as the app sends them: an empty or
+// unreadable date limits nothing, and a day that cannot be read is outside any limit.
+inline bool withinDates(const QDate &day, const QString &from, const QString &to)
+{
+    const QDate start = QDate::fromString(from, QStringLiteral("yyyy/MM/dd"));
+    const QDate end = QDate::fromString(to, QStringLiteral("yyyy/MM/dd"));
+    return (!start.isValid() || (day.isValid() && day >= start)) && (!end.isValid() || (day.isValid() && day <= end));
 }
 
 } // namespace DemoValues

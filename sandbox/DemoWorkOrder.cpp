@@ -132,16 +132,10 @@ QJsonObject detailRecord(const QJsonObject &task)
 }
 
 // "yyyy/MM/dd" as the search sends it; an empty or unreadable date limits nothing.
-bool withinDates(const QJsonObject &task, const QString &from, const QString &to)
+bool startsWithin(const QJsonObject &task, const QString &from, const QString &to)
 {
-    const QDate day = QDate::fromString(text(task, "startDate").left(10), QStringLiteral("yyyy-MM-dd"));
-    const QDate start = QDate::fromString(from, QStringLiteral("yyyy/MM/dd"));
-    const QDate end = QDate::fromString(to, QStringLiteral("yyyy/MM/dd"));
-    if (start.isValid() && (!day.isValid() || day < start))
-        return false;
-    if (end.isValid() && (!day.isValid() || day > end))
-        return false;
-    return true;
+    return DemoValues::withinDates(QDate::fromString(text(task, "startDate").left(10), QStringLiteral("yyyy-MM-dd")),
+                                   from, to);
 }
 
 QStringList idsOf(const QString &value)
@@ -275,7 +269,7 @@ void registerWorkOrderDemo(SandboxServer &server)
                 continue;
             if (!taskNo.isEmpty() && !text(task, "taskNo").contains(taskNo, Qt::CaseInsensitive))
                 continue;
-            if (!withinDates(task, from, to))
+            if (!startsWithin(task, from, to))
                 continue;
             rows.append(taskListRow(task));
         }

@@ -210,7 +210,7 @@ public:
     }
 };
 
-std::shared_ptr<ImagePickerSource> &installedSource()
+std::shared_ptr<ImagePickerSource> &installedPickerSource()
 {
     static std::shared_ptr<ImagePickerSource> source;
     return source;
@@ -227,14 +227,14 @@ ImagePicker::~ImagePicker() = default;
 
 std::shared_ptr<ImagePickerSource> ImagePicker::source()
 {
-    if (!installedSource())
-        installedSource() = std::make_shared<DeviceImageSource>();
-    return installedSource();
+    if (!installedPickerSource())
+        installedPickerSource() = std::make_shared<DeviceImageSource>();
+    return installedPickerSource();
 }
 
 void ImagePicker::setSource(std::shared_ptr<ImagePickerSource> source)
 {
-    installedSource() = std::move(source);
+    installedPickerSource() = std::move(source);
 }
 
 bool ImagePicker::isSourceTypeAvailable(SourceType type)

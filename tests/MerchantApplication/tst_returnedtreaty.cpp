@@ -16,7 +16,7 @@
 
 namespace {
 
-const QVariant Absent;
+const QVariant NoValue;
 
 // (Raw string literals here trip up moc.)
 QVariantMap merchantInfo(const char *json)
@@ -37,7 +37,7 @@ class TestReturnedTreaty : public QObject
 
 private Q_SLOTS:
     // Each row: the record's key and value as the back end sent it, the MerInfo field and the
-    // value it must hold (Absent: no value at all).
+    // value it must hold (NoValue: no value at all).
     void keyMap_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -56,10 +56,10 @@ private Q_SLOTS:
         QTest::newRow("expiry as milliseconds") << QByteArray("{\"licenseDeadline\": 2240000000000}")
                                                 << "cRegisterExpiration" << QVariant(2240000000000.0);
         QTest::newRow("null becomes empty text") << QByteArray("{\"legalCardNo\": null}") << "cCorCerNum" << QVariant("");
-        QTest::newRow("missing stays absent") << QByteArray("{\"merchantName\": \"x\"}") << "cCorCerNum" << Absent;
+        QTest::newRow("missing stays absent") << QByteArray("{\"merchantName\": \"x\"}") << "cCorCerNum" << NoValue;
         QTest::newRow("a MerInfo name is no server key") << QByteArray("{\"merName\": \"x\", \"fBankCount\": \"9\"}")
-                                                         << "merName" << Absent;
-        QTest::newRow("serial number never set") << QByteArray("{\"terminalSN\": \"SN1\"}") << "terminalSN" << Absent;
+                                                         << "merName" << NoValue;
+        QTest::newRow("serial number never set") << QByteArray("{\"terminalSN\": \"SN1\"}") << "terminalSN" << NoValue;
     }
     void keyMap()
     {

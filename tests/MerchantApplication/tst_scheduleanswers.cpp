@@ -24,7 +24,7 @@ AnswerEnvelope answerOf(const QJsonObject &object)
     return AnswerEnvelope::decode(QString::fromUtf8(QJsonDocument(object).toJson()));
 }
 
-QJsonObject progressRecord(const QJsonValue &installed, const QJsonValue &total)
+QJsonObject progressOf(const QJsonValue &installed, const QJsonValue &total)
 {
     return {{"merchantStatus", "装机中"},
             {"merchantName", "北京华联便利店"},
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QFETCH(QJsonValue, total);
         QFETCH(double, expected);
         const Progress progress = Progress::fromAnswer(
-            answerOf({{"status", "1"}, {"jsonData", QJsonArray {progressRecord(installed, total)}}}));
+            answerOf({{"status", "1"}, {"jsonData", QJsonArray {progressOf(installed, total)}}}));
         QVERIFY(progress.found);
         if (expected < 0)
             QVERIFY(!progress.fraction());
@@ -127,10 +127,10 @@ private Q_SLOTS:
     // Only the first of several elements; its texts, numbers as text, and both node lists.
     void progressRecordRead()
     {
-        QJsonObject second = progressRecord("9", "9");
+        QJsonObject second = progressOf("9", "9");
         second.insert("merchantName", "另一个商户");
         const Progress progress = Progress::fromAnswer(
-            answerOf({{"status", 1}, {"jsonData", QJsonArray {progressRecord(3, 4), second}}}));
+            answerOf({{"status", 1}, {"jsonData", QJsonArray {progressOf(3, 4), second}}}));
         QVERIFY(progress.found);
         QCOMPARE(progress.merchantName, "北京华联便利店");
         QCOMPARE(progress.merchantStatus, "装机中");

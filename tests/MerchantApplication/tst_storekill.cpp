@@ -19,8 +19,8 @@ using StoreTest::difference;
 
 namespace {
 
-constexpr int MaxTrials = 120;
-constexpr int AtOnce = 6;
+constexpr int StoreMaxTrials = 120;
+constexpr int StoreAtOnce = 6;
 
 using ChildTrial::Child;
 
@@ -122,13 +122,13 @@ private Q_SLOTS:
     void killedAtRandom()
     {
         // One run left to finish tells how long the whole way takes.
-        QList<Child> children(MaxTrials + 1);
-        for (int i = 0; i <= MaxTrials; ++i)
+        QList<Child> children(StoreMaxTrials + 1);
+        for (int i = 0; i <= StoreMaxTrials; ++i)
             children[i].index = i;
-        runAll(children, MaxTrials, MaxTrials + 1);
-        QVERIFY(children[MaxTrials].said(QStringLiteral("finished")));
-        const qint64 span = qMax<qint64>(50, children[MaxTrials].since.elapsed());
-        for (int i = 0; i < MaxTrials; ++i)
+        runAll(children, StoreMaxTrials, StoreMaxTrials + 1);
+        QVERIFY(children[StoreMaxTrials].said(QStringLiteral("finished")));
+        const qint64 span = qMax<qint64>(50, children[StoreMaxTrials].since.elapsed());
+        for (int i = 0; i < StoreMaxTrials; ++i)
             // A little past the end too: a kill after the last change must find everything sound.
             children[i].killAfterMs = QRandomGenerator::global()->bounded(span + span / 10);
         // As many rounds as the time allows (the first group always), so that a busy machine
@@ -136,13 +136,13 @@ private Q_SLOTS:
         QElapsedTimer rounds;
         rounds.start();
         int ran = 0;
-        while (ran < MaxTrials && (ran == 0 || rounds.elapsed() < ChildTrial::RoundsBudgetMs)) {
-            runAll(children, ran, qMin(MaxTrials, ran + AtOnce));
-            ran = qMin(MaxTrials, ran + AtOnce);
+        while (ran < StoreMaxTrials && (ran == 0 || rounds.elapsed() < ChildTrial::RoundsBudgetMs)) {
+            runAll(children, ran, qMin(StoreMaxTrials, ran + StoreAtOnce));
+            ran = qMin(StoreMaxTrials, ran + StoreAtOnce);
         }
-        qInfo("%d of %d rounds ran in %lld ms", ran, MaxTrials, qlonglong(rounds.elapsed()));
+        qInfo("%d of %d rounds ran in %lld ms", ran, StoreMaxTrials, qlonglong(rounds.elapsed()));
         // What follows counts the rounds that ran, and after them the run left to finish.
-        children[ran] = children.at(MaxTrials);
+        children[ran] = children.at(StoreMaxTrials);
         children.resize(ran + 1);
         const int Trials = ran;
 

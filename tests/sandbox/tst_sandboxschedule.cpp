@@ -20,7 +20,7 @@ namespace {
 using SandboxUsers::ZhangWei;
 using SandboxUsers::LiNa;
 
-QString today()
+QString scheduleToday()
 {
     return QDate::currentDate().toString("yyyy/MM/dd");
 }
@@ -55,16 +55,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QStringList>("ids");
-        QTest::newRow("today, as the box opens") << false << "" << today() << today() << QStringList {"XY2025030001"};
+        QTest::newRow("scheduleToday, as the box opens") << false << "" << scheduleToday() << scheduleToday() << QStringList {"XY2025030001"};
         QTest::newRow("since February 2025")
-            << false << "" << "2025/02/01" << today()
+            << false << "" << "2025/02/01" << scheduleToday()
             << QStringList {"XY2025030001", "XY2025030002", "XY2025020017", "XY2025030009"};
-        QTest::newRow("by part of the name") << false << "华联" << "2025/02/01" << today()
+        QTest::newRow("by part of the name") << false << "华联" << "2025/02/01" << scheduleToday()
                                              << QStringList {"XY2025030001"};
-        QTest::newRow("a name with '&' is one name") << false << "华联&merchantName=" << "2025/02/01" << today()
+        QTest::newRow("a name with '&' is one name") << false << "华联&merchantName=" << "2025/02/01" << scheduleToday()
                                                       << QStringList {};
-        QTest::newRow("end before start") << false << "" << today() << "2025/02/01" << QStringList {};
-        QTest::newRow("another organisation's user") << true << "" << today() << today()
+        QTest::newRow("end before start") << false << "" << scheduleToday() << "2025/02/01" << QStringList {};
+        QTest::newRow("another organisation's user") << true << "" << scheduleToday() << scheduleToday()
                                                       << QStringList {"XY2025030101"};
     }
 
@@ -81,7 +81,7 @@ private Q_SLOTS:
     // The keys the back end's actions answer with, no more.
     void answerShapes()
     {
-        const QJsonObject search = m_backend->getJson(ScheduleActions::search(ZhangWei, {"", today(), today()}));
+        const QJsonObject search = m_backend->getJson(ScheduleActions::search(ZhangWei, {"", scheduleToday(), scheduleToday()}));
         QCOMPARE(keysOf(search), QStringList({"merList", "status", "statusInfo"}));
         QCOMPARE(search.value("status"), QJsonValue("1"));
         QCOMPARE(keysOf(search.value("merList").toArray().first().toObject()),
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QVERIFY(!other.value("statusinfo").toString().isEmpty());
 
         (*m_backend)->setSignedIn("10231", false);
-        QCOMPARE(m_backend->getJson(ScheduleActions::search(ZhangWei, {"", today(), today()})).value("status"),
+        QCOMPARE(m_backend->getJson(ScheduleActions::search(ZhangWei, {"", scheduleToday(), scheduleToday()})).value("status"),
                  QJsonValue("-1"));
         QCOMPARE(m_backend->getJson(ScheduleActions::scheduleStatus(ZhangWei, "XY2025030001")).value("status"),
                  QJsonValue("-1"));

@@ -25,21 +25,15 @@ using TaskInfo::TaskStateCode;
 namespace {
 
 using SandboxUsers::ZhangWeiOwn;
-const TaskActions::Own ZhaoLei {"10388", "1100", "BJ0388", "赵磊"};
-const QVariantMap ZhaoLeiColleague {{"userId", "10388"}, {"userName", "赵磊"}, {"branchUserId", "BJ0388"}};
+using SandboxUsers::ZhaoLei;
+using SandboxUsers::ZhaoLeiColleague;
 const UserRecord ZhangWeiRecord(QVariantMap {{"userId", "10231"},
                                              {"orgId", "1100"},
                                              {"empName", "张伟"},
                                              {"branchUserId", "BJ0231"},
                                              {"serverUrl", QVariant()}});
 
-QStringList idsOf(const QJsonObject &answer)
-{
-    QStringList ids;
-    for (const QJsonValue &row : answer.value("taskList").toArray())
-        ids << row.toObject().value("id").toString();
-    return ids;
-}
+using SandboxUsers::idsOf;
 
 QByteArray readAll(const QString &path)
 {

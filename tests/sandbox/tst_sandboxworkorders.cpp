@@ -24,18 +24,12 @@ using TaskInfo::TaskStateCode;
 namespace {
 
 using SandboxUsers::ZhangWeiOwn;
-const TaskActions::Own ZhaoLei {"10388", "1100", "BJ0388", "赵磊"};
+using SandboxUsers::ZhaoLei;
 const TaskActions::Own LiNaOwn {"20517", "3100", "SH0517", "李娜"};
 const TaskActions::Own WangFangOwn {"11408", "1100", "BJ1408", "王芳"};
-const QVariantMap ZhaoLeiColleague {{"userId", "10388"}, {"userName", "赵磊"}, {"branchUserId", "BJ0388"}};
+using SandboxUsers::ZhaoLeiColleague;
 
-QStringList idsOf(const QJsonObject &answer)
-{
-    QStringList ids;
-    for (const QJsonValue &row : answer.value("taskList").toArray())
-        ids << row.toObject().value("id").toString();
-    return ids;
-}
+using SandboxUsers::idsOf;
 
 QStringList keysOf(const QJsonObject &object)
 {

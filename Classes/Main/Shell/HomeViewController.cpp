@@ -40,7 +40,7 @@ namespace {
 // The tile area: two cards of up to two rows of three tiles; the table says where each tile goes.
 constexpr int CardMargin = 24;
 constexpr int CardTitleHeight = 44;
-constexpr int RowGap = 8;
+constexpr int HomeRowGap = 8;
 constexpr int BannerHeight = 188;
 
 struct Section
@@ -52,7 +52,7 @@ const Section Sections[] = {{"商户服务", 16}, {"工单与终端", 336}};
 
 int tileTop(const HomeViewController::Tile &tile)
 {
-    return Sections[tile.section].top + CardTitleHeight + tile.row * (HomeViewController::TileHeight + RowGap);
+    return Sections[tile.section].top + CardTitleHeight + tile.row * (HomeViewController::TileHeight + HomeRowGap);
 }
 
 // A white card behind a group of tiles, with the group's name.
@@ -313,7 +313,7 @@ void HomeViewController::layoutTiles()
     const int cardWidth = m_scrollView->widget()->width() - 2 * CardMargin;
     for (qsizetype i = 0; i < m_cards.size(); ++i)
         m_cards.at(i)->setGeometry(CardMargin, Sections[i].top, cardWidth,
-                                   CardTitleHeight + 2 * TileHeight + RowGap + 12);
+                                   CardTitleHeight + 2 * TileHeight + HomeRowGap + 12);
 }
 
 void HomeViewController::layoutMainView()
