@@ -108,7 +108,9 @@ private Q_SLOTS:
             }
             const QStringList batch = BatchTrial::statuses().keys();
             server.clearScripts();
-            if (QRandomGenerator::global()->bounded(100) < FailurePercent)
+            // Failures spread evenly over the batches (which stage fails stays random): a random
+            // share of them could, now and then, leave too few for the trial to prove anything.
+            if ((n + 1) * FailurePercent / 100 > n * FailurePercent / 100)
                 ++failures[failOneStage(batch)];
             const auto run = BatchTrial::upload(batch, user);
             QVERIFY2(run->result, qPrintable(QStringLiteral("batch %1 did not end").arg(n)));
