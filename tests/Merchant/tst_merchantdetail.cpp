@@ -306,9 +306,14 @@ private Q_SLOTS:
                                                                          terminals->viewport()->height() - 20));
             QCOMPARE(UiTest::tappable(terminals->viewport(), terminals->viewport()->mapFrom(top, from)), QString());
             QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, from);
-            // Past the drag distance at once, then up by a finger's steps.
-            for (int moved = 40; moved <= 320; moved += 20)
+            // Past the drag distance at once, then up by a finger's steps. The finger rests at the
+            // top until the list has caught up with it: where the list ends must not hang on a
+            // flick's glide, which a busy machine's pace of moves makes short or long.
+            for (int moved = 40; moved <= 320; moved += 20) {
+                QTest::qWait(16); // paces the finger like a screen's frames
                 QTest::mouseMove(top->windowHandle(), from - QPoint(0, moved));
+            }
+            QTRY_COMPARE(terminals->verticalScrollBar()->value(), terminals->verticalScrollBar()->maximum());
             QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, from - QPoint(0, 320));
             QTRY_COMPARE_WITH_TIMEOUT(QScroller::scroller(terminals->viewport())->state(), QScroller::Inactive, 10000);
             QCOMPARE(terminals->verticalScrollBar()->value(), terminals->verticalScrollBar()->maximum());
