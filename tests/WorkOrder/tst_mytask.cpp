@@ -218,7 +218,8 @@ private Q_SLOTS:
         (*m_backend)->script(ListAction, body.isEmpty() ? SandboxServer::errorPage(500) : SandboxServer::json(body));
         appearAgain(m_navi);
         QTRY_COMPARE(answersLogged(), 3);
-        QCOMPARE(UiTest::visibleHudText(m_screen), text);
+        // An answer with a list says so once its rows are made on a worker, after it was logged.
+        QTRY_COMPARE(UiTest::visibleHudText(m_screen), text);
         QCOMPARE(ids(m_screen->tableListArr()), shown);
         QCOMPARE(signInShown(), expired);
     }
