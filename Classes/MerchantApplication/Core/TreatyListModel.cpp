@@ -15,16 +15,16 @@ namespace {
 // What a list reads of each element: the fields it shows, never what is uploaded (the bulk of
 // the file). The rest is still read and checked, so a damaged file is found as the store finds it.
 // "photosToDelete" marks the element where the store keeps deletions an interrupted change left.
-const QString PendingKey = QStringLiteral("photosToDelete");
+const QString ListPendingKey = QStringLiteral("photosToDelete");
 
-const PropertyList::Keep &listedFields()
+const PropertyList::Keep &rowFields()
 {
     static const PropertyList::Keep keep = [] {
         PropertyList::Keep fields;
         for (const RecordField<TreatyInfo> &field : TreatyInfo::fields())
             if (field.member != &TreatyInfo::submitDict)
                 fields.keys.push_back({QByteArray(field.name.data(), field.name.size()), {}});
-        fields.keys.push_back({PendingKey.toUtf8(), {}});
+        fields.keys.push_back({ListPendingKey.toUtf8(), {}});
         fields.others = false;
         return fields;
     }();
@@ -59,7 +59,7 @@ bool takeItems(const PropertyList::ReadResult &parsed, TreatyListModel::ListRead
             return false;
         }
         const QVariantMap element = item.toMap();
-        if (element.contains(PendingKey) && !element.contains(QStringLiteral("recordId"))) {
+        if (element.contains(ListPendingKey) && !element.contains(QStringLiteral("recordId"))) {
             *read = storeMustRead(QStringLiteral("photographs still to delete"));
             return false;
         }
@@ -107,7 +107,7 @@ std::optional<TreatyListModel::ListRead> readInPieces(QFile &file, qint64 pieceB
         }
         if (!items.isEmpty()) {
             const QByteArray array = QByteArrayLiteral("<array>\n") + items + QByteArrayLiteral("</array>");
-            const PropertyList::ReadResult parsed = PropertyList::fromXml(array, &listedFields());
+            const PropertyList::ReadResult parsed = PropertyList::fromXml(array, &rowFields());
             if (!parsed.ok())
                 return std::nullopt;
             if (!takeItems(parsed, &read))
@@ -155,7 +155,7 @@ TreatyListModel::ListRead TreatyListModel::readList(const QString &path, qint64 
     if (data.startsWith("bplist00"))
         return storeMustRead(QStringLiteral("a binary property list"));
     ListRead read;
-    takeItems(PropertyList::fromXml(data, &listedFields()), &read);
+    takeItems(PropertyList::fromXml(data, &rowFields()), &read);
     return read;
 }
 

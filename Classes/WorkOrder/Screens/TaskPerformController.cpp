@@ -36,7 +36,7 @@ constexpr double BackTaskDelay = 1.5;
 constexpr double DefineBuiltDelay = 0.3;
 constexpr double CallBackMissingDelay = 0.8;
 constexpr double SubmittedDelay = 0.4;
-constexpr double RefusedDelay = 1.5;
+constexpr double PerformRefusedDelay = 1.5;
 
 using Load = TaskPerformSession::Load;
 using LoadEnding = TaskPerformSession::LoadEnding;
@@ -450,7 +450,7 @@ void TaskPerformController::submitTaskInfo(int uploadType, bool atScene, bool re
     TaskPerformSession::Prepared prepared = m_session.submissionOrder(m_pages->values(), atScene, uploadType);
     if (!prepared.ok()) {
         guard.finish();
-        showOverlayText(m_waitHud, prepared.problem, RefusedDelay);
+        showOverlayText(m_waitHud, prepared.problem, PerformRefusedDelay);
         return;
     }
     prepared.order.resendInDoubt = resendInDoubt;
