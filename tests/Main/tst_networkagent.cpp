@@ -2,6 +2,8 @@
 // exact URLs that go out, redirects, cut answers, time-outs, the GET limit, what reaches the log,
 // and how screens read the answer envelope.
 #include "AnswerEnvelope.h"
+#include "HttpWire.h"
+#include "KeepAliveServer.h"
 #include "LogWatch.h"
 #include "NetworkAgent.h"
 #include "QueryString.h"
@@ -9,6 +11,7 @@
 #include "TestMain.h"
 #include "UiHelpers.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QJsonDocument>
@@ -95,18 +98,10 @@ private:
             if (it == m_buffers.end())
                 return;
             QByteArray &buffer = it.value();
-            const qsizetype end = buffer.indexOf("\r\n\r\n");
-            if (end < 0)
+            const std::optional<QByteArray> head = HttpWire::takeRequest(buffer);
+            if (!head)
                 return;
-            const QByteArray head = buffer.left(end);
-            qsizetype length = 0;
-            for (const QByteArray &line : head.split('\n'))
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            if (buffer.size() < end + 4 + length)
-                return;
-            buffer.remove(0, end + 4 + length);
-            m_methods << head.left(head.indexOf(' '));
+            m_methods << head->left(head->indexOf(' '));
             m_answer(socket, int(m_methods.size()) - 1);
         }
     }
@@ -350,6 +345,37 @@ private Q_SLOTS:
         QVERIFY(!post->success);
         // Any copy the stack sent went out before it gave up and reported the failure.
         QCOMPARE(server.methods().mid(1), QList<QByteArray> {"POST"});
+    }
+
+    // A back end that keeps idle connections for a short time and then closes them: requests that
+    // leave around the end of that time never meet a connection being closed, and each arrives
+    // once. The pauses between them sweep across the edge a millisecond at a time, so that some
+    // leave just as the server closes the connection an earlier one came on.
+    void keptAliveConnectionsNeverFailARequest_data() { bothRoads(); }
+
+    void keptAliveConnectionsNeverFailARequest()
+    {
+        QFETCH(qint64, method);
+        KeepAliveServer server(100);
+        QVERIFY(server.listen());
+        constexpr int Requests = 48;
+        QStringList failed;
+        for (int i = 0; i < Requests; ++i) {
+            auto outcome = send(server.baseUrl(), QStringLiteral("taskManage/x?n=%1").arg(i), method,
+                                method == BaseRequestMethodPost ? QVariant(QVariantMap {{"n", i}}) : QVariant(QVariantMap()));
+            QVERIFY(runUntil([&] { return outcome->done; }, 10000));
+            if (!outcome->success)
+                failed << QString::number(i);
+            const int pause = server.keepAliveMs() - 8 + i % 16;
+            QElapsedTimer waited;
+            waited.start();
+            runUntil([&] { return waited.elapsed() >= pause; }, pause + 1000);
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 failed: %3").arg(failed.size()).arg(Requests).arg(failed.join(' '))));
+        const QByteArray end = method == BaseRequestMethodGet ? "&" : "";
+        QCOMPARE(server.targets().size(), Requests);
+        for (int i = 0; i < Requests; ++i)
+            QCOMPARE(server.targets().count("/padServer/taskManage/x?n=" + QByteArray::number(i) + end), 1);
     }
 
     // An answer cut short (the connection closes before the announced length has arrived) is a

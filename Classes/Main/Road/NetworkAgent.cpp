@@ -108,8 +108,8 @@ bool bodyIsWhole(QNetworkReply *reply, const QByteArray &body)
 // Every request of the road: the back end never redirects, so a redirect is a stranger's answer
 // (a portal, a moved host). Followed, it would turn a POST into a GET without its body, or hand
 // the answer of another action to the caller; it fails instead, as a status other than 2xx.
-// And no request rides on a kept-alive connection, which the server may close just as the
-// request goes out: each has a fresh one of its own, closed after the answer.
+// "Connection: close" asks the server to close after its answer; what keeps a request off a
+// connection the server is closing is the manager of its own (sendAlone).
 void setRoadHeaders(QNetworkRequest &http, int timeoutMs)
 {
     http.setTransferTimeout(timeoutMs);
@@ -117,6 +117,20 @@ void setRoadHeaders(QNetworkRequest &http, int timeoutMs)
     http.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
     // The body is read once, unbuffered, so the stack cannot send the request a second time.
     http.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+}
+
+// Sends one request through a network access manager of its own, which goes with the reply.
+// Qt keeps a connection open after its answer, whatever the request's "Connection: close" says,
+// and writes the next request to the same host into it; a server that closes idle connections
+// may be closing that one just then, and the request fails unsent (the stack cannot send an
+// unrewindable body again, ContentReSendError). A manager's connections are its own, so a fresh
+// one has none to reuse: each request opens a connection the server has only just accepted.
+QNetworkReply *sendAlone(QObject *parent, const std::function<QNetworkReply *(QNetworkAccessManager &)> &send)
+{
+    auto *manager = new QNetworkAccessManager(parent);
+    QNetworkReply *reply = send(*manager);
+    QObject::connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater, Qt::QueuedConnection);
+    return reply;
 }
 
 bool isSuccessStatus(const QVariant &status)
@@ -179,11 +193,7 @@ NetworkAgent *NetworkAgent::sharedNetworkAgent()
     return agent;
 }
 
-NetworkAgent::NetworkAgent()
-{
-    m_http = new QNetworkAccessManager(this);
-    m_posts = new QNetworkAccessManager(this);
-}
+NetworkAgent::NetworkAgent() = default;
 
 void NetworkAgent::setTimeoutsForTesting(int getMs, int postMs)
 {
@@ -236,7 +246,7 @@ void NetworkAgent::addPostRequest(BaseRequest *request)
     setRoadHeaders(http, m_postTimeoutMs);
     http.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     auto *upload = new OneShotBody(body, this);
-    QNetworkReply *reply = m_posts->post(http, upload);
+    QNetworkReply *reply = sendAlone(this, [&](QNetworkAccessManager &manager) { return manager.post(http, upload); });
     upload->setParent(reply);
     connect(reply, &QNetworkReply::finished, this, [this, request, reply] { finishPost(request, reply); });
 }
@@ -360,7 +370,8 @@ void NetworkAgent::sendGet(BaseRequest *request)
     http.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json, text/html"));
     http.setHeader(QNetworkRequest::ContentLengthHeader, 0);
     auto *noBody = new OneShotBody(QByteArray(), this);
-    QNetworkReply *reply = m_http->sendCustomRequest(http, QByteArrayLiteral("GET"), noBody);
+    QNetworkReply *reply = sendAlone(
+        this, [&](QNetworkAccessManager &manager) { return manager.sendCustomRequest(http, QByteArrayLiteral("GET"), noBody); });
     noBody->setParent(reply);
     connect(reply, &QNetworkReply::finished, this, [this, request, reply] { finishGet(request, reply); });
 }

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 // The one sender of back-end requests. GET answers count only when they are 2xx JSON (with the
@@ -19,7 +18,9 @@ class QNetworkReply;
 // At most four GETs are out at a time; the rest wait, the user's ahead of background refreshes,
 // and background refreshes never take the last slot, so a slow back end cannot keep a request
 // of the user waiting behind them. Every request is sent once: never again by the network stack,
-// even when the connection closes before the answer or in the middle of it.
+// even when the connection closes before the answer or in the middle of it. And every request
+// goes on a connection opened for it alone, never on one kept alive from an earlier answer,
+// which the server may be closing just as the request is written.
 class NetworkAgent : public QObject
 {
     Q_OBJECT
@@ -69,9 +70,6 @@ private:
     void readAnswer(BaseRequest *request, const QByteArray &body, const QByteArray &contentType, bool parse,
                     std::function<void()> then);
 
-    QNetworkAccessManager *m_http;
-    // POSTs travel apart from GETs, each on a connection of its own (see addPostRequest).
-    QNetworkAccessManager *m_posts;
     QQueue<BaseRequest *> m_getQueue;
     QQueue<BaseRequest *> m_backgroundQueue;
     int m_getsInFlight = 0;
