@@ -425,8 +425,11 @@ private Q_SLOTS:
         QCOMPARE(m_server.requests().size(), 4);
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(outcomes.begin(), outcomes.end(), [](auto &o) { return o->done; }), 8000);
         QCOMPARE(m_server.requests().size(), 6);
-        // They leave in the order they were asked for.
-        QCOMPARE(m_server.requests().at(4).target, QStringLiteral("/padServer/slow?i=4&"));
+        // The two that waited are the last to arrive. (Each goes on a connection of its own, so
+        // which of the two the server reads first is not the agent's to say.)
+        QStringList waited {m_server.requests().at(4).target, m_server.requests().at(5).target};
+        waited.sort();
+        QCOMPARE(waited, QStringList({QStringLiteral("/padServer/slow?i=4&"), QStringLiteral("/padServer/slow?i=5&")}));
         QCOMPARE(agent->getsInFlight(), 0);
     }
 

@@ -178,6 +178,33 @@ QThreadPool &answerReaders()
 
 } // namespace
 
+bool NetworkAgent::neverSent(QNetworkReply::NetworkError error, bool requestWritten)
+{
+    switch (error) {
+    case QNetworkReply::NoError:
+        return false;
+    // Before a byte of the request could go: nothing to connect to, or a connection refused.
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::ProtocolUnknownError:
+        return true;
+    // The stack had sent it once and would have sent it again: it went.
+    case QNetworkReply::ContentReSendError:
+        return false;
+    default:
+        // The connection failed (closed, reset, timed out, the network gone): only what was
+        // written can have arrived. Any other error is an answer of the server, which had it.
+        return error < QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolFailure
+            ? !requestWritten
+            : false;
+    }
+}
+
 QString NetworkAgent::decodeAnswer(const QByteArray &body, const QByteArray &contentType)
 {
     return decodeBody(body, contentType);
@@ -248,7 +275,17 @@ void NetworkAgent::addPostRequest(BaseRequest *request)
     auto *upload = new OneShotBody(body, this);
     QNetworkReply *reply = sendAlone(this, [&](QNetworkAccessManager &manager) { return manager.post(http, upload); });
     upload->setParent(reply);
+    watchWriting(request, reply);
     connect(reply, &QNetworkReply::finished, this, [this, request, reply] { finishPost(request, reply); });
+}
+
+void NetworkAgent::watchWriting(BaseRequest *request, QNetworkReply *reply)
+{
+    // The stack tells once it has written the whole of a request with a body, before it reports
+    // any failure of the connection (both come from its thread, in that order). It never tells
+    // of a request without one: a GET counts as written from the start, so that a GET that
+    // failed on a live connection is never taken for one that never left.
+    connect(reply, &QNetworkReply::requestSent, this, [request] { request->m_requestWritten = true; });
 }
 
 void NetworkAgent::readAnswer(BaseRequest *request, const QByteArray &body, const QByteArray &contentType, bool parse,
@@ -285,6 +322,7 @@ void NetworkAgent::finishPost(BaseRequest *request, QNetworkReply *reply)
     // No answer, or not all of it: refused, unreachable, timed out or cut short.
     const bool arrived = status.isValid() && !connectionFailed(reply->error()) && bodyIsWhole(reply, body);
     const QString error = QStringLiteral("Httperror:%1%2").arg(reply->errorString()).arg(int(reply->error()));
+    request->m_neverSent = !status.isValid() && neverSent(reply->error(), request->m_requestWritten);
     readAnswer(request, body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
                arrived && isSuccessStatus(status), [request, arrived, error, status] {
                    if (!arrived) {
@@ -358,6 +396,7 @@ void NetworkAgent::sendGet(BaseRequest *request)
     if (!url.isValid() || url.scheme().isEmpty()) {
         qCWarning(lcNet).noquote() << "not a valid URL:" << url.errorString();
         // Answer on the next turn of the event loop, as a sent request would.
+        request->m_neverSent = true;
         QTimer::singleShot(0, this, [this, request] {
             getLeft(request);
             complete(request, false);
@@ -373,6 +412,7 @@ void NetworkAgent::sendGet(BaseRequest *request)
     QNetworkReply *reply = sendAlone(
         this, [&](QNetworkAccessManager &manager) { return manager.sendCustomRequest(http, QByteArrayLiteral("GET"), noBody); });
     noBody->setParent(reply);
+    request->m_requestWritten = true;
     connect(reply, &QNetworkReply::finished, this, [this, request, reply] { finishGet(request, reply); });
 }
 
@@ -391,6 +431,7 @@ void NetworkAgent::finishGet(BaseRequest *request, QNetworkReply *reply)
     const bool delivered = reply->error() == QNetworkReply::NoError && bodyIsWhole(reply, body)
         && isSuccessStatus(statusAttribute) && (mime == "application/json" || mime == "text/html");
     const bool connectionLost = !statusAttribute.isValid() || connectionFailed(reply->error());
+    request->m_neverSent = !statusAttribute.isValid() && neverSent(reply->error(), request->m_requestWritten);
     const QString error = QStringLiteral("Httperror:%1%2").arg(reply->errorString()).arg(int(reply->error()));
     // The next queued GET leaves before this callback runs, as it would from the client's queue.
     startNextGet();

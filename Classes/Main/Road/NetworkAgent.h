@@ -2,13 +2,13 @@
 
 #include "BaseRequest.h"
 
+#include <QNetworkReply>
 #include <QObject>
 #include <QQueue>
 
 #include <functional>
 #include <memory>
 
-class QNetworkReply;
 
 // The one sender of back-end requests. GET answers count only when they are 2xx JSON (with the
 // content type "application/json" or "text/html") and arrived whole; POST answers count when they
@@ -45,6 +45,13 @@ public:
     // declares none or one we cannot read).
     static QString decodeAnswer(const QByteArray &body, const QByteArray &contentType);
 
+    // Whether a request that failed with error cannot have reached the back end. Never: the
+    // connection never came about (refused, host not found, the TLS handshake refused, a scheme
+    // we cannot send), or the network stack never wrote the whole request (requestWritten false:
+    // no network, or the connection went before it could). Any answer of the server, and a
+    // connection lost or timed out once the request was written, may have reached it.
+    static bool neverSent(QNetworkReply::NetworkError error, bool requestWritten);
+
     // The URL a GET goes to: base, path, and the parameters (or a lone "?"/"&" when none).
     static QString getUrl(const BaseRequest &request);
 
@@ -64,6 +71,7 @@ private:
     void startNextGet();
     void sendGet(BaseRequest *request);
     void getLeft(const BaseRequest *request);
+    void watchWriting(BaseRequest *request, QNetworkReply *reply);
     void finishGet(BaseRequest *request, QNetworkReply *reply);
     void finishPost(BaseRequest *request, QNetworkReply *reply);
     static void complete(BaseRequest *request, bool success);
