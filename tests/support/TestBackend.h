@@ -84,3 +84,5 @@ private:
     QHash<QString, qsizetype> m_consumed;
     QString m_configPath;
 };
+
+Q_DECLARE_METATYPE(TestBackend::Unreachable)

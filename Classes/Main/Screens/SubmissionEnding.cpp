@@ -1,6 +1,7 @@
 #include "SubmissionEnding.h"
 
 #include "AlertView.h"
+#include "AnswerEnvelope.h"
 #include "ExitToLogin.h"
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
@@ -46,6 +47,10 @@ bool showSubmissionEnding(ViewController *screen, ProgressHud *hud, const Submis
         alert->show();
         return true;
     }
+    case Outcome::NotSent:
+        // Nothing left the tablet: no question to ask, the next tap sends it.
+        showOverlayText(hud, AnswerEnvelope::notSentText(), refusedDelay);
+        return true;
     case Outcome::Busy:
         showOverlayText(hud, QStringLiteral("照片正在上传，请稍候"), refusedDelay);
         return true;
