@@ -505,12 +505,9 @@ private Q_SLOTS:
     // files, and said in the log.
     void resumePending()
     {
+        // Registered for the rest of the program, as the app's own kinds are for the rest of its run.
         UploadKinds::add(kind());
         UploadKinds::add(kind(QStringLiteral("other")));
-        const auto forget = qScopeGuard([] {
-            UploadKinds::remove(kind().name);
-            UploadKinds::remove(QStringLiteral("other"));
-        });
         leaveJournal(Stage::Accepted);
         const SubmissionRecord accepted = journal()->read();
         // Files of their own: the jobs run side by side.

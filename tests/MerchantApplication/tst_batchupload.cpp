@@ -401,12 +401,7 @@ private Q_SLOTS:
     // Texts that never left (the back end's port closed, its host unknown) are a plain failure:
     // nothing is in doubt and no one is asked; the next batch posts them once. C, in doubt from
     // before and sent again on the user's word, stays in doubt.
-    void textNeverSentChangesNothing_data()
-    {
-        QTest::addColumn<TestBackend::Unreachable>("how");
-        QTest::newRow("port closed") << TestBackend::Unreachable::ClosedPort;
-        QTest::newRow("unknown host") << TestBackend::Unreachable::UnknownHost;
-    }
+    void textNeverSentChangesNothing_data() { TestBackend::unreachableRows(); }
 
     void textNeverSentChangesNothing()
     {

@@ -188,3 +188,10 @@ QString TestBackend::unreachableBaseUrl(Unreachable how)
         return {};
     return QStringLiteral("http://fieldpadnowhere:7005/padServer/");
 }
+
+void TestBackend::unreachableRows()
+{
+    QTest::addColumn<Unreachable>("how");
+    QTest::newRow("port closed") << Unreachable::ClosedPort;
+    QTest::newRow("unknown host") << Unreachable::UnknownHost;
+}

@@ -74,6 +74,8 @@ public:
     // that names no host), so that no name server is ever asked.
     enum class Unreachable { ClosedPort, UnknownHost };
     static QString unreachableBaseUrl(Unreachable how);
+    // The rows of a test that runs once per way of being unreachable: a column "how".
+    static void unreachableRows();
     // The app's back end ("baseUrl" of config.json) moves there, or back to this one.
     bool makeUnreachable(Unreachable how) { return setConfigValue(QStringLiteral("baseUrl"), unreachableBaseUrl(how)); }
     bool makeReachable() { return setConfigValue(QStringLiteral("baseUrl"), m_server.baseUrl()); }
