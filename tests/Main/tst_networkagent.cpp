@@ -8,6 +8,7 @@
 #include "NetworkAgent.h"
 #include "QueryString.h"
 #include "SandboxServer.h"
+#include "Session.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 
@@ -456,6 +457,40 @@ private Q_SLOTS:
         for (const auto &request : m_server.requests().mid(0, 4))
             firstFour << request.action;
         QVERIFY2(firstFour.contains(QStringLiteral("pad/isLogout")), qPrintable(firstFour.join(' ')));
+    }
+
+    // Refreshes that never answer hold no slot of the next session: once a session ends or
+    // begins, the earlier ones give up, and the new session's refresh (the attendance interval
+    // after a sign-in by pattern) goes out at once.
+    void refreshesOfAnEndedSessionGiveUp()
+    {
+        SandboxServer::ScriptedAnswer silent;
+        silent.neverAnswer = true;
+        m_server.script(QStringLiteral("personnel/getMessageNum"), silent);
+        m_server.script(QStringLiteral("taskManage/getPosition"), SandboxServer::json(QByteArray(R"({"status":1})")));
+        Session::instance()->begin();
+        QList<std::shared_ptr<AgentOutcome>> held;
+        for (int i = 0; i < NetworkAgent::MaxBackgroundGets + 2; ++i)
+            held << send(m_server.baseUrl(), QStringLiteral("personnel/getMessageNum?i=%1").arg(i), BaseRequestMethodGet,
+                         QVariantMap(), RequestPriority::Background);
+        QTRY_COMPARE(m_server.requestsFor(QStringLiteral("personnel/getMessageNum")).size(),
+                     qsizetype(NetworkAgent::MaxBackgroundGets));
+
+        Session::instance()->expire();
+        Session::instance()->begin();
+        auto interval = send(m_server.baseUrl(), QStringLiteral("taskManage/getPosition?userId=7"), BaseRequestMethodGet,
+                             QVariantMap(), RequestPriority::Background);
+        QTRY_VERIFY(interval->done);
+        QVERIFY(interval->success);
+        QTRY_VERIFY(std::all_of(held.begin(), held.end(), [](auto &o) { return o->done; }));
+        for (const auto &outcome : std::as_const(held)) {
+            QVERIFY(!outcome->success);
+            QCOMPARE(outcome->calls, 1);
+        }
+        // The two that were waiting never left.
+        QCOMPARE(m_server.requestsFor(QStringLiteral("personnel/getMessageNum")).size(),
+                 qsizetype(NetworkAgent::MaxBackgroundGets));
+        QCOMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), 0);
     }
 
     // With every slot taken, the user's waiting requests leave before the waiting refreshes,

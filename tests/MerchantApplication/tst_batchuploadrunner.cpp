@@ -11,11 +11,13 @@
 #include "MerchantApplicationScreenTest.h"
 #include "PhotoTestSupport.h"
 #include "PositionReplay.h"
+#include "Session.h"
 #include "ProgressHud.h"
 #include "TemporaryTaskDemo.h"
 #include "SubmissionEnding.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
+#include "Window.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -206,9 +208,18 @@ private Q_SLOTS:
         SandboxServer::ScriptedAnswer expired = SandboxServer::expired();
         expired.status = 500;
         m_backend->server().script(TextAction, expired);
+        QSignalSpy ended(Session::instance(), &Session::ended);
+        QSignalSpy finished(m_runner, &BatchUploadRunner::finished);
         submit({"A"}, "内网");
         QTRY_VERIFY(ScreenStack::signInShown());
+        QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(BatchTrial::statuses().value("A"), 0);
+        // The expired sign-in ran once: one end of the session, one sign-in shown.
+        QCOMPARE(ended.count(), 1);
+        int signIns = 0;
+        for (const ViewController *presented : Window::instance()->presentedViewControllers())
+            signIns += presented->sceneIdentifier() == QLatin1String("loginNavi");
+        QCOMPARE(signIns, 1);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "Paths.h"
 #include "PhotoFileName.h"
 #include "RemoteCall.h"
+#include "Session.h"
 #include "UserRecord.h"
 
 #include <QDir>
@@ -364,6 +365,9 @@ void SubmissionJob::photosEnded(const PhotoUploadJob::Result &photos)
         finish(Outcome::RegistrationFailed, Stage::Registration);
         return;
     case PO::SignInExpired:
+        // The registration's answer comes past the road's requests: the session hears of it here,
+        // as it heard of the text's from the road. The caller acts on neither again.
+        Session::instance()->signInExpired(m_context);
         finish(Outcome::SignInExpired, Stage::Registration);
         return;
     case PO::NotKept:

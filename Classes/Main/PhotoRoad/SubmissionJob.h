@@ -97,8 +97,8 @@ public:
         // may send again.
         NotSent,
         TextRefused, // the back end answered another status: the user may send again
-        // Status -1 (text or registration). The session has been told of a text's; the caller
-        // runs the expired sign-in action.
+        // Status -1 (text or registration). The session has been told, and its expired sign-in
+        // has run: the caller only stops.
         SignInExpired,
         UploadRefused, // the text stays accepted; the next start uploads again
         UploadFailed,

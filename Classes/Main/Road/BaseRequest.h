@@ -80,5 +80,6 @@ private:
     QJsonDocument m_responseJson;
     int m_httpStatus = 0;
     bool m_requestWritten = false;
+    quint64 m_session = 0; // Session::generation() when it was asked for
     bool m_neverSent = false;
 };

@@ -3,6 +3,7 @@
 #include "Log.h"
 #include "OffThread.h"
 #include "QueryString.h"
+#include "Session.h"
 
 #include <QIODevice>
 #include <QJsonDocument>
@@ -220,7 +221,37 @@ NetworkAgent *NetworkAgent::sharedNetworkAgent()
     return agent;
 }
 
-NetworkAgent::NetworkAgent() = default;
+NetworkAgent::NetworkAgent()
+{
+    connect(Session::instance(), &Session::began, this, &NetworkAgent::dropEndedRefreshes);
+    connect(Session::instance(), &Session::ended, this, &NetworkAgent::dropEndedRefreshes);
+}
+
+void NetworkAgent::dropEndedRefreshes()
+{
+    const quint64 now = Session::instance()->generation();
+    QList<BaseRequest *> waiting;
+    m_backgroundQueue.removeIf([&](BaseRequest *request) {
+        if (request->m_session >= now)
+            return false;
+        waiting << request;
+        return true;
+    });
+    QList<QPointer<QNetworkReply>> out;
+    for (auto it = m_backgroundReplies.cbegin(); it != m_backgroundReplies.cend(); ++it)
+        if (it.key()->m_session < now)
+            out << it.value();
+    if (!waiting.isEmpty() || !out.isEmpty())
+        qCInfo(lcNet).noquote() << "refreshes of an ended session given up:" << waiting.size() << "waiting,"
+                                << out.size() << "out";
+    // Told on the next turn, as a sent request would be.
+    for (BaseRequest *request : std::as_const(waiting))
+        QTimer::singleShot(0, this, [request] { complete(request, false); });
+    // The replies end at once; each frees its slot as it finishes.
+    for (const QPointer<QNetworkReply> &reply : std::as_const(out))
+        if (reply)
+            reply->abort();
+}
 
 void NetworkAgent::setTimeoutsForTesting(int getMs, int postMs)
 {
@@ -232,6 +263,7 @@ void NetworkAgent::send(BaseRequest::Description description, BaseRequest::Compl
                         BaseRequest::CompletionBlock failure)
 {
     auto *request = new BaseRequest(std::move(description), std::move(success), std::move(failure));
+    request->m_session = Session::instance()->generation();
     if (request->requestMethod() == BaseRequestMethodPost)
         addPostRequest(request);
     else
@@ -383,8 +415,10 @@ void NetworkAgent::startNextGet()
 void NetworkAgent::getLeft(const BaseRequest *request)
 {
     --m_getsInFlight;
-    if (request->priority() == RequestPriority::Background)
+    if (request->priority() == RequestPriority::Background) {
         --m_backgroundInFlight;
+        m_backgroundReplies.remove(const_cast<BaseRequest *>(request));
+    }
 }
 
 void NetworkAgent::sendGet(BaseRequest *request)
@@ -413,6 +447,8 @@ void NetworkAgent::sendGet(BaseRequest *request)
         this, [&](QNetworkAccessManager &manager) { return manager.sendCustomRequest(http, QByteArrayLiteral("GET"), noBody); });
     noBody->setParent(reply);
     request->m_requestWritten = true;
+    if (request->priority() == RequestPriority::Background)
+        m_backgroundReplies.insert(request, reply);
     connect(reply, &QNetworkReply::finished, this, [this, request, reply] { finishGet(request, reply); });
 }
 

@@ -3,7 +3,9 @@
 #include "BaseRequest.h"
 
 #include <QNetworkReply>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QQueue>
 
 #include <functional>
@@ -17,7 +19,9 @@
 //
 // At most four GETs are out at a time; the rest wait, the user's ahead of background refreshes,
 // and background refreshes never take the last slot, so a slow back end cannot keep a request
-// of the user waiting behind them. Every request is sent once: never again by the network stack,
+// of the user waiting behind them. A refresh outlives its session in nothing: when a session begins
+// or ends, refreshes asked for before give up (their failure callback runs), so that ones that
+// never answer cannot hold the next session's refreshes back. Every request is sent once: never again by the network stack,
 // even when the connection closes before the answer or in the middle of it. And every request
 // goes on a connection opened for it alone, never on one kept alive from an earlier answer,
 // which the server may be closing just as the request is written.
@@ -69,6 +73,8 @@ private:
     void addPostRequest(BaseRequest *request);
     void addGetRequest(BaseRequest *request);
     void startNextGet();
+    // Refreshes asked for before the current session began or ended give up.
+    void dropEndedRefreshes();
     void sendGet(BaseRequest *request);
     void getLeft(const BaseRequest *request);
     void watchWriting(BaseRequest *request, QNetworkReply *reply);
@@ -80,6 +86,7 @@ private:
 
     QQueue<BaseRequest *> m_getQueue;
     QQueue<BaseRequest *> m_backgroundQueue;
+    QHash<BaseRequest *, QPointer<QNetworkReply>> m_backgroundReplies; // the refreshes out
     int m_getsInFlight = 0;
     int m_backgroundInFlight = 0;
     int m_getTimeoutMs = DefaultGetTimeoutMs;

@@ -2,7 +2,6 @@
 
 #include "AlertView.h"
 #include "AnswerEnvelope.h"
-#include "ExitToLogin.h"
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
 #include "ViewController.h"
@@ -65,9 +64,9 @@ bool showSubmissionEnding(ViewController *screen, ProgressHud *hud, const Submis
         showOverlayText(hud, photosMissingText(result.missingFiles), refusedDelay);
         return true;
     case Outcome::SignInExpired:
+        // The session has run the expired sign-in already: once is enough.
         if (hud)
             hud->hide(true);
-        exitToLogin(screen);
         return true;
     default:
         return false;

@@ -7,6 +7,7 @@
 #include "PhotoFileName.h"
 #include "PhotoUploadProtocol.h"
 #include "QueryString.h"
+#include "Session.h"
 #include "SiteFix.h"
 #include "UserRecord.h"
 
@@ -452,6 +453,9 @@ void BatchUpload::photosEnded(const PhotoUploadJob::Result &photos)
                                                          : Outcome::RegistrationFailed);
         return;
     case PO::SignInExpired:
+        // The registration's answer comes past the road's requests: the session hears of it here,
+        // as it heard of a text's from the road. The caller acts on neither again.
+        Session::instance()->signInExpired(m_context);
         finish(Outcome::SignInExpired);
         return;
     case PO::NotKept:

@@ -83,7 +83,9 @@ public:
         TextFailed, // no readable answer: the texts stay in doubt (inDoubt names them)
         TextNotSent, // the texts never left (RemoteCall's neverSent): nothing changed
         NoneAccepted, // status 1, but none of the batch was named and none was accepted before
-        SignInExpired, // -1 in an answer or a failure's text: the caller ends the sign-in
+        // -1 in an answer or a failure's text: the session has been told (its expired sign-in
+        // has run); the caller only stops.
+        SignInExpired,
         UploadRefused, // the accepted ones got 3
         UploadFailed,
         RegistrationRefused, // the accepted ones got 4
