@@ -23,8 +23,6 @@
 
 namespace {
 
-using BenchStill::threadCpuMs;
-
 constexpr int Rows = 50000;
 
 QByteArray answer()
@@ -40,11 +38,7 @@ QByteArray answer()
         .toJson(QJsonDocument::Compact);
 }
 
-struct Measure
-{
-    double stillMs = 0;
-    double guiCpuMs = 0;
-};
+using BenchStill::Measure;
 
 // One search into the shown table, over the rows of the search before, until the new rows are
 // painted.
@@ -57,23 +51,20 @@ Measure search(RemoteListModel &model, RowTable &table, bool rowsHere)
         table.viewport()->repaint();
         painted = true;
     });
-    Measure measure;
-    const double cpuBefore = threadCpuMs();
-    BenchStill::Watch still;
-    if (rowsHere) {
-        // The rows made where the answer arrives, then shown.
-        RemoteCall::send(&model, request, [&](const RemoteCall::Result &result) {
-            model.setRows(RowsModel::rowsOf(result.answer, QStringLiteral("modelMapList")));
-            table.viewport()->repaint();
-            painted = true;
-        });
-    } else {
-        model.refresh(request);
-    }
-    while (!painted)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    measure.stillMs = still.longestMs();
-    measure.guiCpuMs = threadCpuMs() - cpuBefore;
+    const Measure measure = BenchStill::measure(
+        [&] {
+            if (rowsHere) {
+                // The rows made where the answer arrives, then shown.
+                RemoteCall::send(&model, request, [&](const RemoteCall::Result &result) {
+                    model.setRows(RowsModel::rowsOf(result.answer, QStringLiteral("modelMapList")));
+                    table.viewport()->repaint();
+                    painted = true;
+                });
+            } else {
+                model.refresh(request);
+            }
+        },
+        [&] { return painted; });
     QObject::disconnect(paint);
     if (model.rowCount() != Rows) {
         std::fprintf(stderr, "%d rows shown\n", model.rowCount());
