@@ -6,8 +6,8 @@
 // of the rounds, in this one run; the last line is the ratio of the GUI thread's busy time.
 //
 //   cmake --build build --target mytasks && build/bench/mytasks [rounds]
+#include "BenchList.h"
 #include "BenchSandbox.h"
-#include "BenchStill.h"
 #include "MyTaskListModel.h"
 #include "MyTaskRowPainter.h"
 #include "MyTaskViewController.h"
@@ -84,21 +84,10 @@ struct SortedHere
     }
 };
 
-// Runs the event loop from start() until the list's rows are painted.
+// From start() until the list's rows are painted.
 Measure measure(RemoteListModel &model, QListView &table, const std::function<void()> &start)
 {
-    bool painted = false;
-    const QMetaObject::Connection paint = QObject::connect(&model, &RemoteListModel::finished, [&] {
-        table.viewport()->repaint();
-        painted = true;
-    });
-    const Measure out = BenchStill::measure(start, [&] { return painted; });
-    QObject::disconnect(paint);
-    if (model.rowCount() != Rows) {
-        std::fprintf(stderr, "%d rows shown\n", model.rowCount());
-        std::exit(1);
-    }
-    return out;
+    return BenchList::untilPainted(model, table, Rows, [&](const std::function<void()> &) { start(); });
 }
 
 } // namespace
