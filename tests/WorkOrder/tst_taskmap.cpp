@@ -1,6 +1,7 @@
-// The map of my work orders through its real widgets: a pin per row at the row's place (missing
-// or broken coordinates at 0), the bubble the pins are drawn as, and a pin touched, confirmed and
-// replaced by the work order's detail against the in-process demo back end.
+// The map of my work orders through its real widgets: a pin per row at the row's place (a row
+// without one left off, the map opening on those placed), the bubble the pins are drawn as, and a
+// pin touched, confirmed and replaced by the work order's detail against the in-process demo
+// back end.
 #include "AlertView.h"
 #include "CusAnnotationView.h"
 #include "CustomPointAnnotaion.h"
@@ -71,40 +72,31 @@ class TestTaskMap : public WorkOrderScreenTest
     }
 
 private Q_SLOTS:
-    // Degrees come as text; whatever is not a number of degrees counts as 0.
-    void coordinates_data()
+    // A work order without a place (a temporary one made away from the site, one at 0° N 0° E)
+    // gets no pin, and the map opens on the placed ones at a street's scale rather than over half
+    // the globe.
+    void orderWithoutAPlaceStaysOff()
     {
-        QTest::addColumn<QVariant>("latitude"); // invalid: the key is missing
-        QTest::addColumn<QVariant>("longitude");
-        QTest::addColumn<double>("expectedLatitude");
-        QTest::addColumn<double>("expectedLongitude");
-        QTest::newRow("text") << QVariant("39.983600") << QVariant("116.315500") << 39.9836 << 116.3155;
-        QTest::newRow("empty latitude") << QVariant("") << QVariant("116.315500") << 0.0 << 116.3155;
-        QTest::newRow("missing longitude") << QVariant("39.983600") << QVariant() << 39.9836 << 0.0;
-        QTest::newRow("not a number") << QVariant("北纬39度") << QVariant("abc") << 0.0 << 0.0;
-        QTest::newRow("null") << QVariant::fromValue(nullptr) << QVariant("116.3155") << 0.0 << 116.3155;
-        QTest::newRow("a number") << QVariant(31.2365) << QVariant(121.505) << 31.2365 << 121.505;
-        QTest::newRow("out of range") << QVariant("399.836") << QVariant("-181") << 0.0 << 0.0;
-    }
-
-    void coordinates()
-    {
-        QFETCH(QVariant, latitude);
-        QFETCH(QVariant, longitude);
-        QFETCH(double, expectedLatitude);
-        QFETCH(double, expectedLongitude);
-        QVariantMap row = WorkOrderTests::row("30001", "1", "北京鲜丰水果有限公司").toVariantMap();
-        if (latitude.isValid())
-            row.insert("gpsLatitude", latitude);
-        if (longitude.isValid())
-            row.insert("gpsLongitude", longitude);
-        TaskMapViewController *screen = openMap({row});
+        QVariantMap first = row("30001", "1", "北京鲜丰水果有限公司").toVariantMap();
+        first.insert("gpsLatitude", "39.983600");
+        first.insert("gpsLongitude", "116.315500");
+        QVariantMap second = row("30002", "1", "京味斋餐饮管理有限公司").toVariantMap();
+        second.insert("gpsLatitude", "39.992900");
+        second.insert("gpsLongitude", "116.337800");
+        const QVariantMap offSite = row("30036", "1", "临时工单商户").toVariantMap();
+        QVariantMap nowhere = row("30037", "1", "坐标为零的商户").toVariantMap();
+        nowhere.insert("gpsLatitude", "0.000000");
+        nowhere.insert("gpsLongitude", "0.000000");
+        TaskMapViewController *screen = openMap({offSite, first, nowhere, second});
         QVERIFY(screen && screen->mapView());
-        const auto shown = pins(screen->mapView());
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0]->coordinate().latitude(), expectedLatitude);
-        QCOMPARE(shown[0]->coordinate().longitude(), expectedLongitude);
-        QCOMPARE(shown[0]->taskInfoDic(), row);
+        MapView *map = screen->mapView();
+        const auto shown = pins(map);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0]->taskInfoDic(), first);
+        QCOMPARE(shown[1]->taskInfoDic(), second);
+        QVERIFY2(map->metresPerPoint() < 20, qPrintable(map->scaleText()));
+        for (const auto &pin : shown)
+            QVERIFY(QRectF(map->rect()).contains(map->convertCoordinate(pin->coordinate())));
     }
 
     // Two work orders of one branch: two pins at one point, each with its own name and row, each
