@@ -33,6 +33,15 @@ QList<std::shared_ptr<CustomPointAnnotaion>> pins(MapView *map)
     return out;
 }
 
+// A list row of the back end's shape at a place.
+QVariantMap placedRow(const QString &id, const QString &merchant, const QString &latitude, const QString &longitude)
+{
+    QVariantMap placed = row(id, "1", merchant).toVariantMap();
+    placed.insert("gpsLatitude", latitude);
+    placed.insert("gpsLongitude", longitude);
+    return placed;
+}
+
 // A button of the alert the user sees (one that has closed may linger until it is deleted).
 QPushButton *alertButton(int index)
 {
@@ -77,16 +86,10 @@ private Q_SLOTS:
     // the globe.
     void orderWithoutAPlaceStaysOff()
     {
-        QVariantMap first = row("30001", "1", "北京鲜丰水果有限公司").toVariantMap();
-        first.insert("gpsLatitude", "39.983600");
-        first.insert("gpsLongitude", "116.315500");
-        QVariantMap second = row("30002", "1", "京味斋餐饮管理有限公司").toVariantMap();
-        second.insert("gpsLatitude", "39.992900");
-        second.insert("gpsLongitude", "116.337800");
+        const QVariantMap first = placedRow("30001", "北京鲜丰水果有限公司", "39.983600", "116.315500");
+        const QVariantMap second = placedRow("30002", "京味斋餐饮管理有限公司", "39.992900", "116.337800");
         const QVariantMap offSite = row("30036", "1", "临时工单商户").toVariantMap();
-        QVariantMap nowhere = row("30037", "1", "坐标为零的商户").toVariantMap();
-        nowhere.insert("gpsLatitude", "0.000000");
-        nowhere.insert("gpsLongitude", "0.000000");
+        const QVariantMap nowhere = placedRow("30037", "坐标为零的商户", "0.000000", "0.000000");
         TaskMapViewController *screen = openMap({offSite, first, nowhere, second});
         QVERIFY(screen && screen->mapView());
         MapView *map = screen->mapView();
@@ -192,12 +195,8 @@ private Q_SLOTS:
     // A pin's view that served one work order serves another with the other's merchant name.
     void reusedPinShowsItsOwnMerchant()
     {
-        QVariantMap beijing = row("30001", "1", "北京鲜丰水果有限公司").toVariantMap();
-        beijing.insert("gpsLatitude", "39.983600");
-        beijing.insert("gpsLongitude", "116.315500");
-        QVariantMap shanghai = row("30002", "1", "上海城隍庙小吃店").toVariantMap();
-        shanghai.insert("gpsLatitude", "31.227200");
-        shanghai.insert("gpsLongitude", "121.492300");
+        const QVariantMap beijing = placedRow("30001", "北京鲜丰水果有限公司", "39.983600", "116.315500");
+        const QVariantMap shanghai = placedRow("30002", "上海城隍庙小吃店", "31.227200", "121.492300");
         TaskMapViewController *screen = openMap({beijing, shanghai});
         QVERIFY(screen && screen->mapView());
         MapView *map = screen->mapView();
