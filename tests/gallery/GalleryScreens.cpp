@@ -813,13 +813,13 @@ bool returnedApplications(Context &context)
 
 // The demo's first returned application reopened in the collection form, at its last section,
 // whose button sends it back.
-bool returnedApplicationForm(Context &context)
+bool returnedApplicationForm(Context &context, int row = 0)
 {
     TreatyReturnViewController *list = returnedApplicationList(context);
     if (!list)
         return false;
     RowTable *table = list->tableView();
-    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(row, 0)).center());
     auto *form = context.shownAs<CollectViewController>();
     if (!form || !Context::waitFor([form] {
             return form->segmentedControl() && form->baseView() && !form->baseView()->waitHud()->isShowing()
@@ -833,11 +833,11 @@ bool returnedApplicationForm(Context &context)
         || context.fail(QStringLiteral("the form's last section does not send the application back"));
 }
 
-// The demo's first returned application sent back as it came, its terminal section empty: the form
-// names the first empty required field and opens its section.
+// The demo's second returned application, sent without its deposit number (its reason asks for
+// it), sent back as it came: the form names the empty required field and opens its section.
 bool returnedApplicationIncomplete(Context &context)
 {
-    if (!returnedApplicationForm(context))
+    if (!returnedApplicationForm(context, 1))
         return false;
     auto *form = context.shownAs<CollectViewController>();
     if (!form)
@@ -1720,8 +1720,8 @@ const QList<Screen> &screens()
                         "sends it back."),
          [](Context &c) { return returnedApplicationForm(c); }},
         {QStringLiteral("treaty-return-form-incomplete"),
-         QStringLiteral("\"协议上传\" of a returned application whose terminal section is empty: the first empty required "
-                        "field named, its section opened, the empty fields marked."),
+         QStringLiteral("\"协议上传\" of a returned application sent without its deposit number, as its reason says: the "
+                        "empty required field named, its section opened and marked."),
          [](Context &c) { return returnedApplicationIncomplete(c); }},
         {QStringLiteral("treaty-return-form-locked"),
          QStringLiteral("A returned application whose corrected text the back end took: opened again it is read-only and "
