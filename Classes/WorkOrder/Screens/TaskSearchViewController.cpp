@@ -33,7 +33,6 @@
 namespace {
 
 using ScreenAnswers::AnswerDelay;
-using ScreenAnswers::FailureDelay;
 using SearchBoxFields::openList;
 using SearchBoxFields::selectField;
 constexpr double NumberRefusedDelay = 1.0;
