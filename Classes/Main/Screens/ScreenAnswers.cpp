@@ -45,7 +45,8 @@ private:
                 hud->hide(true);
             return;
         case RemoteCall::Refused:
-            showOverlayText(hud, result.statusInfo(), overlay.answerDelay);
+            showOverlayText(hud, overlay.refusedText.isEmpty() ? result.statusInfo() : overlay.refusedText,
+                            overlay.answerDelay);
             return;
         case RemoteCall::Expired:
             // The session has put up the sign-in; the list still says why.
