@@ -5,6 +5,7 @@
 #include "QueryString.h"
 #include "Session.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QMutex>
@@ -216,8 +217,19 @@ NetworkAgent *NetworkAgent::sharedNetworkAgent()
     static QMutex creation;
     static NetworkAgent *agent = nullptr;
     QMutexLocker lock(&creation);
-    if (!agent)
+    if (!agent) {
         agent = new NetworkAgent;
+        // The agent lives as long as the process, but each request's manager runs a thread of its
+        // own: none may outlive the application object, whose end would pull from under it what
+        // it uses. Requests still out then are dropped unanswered.
+        qAddPostRoutine([] {
+            for (QNetworkAccessManager *manager : agent->findChildren<QNetworkAccessManager *>(Qt::FindDirectChildrenOnly)) {
+                for (QNetworkReply *reply : manager->findChildren<QNetworkReply *>())
+                    QObject::disconnect(reply, nullptr, agent, nullptr);
+                delete manager;
+            }
+        });
+    }
     return agent;
 }
 
