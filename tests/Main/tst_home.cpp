@@ -226,6 +226,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_home->myTaskBtn()->numLabel()->text(), QStringLiteral("3"), 5000);
         for (int i = 0; i < 3; ++i)
             appearAgain();
+        // The new refresh is at the back end before the log-out goes: each request has a
+        // connection of its own, so two sent together may arrive in either order.
+        QVERIFY(m_backend.waitForRequest("personnel/getMessageNum"));
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "loginOutBtn"));
         QVERIFY(m_backend.waitForRequest("pad/isLogout"));
         QTRY_VERIFY(!AppDelegate::instance()->navi());

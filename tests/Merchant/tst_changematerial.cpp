@@ -415,6 +415,33 @@ private Q_SLOTS:
         QCOMPARE(field("addressoverfield")->text(), QStringLiteral("希格玛大厦1层"));
     }
 
+    // No back end to reach (its port closed, its host unknown): the change never left. Nothing is
+    // asked, the form stays as typed, the user reads why, and the next "提交" files it once.
+    void neverSentIsAPlainFailure_data() { TestBackend::unreachableRows(); }
+
+    void neverSentIsAPlainFailure()
+    {
+        QFETCH(TestBackend::Unreachable, how);
+        open(branchWithCodes("410000", "410300", "410303"));
+        QVERIFY(regionsSettled());
+        completeAddress();
+        QVERIFY(m_backend->makeUnreachable(how));
+        submit("否");
+        const bool said = UiTest::waitForHudText(AnswerEnvelope::notSentText(), 10000);
+        QVERIFY(m_backend->makeReachable());
+        QVERIFY(said);
+        QVERIFY(!TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+        QCOMPARE(field("addressoverfield")->text(), QStringLiteral("希格玛大厦1层"));
+        QVERIFY(field("addressoverfield")->isEnabled() && !field("addressoverfield")->isReadOnly());
+        QCOMPARE((*m_backend)->requestsFor(ChangeMaterialAction).size(), 0);
+
+        QTRY_VERIFY(!UiTest::hudShowing(m_screen));
+        submit("否");
+        QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
+        QCOMPARE((*m_backend)->requestsFor(ChangeMaterialAction).size(), 1);
+    }
+
     // A required part that is the empty text stops the change before the question, named, and is
     // brought into view ready for typing; blanks do not stop it.
     void requiredParts_data()

@@ -418,6 +418,9 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().toObject().value("documentTypeId").toString(), QStringLiteral("101"));
         QCOMPARE(sent.first().toObject().value("taskpicinfos").toArray().size(), 2);
+        // The group names the work order's sub-merchant, whose photographs they are.
+        QCOMPARE(demoTask("30001").value("submerId").toString(), QStringLiteral("S70001"));
+        QCOMPARE(sent.first().toObject().value("submerId").toString(), QStringLiteral("S70001"));
     }
 
     // The whole way against the sandbox, the photographs over TLS: the order done, the files gone.
@@ -627,6 +630,37 @@ private Q_SLOTS:
         }
         QCOMPARE(uploaded, files);
         QCOMPARE(filesIn(Paths::documents()), QStringList({"Taskidinfo.plist"}));
+    }
+
+    // No back end to reach (its port closed, its host unknown): the record never left. Nothing is
+    // locked and nothing asked, the user reads why, and the next "提交" sends it once.
+    void neverSentIsAPlainFailure_data() { TestBackend::unreachableRows(); }
+
+    void neverSentIsAPlainFailure()
+    {
+        QFETCH(TestBackend::Unreachable, how);
+        QPointer<ViewController> list;
+        openPhotographedAndSigned(&list);
+        QVERIFY(m_backend->makeUnreachable(how));
+        const bool submitted = submitAs(m_screen, true);
+        const bool said = UiTest::waitForHudText(AnswerEnvelope::notSentText(), 10000);
+        QVERIFY(m_backend->makeReachable());
+        QVERIFY(submitted);
+        QVERIFY(said);
+        QTRY_VERIFY(!m_screen->session().isSubmitting());
+        QVERIFY(!m_screen->session().isLocked());
+        QVERIFY(!m_screen->session().isInDoubt());
+        QVERIFY(!TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        auto *advice = qobject_cast<AdviceBackView *>(m_screen->pageForCode(8));
+        QVERIFY(!advice->MerchantAdviceTextView()->isReadOnly());
+        QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 0);
+
+        QTRY_VERIFY(!UiTest::hudShowing());
+        select(m_screen, m_screen->segmentedControl()->numberOfSegments() - 1);
+        QVERIFY(submitAs(m_screen, true));
+        QTRY_COMPARE_WITH_TIMEOUT(m_navi->topViewController(), list.data(), 10000);
+        QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 1);
+        QCOMPARE((*m_backend)->kept("taskSubmission").size(), 1);
     }
 
     // Opened again after a kill with the record accepted: locked at once, registered files of an

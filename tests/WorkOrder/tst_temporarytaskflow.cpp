@@ -11,6 +11,7 @@
 #include "Paths.h"
 #include "PhotoTestSupport.h"
 #include "PhotoUploadJob.h"
+#include "SubmissionEnding.h"
 #include "TemporaryTaskDemo.h"
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
@@ -216,6 +217,35 @@ private Q_SLOTS:
         QVERIFY(screen->isTaskAccepted());
         for (const QString &name : names)
             QVERIFY(fileInDocuments(name));
+    }
+
+    // No back end to reach (its port closed, its host unknown): the work order never left.
+    // Nothing is locked and nothing asked, the user reads why, and the next "提交" sends it once.
+    void neverSentIsAPlainFailure_data() { TestBackend::unreachableRows(); }
+
+    void neverSentIsAPlainFailure()
+    {
+        QFETCH(TestBackend::Unreachable, how);
+        CreateTemporaryTaskViewController *screen = openFilled();
+        QVERIFY(screen);
+        const QStringList names = screen->photos()->picArr();
+        QVERIFY(m_backend->makeUnreachable(how));
+        const bool submitted = submit(screen, "外网", true);
+        const bool said = UiTest::waitForHudText(AnswerEnvelope::notSentText(), 10000, screen);
+        QVERIFY(m_backend->makeReachable());
+        QVERIFY(submitted);
+        QVERIFY(said);
+        QVERIFY(!screen->isTaskAccepted());
+        QVERIFY(screen->form()->isEditable());
+        QVERIFY(!TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        QCOMPARE((*m_backend)->requestsFor("taskManage/temporaryTask").size(), 0);
+        for (const QString &name : names)
+            QVERIFY(fileInDocuments(name));
+
+        QVERIFY(submit(screen, "外网", true));
+        QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
+        QCOMPARE((*m_backend)->requestsFor("taskManage/temporaryTask").size(), 1);
+        QCOMPARE((*m_backend)->kept("temporaryTask").size(), 1);
     }
 
     void refusedUploadResumesWithoutASecondPost()
