@@ -14,6 +14,7 @@
 #include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
+#include "SuccessMessage.h"
 #include "TestMain.h"
 #include "TestUsers.h"
 #include "UiHelpers.h"
@@ -177,14 +178,13 @@ private Q_SLOTS:
     void leftBeforeGoingBack()
     {
         open();
-        m_screen->setPopDelayMs(300);
         enter(Lina.password, "n1", "n1");
         tapChange();
         QVERIFY(UiTest::waitForHudText(QStringLiteral("密码修改成功"), 3000, m_screen));
         UiTest::tap(m_navi->navigationBar()->backButton());
         QCOMPARE(m_navi->viewControllers().size(), 2);
-        // The screen's own 300 ms have passed: it did not pop the screen the user went back to.
-        UiTest::waitForTimersDue(300);
+        // The message's time has passed: the screen did not pop the one the user went back to.
+        UiTest::waitForTimersDue(qRound(SuccessMessage::Seconds * 1000));
         QCOMPARE(m_navi->viewControllers().size(), 2);
         QCOMPARE(Window::instance()->rootViewController(), m_navi);
         QTRY_COMPARE(storedPassword(), QStringLiteral("n1"));

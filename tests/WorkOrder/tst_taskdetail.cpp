@@ -38,7 +38,6 @@ class TestTaskDetail : public WorkOrderScreenTest
         QVERIFY(m_screen);
         m_screen->setTaskInfoDic(row);
         m_screen->setIsTaskAccessable(accessable);
-        m_screen->setPopDelayMs(50);
         m_navi = push(m_screen);
     }
 
@@ -188,7 +187,6 @@ private Q_SLOTS:
         UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(row, 0)).topLeft() + QPoint(60, 29));
         m_screen = qobject_cast<TaskDetailViewController *>(m_navi->topViewController());
         QVERIFY(m_screen);
-        m_screen->setPopDelayMs(50);
         QTRY_COMPARE(m_screen->valueView(2)->toPlainText(), QStringLiteral("GD2025030023"));
         UiTest::tap(m_screen->getTaskBtn());
 

@@ -62,6 +62,11 @@ public:
     void DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath) override;
     void OnlyReturn() override;
 
+Q_SIGNALS:
+    // The user took a row of a level's list (the cascade's own loads and first choices say
+    // nothing here).
+    void picked(RegionCascade::Level level);
+
 private:
     RegionCascade *m_region;
     Fields m_fields;

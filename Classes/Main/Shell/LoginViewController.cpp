@@ -22,6 +22,7 @@
 #include "Storyboard.h"
 #include "Theme.h"
 #include "UserDefaults.h"
+#include "SuccessMessage.h"
 #include "UserInfo.h"
 #include "UserRecord.h"
 
@@ -30,9 +31,10 @@
 
 namespace {
 
-// How long the screen's texts stay: a refusal or failure of the sign-in, and a missing entry.
-constexpr double AnswerDelay = 0.3;
-constexpr double IncompleteDelay = 0.8;
+// How long the screen's texts stay: a refusal or failure of the sign-in, and a missing entry;
+// each as long as any outcome (OutcomeText).
+constexpr double AnswerDelay = OutcomeText::MinimumSeconds;
+constexpr double IncompleteDelay = OutcomeText::MinimumSeconds;
 
 const QString RequestFailed = AnswerEnvelope::requestFailedText();
 
@@ -291,10 +293,8 @@ void LoginViewController::showTransient(const QString &text, double delaySeconds
 {
     // An overlay of its own, so that it never cuts short the sign-in's.
     ProgressHud *hud = ProgressHud::showHUDAddedTo(this, true);
-    hud->setMode(ProgressHud::Mode::Text);
-    hud->setLabelText(text);
     hud->setRemoveFromSuperViewOnHide(true);
-    hud->hide(true, delaySeconds);
+    OutcomeText::show(hud, text, delaySeconds);
 }
 
 void LoginViewController::showIncomplete()

@@ -16,7 +16,8 @@ namespace CollectLook {
 QLabel *returnReason(QWidget *form, const QString &reason);
 
 // The hint once the sections are built: yOffset from the centre, but with its panel's bottom no
-// lower than maxBottom (the button's bar stays clear), hidden after delay seconds. The overlay
+// lower than maxBottom (the button's bar stays clear), held as every outcome is (OutcomeText: at
+// least its least time, or delay when longer, or until tapped). The overlay
 // then goes on with other texts centred and without the hint's detail.
 void showHint(ProgressHud *hud, const CollectTemplate::Hint &hint, int yOffset, int maxBottom, double delay);
 

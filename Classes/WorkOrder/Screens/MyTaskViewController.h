@@ -58,6 +58,8 @@ protected:
 private:
     void buildLayout();
     void layoutViews();
+    // quiet: a success shows no text (the list asked again because of an action elsewhere).
+    void getMyTask(int state, bool quiet);
     void rowTapped(int row);
     void listAnswered(const RemoteCall::Result &result);
     // The rows of an answer into the four segments; the selected one's on screen.
@@ -75,6 +77,8 @@ private:
     // the rows of another state under the segment now selected.
     MyTaskListModel *m_model = nullptr;
     QPointer<ProgressHud> m_waitHud;
+    // Shown before: a later appearance comes back from a screen above.
+    bool m_appeared = false;
 
     QVariantList m_allTaskArr;
     QVariantList m_waitTaskArr;
