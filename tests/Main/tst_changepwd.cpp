@@ -118,17 +118,18 @@ private Q_SLOTS:
         since.start();
         tapChange();
         QVERIFY(UiTest::waitForHudText(shown, 1000, m_screen));
-        // Readable for 0.8 seconds, then it goes.
-        const QString delay = UiTest::checkDelay(since, 800, [this] { return !UiTest::hudShowing(m_screen); });
+        // Readable as long as any outcome, then it goes.
+        const QString delay = UiTest::checkDelay(since, qRound(OutcomeText::MinimumSeconds * 1000),
+                                                 [this] { return !UiTest::hudShowing(m_screen); });
         QVERIFY2(delay.isEmpty(), qPrintable(delay));
-        QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(m_screen).isNull(), 2000);
+        QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
         QVERIFY((*m_backend)->requestsFor("personnel/changePassword").isEmpty());
         QCOMPARE(m_navi->topViewController(), m_screen);
     }
 
     // The user name goes escaped (Chinese characters and all) and so do the passwords; the back
     // end takes the change, the stored password becomes the new one, and the screen goes back
-    // after a second.
+    // once the message has been read.
     void success()
     {
         QVERIFY(TestUsers::signIn(WangFang, m_backend.get()));
@@ -149,9 +150,9 @@ private Q_SLOTS:
                                 "666666&password=n%26w%201%2B&orgCode=1100&"));
         QVERIFY(UiTest::waitForHudText(QStringLiteral("密码修改成功"), 3000, m_screen));
         QCOMPARE(m_navi->topViewController(), m_screen);
-        // The screen goes back a second after the text shows, not sooner and not much later.
-        const QString delay
-            = UiTest::checkDelay(clock, 1000, [this] { return m_navi->viewControllers().size() == 2; });
+        // The screen goes back when the message's time is over, not sooner and not much later.
+        const QString delay = UiTest::checkDelay(clock, qRound(SuccessMessage::Seconds * 1000),
+                                                 [this] { return m_navi->viewControllers().size() == 2; });
         QVERIFY2(delay.isEmpty(), qPrintable(delay));
         QTRY_COMPARE(storedPassword(), newPwd);
         QCOMPARE(Keychain::readBlocking(StoredKey::userPwd).item.account, WangFang.userName);
@@ -226,8 +227,9 @@ private Q_SLOTS:
         open();
         enter(oldPwd, "n1", "n1");
         tapChange();
-        QVERIFY(UiTest::waitForHudText(shown, 3000, m_screen));
-        QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(m_screen).isNull(), 2000);
+        // Read at leisure: still there after the half second it used to last, gone at a tap.
+        const QString readable = UiTest::checkReadable(shown, 500, m_screen);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
         QCOMPARE(m_navi->topViewController(), m_screen);
         QCOMPARE(m_screen->oldPwdTextField()->text(), oldPwd);
         QCOMPARE(m_screen->theNewPwdTextField()->text(), QStringLiteral("n1"));

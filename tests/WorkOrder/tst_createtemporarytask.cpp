@@ -22,6 +22,7 @@
 #include "TemporaryTaskDemo.h"
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
+#include "SuccessMessage.h"
 #include "TestMain.h"
 #include "WorkOrderTests.h"
 
@@ -214,15 +215,18 @@ private Q_SLOTS:
         CreateTemporaryTaskViewController *screen = open();
         QVERIFY(screen);
 
-        // One answer in: the overlay still turns, whatever that answer was.
+        // One answer in: the overlay still turns and says that it loads, whatever that answer was
+        // (a spinner never carries a success's word).
         QVERIFY(m_backend->waitForRequest(firstIn));
         QTRY_COMPARE(screen->firstAnswersIn(), 1);
         QVERIFY(UiTest::hudShowing(screen));
         QCOMPARE(screen->waitHud()->mode(), ProgressHud::Mode::Indeterminate);
+        QCOMPARE(screen->waitHud()->labelText(), QStringLiteral("正在加载中"));
 
         QVERIFY(UiTest::waitForHudText(text, 5000, screen));
         QVERIFY(screen->isLoaded());
-        const QString late = UiTest::checkDelay(clock, 400, [screen] { return !UiTest::hudShowing(screen); });
+        const QString late = UiTest::checkDelay(clock, qRound(OutcomeText::MinimumSeconds * 1000),
+                                                [screen] { return !UiTest::hudShowing(screen); });
         QVERIFY2(late.isEmpty(), qPrintable(late));
 
         TemporaryTaskForm *form = screen->form();

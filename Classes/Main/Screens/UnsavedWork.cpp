@@ -40,6 +40,8 @@ void UnsavedWork::tryLeave()
     auto *alert = new AlertView(Title, message(holds), KeepEditing, {Discard});
     m_question = alert;
     connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) {
+        // Answered: the alert goes (later), and the next tap may ask again.
+        m_question = nullptr;
         if (alert->buttonTitleAtIndex(index) == Discard && m_leave)
             m_leave();
     });
