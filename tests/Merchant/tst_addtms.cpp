@@ -12,6 +12,8 @@
 #include "QrPicture.h"
 #include "TMSUpdateViewController.h"
 #include "TestMain.h"
+#include "UnsavedWork.h"
+#include "TemporaryTaskDemo.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -295,6 +297,53 @@ private Q_SLOTS:
             QCOMPARE(m_screen->SNNoTextField()->text(), QString("N7NL0031826"));
         }
         QCOMPARE((*m_backend)->requestsFor(TmsSaveAction).size(), 1);
+    }
+
+    // The back button with numbers typed or scanned asks first: "继续编辑" keeps them, "放弃" goes
+    // back to the list. Nothing typed, or the request saved, it goes at once.
+    void leavingAsksForTypedNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("nothing typed") << "";
+        QTest::newRow("a terminal number typed") << "terminal";
+        QTest::newRow("a serial number scanned") << "scanned";
+        QTest::newRow("saved") << "saved";
+    }
+
+    void leavingAsksForTypedNumbers()
+    {
+        QFETCH(QString, typed);
+        open();
+        if (typed == "terminal")
+            fill("", "11000101", "");
+        if (typed == "scanned")
+            scan(qrImage("N7NL0031999"));
+        if (typed == "saved") {
+            (*m_backend)->script(TmsSaveAction, SandboxServer::statusAnswer(1, "提交成功"));
+            fill("898110054110001", "11000101", "N7NL0031826");
+            submit();
+            QVERIFY(UiTest::waitForHudText(AddTMSViewController::savedText()));
+        }
+        auto *back = UiTest::find<QPushButton>(m_navi, "rebackBtn");
+        QVERIFY(back);
+        UiTest::tap(back);
+        if (typed.isEmpty() || typed == "saved") {
+            QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
+            QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+            return;
+        }
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
+        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+        QCOMPARE(m_screen->terminalNoTextField()->text(), typed == "terminal" ? QString("11000101") : QString());
+        QCOMPARE(m_screen->SNNoTextField()->text(), typed == "scanned" ? QString("N7NL0031999") : QString());
+
+        UiTest::tap(back);
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
+        QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
+        QCOMPARE((*m_backend)->requestsFor(TmsSaveAction).size(), 0);
     }
 
     // From the list to a new request with a serial number read from an image, saved by the demo
