@@ -189,6 +189,9 @@ private Q_SLOTS:
         QVERIFY(m_screen);
         QTRY_COMPARE(m_screen->valueView(2)->toPlainText(), QStringLiteral("GD2025030023"));
         UiTest::tap(m_screen->getTaskBtn());
+        // Said on the detail and held until read (not the half second it used to last), then back.
+        const QString readable = UiTest::checkReadable(QStringLiteral("领取成功"), 500, m_screen);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
 
         QTRY_COMPARE(m_navi->topViewController(), search);
         const auto refreshed = m_backend->waitForRequest("taskManage/getTaskEssentialsInfo");
