@@ -7,6 +7,7 @@
 #include "RegionCascade.h"
 #include "RemoteCall.h"
 #include "SubmissionJob.h"
+#include "SuccessMessage.h"
 #include "UntouchedValues.h"
 #include "ViewController.h"
 
@@ -51,8 +52,8 @@ public:
     static constexpr int OnSiteAlertTag = 701;
     // How long the overlay's texts stay at least: a required part missing, a refusal, no answer
     // (each as long as any outcome, OutcomeText).
-    static constexpr double MissingSeconds = 2.0;
-    static constexpr double RefusedSeconds = 2.0;
+    static constexpr double MissingSeconds = OutcomeText::MinimumSeconds;
+    static constexpr double RefusedSeconds = OutcomeText::MinimumSeconds;
 
     QVariantMap changeDictory() const { return m_changeDictory; }
     void setChangeDictory(const QVariantMap &branch) { m_changeDictory = branch; }

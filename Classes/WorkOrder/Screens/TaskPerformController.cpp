@@ -319,8 +319,9 @@ void TaskPerformController::reback(QObject *)
 
 UnsavedWork::Holds TaskPerformController::unsavedWork() const
 {
-    // What the back end has is not lost by leaving: its journal finishes it.
-    if (m_sent || m_session.isLocked())
+    // What the back end has is not lost by leaving: its journal finishes it. While a submission
+    // is under way the screen does not leave at all (leave()), so there is nothing to ask.
+    if (m_sent || m_session.isLocked() || m_session.isSubmitting())
         return UnsavedWork::Holds::Nothing;
     if (!m_session.picArr().isEmpty())
         return UnsavedWork::Holds::TypedAndPhotos;

@@ -36,9 +36,8 @@ class TaskChoiceLists;
 // ("选择上传网络环境"), posts the record (TaskSubmitInfo) under the work order's feedback id
 // ("Taskidinfo.plist"), then uploads and registers the photographs and the signature, says that
 // the work order went and returns to the list (SubmissionJob, which keeps the submission's
-// journal). The files go only once their
-// registration is confirmed; after a failure everything stays, and an accepted record is not
-// posted again: the next "提交" goes straight on to the upload. Once the back end has the record,
+// journal). The files go only once their registration is confirmed; after a failure everything
+// stays, and an accepted record is not posted again: the next "提交" goes straight on to the upload. Once the back end has the record,
 // what it sent is locked: the pages' fields show read-only, the photographs (no new one, no
 // removal, no retake) and the signature stay; a tap on any of them says "工单已提交，不能再修改". The
 // same holds when the screen is opened again after the app was killed with the record accepted,
