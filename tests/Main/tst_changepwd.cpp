@@ -10,11 +10,12 @@
 #include "MainScenes.h"
 #include "MessageCodeViewController.h"
 #include "NavigationController.h"
+#include "ProgressHud.h"
 #include "SignedInScreenTest.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
-#include "TestBackend.h"
 #include "SuccessMessage.h"
+#include "TestBackend.h"
 #include "TestMain.h"
 #include "TestUsers.h"
 #include "UiHelpers.h"
@@ -150,10 +151,15 @@ private Q_SLOTS:
                                 "666666&password=n%26w%201%2B&orgCode=1100&"));
         QVERIFY(UiTest::waitForHudText(QStringLiteral("密码修改成功"), 3000, m_screen));
         QCOMPARE(m_navi->topViewController(), m_screen);
-        // The screen goes back when the message's time is over, not sooner and not much later.
+        // The message stays its time, not less and not much more; the screen goes back once it
+        // has faded, and not before.
+        // (The overlay goes with the screen: it is followed by a guarded pointer.)
+        const QPointer<ProgressHud> hud = UiTest::find<ProgressHud>(m_screen, "ProgressHud");
+        QVERIFY(hud);
         const QString delay = UiTest::checkDelay(clock, qRound(SuccessMessage::Seconds * 1000),
-                                                 [this] { return m_navi->viewControllers().size() == 2; });
+                                                 [hud] { return !hud || !hud->isShowing(); });
         QVERIFY2(delay.isEmpty(), qPrintable(delay));
+        QTRY_COMPARE(m_navi->viewControllers().size(), 2);
         QTRY_COMPARE(storedPassword(), newPwd);
         QCOMPARE(Keychain::readBlocking(StoredKey::userPwd).item.account, WangFang.userName);
         // The record and everything else stay as they were.

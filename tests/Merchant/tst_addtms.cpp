@@ -11,9 +11,9 @@
 #include "ProgressHud.h"
 #include "QrPicture.h"
 #include "TMSUpdateViewController.h"
+#include "TemporaryTaskDemo.h"
 #include "TestMain.h"
 #include "UnsavedWork.h"
-#include "TemporaryTaskDemo.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -14,9 +14,9 @@
 #include "TaskChoiceLists.h"
 #include "TaskFeedBackView.h"
 #include "TaskPerformTests.h"
+#include "TemporaryTaskDemo.h"
 #include "TestMain.h"
 #include "UnsavedWork.h"
-#include "TemporaryTaskDemo.h"
 #include "WorkOrderScreenTest.h"
 
 #include <QInputMethodQueryEvent>

@@ -20,9 +20,9 @@
 #include "ScreenRequest.h"
 #include "Session.h"
 #include "Storyboard.h"
+#include "SuccessMessage.h"
 #include "Theme.h"
 #include "UserDefaults.h"
-#include "SuccessMessage.h"
 #include "UserInfo.h"
 #include "UserRecord.h"
 

@@ -21,10 +21,10 @@
 #include "SubmissionEnding.h"
 #include "SubmissionJournal.h"
 #include "SuccessMessage.h"
-#include "UnsavedWork.h"
 #include "TabletLayout.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
+#include "UnsavedWork.h"
 #include "UserRecord.h"
 
 #include <QDateTime>
