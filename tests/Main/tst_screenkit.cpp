@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <functional>
@@ -309,6 +310,43 @@ private Q_SLOTS:
         QVERIFY2(lines.at(1).startsWith(QStringLiteral("请")) && lines.at(1).endsWith(QChar(0x2026)),
                  qPrintable(lines.at(1)));
         QVERIFY(metrics.horizontalAdvance(lines.at(1)) <= width);
+    }
+
+    // A record holding megabytes of text (an absurd answer) paints its row as a short one does:
+    // the start of the text in the column's lines, the last cut with "…", centred or from the left.
+    void rowOfMegabytesPaintsItsStart_data()
+    {
+        QTest::addColumn<int>("align");
+        QTest::addColumn<int>("maxLines");
+        QTest::newRow("centred, two lines") << int(RowPainter::Align::Centre) << 2;
+        QTest::newRow("from the left, one line") << int(RowPainter::Align::Left) << 1;
+    }
+
+    void rowOfMegabytesPaintsItsStart()
+    {
+        QFETCH(int, align);
+        QFETCH(int, maxLines);
+        const QString start = QStringLiteral("北京鲜丰水果有限公司");
+        const QString text = start.repeated(500000); // 5 million characters
+        RowTable table;
+        auto *painter = new RowPainter({{QString(), QStringLiteral("taskRemark"), 0, 200, maxLines}}, 200, 60, &table);
+        painter->setAlign(RowPainter::Align(align));
+        table.setRowPainter(painter);
+        RowsModel model(QString {});
+        model.setRows({QVariantMap {{"taskRemark", text}}});
+        table.setModel(&model);
+        table.resize(200, 120);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const PaintedRow::Painting painted = PaintedRow::paint(&table, 0);
+        const QString shown = painted.textIn(table.visualRect(model.index(0, 0)));
+        QVERIFY2(shown.startsWith(start) && shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        // As much as the column's lines hold, in so many lines.
+        QVERIFY2(shown.size() > 10 * maxLines && shown.size() < 20 * maxLines, qPrintable(shown));
+        QSet<qreal> lines;
+        for (const PaintedRow::Text &piece : painted.texts)
+            lines << piece.where.top();
+        QCOMPARE(lines.size(), maxLines);
     }
 
     void paintedButtonColours_data()

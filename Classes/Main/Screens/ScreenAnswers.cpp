@@ -45,7 +45,7 @@ private:
                 hud->hide(true);
             return;
         case RemoteCall::Refused:
-            say(result.statusInfo(), overlay.answerDelay);
+            say(overlay.refusedText.isEmpty() ? result.statusInfo() : overlay.refusedText, overlay.answerDelay);
             return;
         case RemoteCall::Expired:
             // The session has put up the sign-in; the list still says why.

@@ -30,6 +30,8 @@ struct ListOverlay
     bool showsSuccessText = true;
     // What a success says in place of the answer's text; empty: the answer's.
     QString successText {};
+    // What a refusal says in place of the answer's text; empty: the answer's.
+    QString refusedText {};
     // How long a success's or a refusal's text stays; an expired sign-in's stays AnswerDelay and a
     // failure's FailureDelay.
     double answerDelay = AnswerDelay;
