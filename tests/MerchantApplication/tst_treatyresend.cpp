@@ -449,8 +449,9 @@ private Q_SLOTS:
             return;
         }
         if (textRefused) {
-            QVERIFY(UiTest::waitForHudText("商户名称不能为空", 5000, form));
-            UiTest::waitForTimersDue(600);
+            // Read at leisure: still there after the 0.3 s it used to last, gone at a tap.
+            const QString readable = UiTest::checkReadable("商户名称不能为空", 300, form);
+            QVERIFY2(readable.isEmpty(), qPrintable(readable));
             QCOMPARE(closed, int(closes));
             QCOMPARE(accepted, 0);
             QCOMPARE(sent(ResendUploadAction), 0);

@@ -20,6 +20,8 @@
 #include "TestMain.h"
 #include "TestUsers.h"
 #include "UserDefaults.h"
+#include "TemporaryTaskInfo.h"
+#include "UnsavedWork.h"
 #include "WorkOrderTests.h"
 
 #include <QDir>
@@ -28,6 +30,7 @@
 #include <QGeoPositionInfo>
 #include <QJsonDocument>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 using namespace WorkOrderTests;
@@ -138,6 +141,9 @@ private Q_SLOTS:
             QVERIFY(fileInDocuments(name));
 
         QVERIFY(submit(screen, "内网", true));
+        // Said before the screen goes, and held until read (the demo's answer names no number).
+        const QString readable = UiTest::checkReadable(TemporaryTaskInfo::createdText(QString()), 800);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
         QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
 
         // The work order as the back end got it.
@@ -246,6 +252,30 @@ private Q_SLOTS:
         QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
         QCOMPARE((*m_backend)->requestsFor("taskManage/temporaryTask").size(), 1);
         QCOMPARE((*m_backend)->kept("temporaryTask").size(), 1);
+    }
+
+    // Once the back end has the work order, leaving drops nothing of it (its journal sends the
+    // photographs later): the back button asks nothing. Before, the filled form asks.
+    void leavingAsksOnlyBeforeTheWorkOrderWent()
+    {
+        CreateTemporaryTaskViewController *screen = openFilled();
+        QVERIFY(screen);
+        auto *back = UiTest::find<QPushButton>(m_navigation, "rebackBtn");
+        QVERIFY(back);
+        UiTest::tap(back);
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QCOMPARE(TemporaryTaskDemo::openAlert(UnsavedWork::Title)->message(),
+                 UnsavedWork::message(UnsavedWork::Holds::TypedAndPhotos));
+        QVERIFY(tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
+        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+
+        (*m_backend)->script("uploadProcess.action", SandboxServer::json(QByteArray("{success:false,data:[]}")));
+        QVERIFY(submit(screen, "外网", true));
+        QVERIFY(UiTest::waitForHudText("图片上传失败", 5000, screen));
+        QVERIFY(screen->isTaskAccepted());
+        UiTest::tap(back);
+        QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
+        QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
     }
 
     void refusedUploadResumesWithoutASecondPost()

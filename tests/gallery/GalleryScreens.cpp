@@ -1515,6 +1515,17 @@ const QList<Screen> &screens()
              screen->SNNoTextField()->setText(QStringLiteral("PX58A2107799"));
              return true;
          }},
+        {QStringLiteral("tms-new-refused"),
+         QStringLiteral("提交 of a new TMS request without a terminal number: the field named, its caption in red."),
+         [](Context &c) {
+             AddTMSViewController *screen = newTMSRequest(c);
+             if (!screen)
+                 return false;
+             screen->merchantNoTextField()->setText(QStringLiteral("898110058120002"));
+             screen->SNNoTextField()->setText(QStringLiteral("PX58A2107799"));
+             screen->submitBtn();
+             return UiTest::waitForHudText(QStringLiteral("终端号未填写")) || c.fail(QStringLiteral("nothing said"));
+         }},
         {QStringLiteral("tms-barcode-reader"),
          QStringLiteral("The barcode reader opened from a new TMS request: the camera's picture, read wherever the code lies in it."),
          [](Context &c) {
@@ -1560,6 +1571,21 @@ const QList<Screen> &screens()
                         "feedback first."),
          [](Context &c) {
              return performScreen(c, QStringLiteral("30001")) != nullptr;
+         }},
+        {QStringLiteral("task-perform-discard"),
+         QStringLiteral("返回 from the perform screen with a remark typed: the question before anything goes."),
+         [](Context &c) {
+             TaskPerformController *screen = performScreen(c, QStringLiteral("30001"));
+             auto *page = screen ? qobject_cast<TaskFeedBackView *>(screen->pageForCode(3)) : nullptr;
+             if (!page)
+                 return c.fail(QStringLiteral("no construction feedback"));
+             if (!UiTest::startTyping(page->taskRemarkTextField()))
+                 return c.fail(QStringLiteral("the remark takes no typing"));
+             UiTest::type(page->taskRemarkTextField(), QStringLiteral("已更换打印纸"));
+             page->taskRemarkTextField()->clearFocus();
+             UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("rebackBtn")));
+             return Context::waitFor([] { return !AlertView::openAlerts().isEmpty(); })
+                 || c.fail(QStringLiteral("no question before discarding"));
          }},
         {QStringLiteral("task-perform-operation-list"),
          QStringLiteral("The perform screen's construction feedback with a device row's list of operations open."),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RemoteCall.h"
+#include "SuccessMessage.h"
 
 #include <QString>
 
@@ -11,9 +12,9 @@ struct ScreenRequest;
 // The answers screens take alike, on top of the request road's own branches.
 namespace ScreenAnswers {
 
-// How long a screen shows an answer's text, and a failure's.
-constexpr double AnswerDelay = 0.5;
-constexpr double FailureDelay = 0.3;
+// How long a screen shows an answer's text, and a failure's: as long as any outcome.
+constexpr double AnswerDelay = OutcomeText::MinimumSeconds;
+constexpr double FailureDelay = OutcomeText::MinimumSeconds;
 
 // A refusal shows the back end's text (under textKey) for AnswerDelay, and so does an expired
 // sign-in after the session's action; a failure shows the failure text for FailureDelay. Handlers

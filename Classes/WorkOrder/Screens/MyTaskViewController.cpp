@@ -152,8 +152,12 @@ void MyTaskViewController::viewWillAppear(bool animated)
     // The to-do and in-progress lists change with what happens elsewhere (a forward, a return,
     // work done on site); done and all are asked only when chosen.
     const int segment = m_segmented->selectedSegmentIndex();
+    // Back from a screen above, the list asks again because of what was done there, whose outcome
+    // that screen has said: a success adds no word of the list's own.
+    const bool back = m_appeared;
+    m_appeared = true;
     if (segment == 0 || segment == 1)
-        getMyTask(stateForSegment(segment));
+        getMyTask(stateForSegment(segment), back);
 }
 
 void MyTaskViewController::controlPressed(QObject *sender)
@@ -165,8 +169,13 @@ void MyTaskViewController::controlPressed(QObject *sender)
 
 void MyTaskViewController::getMyTask(int state)
 {
+    getMyTask(state, false);
+}
+
+void MyTaskViewController::getMyTask(int state, bool quiet)
+{
     ScreenAnswers::refreshList(m_model, m_waitHud, MyTaskListModel::myTasks(TaskInfo::TaskStateCode(state)),
-                               {.loadingText = QStringLiteral("正在查询")});
+                               {.loadingText = QStringLiteral("正在查询"), .showsSuccessText = !quiet});
 }
 
 void MyTaskViewController::listAnswered(const RemoteCall::Result &result)

@@ -59,6 +59,8 @@ protected:
 private:
     void buildLayout();
     void layoutViews();
+    // quiet: a success shows no text (the list asked again because of an action elsewhere).
+    void getMyTask(int state, bool quiet);
     void rowTapped(int row);
     void listAnswered(const RemoteCall::Result &result);
 
@@ -74,6 +76,8 @@ private:
     // the GUI thread and shows the selected segment's.
     MyTaskListModel *m_model = nullptr;
     QPointer<ProgressHud> m_waitHud;
+    // Shown before: a later appearance comes back from a screen above.
+    bool m_appeared = false;
 
     QVariantMap m_selectTaskDic;
 };
