@@ -222,6 +222,42 @@ private Q_SLOTS:
         QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
     }
 
+    // With the base section last, its first three pages say 下一步 and a tap turns the page; only
+    // the last page saves or sends, and a swipe back says 下一步 again.
+    void baseSectionLast_data()
+    {
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QString>("lastTitle");
+        QTest::newRow("new") << 0 << "完成采集";
+        QTest::newRow("returned") << 2 << "协议上传";
+    }
+
+    void baseSectionLast()
+    {
+        QFETCH(int, flag);
+        QFETCH(QString, lastTitle);
+        (*m_backend)->script(TemplateAction,
+                             templateAnswer({templateEntry(14, "终端信息"), templateEntry(10, "基本信息")}));
+        auto *form = new CaughtCollect;
+        openBuilt(form, flag, flag == 0 ? QVariantMap() : returnedApplication(completeSubmitDict().value("merInfo")).toDictionary());
+        MerBaseView *base = m_form->baseView();
+        QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
+        UiTest::tap(m_form->submitBtn());
+        QTRY_VERIFY(base->isVisible());
+        for (int page = 0; page < MerBaseView::PageCount - 1; ++page) {
+            QCOMPARE(base->currentPage(), page);
+            QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
+            UiTest::tap(m_form->submitBtn());
+        }
+        QCOMPARE(base->currentPage(), MerBaseView::PageCount - 1);
+        QCOMPARE(m_form->submitBtn()->text(), lastTitle);
+        // Turning back by the dots (as a swipe would) makes it a step again.
+        base->showPage(1);
+        QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
+        QVERIFY(form->sent.isEmpty());
+        QVERIFY(stored().isEmpty());
+    }
+
     // Once the sections are built, a returned application warns about its photographs, low on the
     // form but clear of the button's bar, for 1.5 s.
     void returnedHint()

@@ -206,6 +206,9 @@ void CollectViewController::buildView()
 
     m_sections = new CollectSections(this, this, m_waitHud, &*m_draft, m_keyboard, m_userInfo);
     m_sections->build(m_templateList);
+    // On the base section the pages are steps of the button too.
+    if (MerBaseView *base = baseView())
+        connect(base, &MerBaseView::pageChanged, this, &CollectViewController::updateButton);
     layoutScreen();
     actionChanged(0);
     showHint();
@@ -245,7 +248,8 @@ void CollectViewController::updateButton()
         return;
     }
     const int selected = selectedSection();
-    m_submitBtn->setText(CollectTemplate::buttonTitle(flag(), selected == m_sections->count() - 1));
+    const bool last = selected == m_sections->count() - 1 && !baseHasNextPage();
+    m_submitBtn->setText(CollectTemplate::buttonTitle(flag(), last));
     m_submitBtn->show();
     m_submitBtn->raise();
 }

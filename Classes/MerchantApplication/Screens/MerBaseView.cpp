@@ -202,7 +202,7 @@ void MerBaseView::buildPages()
                     m_settle->start();
             });
     connect(m_scrollView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        m_pageDots->setCurrent(currentPage());
+        notePage(currentPage());
         if (QScroller::scroller(m_scrollView->viewport())->state() == QScroller::Inactive)
             m_settle->start();
     });
@@ -358,7 +358,16 @@ void MerBaseView::showPage(int page)
 {
     page = std::clamp(page, 0, PageCount - 1);
     m_scrollView->horizontalScrollBar()->setValue(page * width());
+    notePage(page);
+}
+
+void MerBaseView::notePage(int page)
+{
     m_pageDots->setCurrent(page);
+    if (page == m_page)
+        return;
+    m_page = page;
+    Q_EMIT pageChanged(page);
 }
 
 bool MerBaseView::eventFilter(QObject *watched, QEvent *event)

@@ -127,6 +127,10 @@ public:
 
     void selectedDIYSelectField(DIYSelectField *field) override;
 
+Q_SIGNALS:
+    // The page in view is another now (a swipe, a dot, the form's 下一步).
+    void pageChanged(int page);
+
 public Q_SLOTS:
     // Ends editing in the section, so that the keyboard closes.
     void backgroudTap();
@@ -144,6 +148,7 @@ private:
     void didReverseGeocode(const GeocodedAddress &address);
     RegionCascade::Plan planForMode() const;
     void settleOnPage();
+    void notePage(int page);
 
     MerBaseViewDelegate *m_delegate = nullptr;
     bool m_isLocation = false;
@@ -163,6 +168,7 @@ private:
     QList<QWidget *> m_pageContents;
     QList<int> m_pageHeights;
     MerBasePageDots *m_pageDots = nullptr;
+    int m_page = 0;
     QTimer *m_settle = nullptr;
     // A sideways wheel: the travel of the current swipe, whether it has turned its page, and the
     // time since its last step (a pause starts a new swipe).
