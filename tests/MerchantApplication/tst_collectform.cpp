@@ -148,6 +148,40 @@ private:
 
     DIYTextField *baseField(const char *name) { return m_form->baseView()->textField(QLatin1String(name)); }
 
+    // A new application of base, application and terminal sections, its regions chosen (without
+    // a position, the first province, city and county).
+    void openNewOfThreeSections()
+    {
+        (*m_backend)->script(TemplateAction,
+                             templateAnswer({templateEntry(10, "基本信息"), templateEntry(11, "申请信息"),
+                                             templateEntry(14, "终端信息")}));
+        openBuilt(new CollectViewController, 0);
+        QTRY_VERIFY(!m_form->baseView()->areaId().isEmpty());
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+    }
+
+    // The base section's required texts typed in, each on its page.
+    void typeBaseRequired()
+    {
+        for (const auto &[name, text] : {std::pair {"merNameField", "京味轩餐饮"}, std::pair {"roadField", "中关村大街"},
+                                         std::pair {"doorNumField", "27号"}, std::pair {"peopleField", "周建国"},
+                                         std::pair {"peoplePhoneField", "010-62510001"}}) {
+            m_form->baseView()->showPage(CollectFields::byControl(QLatin1String(name))->page);
+            QVERIFY(UiTest::startTyping(baseField(name)));
+            UiTest::type(baseField(name), QString::fromUtf8(text));
+        }
+    }
+
+    // The terminal section's three numbers typed in, "SN-" and the field's name.
+    void typeSerialNumbers()
+    {
+        for (DIYTextField *field : {m_form->terminalView()->terminalSNField(), m_form->terminalView()->depositSNField(),
+                                    m_form->terminalView()->terminalServiceSNField()}) {
+            QVERIFY(UiTest::startTyping(field));
+            UiTest::type(field, "SN-" + field->objectName());
+        }
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -294,6 +328,9 @@ private Q_SLOTS:
         tapSegment(1);
         QTRY_VERIFY(m_form->baseView()->isVisible());
         QVERIFY(!m_form->terminalView()->isVisible());
+        // The base section last: its pages come first.
+        QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
+        m_form->baseView()->showPage(MerBaseView::PageCount - 1);
         QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("完成采集"));
         QVERIFY(!m_form->applyView());
         QVERIFY(!m_form->photoView());
@@ -336,30 +373,18 @@ private Q_SLOTS:
         UiTest::tap(m_form->submitBtn());
         QTRY_VERIFY(m_form->segmentedControl());
         QCOMPARE(m_form->allViewList().size(), 4);
-        QCOMPARE(m_form->baseView()->values().merName, QStringLiteral("华联超市"));
+        QCOMPARE(m_form->baseView()->values().value("merName"), QVariant("华联超市"));
     }
 
     // A new application of base, application and terminal sections, typed in full and its lists
     // chosen: stored complete, first in the store, under a new upper-case UUID; the form goes back.
     void saveNewComplete()
     {
-        (*m_backend)->script(TemplateAction,
-                             templateAnswer({templateEntry(10, "基本信息"), templateEntry(11, "申请信息"),
-                                             templateEntry(14, "终端信息")}));
-        openBuilt(new CollectViewController, 0);
+        openNewOfThreeSections();
         MerBaseView *base = m_form->baseView();
-        // Without a position the first province, city and county are chosen.
-        QTRY_VERIFY(!base->areaId().isEmpty());
-        QTRY_VERIFY(!base->waitHud()->isShowing());
         QCOMPARE(baseField("cCustomerMasterNameField")->text(), QStringLiteral("张伟"));
         QCOMPARE(base->cRegisterExpirationField()->title(), QStringLiteral("2049/12/31"));
-        for (const auto &[name, text] : {std::pair {"merNameField", "京味轩餐饮"}, std::pair {"roadField", "中关村大街"},
-                                         std::pair {"doorNumField", "27号"}, std::pair {"peopleField", "周建国"},
-                                         std::pair {"peoplePhoneField", "010-62510001"}}) {
-            base->showPage(QByteArray(name) == "peopleField" || QByteArray(name) == "peoplePhoneField" ? 1 : 0);
-            QVERIFY(UiTest::startTyping(baseField(name)));
-            UiTest::type(baseField(name), QString::fromUtf8(text));
-        }
+        typeBaseRequired();
         // The application section loads its lists on its first showing; their first entries stand.
         tapSegment(1);
         MerApplyView *apply = m_form->applyView();
@@ -370,13 +395,9 @@ private Q_SLOTS:
             UiTest::type(field, "2");
         }
         tapSegment(2);
-        for (DIYTextField *field : {m_form->terminalView()->terminalSNField(), m_form->terminalView()->depositSNField(),
-                                    m_form->terminalView()->terminalServiceSNField()}) {
-            QVERIFY(UiTest::startTyping(field));
-            UiTest::type(field, "SN-" + field->objectName());
-        }
+        typeSerialNumbers();
         const QString recordId = m_form->recordId();
-        const QVariantMap chosen = apply->values().toDictionary();
+        const QVariantMap chosen = apply->values();
         const QString provinceId = base->provinceId();
         QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(recordId).hasMatch());
         UiTest::tap(m_form->submitBtn());
@@ -397,6 +418,56 @@ private Q_SLOTS:
         QVERIFY(!merApply.MMCBig.toString().isEmpty());
         QVERIFY(!merApply.MerType.toString().isEmpty());
         QVERIFY(!apps.first().info.submitted().contains("merPhotoList"));
+    }
+
+    // A new application saved without opening 申请信息 lacks all of it, as its empty fields show,
+    // and says so. Reopened, the marks follow the fields: the choices its lists fill in lose theirs
+    // at once, the texts keep them until typed, and the next save is complete.
+    void unvisitedSectionLacksWhatItShows()
+    {
+        openNewOfThreeSections();
+        typeBaseRequired();
+        tapSegment(2);
+        typeSerialNumbers();
+        UiTest::tap(m_form->submitBtn());
+        QVERIFY(UiTest::waitForHudText(
+            "已保存，信息不完整。未填写：申请人、申请台数、机具类型、行业大类、行业小类、商户类型、商户费率、其他费率"));
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+        QCOMPARE(stored().first().info.statusCode(), std::optional<int>(int(TreatyStatus::Incomplete)));
+
+        openBuilt(new CollectViewController, 1, stored().first().info.toDictionary());
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+        const auto marked = [this](const char *control) {
+            return m_form->applyView()->findChild<QLabel *>(QLatin1String(control) + QStringLiteral("Label"))->text().contains(
+                "<b>");
+        };
+        const char *const choices[] = {"equipmentTypeIdField", "mmcBigField", "mmcSmallField",
+                                       "merTypeField",         "merCessField", "merCessOtherField"};
+        for (const char *control : choices)
+            QVERIFY2(marked(control), control);
+        QVERIFY(!m_form->baseView()->findChild<QLabel *>("merNameFieldLabel")->text().contains("<b>"));
+        tapSegment(1);
+        MerApplyView *apply = m_form->applyView();
+        QTRY_VERIFY(!apply->merCessOtherField()->title().isEmpty() && !apply->merCessField()->title().isEmpty()
+                    && !apply->waitHud()->isShowing());
+        for (const char *control : choices)
+            QTRY_VERIFY2(!marked(control), control);
+        QVERIFY(marked("nameField") && marked("numField"));
+        for (DIYTextField *field : {apply->nameField(), apply->numField()}) {
+            QVERIFY(UiTest::startTyping(field));
+            UiTest::type(field, "2");
+        }
+        QTRY_VERIFY(!marked("nameField") && !marked("numField"));
+        // Emptied again, a field is marked again.
+        apply->numField()->clear();
+        QTRY_VERIFY(marked("numField"));
+        QVERIFY(UiTest::startTyping(apply->numField()));
+        UiTest::type(apply->numField(), "3");
+
+        tapSegment(2);
+        UiTest::tap(m_form->submitBtn());
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+        QCOMPARE(stored().first().info.statusCode(), std::optional<int>(int(TreatyStatus::Untreated)));
     }
 
     // A store that cannot take the application says so, keeps the form and what was typed, and
@@ -535,7 +606,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
         QCOMPARE(m_form->baseView()->cRegisterExpirationField()->title(),
                  QDateTime::fromMSecsSinceEpoch(0).date().toString("yyyy/MM/dd"));
-        QCOMPARE(m_form->baseView()->values().fDoorNum, QStringLiteral("18号"));
+        QCOMPARE(m_form->baseView()->values().value("fDoorNum"), QVariant("18号"));
         m_form->baseView()->showPage(0);
         QVERIFY(UiTest::startTyping(baseField("merNameField")));
         UiTest::type(baseField("merNameField"), "新");

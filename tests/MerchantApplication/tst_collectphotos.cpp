@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPushButton>
 #include <QSet>
 
@@ -155,8 +156,11 @@ private Q_SLOTS:
         QCOMPARE(request->queryValue("templetVersion"), QStringLiteral("4"));
         QCOMPARE(request->queryValue("userId"), QStringLiteral("10231"));
 
+        QTRY_VERIFY(strip(form, 4) && strip(form, 4)->titleLable()->text().contains(QStringLiteral("*")));
         const QString licence = take(strip(form, 0), Qt::darkBlue);
         QVERIFY(!licence.isEmpty());
+        // One photograph is all the application needs: no type is marked any more.
+        QTRY_COMPARE(strip(form, 4)->titleLable()->text(), QStringLiteral("结算账户证明"));
         const QString second = take(strip(form, 0), Qt::darkRed);
         QVERIFY(!second.isEmpty() && second != licence);
         saveForm(form);
@@ -202,6 +206,49 @@ private Q_SLOTS:
         const QStringList files = photoFiles();
         QCOMPARE(QSet<QString>(files.cbegin(), files.cend()), QSet<QString>({licence, second}));
         QCOMPARE(storedWhole(list->model()->record(0).id()).photoNames(), QStringList({licence, second}));
+    }
+
+    // While the application has no photograph its document types are marked as the required
+    // fields are; saved so, the form names them and marks them, and one photograph of any type
+    // is enough to clear every mark.
+    void photographsStillRequired()
+    {
+        TreatyViewController *list = openList();
+        QVERIFY(list);
+        UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "addTreatyButton"));
+        auto *form = top<CollectViewController>();
+        QVERIFY(toPhotos(form));
+        QTRY_COMPARE(form->photoView()->photoViews().size(), 5);
+        const auto titles = [&form] {
+            QStringList titles;
+            for (PhotoView *strip : form->photoView()->photoViews())
+                titles << strip->titleLable()->text();
+            return titles;
+        };
+        const QString asterisk = QStringLiteral("<span style='color:#d0021b'>*</span> ");
+        QCOMPARE(titles().first(), asterisk + QStringLiteral("营业执照"));
+        for (const QString &title : titles())
+            QVERIFY2(title.startsWith(asterisk) && !title.contains("<b>"), qPrintable(title));
+
+        saveForm(form);
+        QVERIFY(UiTest::waitForHudText(
+            QStringLiteral("已保存，信息不完整。未填写：商户名称、街道、门牌号、联系人、联系电话、申请人、申请台数、机具类型、行业大类、"
+                           "行业小类、商户类型、商户费率、其他费率、照片（至少一张：营业执照、法人身份证、门头照、经营场所照、结算账户证明）、终端序列号、押金单号、服务协议号")));
+        for (const QString &title : titles())
+            QVERIFY2(title.startsWith(asterisk) && title.contains("<b>"), qPrintable(title));
+        QTRY_COMPARE(m_navi->topViewController(), list);
+
+        QTRY_COMPARE(list->model()->rowCount(), 1);
+        RowTable *table = list->tableView();
+        const QRect row = table->visualRect(table->model()->index(0, 0));
+        UiTest::tapAt(table->viewport(), row.center());
+        form = top<CollectViewController>();
+        QVERIFY(toPhotos(form));
+        QTRY_COMPARE(form->photoView()->photoViews().size(), 5);
+        for (const QString &title : titles())
+            QVERIFY2(title.startsWith(asterisk) && title.contains("<b>"), qPrintable(title));
+        QVERIFY(!take(strip(form, 2), Qt::darkBlue).isEmpty());
+        QTRY_COMPARE(titles(), (QStringList {"营业执照", "法人身份证", "门头照", "经营场所照", "结算账户证明"}));
     }
 
     // A new application left by the back button takes its photographs along; the store stays.

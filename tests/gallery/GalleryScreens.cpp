@@ -338,10 +338,7 @@ public:
               auto *source = new ScriptedPositionSource;
               source->moveTo(QGeoCoordinate(39.90872, 116.39750));
               section->setLocationManager(new LocationManager(source, nullptr));
-              MerBaseValues values;
-              values.cRegisterExpiration = values.cTaxCerDuedate = values.cOrgNumDuedate = QStringLiteral("2049/12/31");
-              values.cCustomerMasterName = QStringLiteral("张伟");
-              section->setValues(values);
+              section->setValues(CollectFields::initialValues(CollectSection::Base, QStringLiteral("张伟")));
               section->textField(QStringLiteral("merNameField"))->setText(QStringLiteral("北京华联便利店有限公司"));
               section->textField(QStringLiteral("merIntroField"))->setText(QStringLiteral("华联便利"));
               section->setIsLocation(true);
@@ -1883,7 +1880,8 @@ const QList<Screen> &screens()
          [](Context &c) {
              auto *host = new MerSectionHost(3, [](ViewController *host) {
                  MerTerminalView *section = MerTerminalView::merTerminalView(host);
-                 section->setValues({QStringLiteral("00000302T6A19011"), QStringLiteral("YJ2025030021"), QString()});
+                 section->setValues({{QStringLiteral("terminalSN"), QStringLiteral("00000302T6A19011")},
+                                     {QStringLiteral("depositSN"), QStringLiteral("YJ2025030021")}});
                  return section;
              });
              return c.pushOnHome(host);

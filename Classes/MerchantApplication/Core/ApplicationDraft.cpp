@@ -124,19 +124,9 @@ bool ApplicationDraft::journalNames(const QString &fileName) const
     return record.stage != SubmissionRecord::Stage::None && record.fileNames.contains(fileName);
 }
 
-MerBaseValues ApplicationDraft::baseValues() const
+QVariantMap ApplicationDraft::shown(CollectSection section) const
 {
-    return CollectRecord::baseValues(m_merCollectDict, m_flag);
-}
-
-MerApply ApplicationDraft::applyValues() const
-{
-    return CollectRecord::applyValues(m_merCollectDict);
-}
-
-MerTerminalValues ApplicationDraft::terminalValues() const
-{
-    return CollectRecord::terminalValues(m_merCollectDict);
+    return CollectRecord::shown(section, m_merCollectDict, m_flag);
 }
 
 CollectRecord::Collected ApplicationDraft::collect(const Sections &sections, const MerInfo::Collector &user,
@@ -149,9 +139,9 @@ CollectRecord::Collected ApplicationDraft::collect(const Sections &sections, con
     if (m_locked) {
         // Nothing the sections hold can change what the back end took: the record is collected
         // as it stands, only to say what it lacks.
-        values.base = sections.base ? std::optional(baseValues()) : std::nullopt;
-        values.apply = sections.apply ? std::optional(applyValues()) : std::nullopt;
-        values.terminal = sections.terminal ? std::optional(terminalValues()) : std::nullopt;
+        values.base = sections.base ? std::optional(shown(CollectSection::Base)) : std::nullopt;
+        values.apply = sections.apply ? std::optional(shown(CollectSection::Apply)) : std::nullopt;
+        values.terminal = sections.terminal ? std::optional(shown(CollectSection::Terminal)) : std::nullopt;
         if (sections.photos)
             values.merPhotoList = CollectRecord::photoList(m_merCollectDict);
         CollectRecord::Collected collected = CollectRecord::collect(values, user, now);
@@ -182,12 +172,12 @@ QStringList ApplicationDraft::missing() const
     values.merCollectDict = m_merCollectDict;
     const QVariantMap merInfo = m_merCollectDict.value(QStringLiteral("merInfo")).toMap();
     if (!merInfo.isEmpty())
-        values.base = baseValues();
+        values.base = shown(CollectSection::Base);
     // Only a form with a terminal section writes the serial numbers.
     if (merInfo.contains(QStringLiteral("terminalSN")))
-        values.terminal = terminalValues();
+        values.terminal = shown(CollectSection::Terminal);
     if (m_merCollectDict.contains(QStringLiteral("merApply")))
-        values.apply = applyValues();
+        values.apply = shown(CollectSection::Apply);
     if (m_merCollectDict.contains(MerPhotoListKey))
         values.merPhotoList = CollectRecord::photoList(m_merCollectDict);
     return CollectRecord::collect(values, {}, QDateTime()).missing;
@@ -203,7 +193,7 @@ QStringList ApplicationDraft::incompleteStored(const QStringList &recordIds)
             || application.info.statusCode() != int(TreatyStatus::Incomplete))
             continue;
         const QString name = application.info.merName.toString();
-        const QString lacks = CollectRecord::missingLabels(stored(application.info).missing());
+        const QString lacks = CollectFields::captions(stored(application.info).missing());
         incomplete << (name.isEmpty() ? application.info.id() : name)
                 + (lacks.isEmpty() ? QString() : QStringLiteral("（%1）").arg(lacks));
     }

@@ -36,12 +36,13 @@ class ApplicationDraft
 public:
     static inline const QString LockedText = QStringLiteral("进件已提交，不能再修改");
 
-    // What the sections hold when the form collects; a section the form does not show is none.
+    // What the sections show when the form collects, under their fields' keys (CollectFields); a
+    // section the form does not show is none.
     struct Sections
     {
-        std::optional<MerBaseValues> base;
-        std::optional<MerApply> apply;
-        std::optional<MerTerminalValues> terminal;
+        std::optional<QVariantMap> base;
+        std::optional<QVariantMap> apply;
+        std::optional<QVariantMap> terminal;
         bool photos = false;
     };
 
@@ -64,10 +65,8 @@ public:
     QString returnReason() const { return m_returnReason; }
     void setReturnReason(const QString &reason) { m_returnReason = reason; }
 
-    // The sections' values of the record.
-    MerBaseValues baseValues() const;
-    MerApply applyValues() const;
-    MerTerminalValues terminalValues() const;
+    // What a section shows of the record.
+    QVariantMap shown(CollectSection section) const;
 
     const ApplicationPhotos &photos() const { return m_photos; }
     // The photographs to change; none once the draft is locked (the owner asks before it writes).

@@ -2,9 +2,12 @@
 
 #include "AnswerEnvelope.h"
 #include "MerPhotoView.h"
+#include "PhotoView.h"
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
 #include "ViewController.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -73,6 +76,7 @@ void CollectPhotos::requestDocumentTypes()
             return;
         self->m_section->setDocumentTypeList(*types);
         self->m_section->buildView();
+        self->decorateTypes();
     };
     // Without its document types the section cannot be filled in, but everything else the form
     // holds stays: the section says so and a tap on it asks again.
@@ -126,18 +130,24 @@ bool CollectPhotos::photoOwnerListsFile(const QString &fileName) const
 
 void CollectPhotos::photoOwnerDidTakePhoto(const QString &fileName, const QVariantMap &documentType)
 {
-    if (ApplicationPhotos *photos = m_draft->editablePhotos())
+    if (ApplicationPhotos *photos = m_draft->editablePhotos()) {
         photos->didTake(fileName, documentType, {m_user.orgId(), m_user.userId(), m_user.serverUrl()});
-    else
+    } else {
         // Taken while the back end took the text: no submission names it, so no file is kept.
         PhotoOwner::deleteDocumentFile(fileName);
+        return;
+    }
+    Q_EMIT photosChanged();
 }
 
 bool CollectPhotos::photoOwnerDidRemovePhoto(const QString &fileName)
 {
     // Locked meanwhile: the file stays, it is what the back end was told of.
     ApplicationPhotos *photos = m_draft->editablePhotos();
-    return photos && photos->didRemove(fileName);
+    const bool deleteFile = photos && photos->didRemove(fileName);
+    if (photos)
+        Q_EMIT photosChanged();
+    return deleteFile;
 }
 
 bool CollectPhotos::photoOwnerRetakesAsNewFile(const QString &fileName)
@@ -148,8 +158,10 @@ bool CollectPhotos::photoOwnerRetakesAsNewFile(const QString &fileName)
 
 void CollectPhotos::photoOwnerDidRetakePhotoAs(const QString &fileName, const QString &newName)
 {
-    if (ApplicationPhotos *photos = m_draft->editablePhotos())
+    if (ApplicationPhotos *photos = m_draft->editablePhotos()) {
         photos->didRetakeAs(fileName, newName);
+        Q_EMIT photosChanged();
+    }
 }
 
 bool CollectPhotos::photoOwnerMayChangePhoto(const QString &)
@@ -158,4 +170,29 @@ bool CollectPhotos::photoOwnerMayChangePhoto(const QString &)
         return true;
     showOverlayText(m_hud, ApplicationDraft::LockedText, LockedTextSeconds);
     return false;
+}
+
+void CollectPhotos::markTypes(bool required, bool missing)
+{
+    // Asked at every change of the form: the strips' titles are written only when the marks change.
+    if (required == m_typesRequired && missing == m_typesMissing)
+        return;
+    m_typesRequired = required;
+    m_typesMissing = missing;
+    decorateTypes();
+}
+
+void CollectPhotos::decorateTypes()
+{
+    if (!m_section)
+        return;
+    const QString red = QStringLiteral("<span style='color:#d0021b'>%1</span>");
+    for (PhotoView *strip : m_section->photoViews()) {
+        const QString name = strip->documentType().value(QStringLiteral("documentTypeName")).toString().toHtmlEscaped();
+        QString text = m_typesMissing ? red.arg(QStringLiteral("<b>%1</b>").arg(name)) : name;
+        if (m_typesRequired)
+            text = red.arg(QStringLiteral("*")) + QStringLiteral(" ") + text;
+        strip->titleLable()->setTextFormat(Qt::RichText);
+        strip->titleLable()->setText(text);
+    }
 }

@@ -59,6 +59,11 @@ public:
     // by a submission changes.
     void abandon();
 
+    // The document types as the form marks them: required (an asterisk, as the required fields
+    // have) while the application still needs a photograph of one of them, missing (the
+    // captions' red) once the form has found it incomplete. Kept for strips made later.
+    void markTypes(bool required, bool missing);
+
     // PhotoOwnerDelegate
     bool photoOwnerListsFile(const QString &fileName) const override;
     void photoOwnerDidTakePhoto(const QString &fileName, const QVariantMap &documentType) override;
@@ -68,10 +73,15 @@ public:
     // No change once the back end has the application: the overlay says why.
     bool photoOwnerMayChangePhoto(const QString &fileName) override;
 
+Q_SIGNALS:
+    // A photograph was taken, taken again or removed.
+    void photosChanged();
+
 private:
     void requestDocumentTypes();
     void typesNotThere(const QString &text);
     void retryDocumentTypes();
+    void decorateTypes();
 
     QPointer<ViewController> m_form;
     QPointer<MerPhotoView> m_section;
@@ -84,4 +94,6 @@ private:
     OneAtATime m_typesQuery;
     bool m_visited = false;
     bool m_typesLoaded = false;
+    bool m_typesRequired = false;
+    bool m_typesMissing = false;
 };

@@ -15,8 +15,9 @@ namespace CollectTexts {
 // Why the application could not be stored or opened; the form keeps everything typed.
 QString storeFailure(StoreError error);
 
-// Saved with required values empty (CollectRecord keys): which ones.
-QString savedIncomplete(const QStringList &missing);
+// Saved with required values empty (their missing keys): which ones; the photographs name the
+// document types, one of which is still to be taken, when the form has them.
+QString savedIncomplete(const QStringList &missing, const QStringList &photoTypes = {});
 // A returned application is not sent back with a required value empty: the first one's caption.
 QString cannotSend(const QString &label);
 

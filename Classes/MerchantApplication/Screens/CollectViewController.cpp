@@ -335,19 +335,19 @@ void CollectViewController::submit()
         return;
     }
     // Kept incomplete, as the list shows it; the user reads what it lacks before the form goes.
-    showOverlayText(m_waitHud, CollectTexts::savedIncomplete(missing), IncompleteDelay);
+    showOverlayText(m_waitHud, CollectTexts::savedIncomplete(missing, m_sections->photoTypeNames()), IncompleteDelay);
     popAfter(this, int(IncompleteDelay * 1000));
 }
 
 void CollectViewController::refuseIncomplete(const QStringList &missing)
 {
     // The first gap in the form's own order: its section opens with the field in view.
-    const std::optional<CollectRecord::RequiredField> first = m_sections->firstMissing(missing);
+    const std::optional<CollectFields::Field> first = m_sections->firstMissing(missing);
     if (first) {
         actionChanged(m_sections->indexOf(first->section));
         m_sections->reveal(*first);
     }
-    showOverlayText(m_waitHud, CollectTexts::cannotSend(first ? first->label : QString()), IncompleteDelay);
+    showOverlayText(m_waitHud, CollectTexts::cannotSend(first ? first->caption : QString()), IncompleteDelay);
 }
 
 void CollectViewController::sendReturnedApplication(const CollectRecord::Collected &collected)
