@@ -1,9 +1,13 @@
 #include "ApplicationDraft.h"
 
+#include "AnswerEnvelope.h"
 #include "Formats.h"
+#include "Paths.h"
+#include "PhotoFileName.h"
 #include "TreatyResend.h"
 #include "UserRecord.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -64,6 +68,8 @@ std::optional<ApplicationDraft> ApplicationDraft::openStored(const QString &reco
         for (const StoredApplication &application : std::as_const(contents.applications)) {
             if (application.info.id() == recordId) {
                 draft = stored(application.info);
+                if (application.journal.stage == SubmissionRecord::Stage::Uploaded)
+                    draft->m_uploadedBefore = application.journal.fileNames;
                 found.error = StoreError::None;
                 break;
             }
@@ -116,6 +122,39 @@ bool ApplicationDraft::refreshLock()
         m_merCollectDict = sent;
     m_locked = true;
     return true;
+}
+
+QStringList ApplicationDraft::photosToRetake() const
+{
+    QStringList uploaded = m_uploadedBefore;
+    if (const SubmissionRecord record = journalRecord(journalPath()); record.stage == SubmissionRecord::Stage::Uploaded)
+        uploaded << record.fileNames;
+    QStringList gone;
+    for (const QString &name : m_photos.fileNames()) {
+        // Only a photograph's own name is ever written: a damaged record's word writes no other file.
+        if (uploaded.contains(name) || gone.contains(name) || !PhotoFileName::isPhotograph(name))
+            continue;
+        const QString path = Paths::documentFile(name);
+        if (!path.isEmpty() && !QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
+            gone << name;
+    }
+    return gone;
+}
+
+QString ApplicationDraft::retakeName(const QVariantMap &documentType) const
+{
+    const QStringList gone = photosToRetake();
+    if (gone.isEmpty())
+        return {};
+    // Ids compare as text: the server sends numbers in one place and strings in another.
+    const QString typeId = AnswerEnvelope::textOf(documentType.value(QStringLiteral("documentTypeId")));
+    for (const QVariant &photo : m_photos.merPhotoList()) {
+        const QVariantMap record = photo.toMap();
+        const QString name = record.value(QStringLiteral("filePath")).toString();
+        if (gone.contains(name) && AnswerEnvelope::textOf(record.value(QStringLiteral("typeId"))) == typeId)
+            return name;
+    }
+    return {};
 }
 
 bool ApplicationDraft::journalNames(const QString &fileName) const

@@ -72,6 +72,15 @@ public:
     // The photographs to change; none once the draft is locked (the owner asks before it writes).
     ApplicationPhotos *editablePhotos() { return m_locked ? nullptr : &m_photos; }
 
+    // The photographs the record names whose files have gone from Documents while the back end
+    // still waits for them (one the upload server stored already is not), in the record's order.
+    // Each is taken again under its own name, so the record, the journal and the text the back
+    // end took need no change: the one slot of a locked draft that is still open.
+    QStringList photosToRetake() const;
+    // The name a photograph taken now for that document type is written under: the first of
+    // photosToRetake of its type; none (a new name) when its type has none.
+    QString retakeName(const QVariantMap &documentType) const;
+
     bool isLocked() const { return m_locked; }
     // Reads the journal again (after a re-send ended or had its text accepted): true when the
     // draft is locked now. A lock is never undone while the draft lives.
@@ -117,4 +126,6 @@ private:
     QString m_returnReason;
     ApplicationPhotos m_photos;
     bool m_locked = false;
+    // A stored application's photographs the upload server confirmed (its journal "uploaded").
+    QStringList m_uploadedBefore;
 };

@@ -130,7 +130,10 @@ bool CollectPhotos::photoOwnerListsFile(const QString &fileName) const
 
 void CollectPhotos::photoOwnerDidTakePhoto(const QString &fileName, const QVariantMap &documentType)
 {
-    if (ApplicationPhotos *photos = m_draft->editablePhotos()) {
+    if (m_draft->photos().fileNames().contains(fileName)) {
+        // Taken again in place of a photograph whose file had gone: the record named it already.
+        decorateTypes();
+    } else if (ApplicationPhotos *photos = m_draft->editablePhotos()) {
         photos->didTake(fileName, documentType, {m_user.orgId(), m_user.userId(), m_user.serverUrl()});
     } else {
         // Taken while the back end took the text: no submission names it, so no file is kept.
@@ -164,12 +167,22 @@ void CollectPhotos::photoOwnerDidRetakePhotoAs(const QString &fileName, const QS
     }
 }
 
-bool CollectPhotos::photoOwnerMayChangePhoto(const QString &)
+bool CollectPhotos::photoOwnerMayChangePhoto(const QString &fileName)
 {
     if (m_draft->editablePhotos())
         return true;
-    showOverlayText(m_hud, ApplicationDraft::LockedText, LockedTextSeconds);
+    // What the back end took stays; only a photograph it still waits for, whose file has gone, is
+    // taken again (an empty slot of its type).
+    if (fileName.isEmpty() && !m_draft->retakeName(m_owner->documentType()).isEmpty())
+        return true;
+    showOverlayText(m_hud, m_draft->photosToRetake().isEmpty() ? ApplicationDraft::LockedText : RetakeOnlyText,
+                    LockedTextSeconds);
     return false;
+}
+
+QString CollectPhotos::photoOwnerFileNameFor(const QVariantMap &documentType)
+{
+    return m_draft->retakeName(documentType);
 }
 
 void CollectPhotos::markTypes(bool required, bool missing)
@@ -187,9 +200,22 @@ void CollectPhotos::decorateTypes()
     if (!m_section)
         return;
     const QString red = QStringLiteral("<span style='color:#d0021b'>%1</span>");
+    const QStringList gone = m_draft->photosToRetake();
+    const QVariantList records = m_draft->photos().merPhotoList();
     for (PhotoView *strip : m_section->photoViews()) {
-        const QString name = strip->documentType().value(QStringLiteral("documentTypeName")).toString().toHtmlEscaped();
-        QString text = m_typesMissing ? red.arg(QStringLiteral("<b>%1</b>").arg(name)) : name;
+        const QVariantMap type = strip->documentType();
+        const QString typeId = AnswerEnvelope::textOf(type.value(QStringLiteral("documentTypeId")));
+        int owed = 0;
+        for (const QVariant &record : records) {
+            const QVariantMap photo = record.toMap();
+            if (gone.contains(photo.value(QStringLiteral("filePath")).toString())
+                && AnswerEnvelope::textOf(photo.value(QStringLiteral("typeId"))) == typeId)
+                ++owed;
+        }
+        const QString name = type.value(QStringLiteral("documentTypeName")).toString().toHtmlEscaped();
+        QString text = owed > 0 || m_typesMissing ? red.arg(QStringLiteral("<b>%1</b>").arg(name)) : name;
+        if (owed > 0)
+            text += QStringLiteral(" ") + red.arg(QStringLiteral("照片文件已丢失，请补拍 %1 张").arg(owed));
         if (m_typesRequired)
             text = red.arg(QStringLiteral("*")) + QStringLiteral(" ") + text;
         strip->titleLable()->setTextFormat(Qt::RichText);

@@ -21,6 +21,10 @@ QString savedIncomplete(const QStringList &missing, const QStringList &photoType
 // A returned application is not sent back with a required value empty: the first one's caption.
 QString cannotSend(const QString &label);
 
+// The detail under the opening hint of an application the back end has, whose photograph files
+// have gone.
+inline const QString RetakeHint = QStringLiteral("有照片文件已丢失，请在证件照片中补拍标红的照片");
+
 // Leaving with unsaved changes: keep them, or let them go.
 inline const QString KeepEditing = QStringLiteral("继续编辑");
 inline const QString Discard = QStringLiteral("放弃");

@@ -218,7 +218,7 @@ void CollectViewController::showHint()
 {
     CollectTemplate::Hint hint = CollectTemplate::hint(flag());
     if (m_draft->isLocked())
-        hint = {ApplicationDraft::LockedText, QString()};
+        hint = {ApplicationDraft::LockedText, m_draft->photosToRetake().isEmpty() ? QString() : CollectTexts::RetakeHint};
     CollectLook::showHint(m_waitHud, hint, height() / 2 - 100, m_submitBtn->y() - 10, HintDelay);
 }
 
