@@ -3,6 +3,7 @@
 // returned application's re-send with the back office's fields, the typing limits, the return
 // key, the keyboard, leaving, and the layout at two sizes.
 #include "ApplicationStore.h"
+#include "BatchTrial.h"
 #include "CollectViewController.h"
 #include "SubmissionJournal.h"
 #include "TreatyResend.h"
@@ -38,6 +39,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <memory>
@@ -665,6 +667,55 @@ private Q_SLOTS:
         UiTest::tap(m_form->submitBtn());
         QCOMPARE(form->sent.size(), 1);
         QCOMPARE(form->sent.first().merCollectDict.value("merInfo").toMap().value("merName"), QVariant("已提交的名称"));
+    }
+
+    // The lock comes mid-form: the back end takes the corrected text, then the photographs fail.
+    // From then on the form is the text it took: every section, the ones opened afterwards too,
+    // shows the corrections read-only, never the values the back office had refused.
+    void lockArrivesMidForm()
+    {
+        QVERIFY(BatchTrial::storeUploadAddresses(m_backend->server().uploadUrl()));
+        (*m_backend)->script("uploadProcess.action", SandboxServer::errorPage(500));
+        // One of the demo back end's returned applications.
+        const QString id = QStringLiteral("TH2025030011");
+        QFile::remove(TreatyResend::journalPath(id));
+        const auto forget = qScopeGuard([id] { QFile::remove(TreatyResend::journalPath(id)); });
+        QVariantMap refused = completeSubmitDict().value("merInfo").toMap();
+        refused.insert("recordId", id);
+        TreatyInfo returned = returnedApplication(refused);
+        returned.recordId = id;
+        openBuilt(new CollectViewController, 2, returned.toDictionary());
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+        QTRY_VERIFY(!m_form->waitHud()->isShowing());
+        m_form->baseView()->showPage(0);
+        QVERIFY(UiTest::startTyping(baseField("merNameField")));
+        UiTest::type(baseField("merNameField"), "（改）");
+        tapSegment(3);
+        QVERIFY(UiTest::startTyping(m_form->terminalView()->depositSNField()));
+        UiTest::type(m_form->terminalView()->depositSNField(), "-2");
+        UiTest::tap(m_form->submitBtn());
+        QTRY_VERIFY(PhotoTest::openSheet());
+        QVERIFY(PhotoTest::tapSheetButton(QStringLiteral("内网")));
+        QTRY_VERIFY(m_form->draft()->isLocked());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_backend->server().requestsFor("uploadProcess.action").isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->waitHud()->isShowing(), 10000);
+        QCOMPARE(UiTest::navigationStack(m_navi).size(), 2);
+
+        FileSubmissionJournal journal(TreatyResend::journalPath(id));
+        const QVariantMap taken = journal.read().textBody.toList().value(0).toMap();
+        QCOMPARE(taken.value("merInfo").toMap().value("merName"), QVariant("华联超市（改）"));
+        QCOMPARE(m_form->draft()->merCollectDict(), taken);
+        for (int section : {1, 2, 0, 3})
+            tapSegment(section);
+        tapSegment(0);
+        QCOMPARE(baseField("merNameField")->text(), QStringLiteral("华联超市（改）"));
+        QVERIFY(baseField("merNameField")->isReadOnly());
+        tapSegment(3);
+        QCOMPARE(m_form->terminalView()->depositSNField()->text(), QStringLiteral("D-1-2"));
+        QVERIFY(m_form->terminalView()->depositSNField()->isReadOnly());
+        QCOMPARE(m_form->terminalView()->values(),
+                 CollectRecord::shown(CollectSection::Terminal, taken, OperatingFlag::Returned));
+        QCOMPARE(m_form->baseView()->values(), CollectRecord::shown(CollectSection::Base, taken, OperatingFlag::Returned));
     }
 
     // The limited fields refuse a change that makes them too long, typed or pasted, and always

@@ -62,6 +62,8 @@ void CollectSections::build(const QList<CollectTemplate::Entry> &entries)
         m_sections.append({entry, view});
     }
     fill();
+    if (m_draft->isLocked())
+        lockFields();
     m_openedPhotos = m_draft->photos().merPhotoList();
     for (QWidget *section : {static_cast<QWidget *>(m_base), static_cast<QWidget *>(m_apply),
                              static_cast<QWidget *>(m_terminal)})
@@ -210,7 +212,6 @@ void CollectSections::fill()
         if (m_terminal)
             m_terminal->setValues(m_draft->shown(CollectSection::Terminal));
     }
-    showLock();
 }
 
 void CollectSections::setFrame(const QRect &frame)
@@ -267,6 +268,18 @@ ApplicationDraft::Sections CollectSections::values() const
 void CollectSections::showLock()
 {
     if (m_locked || !m_draft->isLocked())
+        return;
+    // Come while the form is open: from now on the sections show what the back end took, whatever
+    // they held when it came (a value a list put in since, a section not looked at).
+    fill();
+    lockFields();
+    m_marking = false;
+    applyMarks({});
+}
+
+void CollectSections::lockFields()
+{
+    if (m_locked)
         return;
     m_locked = true;
     const QPointer<ProgressHud> hud = m_hud;

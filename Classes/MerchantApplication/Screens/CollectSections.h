@@ -47,7 +47,8 @@ public:
     void show(int index);
 
     ApplicationDraft::Sections values() const;
-    // Once the draft is locked: every section read-only, a tap on a field refused with its text.
+    // Once the draft is locked (its lock came while the form is open): every section shows what
+    // the back end took, read-only, a tap on a field refused with its text.
     void showLock();
     // Marks the captions of the missing required fields (their missing keys) and clears the
     // others; from then on the marks follow the fields.
@@ -84,6 +85,7 @@ private:
 
     QWidget *make(const CollectTemplate::Entry &entry);
     void fill();
+    void lockFields();
     QWidget *viewOf(CollectSection section) const;
     void firstVisit(const CollectTemplate::Entry &entry);
     // Notes the user's changes in a section from now on.

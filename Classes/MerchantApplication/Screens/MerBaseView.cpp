@@ -395,8 +395,14 @@ void MerBaseView::setValues(const QVariantMap &values)
         if (regions[level])
             m_region->setChoice(RegionCascade::Level(level), *regions[level]);
     if (const std::optional<RegionCascade::Entry> &province = regions[RegionCascade::Province]) {
-        m_region->setChoice(RegionCascade::Province, {province->name, provinceId()});
-        setProvinceId(province->code);
+        // The lists follow a province code held anew; the same one again (a refill with what
+        // the section shows) loads nothing.
+        if (!province->code.isEmpty() && province->code == provinceId()) {
+            m_region->setChoice(RegionCascade::Province, *province);
+        } else {
+            m_region->setChoice(RegionCascade::Province, {province->name, provinceId()});
+            setProvinceId(province->code);
+        }
     }
 }
 
