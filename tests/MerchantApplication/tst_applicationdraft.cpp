@@ -2,6 +2,7 @@
 // journal: what saving writes into "TreatyInfo.plist", the order a correction is sent back with
 // and the journal it is kept in, and a draft whose text the back end has refusing every change.
 #include "ApplicationDraft.h"
+#include "PhotoFileName.h"
 #include "PropertyList.h"
 #include "StoreHomeTest.h"
 #include "StoreTestSupport.h"
@@ -275,6 +276,40 @@ private Q_SLOTS:
         QCOMPARE(shownName(draft), QStringLiteral("改后的名称"));
         QCOMPARE(draft.abandon(), QStringList());
         QVERIFY(exists(photo));
+    }
+
+    void journalNamesItsPhotographs_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("no journal") << int(SubmissionRecord::Stage::None) << false;
+        QTest::newRow("text in doubt") << int(SubmissionRecord::Stage::Posting) << true;
+        QTest::newRow("text accepted") << int(SubmissionRecord::Stage::Accepted) << true;
+        QTest::newRow("photographs uploaded") << int(SubmissionRecord::Stage::Uploaded) << true;
+    }
+
+    // A text that is out (in doubt) or taken names its photographs: a new one never takes such a
+    // name, even once its file has gone, and takes the next free one; any other name is free.
+    void journalNamesItsPhotographs()
+    {
+        QFETCH(int, stage);
+        QFETCH(bool, named);
+        const QDateTime taken(QDate(2026, 12, 14), QTime(21, 30, 5));
+        const QString sent = PhotoFileName::formatTime(taken, QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".jpg");
+        if (stage != int(SubmissionRecord::Stage::None))
+            writeJournal(SubmissionRecord::Stage(stage), returned().submitted(), {sent});
+        const ApplicationDraft draft = ApplicationDraft::correction(returned());
+        QCOMPARE(draft.journalNames(sent), named);
+        QVERIFY(!draft.journalNames(QStringLiteral("20261214093006.jpg")));
+        QVERIFY(!exists(sent));
+
+        const auto inUse = [&draft](const QString &name) {
+            return draft.photos().listsFile(name) || draft.journalNames(name);
+        };
+        QCOMPARE(PhotoFileName::unique(PhotoFileName::photographRule(), taken, inUse),
+                 named ? QStringLiteral("20261214093005-1.jpg") : sent);
+        QCOMPARE(PhotoFileName::unique(PhotoFileName::photographRule(), taken.addSecs(1), inUse),
+                 QStringLiteral("20261214093006.jpg"));
     }
 
     void storedDeliveredLocks_data()
