@@ -1093,7 +1093,9 @@ CollectViewController *newCollectForm(Context &context)
 
 // A stored application opened for editing (as the saved applications hand it over), at one of its
 // sections.
-CollectViewController *storedCollectForm(Context &context, int section)
+// A stored application opened for editing, at a section. delivered: the bulk upload delivered its
+// text (status 3) and its licence photograph's file has gone since.
+CollectViewController *storedCollectForm(Context &context, int section, bool delivered = false)
 {
     registerMerchantApplicationScenes();
     auto *form = new CollectViewController;
@@ -1109,7 +1111,7 @@ CollectViewController *storedCollectForm(Context &context, int section)
     TreatyInfo stored;
     stored.treatyIndex = 1;
     stored.recordId = QStringLiteral("0B6E7E57-5A1E-4E0C-9C41-5F1D2A7B3C99");
-    stored.status = 2;
+    stored.status = delivered ? int(TreatyStatus::PhotosNotUploaded) : int(TreatyStatus::Incomplete);
     // Two photographs taken earlier: the licence and the shop front.
     QVariantList photoList;
     const QList<QPair<QString, QColor>> photos = {{QStringLiteral("501"), QColor(70, 110, 170)},
@@ -1127,6 +1129,8 @@ CollectViewController *storedCollectForm(Context &context, int section)
         context.fail(QStringLiteral("the stored application could not be stored"));
         return nullptr;
     }
+    if (delivered)
+        QFile::remove(Paths::documentFile(QStringLiteral("gallery-application-501.jpg")));
     form->openStored(stored.id());
     if (!context.pushOnHome(form))
         return nullptr;
@@ -1794,6 +1798,10 @@ const QList<Screen> &screens()
          QStringLiteral("The stored application's photo section: a page per document type, the types below named at "
                         "the bottom until the last is in view."),
          [](Context &c) { return storedCollectForm(c, 2) != nullptr; }},
+        {QStringLiteral("merchant-application-form-retake"),
+         QStringLiteral("An application whose text the back end has, its licence photograph's file gone since: the form "
+                        "is read-only but for that photograph, whose type says how many to take again."),
+         [](Context &c) { return storedCollectForm(c, 2, true) != nullptr; }},
         {QStringLiteral("merchant-application-form-stored-terminal"),
          QStringLiteral("The stored application's last section, the terminal serial numbers, with \"完成采集\"."),
          [](Context &c) { return storedCollectForm(c, 3) != nullptr; }},
