@@ -361,12 +361,14 @@ private Q_SLOTS:
     {
         QVariantMap values;
         int i = 0;
+        int typed = 0;
         for (const CollectFields::Field &field : CollectFields::of(CollectSection::Base)) {
             values.insert(field.key, QStringLiteral("值%1").arg(++i));
             if (!field.codeKey.isEmpty())
                 values.insert(field.codeKey, QStringLiteral("值%1").arg(++i));
+            typed += field.kind == CollectFields::Kind::Text || field.kind == CollectFields::Kind::Remark;
         }
-        QCOMPARE(i, 28); // 25 fields and 3 codes
+        QCOMPARE(values.size(), i); // every field and code under a key of its own
 
         const MerInfo stored = CollectRecord::collectedMerInfo(values, {}, QStringLiteral("R1"), QDateTime::currentDateTime());
         QCOMPARE(CollectRecord::shown(CollectSection::Base, {{"merInfo", stored.toDictionary()}}, OperatingFlag::Edit),
@@ -379,7 +381,8 @@ private Q_SLOTS:
         QCOMPARE(view->textField("fCallPhoneField")->text(), values.value("fCellPhone").toString());
         QCOMPARE(view->cOrgNumDuedateField()->title(), values.value("cOrgNumDuedate").toString());
         QCOMPARE(view->areaField()->title(), values.value("fDistrictName").toString());
-        QCOMPARE(view->inputControls().size(), 19);
+        // Every field typed into is watched by the keyboard.
+        QCOMPARE(view->inputControls().size(), typed);
     }
 
     void pages()
