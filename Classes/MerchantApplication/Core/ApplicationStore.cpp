@@ -1300,6 +1300,26 @@ StoreResult ApplicationStore::recordPhotosUploaded(const QList<PhotosUploaded> &
     });
 }
 
+StoreResult ApplicationStore::recordRegistered(const QStringList &recordIds)
+{
+    return modify([&](Snapshot &snapshot, QStringList *) {
+        StoreResult result;
+        for (Element &element : snapshot.elements) {
+            const QString id = idOf(element);
+            if (id.isEmpty() || !recordIds.contains(id) || result.recordIds.contains(id))
+                continue;
+            SubmissionRecord journal = journalOf(element.map);
+            if (!journal.textAccepted())
+                continue;
+            journal.stage = Stage::Registered;
+            if (QString error; !putJournal(element, journal, &error))
+                return failure(StoreError::WriteFailed, error);
+            result.recordIds << id;
+        }
+        return result;
+    });
+}
+
 StoreResult ApplicationStore::removeByUser(const QStringList &recordIds)
 {
     if (StoreResult inUpload = busy(recordIds); !inUpload.ok())

@@ -169,6 +169,12 @@ public:
         QVariantList uploadReturnInfo;
     };
     StoreResult recordPhotosUploaded(const QList<PhotosUploaded> &uploads);
+    // The back end registered the applications' photographs: their journals say so, in one write
+    // that drops nothing, before removeRegistered (which may fail on the photographs) runs. An
+    // application whose journal is at Stage::Registered is only removed by the next batch, never
+    // registered again. Ids without a journal that says the back end has their text are passed
+    // over.
+    StoreResult recordRegistered(const QStringList &recordIds);
 
     // The journal of one stored application, for a SubmissionJob: read() is the application's
     // journal (none once it is gone), write() keeps it with the status in one write, a record at

@@ -7,6 +7,7 @@
 #include "PhotoFileName.h"
 #include "PhotoUploadProtocol.h"
 #include "QueryString.h"
+#include "Session.h"
 #include "SiteFix.h"
 #include "UserRecord.h"
 
@@ -19,6 +20,14 @@
 #include <QTimer>
 
 namespace {
+
+// Applications whose registration the back end confirmed while the store could not say so,
+// for as long as the app runs: the next batch removes them instead of registering them again.
+QSet<QString> &registeredNotKept()
+{
+    static QSet<QString> ids;
+    return ids;
+}
 
 constexpr double TextOutcomeDelay = 0.3;
 constexpr double IncompleteDelay = 1.0;
@@ -173,6 +182,13 @@ void BatchUpload::run()
     }
 
     for (const StoredApplication &application : std::as_const(batch)) {
+        if (application.journal.textAccepted()
+            && (application.journal.stage == SubmissionRecord::Stage::Registered
+                || registeredNotKept().contains(application.info.id()))) {
+            // The back end has it all: what is left is to remove it.
+            m_registeredBefore << application.info.id();
+            continue;
+        }
         Member member;
         member.id = application.info.id();
         member.submitDict = application.info.submitted();
@@ -219,7 +235,22 @@ void BatchUpload::run()
             m_result.accepted << member.id;
         else
             m_toPost << member.id;
+        if (application.journal.stage == SubmissionRecord::Stage::Posting)
+            m_wereInDoubt << member.id;
         m_members << member;
+    }
+    if (!m_registeredBefore.isEmpty()) {
+        if (!stored(m_store.removeRegistered(m_registeredBefore), "the registered applications cannot be removed")) {
+            finishLater(Outcome::StoreProblem);
+            return;
+        }
+        for (const QString &id : std::as_const(m_registeredBefore))
+            registeredNotKept().remove(id);
+        m_result.removed << m_registeredBefore;
+        if (m_members.isEmpty()) {
+            finishLater(Outcome::Registered);
+            return;
+        }
     }
     if (m_members.isEmpty()) {
         finishLater(Outcome::NothingToSend);
@@ -300,6 +331,19 @@ void BatchUpload::textAnswered(const RemoteCall::Result &answer)
         finish(Outcome::SignInExpired);
         return;
     case RemoteCall::Failed:
+        if (answer.neverSent) {
+            // Nothing left the tablet: a plain failure. Texts that were in doubt before stay so;
+            // the others are as they were before the batch, and the next one sends them once.
+            QStringList fresh = m_toPost;
+            fresh.removeIf([this](const QString &id) { return m_wereInDoubt.contains(id); });
+            const bool kept = fresh.isEmpty()
+                || stored(m_store.settleTexts(fresh, {}, std::nullopt), "the texts' journal cannot be written");
+            m_result.posted.clear();
+            m_result.statusInfo = AnswerEnvelope::notSentText();
+            show(m_result.statusInfo, TextOutcomeDelay);
+            finish(kept ? Outcome::TextNotSent : Outcome::StoreProblem);
+            return;
+        }
         // No answer that can be read (a time-out, a cut answer, a server error, a garbled one):
         // the back end may have taken them, exactly as when the app died while they were out.
         // They stay in doubt, and the user is asked whether to send them again.
@@ -330,13 +374,21 @@ void BatchUpload::sendPhotos()
     callbacks.showText = [this](const QString &text, double hideAfterSeconds) { show(text, hideAfterSeconds); };
     callbacks.uploaded = [this](const QVariantList &entries) { return photosUploaded(entries); };
     callbacks.registered = [this] {
+        // The registration is recorded before anything else can fail: a removal that fails (a
+        // photograph that cannot be deleted, a full disk) leaves the next batch only to remove
+        // them. A store that cannot even record it is remembered while the app runs.
+        const QStringList ids = m_result.accepted;
+        if (!stored(m_store.recordRegistered(ids), "the registration cannot be recorded"))
+            for (const QString &id : ids)
+                registeredNotKept().insert(id);
         // Written before the upload job deletes its files: a kill in between leaves the names in
         // the store, which deletes them at its next start. A store that cannot be written keeps
         // the applications whole, photographs and all.
-        const QStringList ids = m_result.accepted;
         if (!stored(m_store.removeRegistered(ids), "the registered applications cannot be removed"))
             return false;
-        m_result.removed = ids;
+        for (const QString &id : ids)
+            registeredNotKept().remove(id);
+        m_result.removed << ids;
         return true;
     };
     callbacks.finished = [this](const PhotoUploadJob::Result &photos) { photosEnded(photos); };
@@ -384,7 +436,8 @@ void BatchUpload::photosEnded(const PhotoUploadJob::Result &photos)
     switch (photos.outcome) {
     case PO::Registered:
         m_result.statusInfo = photos.statusInfo;
-        finish(m_result.removed.isEmpty() && !m_result.accepted.isEmpty() ? Outcome::StoreProblem : Outcome::Registered);
+        finish(!m_result.accepted.isEmpty() && !m_result.removed.contains(m_result.accepted.first()) ? Outcome::StoreProblem
+                                                                                                     : Outcome::Registered);
         return;
     case PO::FilesRefused:
     case PO::UploadRefused:
@@ -400,6 +453,9 @@ void BatchUpload::photosEnded(const PhotoUploadJob::Result &photos)
                                                          : Outcome::RegistrationFailed);
         return;
     case PO::SignInExpired:
+        // The registration's answer comes past the road's requests: the session hears of it here,
+        // as it heard of a text's from the road. The caller acts on neither again.
+        Session::instance()->signInExpired(m_context);
         finish(Outcome::SignInExpired);
         return;
     case PO::NotKept:

@@ -5,10 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
-class QObject;
-
 // What the collection form tells the user of its application.
 namespace CollectTexts {
 
@@ -24,11 +20,5 @@ QString cannotSend(const QString &label);
 // The detail under the opening hint of an application the back end has, whose photograph files
 // have gone.
 inline const QString RetakeHint = QStringLiteral("有照片文件已丢失，请在证件照片中补拍标红的照片");
-
-// Leaving with unsaved changes: keep them, or let them go.
-inline const QString KeepEditing = QStringLiteral("继续编辑");
-inline const QString Discard = QStringLiteral("放弃");
-// Asks that question; discard runs on "放弃" while context lives.
-void askBeforeDiscarding(QObject *context, std::function<void()> discard);
 
 } // namespace CollectTexts
