@@ -272,6 +272,9 @@ private Q_SLOTS:
 
         MerBaseView *view = open(false);
         QVERIFY(view);
+        // The mode's load has reached the back end before the code's is sent: each request gets
+        // its answer of the sequence, whatever connection it travels on.
+        QTRY_COMPARE(m_backend->server().requestsFor(ProvinceAction).size(), 1);
         view->setValues({{"fProvinceName", "河南省"}, {"fProvinceID", "410000"}});
         UiTest::tap(view->provinceField());
         QTRY_VERIFY(view->selectView(RegionCascade::Province) && view->selectView(RegionCascade::Province)->isVisible());
