@@ -11,6 +11,9 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace AtomicFile {
 
 namespace {
@@ -93,8 +96,12 @@ bool writeUnsynced(const QString &path, const QByteArray &data, QString *errorTe
         return fail(QStringLiteral("incomplete write (%1)").arg(file.errorString()));
     if (replacementFailure() && replacementFailure()(path))
         return fail(QStringLiteral("the file could not be replaced (fault trial)"));
-    if (!file.rename(path))
-        return fail(file.errorString());
+    // The system's rename, which replaces the file atomically: QFile's refuses a name that is
+    // taken, so a file written once could never be written again.
+    const QString temporary = file.fileName();
+    file.close();
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(qt_error_string(errno));
     file.setAutoRemove(false);
     if (errorText)
         errorText->clear();
