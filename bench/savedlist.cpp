@@ -23,6 +23,7 @@
 #include "PropertyList.h"
 #include "SandboxServer.h"
 #include "TreatyListModel.h"
+#include "UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -96,12 +98,14 @@ bool waitFor(Done done, BenchStill::Watch &watch, QElapsedTimer &clock, Figures 
 bool opened(TreatyListModel &model, int expected)
 {
     bool loaded = false;
-    QObject::connect(&model, &TreatyListModel::loaded, &model, [&loaded] { loaded = true; });
+    const QMetaObject::Connection heard
+        = QObject::connect(&model, &TreatyListModel::loaded, &model, [&loaded] { loaded = true; });
     model.refresh();
     QElapsedTimer clock;
     clock.start();
     while (!loaded && clock.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QObject::disconnect(heard);
     if (model.rowCount() != expected)
         std::fprintf(stderr, "%d rows listed, %d expected\n", model.rowCount(), expected);
     return loaded && model.rowCount() == expected;
@@ -110,6 +114,9 @@ bool opened(TreatyListModel &model, int expected)
 // --step <name> <home> <applications> [...]: one step in this process; prints its figures.
 int step(const QString &name, int stored, const QStringList &more)
 {
+    // Signed in as the user who collected them.
+    UserDefaults::standard().setObject(QVariantMap {{QStringLiteral("userId"), UserId}, {QStringLiteral("orgId"), OrgId}},
+                                       QStringLiteral("userInfo"));
     Figures figures;
     TreatyListModel model;
     QElapsedTimer clock;
@@ -151,15 +158,12 @@ int step(const QString &name, int stored, const QStringList &more)
         const qsizetype ticked = model.checkedIds().size();
         BenchStill::Watch watch;
         clock.start();
-        StoreResult result;
-        bool done = false;
-        QTimer::singleShot(0, &model, [&] {
-            result = model.removeChecked();
-            done = true;
-        });
-        if (!waitFor([&] { return done; }, watch, clock, &figures) || !result.ok()
+        std::optional<StoreResult> result;
+        QObject::connect(&model, &TreatyListModel::removed, &model, [&](const StoreResult &ended) { result = ended; });
+        QTimer::singleShot(0, &model, [&] { model.removeChecked(); });
+        if (!waitFor([&] { return result.has_value(); }, watch, clock, &figures) || !result->ok()
             || model.rowCount() != stored - ticked) {
-            std::fprintf(stderr, "the deletion failed: %s\n", qPrintable(result.detail));
+            std::fprintf(stderr, "the deletion failed: %s\n", result ? qPrintable(result->detail) : "");
             return 1;
         }
     } else if (name == QLatin1String("journal")) {
@@ -167,12 +171,12 @@ int step(const QString &name, int stored, const QStringList &more)
         BenchStill::Watch watch;
         clock.start();
         bool done = false;
-        // The first use of the store after the start: it finishes what the journal names.
-        QTimer::singleShot(0, &model, [&] {
-            ApplicationStore store;
-            done = store.list().result.ok();
-        });
-        if (!waitFor([&] { return done && !QFileInfo::exists(journal); }, watch, clock, &figures))
+        // The list opened, the first use of the store after the start: it finishes what the
+        // journal names.
+        QObject::connect(&model, &TreatyListModel::loaded, &model, [&done] { done = true; });
+        model.refresh();
+        if (!waitFor([&] { return done && !QFileInfo::exists(journal); }, watch, clock, &figures)
+            || model.rowCount() != stored)
             return 1;
     } else {
         return 1;
@@ -258,6 +262,7 @@ bool runStep(const Master &master, const QString &name, int stored, const QStrin
              Figures *figures)
 {
     QTemporaryDir home;
+    home.setAutoRemove(qEnvironmentVariableIsEmpty("SAVEDLIST_KEEP"));
     if (!master.homeFor(home.path(), urls.value(0), journalNames)) {
         std::fprintf(stderr, "%s: cannot make its home\n", qPrintable(name));
         return false;
@@ -271,7 +276,8 @@ bool runStep(const Master &master, const QString &name, int stored, const QStrin
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--step"), name, home.path(), QString::number(stored), urls.value(1)});
     if (!child.waitForFinished(1200000) || child.exitCode() != 0) {
-        std::fprintf(stderr, "%s: the step failed\n", qPrintable(name));
+        std::fprintf(stderr, "%s: the step failed (%s, exit %d)\n", qPrintable(name),
+                     child.exitStatus() == QProcess::CrashExit ? "crashed" : "ended", child.exitCode());
         return false;
     }
     const QList<QByteArray> words = child.readAllStandardOutput().simplified().split(' ');

@@ -7,11 +7,13 @@
 #include "MerchantApplicationAnswers.h"
 #include "NetworkAgent.h"
 #include "Paths.h"
+#include "TestUsers.h"
 #include "CoreTestMain.h"
 #include "UploadJobTest.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using Outcome = BatchUpload::Outcome;
@@ -260,12 +262,7 @@ private Q_SLOTS:
         ApplicationStore store;
         QVERIFY(store.setStatus({"A"}, TreatyStatus::PhotosNotUploaded).ok());
         QVERIFY(store.setStatus({"B"}, TreatyStatus::PhotosNotSynced).ok());
-        QVariantList entries;
-        for (const QString &name : photosOf("B"))
-            entries << QVariantMap {{QStringLiteral("UploadFileName"), name},
-                                    {QStringLiteral("FilePath"), QString(QStringLiteral("/up/") + name)},
-                                    {QStringLiteral("FileSize"), QStringLiteral("20")}};
-        QVERIFY(store.recordPhotosUploaded({{"B", photosOf("B"), entries}}).ok());
+        QVERIFY(StoreTrial::photosUploaded(store, "B", photosOf("B"), StoreTrial::uploadEntries(photosOf("B"))).ok());
 
         const auto run = BatchTrial::upload({"A", "B", "C"}, user());
         QVERIFY(run->result);
@@ -279,13 +276,65 @@ private Q_SLOTS:
         expectStore({{"A", Removed}, {"B", Removed}, {"C", Removed}, {"D", 0}});
     }
 
+    // Ids of applications another user collected among the batch's: they are not taken, never
+    // sent, and stay as they were; a batch of that user's sends them.
+    void takesOnlyTheUsersOwn()
+    {
+        ApplicationStore store;
+        for (const QString &name : photosOf("W"))
+            QVERIFY(StoreTrial::writePhoto(name));
+        QVERIFY(store.append(StoreTrial::collectedBy(StoreTrial::application("W", photosOf("W")),
+                                                     TestUsers::WangFang.userId, TestUsers::WangFang.orgId))
+                    .ok());
+        auto run = BatchTrial::upload({"W", "A"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::Registered);
+        QCOMPARE(run->result->batch, QStringList {"A"});
+        QCOMPARE(BatchTrial::postedIds(m_backend->server().requestsFor(TextAction).first().body), QStringList {"A"});
+        QCOMPARE(uploadedNames(), photosOf("A"));
+        expectStore({{"A", Removed}, {"B", 1}, {"C", 0}, {"D", 0}, {"W", 0}});
+
+        QVariantMap wangFang = user();
+        wangFang.insert(QStringLiteral("userId"), TestUsers::WangFang.userId);
+        m_backend->server().setSignedIn(TestUsers::WangFang.userId, true);
+        run = BatchTrial::upload({"B", "W"}, wangFang);
+        QVERIFY(run->result);
+        QCOMPARE(run->result->batch, QStringList {"W"});
+        QCOMPARE(BatchTrial::postedIds(m_backend->server().requestsFor(TextAction).last().body), QStringList {"W"});
+        expectStore({{"B", 1}, {"C", 0}, {"D", 0}, {"W", Removed}});
+    }
+
+    // A photograph that cannot be deleted (a folder of its name), left to delete by an earlier
+    // change, holds up no registration: the batch's applications go once registered, and the
+    // next batch of the same ids registers nothing again.
+    void registeredOnceBesideAPhotographThatCannotGo()
+    {
+        ApplicationStore store;
+        QVERIFY(BatchTrial::store(store, "E"));
+        QVERIFY(QFile::remove(Paths::documentFile(photosOf("E").at(0))));
+        QVERIFY(QDir().mkpath(Paths::documentFile(photosOf("E").at(0))));
+        QVERIFY(store.removeByUser({"E"}).ok());
+        QVERIFY(QFileInfo::exists(Paths::documentFile(ApplicationStore::DeletionJournalName)));
+
+        auto run = BatchTrial::upload({"A", "C"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::Registered);
+        QCOMPARE(run->result->removed, QStringList({"A", "C"}));
+        expectStore({{"A", Removed}, {"B", 1}, {"C", Removed}, {"D", 0}});
+        run = BatchTrial::upload({"A", "C"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::NothingTicked);
+        QCOMPARE(sent(RegistrationAction), 1);
+        QVERIFY(QFileInfo(Paths::documentFile(photosOf("E").at(0))).isDir());
+    }
+
     // Held back: an application whose photograph file is gone, and one whose text was out when
     // the app ended (until the user says to send it again). The others go on.
     void holdsBack()
     {
         ApplicationStore store;
         QVERIFY(QFile::remove(Paths::documentFile(photosOf("B").at(1))));
-        QVERIFY(store.setTextInDoubt({"C"}, true).ok());
+        QVERIFY(StoreTrial::textsPosted(store, {"C"}).ok());
 
         auto run = BatchTrial::upload({"A", "B", "C"}, user());
         QVERIFY(run->result);
