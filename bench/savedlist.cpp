@@ -8,7 +8,7 @@
 //   delete1000  1,000 ticked rows deleted (every 50th)
 //   deleteall   every row ticked and deleted
 //   journal     the first read after a kill left a deletion journal of 200,000 names (and, for
-//               the journal's time against its length, the same with 100,000)
+//               the journal's own time against its length, the same with none and 100,000)
 //
 // One line per step: "freeze <step>: N ms longest, peak M MB". Targets: no freeze over 100 ms,
 // peak under twice the store file, the journal's read linear in its names.
@@ -262,7 +262,6 @@ bool runStep(const Master &master, const QString &name, int stored, const QStrin
              Figures *figures)
 {
     QTemporaryDir home;
-    home.setAutoRemove(qEnvironmentVariableIsEmpty("SAVEDLIST_KEEP"));
     if (!master.homeFor(home.path(), urls.value(0), journalNames)) {
         std::fprintf(stderr, "%s: cannot make its home\n", qPrintable(name));
         return false;
@@ -331,12 +330,16 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         within = within && figures.freezeMs <= 100 && figures.peakMb < 2 * fileMb;
     }
-    // The journal's read against its length: the same step with half the names.
-    Figures half, whole;
-    if (runStep(master, QStringLiteral("journal"), stored, urls, journalNames / 2, &half)
-        && runStep(master, QStringLiteral("journal"), stored, urls, journalNames, &whole))
-        std::printf("journal of %d names %.0f ms, of %d names %.0f ms: x%.2f for twice the names\n", journalNames / 2,
-                    half.stepMs, journalNames, whole.stepMs, whole.stepMs / half.stepMs);
+    // The journal's own time against its length: the same step with none, half and all the
+    // names, each less the step without one.
+    Figures none, half, whole;
+    if (runStep(master, QStringLiteral("journal"), stored, urls, 0, &none)
+        && runStep(master, QStringLiteral("journal"), stored, urls, journalNames / 2, &half)
+        && runStep(master, QStringLiteral("journal"), stored, urls, journalNames, &whole)) {
+        const double halfMs = half.stepMs - none.stepMs, wholeMs = whole.stepMs - none.stepMs;
+        std::printf("journal of %d names %.0f ms, of %d names %.0f ms: x%.2f for twice the names\n",
+                    journalNames / 2, halfMs, journalNames, wholeMs, wholeMs / halfMs);
+    }
     server.closeWriteChannel();
     if (!server.waitForFinished(5000))
         server.kill();

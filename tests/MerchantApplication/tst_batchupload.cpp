@@ -329,12 +329,13 @@ private Q_SLOTS:
     }
 
     // Held back: an application whose photograph file is gone, and one whose text was out when
-    // the app ended (until the user says to send it again). The others go on.
+    // the app ended (until the user says to send it again), edited since. The others go on.
     void holdsBack()
     {
         ApplicationStore store;
         QVERIFY(QFile::remove(Paths::documentFile(photosOf("B").at(1))));
         QVERIFY(StoreTrial::textsPosted(store, {"C"}).ok());
+        QVERIFY(store.replace(StoreTrial::application("C", photosOf("C"), 1)).ok());
 
         auto run = BatchTrial::upload({"A", "B", "C"}, user());
         QVERIFY(run->result);

@@ -540,6 +540,25 @@ private Q_SLOTS:
         QCOMPARE(PropertyList::toXml(value).isEmpty(), cause.isEmpty());
     }
 
+    // A file written from pieces holds them in their order, whatever their sizes: small ones are
+    // gathered before they are written, large ones go as they are.
+    void piecesWrittenInOrder()
+    {
+        QList<QByteArray> parts;
+        for (const int size : {10, 100 * 1024, 20, 70 * 1024, 300 * 1024, 5, 0, 200 * 1024, 60 * 1024, 7})
+            parts << QByteArray(size, char('a' + parts.size()));
+        QList<QByteArrayView> pieces;
+        QByteArray whole;
+        for (const QByteArray &part : std::as_const(parts)) {
+            pieces << part;
+            whole += part;
+        }
+        const QString path = m_dir + QStringLiteral("/TreatyInfo.plist");
+        QString error;
+        QVERIFY2(AtomicFile::write(path, pieces, &error), qPrintable(error));
+        QCOMPARE(StoreTest::fileBytes(path), whole);
+    }
+
     // The write that does not wait for the disk replaces the file each time, keeping its
     // permissions, and leaves no temporary file; where it cannot replace it, the old one stands.
     void unsyncedWriteReplaces()

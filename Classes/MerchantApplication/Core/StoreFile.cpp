@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -220,9 +221,6 @@ bool format(Snapshot &snapshot, QList<QByteArrayView> *pieces, QString *error)
     pieces->append(tail);
     return true;
 }
-
-// Pieces beyond which a file is written as one block: many small pieces cost more calls than one copy.
-constexpr qsizetype MostPieces = 64;
 
 // The file's bytes; false (with the reason) when it cannot be read. The file is mapped rather
 // than copied where it can be: a copy of a large store into fresh memory costs more than its
@@ -439,29 +437,11 @@ bool write(const QString &path, Snapshot &snapshot, QString *error)
     QList<QByteArrayView> pieces;
     if (!format(snapshot, &pieces, error))
         return false;
-    // Mostly what was read, with the changed applications between: written where it stands, with
-    // no copy of the whole file in fresh memory (which costs as much as the write on a large store).
-    if (pieces.size() <= MostPieces) {
-        if (!AtomicFile::write(path, pieces, error, OwnerOnly))
-            return false;
-    } else {
-        // Many edits since the file was read: one block, which the elements then share.
-        QByteArray bytes;
-        qsizetype size = 0;
-        for (const QByteArrayView piece : std::as_const(pieces))
-            size += piece.size();
-        bytes.reserve(size);
-        for (const QByteArrayView piece : std::as_const(pieces))
-            bytes.append(piece);
-        if (!AtomicFile::write(path, bytes, error, OwnerOnly))
-            return false;
-        qsizetype at = pieces.constFirst().size();
-        for (Element &element : snapshot.elements) {
-            const qsizetype elementSize = element.xml.size;
-            element.xml = Source {bytes, at, elementSize, {}};
-            at += elementSize;
-        }
-    }
+    // Written where it stands, mostly what was read with the changed applications between: a
+    // copy of the whole file in fresh memory would cost as much as the write on a large store and
+    // double what the process holds.
+    if (!AtomicFile::write(path, pieces, error, OwnerOnly))
+        return false;
     snapshot.stamp = Stamp::of(path);
     return true;
 }

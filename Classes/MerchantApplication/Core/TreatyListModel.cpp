@@ -1,7 +1,6 @@
 #include "TreatyListModel.h"
 
 #include "AnswerEnvelope.h"
-#include "Log.h"
 #include "OffThread.h"
 
 #include <utility>
@@ -88,6 +87,7 @@ void TreatyListModel::take(quint64 generation, Rows rows)
 
 void TreatyListModel::setRows(Rows rows)
 {
+    ++m_version;
     beginResetModel();
     QList<TreatyInfo> replaced = std::exchange(m_list, std::move(rows.list));
     m_inDoubt = std::move(rows.inDoubt);
@@ -120,6 +120,7 @@ void TreatyListModel::setChecked(int row, bool checked)
     // A record without an id cannot be told from another: it is never ticked.
     if (id.isEmpty() || checked == m_checked.contains(id))
         return;
+    ++m_version;
     if (checked)
         m_checked.insert(id);
     else
@@ -145,29 +146,59 @@ void TreatyListModel::remove(const QStringList &ids)
         Q_EMIT removed(none);
         return;
     }
+    // Besides the deletion, the worker works out the rows, ticks and marks left where many go:
+    // with tens of thousands listed, that is more than a frame's work. It works on the rows as
+    // they are now (shared, not copied), and what it made is taken only if they still are.
     ApplicationStore::later(
         this,
-        [user = CollectingUser::signedIn(), ids] {
+        [user = CollectingUser::signedIn(), ids, rows = m_list, checked = m_checked, inDoubt = m_inDoubt]() mutable {
+            Removal removal;
             ApplicationStore store(user);
-            return store.removeByUser(ids);
-        },
-        [this](const StoreResult &result) {
-            if (result.ok()) {
-                // Gone from the list now, not when the list read again arrives.
-                dropRows(QSet<QString>(result.recordIds.cbegin(), result.recordIds.cend()));
-            } else if (result.error == StoreError::NotFound) {
-                // A record another screen removed meanwhile is gone all the same.
-                refresh();
+            removal.result = store.removeByUser(ids);
+            if (!removal.result.ok())
+                return removal;
+            removal.gone = QSet<QString>(removal.result.recordIds.cbegin(), removal.result.recordIds.cend());
+            if (removal.gone.size() > MostRowsRemoved) {
+                removal.left.emplace();
+                removal.left->reserve(rows.size());
+                for (const TreatyInfo &info : std::as_const(rows))
+                    if (!removal.gone.contains(info.id()))
+                        *removal.left << info;
+                removal.checked = checked.subtract(removal.gone);
+                removal.inDoubt = inDoubt.subtract(removal.gone);
             }
-            Q_EMIT removed(result);
-        });
+            return removal;
+        },
+        [this, version = m_version](Removal removal) { takeRemoval(version, std::move(removal)); });
+}
+
+void TreatyListModel::takeRemoval(quint64 version, Removal removal)
+{
+    const StoreResult result = removal.result;
+    if (result.ok() && removal.left && version == m_version) {
+        // Gone from the list now, not when the list read again arrives.
+        beginResetModel();
+        OffThread::dispose(std::exchange(m_list, std::move(*removal.left)));
+        OffThread::dispose(std::exchange(m_checked, std::move(removal.checked)));
+        OffThread::dispose(std::exchange(m_inDoubt, std::move(removal.inDoubt)));
+        ++m_version;
+        endResetModel();
+    } else if (result.ok()) {
+        dropRows(removal.gone);
+    } else if (result.error == StoreError::NotFound) {
+        // A record another screen removed meanwhile is gone all the same.
+        refresh();
+    }
+    OffThread::dispose(std::move(removal));
+    Q_EMIT removed(result);
 }
 
 void TreatyListModel::dropRows(const QSet<QString> &gone)
 {
-    // Runs of neighbouring rows go together; past a few runs the rest is kept in one pass, since
-    // each removal moves every row after it (a thousand scattered ones of fifty thousand would
-    // take seconds).
+    ++m_version;
+    // Runs of neighbouring rows go together while they are few. Past that the list is made anew
+    // in one pass (each removal moves every row after it: a thousand scattered ones of fifty
+    // thousand would take seconds), and what goes is freed on a worker.
     QList<std::pair<qsizetype, qsizetype>> runs; // first, last
     for (qsizetype row = 0; row < m_list.size(); ++row) {
         if (!gone.contains(m_list.at(row).id()))
@@ -179,16 +210,17 @@ void TreatyListModel::dropRows(const QSet<QString> &gone)
     }
     if (runs.size() > 8) {
         beginResetModel();
-        QList<TreatyInfo> kept;
+        QList<TreatyInfo> kept, dropped;
         kept.reserve(m_list.size());
-        for (const TreatyInfo &info : std::as_const(m_list))
-            if (!gone.contains(info.id()))
-                kept << info;
-        OffThread::dispose(std::exchange(m_list, std::move(kept)));
+        for (TreatyInfo &info : m_list)
+            (gone.contains(info.id()) ? dropped : kept).append(std::move(info));
+        m_list = std::move(kept);
         endResetModel();
+        OffThread::dispose(std::move(dropped));
     } else {
         for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
             beginRemoveRows(QModelIndex(), int(run->first), int(run->second));
+            OffThread::dispose(m_list.mid(run->first, run->second - run->first + 1));
             m_list.remove(run->first, run->second - run->first + 1);
             endRemoveRows();
         }

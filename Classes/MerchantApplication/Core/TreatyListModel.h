@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The rows of an applications list and their texts, the way TreatyRowPainter paints them: a
 // tick box, then name, time, contact and either the status or a reason. Any list model of
 // applications answers these roles.
@@ -104,6 +106,19 @@ private:
     };
     static Rows rowsOf(StoreContents contents);
 
+    // What a deletion leaves: the store's answer, the ids gone, and where many went, the rows,
+    // ticks and marks left (worked out on the worker).
+    static constexpr qsizetype MostRowsRemoved = 64;
+    struct Removal
+    {
+        StoreResult result;
+        QSet<QString> gone;
+        std::optional<QList<TreatyInfo>> left;
+        QSet<QString> checked;
+        QSet<QString> inDoubt;
+    };
+    void takeRemoval(quint64 version, Removal removal);
+
     void startRead();
     void take(quint64 generation, Rows rows);
     void setRows(Rows rows);
@@ -122,4 +137,7 @@ private:
     bool m_reading = false; // a worker is reading
     bool m_loading = false;
     bool m_followsStore = true;
+    // Counts every change of the rows, ticks and marks, so that what a worker worked out from
+    // them is taken only while they are as it saw them.
+    quint64 m_version = 0;
 };
