@@ -3,6 +3,7 @@
 // What a benchmark of the GUI thread measures: the longest stretch its event loop did not run,
 // and the process's memory.
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 
 namespace BenchStill {
 
@@ -63,6 +65,27 @@ inline double threadCpuMs()
     timespec t {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// What the GUI thread went through from start() until done() holds: its longest stand-still and
+// its own busy time.
+struct Measure
+{
+    double stillMs = 0;
+    double guiCpuMs = 0;
+};
+
+inline Measure measure(const std::function<void()> &start, const std::function<bool()> &done)
+{
+    Measure out;
+    const double cpuBefore = threadCpuMs();
+    Watch still;
+    start();
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    out.stillMs = still.longestMs();
+    out.guiCpuMs = threadCpuMs() - cpuBefore;
+    return out;
 }
 
 } // namespace BenchStill

@@ -6,8 +6,8 @@
 // is. Alternating, medians of the rounds, in this one run; the last line is the stand-still ratio.
 //
 //   cmake --build build --target remotelist && build/bench/remotelist [rounds]
+#include "BenchList.h"
 #include "BenchSandbox.h"
-#include "BenchStill.h"
 #include "MerchantRowPainter.h"
 #include "RemoteListModel.h"
 #include "RowTable.h"
@@ -22,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-using BenchStill::threadCpuMs;
 
 constexpr int Rows = 50000;
 
@@ -40,11 +38,7 @@ QByteArray answer()
         .toJson(QJsonDocument::Compact);
 }
 
-struct Measure
-{
-    double stillMs = 0;
-    double guiCpuMs = 0;
-};
+using BenchStill::Measure;
 
 // One search into the shown table, over the rows of the search before, until the new rows are
 // painted.
@@ -52,34 +46,17 @@ Measure search(RemoteListModel &model, RowTable &table, bool rowsHere)
 {
     RemoteCall::Request request;
     request.path = QStringLiteral("bench/merchants");
-    bool painted = false;
-    const QMetaObject::Connection paint = QObject::connect(&model, &RemoteListModel::finished, [&] {
-        table.viewport()->repaint();
-        painted = true;
-    });
-    Measure measure;
-    const double cpuBefore = threadCpuMs();
-    BenchStill::Watch still;
-    if (rowsHere) {
+    return BenchList::untilPainted(model, table, Rows, [&](const std::function<void()> &shown) {
+        if (!rowsHere) {
+            model.refresh(request);
+            return;
+        }
         // The rows made where the answer arrives, then shown.
-        RemoteCall::send(&model, request, [&](const RemoteCall::Result &result) {
+        RemoteCall::send(&model, request, [&model, shown](const RemoteCall::Result &result) {
             model.setRows(RowsModel::rowsOf(result.answer, QStringLiteral("modelMapList")));
-            table.viewport()->repaint();
-            painted = true;
+            shown();
         });
-    } else {
-        model.refresh(request);
-    }
-    while (!painted)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    measure.stillMs = still.longestMs();
-    measure.guiCpuMs = threadCpuMs() - cpuBefore;
-    QObject::disconnect(paint);
-    if (model.rowCount() != Rows) {
-        std::fprintf(stderr, "%d rows shown\n", model.rowCount());
-        std::exit(1);
-    }
-    return measure;
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The demo back end of the returned applications over data/returned.json: each user's list with
-// the back office's reasons, one application's record ("merchantInfo"), the deletion of ticked
+// the back office's reasons, one application's record ("merchantInfo", with the terminal numbers
+// the application was sent with, under the names it sent them), the deletion of ticked
 // applications, and the corrected application sent back ("/businessManage/updateMerchantInfo",
 // asked with the double slash the app has always sent), which leaves the list. The home tile's
 // badge counts what is left; the list outlives a restart of the sandbox.

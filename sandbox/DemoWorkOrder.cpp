@@ -1,8 +1,9 @@
-// The demo back end of the work orders: the lists, the search's groups, the returned work orders,
-// the detail, the hand-overs (receive, forward, return), the colleague lookup and the deletion of
-// returned work orders, over the work orders of data/workorders.json. Hand-overs and deletions
-// change the work orders as the back end would (kept in the sandbox's state when it has a state
-// file), so a forwarded work order really leaves the sender's list and reaches the receiver's.
+// The demo back end of the work orders: the lists, the search's groups, the returned work orders
+// and their home tile's count, the detail, the hand-overs (receive, forward, return), the
+// colleague lookup and the deletion of returned work orders, over the work orders of
+// data/workorders.json. Hand-overs and deletions change the work orders as the back end would
+// (kept in the sandbox's state when it has a state file), so a forwarded work order really leaves
+// the sender's list and reaches the receiver's.
 
 #include "Demo.h"
 #include "DemoValues.h"
@@ -89,6 +90,14 @@ QString stateText(int state)
 
 
 
+
+// A work order the back office returned (states 7 and 8) to the person, in the person's
+// organisation: what the returned list shows and its tile counts.
+bool isReturnedTo(const QJsonObject &task, const Person &person)
+{
+    const int state = stateOf(task);
+    return text(task, "userId") == person.userId && text(task, "orgId") == person.orgId && (state == 7 || state == 8);
+}
 
 // The short form the lists give.
 QJsonObject taskListRow(const QJsonObject &task)
@@ -242,6 +251,17 @@ void registerWorkOrderDemo(SandboxServer &server)
         return count;
     });
 
+    // The returned work orders' tile counts what their list shows: the user's work orders of the
+    // user's organisation that the back office returned (states 7 and 8).
+    setBadgeCounter(server, QStringLiteral("taskBack"), [demo](const QString &userId) {
+        const Person *me = demo->person(userId);
+        int count = 0;
+        for (const QJsonObject &task : std::as_const(demo->tasks))
+            if (me && isReturnedTo(task, *me))
+                ++count;
+        return count;
+    });
+
     server.registerAction(QStringLiteral("taskManage/getTaskEssentialsInfo"), [demo, &server](const Request &request) {
         const QString userId = request.queryValue(QStringLiteral("userId"));
         if (!server.isSignedIn(userId))
@@ -300,11 +320,10 @@ void registerWorkOrderDemo(SandboxServer &server)
             const QString userId = request.queryValue(QStringLiteral("userId"));
             if (!server.isSignedIn(userId))
                 return SandboxServer::expired();
-            const QString orgId = request.queryValue(QStringLiteral("orgId"));
+            const Person asking {userId, {}, {}, request.queryValue(QStringLiteral("orgId")), {}};
             QJsonArray rows;
             for (const QJsonObject &task : std::as_const(demo->tasks)) {
-                const int state = stateOf(task);
-                if (text(task, "userId") == userId && text(task, "orgId") == orgId && (state == 7 || state == 8))
+                if (isReturnedTo(task, asking))
                     rows.append(taskListRow(task));
             }
             return answer({{QStringLiteral("status"), 1},

@@ -349,8 +349,8 @@ private Q_SLOTS:
         QCOMPARE(attendanceRequests(), sent);
     }
 
-    // An interval that comes back after the session has ended (log-out while it was out) starts
-    // nothing.
+    // An interval asked for by a session that has ended (log-out while it was out) starts nothing:
+    // the request gives up with its session, or its late answer is dropped.
     void intervalAfterLogOutStartsNothing()
     {
         SandboxServer::ScriptedAnswer slow
@@ -367,7 +367,10 @@ private Q_SLOTS:
         reporter->getPosition();
         QVERIFY(m_backend.waitForRequest("taskManage/getPosition"));
         exitToLogin(AppDelegate::instance()->navi()->topViewController(), true);
-        QVERIFY(log.waitFor(QStringLiteral("attendance interval arrived after the session ended")));
+        QTRY_VERIFY(log.count(QStringLiteral("refreshes of an ended session given up"))
+                    + log.count(QStringLiteral("attendance interval arrived after the session ended")) > 0);
+        // Past the time the answer would have taken: a wait that only proves nothing starts.
+        UiTest::waitForTimersDue(400);
         QVERIFY(!AttendanceClock::isRunning());
         QVERIFY(!reporter->isReporting());
         QCOMPARE(attendanceRequests(), 0);

@@ -10,9 +10,11 @@
 #include "MainScenes.h"
 #include "MessageCodeViewController.h"
 #include "NavigationController.h"
+#include "ProgressHud.h"
 #include "SignedInScreenTest.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
+#include "SuccessMessage.h"
 #include "TestBackend.h"
 #include "TestMain.h"
 #include "TestUsers.h"
@@ -117,17 +119,18 @@ private Q_SLOTS:
         since.start();
         tapChange();
         QVERIFY(UiTest::waitForHudText(shown, 1000, m_screen));
-        // Readable for 0.8 seconds, then it goes.
-        const QString delay = UiTest::checkDelay(since, 800, [this] { return !UiTest::hudShowing(m_screen); });
+        // Readable as long as any outcome, then it goes.
+        const QString delay = UiTest::checkDelay(since, qRound(OutcomeText::MinimumSeconds * 1000),
+                                                 [this] { return !UiTest::hudShowing(m_screen); });
         QVERIFY2(delay.isEmpty(), qPrintable(delay));
-        QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(m_screen).isNull(), 2000);
+        QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
         QVERIFY((*m_backend)->requestsFor("personnel/changePassword").isEmpty());
         QCOMPARE(m_navi->topViewController(), m_screen);
     }
 
     // The user name goes escaped (Chinese characters and all) and so do the passwords; the back
     // end takes the change, the stored password becomes the new one, and the screen goes back
-    // after a second.
+    // once the message has been read.
     void success()
     {
         QVERIFY(TestUsers::signIn(WangFang, m_backend.get()));
@@ -148,10 +151,15 @@ private Q_SLOTS:
                                 "666666&password=n%26w%201%2B&orgCode=1100&"));
         QVERIFY(UiTest::waitForHudText(QStringLiteral("密码修改成功"), 3000, m_screen));
         QCOMPARE(m_navi->topViewController(), m_screen);
-        // The screen goes back a second after the text shows, not sooner and not much later.
-        const QString delay
-            = UiTest::checkDelay(clock, 1000, [this] { return m_navi->viewControllers().size() == 2; });
+        // The message stays its time, not less and not much more; the screen goes back once it
+        // has faded, and not before.
+        // (The overlay goes with the screen: it is followed by a guarded pointer.)
+        const QPointer<ProgressHud> hud = UiTest::find<ProgressHud>(m_screen, "ProgressHud");
+        QVERIFY(hud);
+        const QString delay = UiTest::checkDelay(clock, qRound(SuccessMessage::Seconds * 1000),
+                                                 [hud] { return !hud || !hud->isShowing(); });
         QVERIFY2(delay.isEmpty(), qPrintable(delay));
+        QTRY_COMPARE(m_navi->viewControllers().size(), 2);
         QTRY_COMPARE(storedPassword(), newPwd);
         QCOMPARE(Keychain::readBlocking(StoredKey::userPwd).item.account, WangFang.userName);
         // The record and everything else stay as they were.
@@ -177,14 +185,13 @@ private Q_SLOTS:
     void leftBeforeGoingBack()
     {
         open();
-        m_screen->setPopDelayMs(300);
         enter(Lina.password, "n1", "n1");
         tapChange();
         QVERIFY(UiTest::waitForHudText(QStringLiteral("密码修改成功"), 3000, m_screen));
         UiTest::tap(m_navi->navigationBar()->backButton());
         QCOMPARE(m_navi->viewControllers().size(), 2);
-        // The screen's own 300 ms have passed: it did not pop the screen the user went back to.
-        UiTest::waitForTimersDue(300);
+        // The message's time has passed: the screen did not pop the one the user went back to.
+        UiTest::waitForTimersDue(qRound(SuccessMessage::Seconds * 1000));
         QCOMPARE(m_navi->viewControllers().size(), 2);
         QCOMPARE(Window::instance()->rootViewController(), m_navi);
         QTRY_COMPARE(storedPassword(), QStringLiteral("n1"));
@@ -226,8 +233,9 @@ private Q_SLOTS:
         open();
         enter(oldPwd, "n1", "n1");
         tapChange();
-        QVERIFY(UiTest::waitForHudText(shown, 3000, m_screen));
-        QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(m_screen).isNull(), 2000);
+        // Read at leisure: still there after the half second it used to last, gone at a tap.
+        const QString readable = UiTest::checkReadable(shown, 500, m_screen);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
         QCOMPARE(m_navi->topViewController(), m_screen);
         QCOMPARE(m_screen->oldPwdTextField()->text(), oldPwd);
         QCOMPARE(m_screen->theNewPwdTextField()->text(), QStringLiteral("n1"));

@@ -226,6 +226,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_home->myTaskBtn()->numLabel()->text(), QStringLiteral("3"), 5000);
         for (int i = 0; i < 3; ++i)
             appearAgain();
+        // The new refresh is at the back end before the log-out goes: each request has a
+        // connection of its own, so two sent together may arrive in either order.
+        QVERIFY(m_backend.waitForRequest("personnel/getMessageNum"));
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "loginOutBtn"));
         QVERIFY(m_backend.waitForRequest("pad/isLogout"));
         QTRY_VERIFY(!AppDelegate::instance()->navi());
@@ -269,7 +272,7 @@ private Q_SLOTS:
         m_backend->script("personnel/getMessageNum", SandboxServer::json(body, httpStatus));
         QVERIFY(openHome());
         QVERIFY(UiTest::waitForHudText(shown, 3000, m_home));
-        QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(m_home).isNull(), 2000);
+        QTRY_VERIFY(UiTest::visibleHudText(m_home).isNull());
         QVERIFY(AppDelegate::instance()->navi());
         for (DIYButton *tile : badgeTiles())
             QVERIFY(!badgeShown(tile));
@@ -592,8 +595,9 @@ private Q_SLOTS:
         QVERIFY(openHome());
         m_backend->script("pad/isLogout", SandboxServer::json(body, httpStatus));
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "loginOutBtn"));
-        QVERIFY(UiTest::waitForHudText(shown, 3000, m_home));
-        QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(m_home).isNull(), 2000);
+        // Read at leisure: still there after the half second it used to last, gone at a tap.
+        const QString readable = UiTest::checkReadable(shown, 500, m_home);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
         QCOMPARE(Window::instance()->topmostViewController(), m_navi.data());
         QCOMPARE(AppDelegate::instance()->navi(), m_navi.data());
         QCOMPARE(UserDefaults::standard().integerForKey(StoredKey::autoLogin), 0);

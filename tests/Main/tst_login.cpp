@@ -26,6 +26,7 @@
 #include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
+#include "SuccessMessage.h"
 #include "TestMain.h"
 #include "TestUsers.h"
 #include "UiHelpers.h"
@@ -287,8 +288,9 @@ private Q_SLOTS:
         clock.start();
         tapLogin();
         QVERIFY(UiTest::waitForHudText(QStringLiteral("信息不完整"), 2000, m_login));
-        // The text stays for the screen's 0.8 s.
-        const QString delay = UiTest::checkDelay(clock, 800, [this] { return !UiTest::hudShowing(m_login); });
+        // The text stays as long as any outcome.
+        const QString delay = UiTest::checkDelay(clock, qRound(OutcomeText::MinimumSeconds * 1000),
+                                                 [this] { return !UiTest::hudShowing(m_login); });
         QVERIFY2(delay.isEmpty(), qPrintable(delay));
         QVERIFY(m_backend->requestsFor("pad/isLogin").isEmpty());
     }
@@ -375,9 +377,9 @@ private Q_SLOTS:
         openWithOrganisations();
         enter("zhangwei", "123456");
         tapLogin();
-        QVERIFY(UiTest::waitForHudText(shown, 3000, m_login));
-        // The text stays for the screen's 0.3 s, then goes.
-        QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(m_login).isNull(), 2000);
+        // The text stays to be read: still there after the 0.3 s it used to last, gone at a tap.
+        const QString readable = UiTest::checkReadable(shown, 300, m_login);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
         verifyNothingStored();
         QCOMPARE(Window::instance()->presentedViewControllers().size(), 0);
         // The screen is ready for the next try.

@@ -2,13 +2,17 @@
 // exact URLs that go out, redirects, cut answers, time-outs, the GET limit, what reaches the log,
 // and how screens read the answer envelope.
 #include "AnswerEnvelope.h"
+#include "HttpWire.h"
+#include "KeepAliveServer.h"
 #include "LogWatch.h"
 #include "NetworkAgent.h"
 #include "QueryString.h"
 #include "SandboxServer.h"
+#include "Session.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QJsonDocument>
@@ -95,18 +99,10 @@ private:
             if (it == m_buffers.end())
                 return;
             QByteArray &buffer = it.value();
-            const qsizetype end = buffer.indexOf("\r\n\r\n");
-            if (end < 0)
+            const std::optional<QByteArray> head = HttpWire::takeRequest(buffer);
+            if (!head)
                 return;
-            const QByteArray head = buffer.left(end);
-            qsizetype length = 0;
-            for (const QByteArray &line : head.split('\n'))
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            if (buffer.size() < end + 4 + length)
-                return;
-            buffer.remove(0, end + 4 + length);
-            m_methods << head.left(head.indexOf(' '));
+            m_methods << head->left(head->indexOf(' '));
             m_answer(socket, int(m_methods.size()) - 1);
         }
     }
@@ -352,6 +348,37 @@ private Q_SLOTS:
         QCOMPARE(server.methods().mid(1), QList<QByteArray> {"POST"});
     }
 
+    // A back end that keeps idle connections for a short time and then closes them: requests that
+    // leave around the end of that time never meet a connection being closed, and each arrives
+    // once. The pauses between them sweep across the edge a millisecond at a time, so that some
+    // leave just as the server closes the connection an earlier one came on.
+    void keptAliveConnectionsNeverFailARequest_data() { bothRoads(); }
+
+    void keptAliveConnectionsNeverFailARequest()
+    {
+        QFETCH(qint64, method);
+        KeepAliveServer server(100);
+        QVERIFY(server.listen());
+        constexpr int Requests = 48;
+        QStringList failed;
+        for (int i = 0; i < Requests; ++i) {
+            auto outcome = send(server.baseUrl(), QStringLiteral("taskManage/x?n=%1").arg(i), method,
+                                method == BaseRequestMethodPost ? QVariant(QVariantMap {{"n", i}}) : QVariant(QVariantMap()));
+            QVERIFY(runUntil([&] { return outcome->done; }, 10000));
+            if (!outcome->success)
+                failed << QString::number(i);
+            const int pause = server.keepAliveMs() - 8 + i % 16;
+            QElapsedTimer waited;
+            waited.start();
+            runUntil([&] { return waited.elapsed() >= pause; }, pause + 1000);
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 failed: %3").arg(failed.size()).arg(Requests).arg(failed.join(' '))));
+        const QByteArray end = method == BaseRequestMethodGet ? "&" : "";
+        QCOMPARE(server.targets().size(), Requests);
+        for (int i = 0; i < Requests; ++i)
+            QCOMPARE(server.targets().count("/padServer/taskManage/x?n=" + QByteArray::number(i) + end), 1);
+    }
+
     // An answer cut short (the connection closes before the announced length has arrived) is a
     // failure, even when what did arrive reads as complete JSON.
     void cutAnswerIsAFailure_data() { bothRoads(); }
@@ -399,8 +426,11 @@ private Q_SLOTS:
         QCOMPARE(m_server.requests().size(), 4);
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(outcomes.begin(), outcomes.end(), [](auto &o) { return o->done; }), 8000);
         QCOMPARE(m_server.requests().size(), 6);
-        // They leave in the order they were asked for.
-        QCOMPARE(m_server.requests().at(4).target, QStringLiteral("/padServer/slow?i=4&"));
+        // The two that waited are the last to arrive. (Each goes on a connection of its own, so
+        // which of the two the server reads first is not the agent's to say.)
+        QStringList waited {m_server.requests().at(4).target, m_server.requests().at(5).target};
+        waited.sort();
+        QCOMPARE(waited, QStringList({QStringLiteral("/padServer/slow?i=4&"), QStringLiteral("/padServer/slow?i=5&")}));
         QCOMPARE(agent->getsInFlight(), 0);
     }
 
@@ -427,6 +457,40 @@ private Q_SLOTS:
         for (const auto &request : m_server.requests().mid(0, 4))
             firstFour << request.action;
         QVERIFY2(firstFour.contains(QStringLiteral("pad/isLogout")), qPrintable(firstFour.join(' ')));
+    }
+
+    // Refreshes that never answer hold no slot of the next session: once a session ends or
+    // begins, the earlier ones give up, and the new session's refresh (the attendance interval
+    // after a sign-in by pattern) goes out at once.
+    void refreshesOfAnEndedSessionGiveUp()
+    {
+        SandboxServer::ScriptedAnswer silent;
+        silent.neverAnswer = true;
+        m_server.script(QStringLiteral("personnel/getMessageNum"), silent);
+        m_server.script(QStringLiteral("taskManage/getPosition"), SandboxServer::json(QByteArray(R"({"status":1})")));
+        Session::instance()->begin();
+        QList<std::shared_ptr<AgentOutcome>> held;
+        for (int i = 0; i < NetworkAgent::MaxBackgroundGets + 2; ++i)
+            held << send(m_server.baseUrl(), QStringLiteral("personnel/getMessageNum?i=%1").arg(i), BaseRequestMethodGet,
+                         QVariantMap(), RequestPriority::Background);
+        QTRY_COMPARE(m_server.requestsFor(QStringLiteral("personnel/getMessageNum")).size(),
+                     qsizetype(NetworkAgent::MaxBackgroundGets));
+
+        Session::instance()->expire();
+        Session::instance()->begin();
+        auto interval = send(m_server.baseUrl(), QStringLiteral("taskManage/getPosition?userId=7"), BaseRequestMethodGet,
+                             QVariantMap(), RequestPriority::Background);
+        QTRY_VERIFY(interval->done);
+        QVERIFY(interval->success);
+        QTRY_VERIFY(std::all_of(held.begin(), held.end(), [](auto &o) { return o->done; }));
+        for (const auto &outcome : std::as_const(held)) {
+            QVERIFY(!outcome->success);
+            QCOMPARE(outcome->calls, 1);
+        }
+        // The two that were waiting never left.
+        QCOMPARE(m_server.requestsFor(QStringLiteral("personnel/getMessageNum")).size(),
+                 qsizetype(NetworkAgent::MaxBackgroundGets));
+        QCOMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), 0);
     }
 
     // With every slot taken, the user's waiting requests leave before the waiting refreshes,

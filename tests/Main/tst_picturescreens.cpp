@@ -8,6 +8,7 @@
 #include "NavigationController.h"
 #include "ProgressHud.h"
 #include "StoredKeys.h"
+#include "SuccessMessage.h"
 #include "TestBackend.h"
 #include "TestMain.h"
 #include "TestUsers.h"
@@ -125,10 +126,11 @@ private Q_SLOTS:
         QCOMPARE(showsPicture(screen->imageView()), shown == QStringLiteral("加载完成"));
         if (!showsPicture(screen->imageView()))
             QCOMPARE(screen->imageView()->text(), QStringLiteral("暂无二维码"));
-        // The outcome stays readable for half a second, then the overlay goes.
-        const QString delay = UiTest::checkDelay(since, 500, [screen] { return !screen->hud()->isShowing(); });
+        // The outcome stays readable as long as any outcome, then the overlay goes.
+        const QString delay = UiTest::checkDelay(since, qRound(OutcomeText::MinimumSeconds * 1000),
+                                                 [screen] { return !screen->hud()->isShowing(); });
         QVERIFY2(delay.isEmpty(), qPrintable(delay));
-        QTRY_VERIFY_WITH_TIMEOUT(UiTest::visibleHudText(screen).isNull(), 2000);
+        QTRY_VERIFY(UiTest::visibleHudText(screen).isNull());
         if (answer == QLatin1String("picture"))
             UiTest::grab(Window::instance(), QStringLiteral("show_image.png"));
     }

@@ -232,10 +232,96 @@ private Q_SLOTS:
         QCOMPARE(ended.size(), sessionExpires ? 1 : 0);
         QCOMPARE(Session::instance()->state(),
                  sessionExpires ? Session::State::Expired : Session::State::SignedIn);
+        // Every one of these reached the back end, answered or not: none is "never sent".
+        QVERIFY(!result->neverSent);
+        QCOMPARE(result->mayHaveArrived(), outcome == RemoteCall::Failed);
         QVERIFY(m_backend.waitForRequest(QString::fromLatin1(Action)));
         // A POST is sent once, whatever came of it (the network stack may repeat a dropped GET).
         if (method == BaseRequestMethodPost)
             QVERIFY(!m_backend.waitForRequest(QString::fromLatin1(Action), 0));
+    }
+
+    // Whether a failed request can have reached the back end, by the network stack's error and
+    // whether it had written the whole request.
+    void neverSentByError_data()
+    {
+        QTest::addColumn<QNetworkReply::NetworkError>("error");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("neverSent");
+        using E = QNetworkReply;
+        // No connection came about: nothing of the request can have left, whatever was queued.
+        QTest::newRow("connection refused") << E::ConnectionRefusedError << false << true;
+        QTest::newRow("host not found") << E::HostNotFoundError << false << true;
+        QTest::newRow("TLS handshake refused") << E::SslHandshakeFailedError << false << true;
+        QTest::newRow("proxy refused") << E::ProxyConnectionRefusedError << false << true;
+        QTest::newRow("proxy not found") << E::ProxyNotFoundError << false << true;
+        QTest::newRow("unknown scheme") << E::ProtocolUnknownError << false << true;
+        // The connection failed: only a request never written whole cannot have arrived (no
+        // network at all reads as an unknown network error before anything was written).
+        QTest::newRow("no network, unwritten") << E::UnknownNetworkError << false << true;
+        QTest::newRow("network lost, written") << E::UnknownNetworkError << true << false;
+        QTest::newRow("closed, unwritten") << E::RemoteHostClosedError << false << true;
+        QTest::newRow("closed after it was written") << E::RemoteHostClosedError << true << false;
+        QTest::newRow("timed out connecting") << E::TimeoutError << false << true;
+        QTest::newRow("timed out waiting for the answer") << E::TimeoutError << true << false;
+        QTest::newRow("given up, unwritten") << E::OperationCanceledError << false << true;
+        QTest::newRow("given up waiting for the answer") << E::OperationCanceledError << true << false;
+        QTest::newRow("network failure, written") << E::TemporaryNetworkFailureError << true << false;
+        // The stack had sent it once and wanted to send it again.
+        QTest::newRow("would have been sent again") << E::ContentReSendError << true << false;
+        QTest::newRow("would have been sent again, unwritten") << E::ContentReSendError << false << false;
+        // The server answered, however badly: it had the request.
+        QTest::newRow("garbled answer") << E::ProtocolFailure << true << false;
+        QTest::newRow("garbled answer, unwritten") << E::ProtocolFailure << false << false;
+        QTest::newRow("HTTP 500") << E::InternalServerError << true << false;
+        QTest::newRow("HTTP 404, unwritten") << E::ContentNotFoundError << false << false;
+        QTest::newRow("no error") << E::NoError << true << false;
+    }
+
+    void neverSentByError()
+    {
+        QFETCH(QNetworkReply::NetworkError, error);
+        QFETCH(bool, written);
+        QFETCH(bool, neverSent);
+        QCOMPARE(NetworkAgent::neverSent(error, written), neverSent);
+    }
+
+    // A back end that cannot be reached fails the request as never sent, on both roads.
+    void unreachableIsNeverSent_data()
+    {
+        QTest::addColumn<qint64>("method");
+        QTest::addColumn<QString>("base");
+        const qint64 get = BaseRequestMethodGet;
+        const qint64 post = BaseRequestMethodPost;
+        const QString closed = TestBackend::unreachableBaseUrl(TestBackend::Unreachable::ClosedPort);
+        const QString unknown = TestBackend::unreachableBaseUrl(TestBackend::Unreachable::UnknownHost);
+        // The upload server's certificate comes from a CA the road does not trust.
+        const QString tls = m_backend->uploadTlsUrl() + QStringLiteral("/padServer/");
+        QTest::newRow("port closed, GET") << get << closed;
+        QTest::newRow("port closed, POST") << post << closed;
+        QTest::newRow("unknown host, GET") << get << unknown;
+        QTest::newRow("unknown host, POST") << post << unknown;
+        if (!m_backend->uploadTlsUrl().isEmpty())
+            QTest::newRow("TLS handshake refused, POST") << post << tls;
+    }
+
+    void unreachableIsNeverSent()
+    {
+        QFETCH(qint64, method);
+        QFETCH(QString, base);
+        QVERIFY(!base.isEmpty());
+        QVERIFY(m_backend.setConfigValue(QStringLiteral("baseUrl"), base));
+        QObject context;
+        RemoteCall::Request request = plain(QStringLiteral("taskManage/saveOrUpdateTaskInfo?userId=7"));
+        request.method = method;
+        request.body = QVariantList {QVariantMap {{"taskId", "1"}}};
+        const auto result = call(request, &context);
+        QVERIFY(m_backend.setConfigValue(QStringLiteral("baseUrl"), m_backend->baseUrl()));
+        QVERIFY(result);
+        QCOMPARE(result->outcome, RemoteCall::Failed);
+        QVERIFY(result->neverSent);
+        QVERIFY(!result->mayHaveArrived());
+        QCOMPARE(result->statusInfo(), AnswerEnvelope::requestFailedText());
     }
 
     void aGoneCallerHearsNothingButTheSessionDoes()

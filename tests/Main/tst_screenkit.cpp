@@ -1,14 +1,17 @@
 // The screen kit's pieces that no screen test reaches on its own: the rows model as values (what a
 // row shows, the rows taken out of an answer), the record lists' columns (titles over their texts,
 // nothing at the window's edge, lines ending between words), the painted buttons' colours, the
-// touch scroll area under a finger, a search box's start and end pickers side by side and how long
-// a success message stays.
+// touch scroll area under a finger, a search box's start and end pickers side by side, how long an
+// outcome's text stays, and the one question before typed work is dropped.
+#include "AlertView.h"
 #include "AnswerEnvelope.h"
 #include "BranchDetailsViewController.h"
 #include "DatePicker.h"
 #include "MerchantRowPainter.h"
 #include "MyTaskRowPainter.h"
+#include "NavigationController.h"
 #include "PaintedRow.h"
+#include "PopAfter.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
 #include "RowPainter.h"
@@ -26,13 +29,17 @@
 #include "TouchScrollArea.h"
 #include "TreatyRowPainter.h"
 #include "UiHelpers.h"
+#include "UnsavedWork.h"
+#include "Window.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <functional>
@@ -305,6 +312,43 @@ private Q_SLOTS:
         QVERIFY(metrics.horizontalAdvance(lines.at(1)) <= width);
     }
 
+    // A record holding megabytes of text (an absurd answer) paints its row as a short one does:
+    // the start of the text in the column's lines, the last cut with "…", centred or from the left.
+    void rowOfMegabytesPaintsItsStart_data()
+    {
+        QTest::addColumn<int>("align");
+        QTest::addColumn<int>("maxLines");
+        QTest::newRow("centred, two lines") << int(RowPainter::Align::Centre) << 2;
+        QTest::newRow("from the left, one line") << int(RowPainter::Align::Left) << 1;
+    }
+
+    void rowOfMegabytesPaintsItsStart()
+    {
+        QFETCH(int, align);
+        QFETCH(int, maxLines);
+        const QString start = QStringLiteral("北京鲜丰水果有限公司");
+        const QString text = start.repeated(500000); // 5 million characters
+        RowTable table;
+        auto *painter = new RowPainter({{QString(), QStringLiteral("taskRemark"), 0, 200, maxLines}}, 200, 60, &table);
+        painter->setAlign(RowPainter::Align(align));
+        table.setRowPainter(painter);
+        RowsModel model(QString {});
+        model.setRows({QVariantMap {{"taskRemark", text}}});
+        table.setModel(&model);
+        table.resize(200, 120);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const PaintedRow::Painting painted = PaintedRow::paint(&table, 0);
+        const QString shown = painted.textIn(table.visualRect(model.index(0, 0)));
+        QVERIFY2(shown.startsWith(start) && shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        // As much as the column's lines hold, in so many lines.
+        QVERIFY2(shown.size() > 10 * maxLines && shown.size() < 20 * maxLines, qPrintable(shown));
+        QSet<qreal> lines;
+        for (const PaintedRow::Text &piece : painted.texts)
+            lines << piece.where.top();
+        QCOMPARE(lines.size(), maxLines);
+    }
+
     void paintedButtonColours_data()
     {
         QTest::addColumn<QString>("state");
@@ -432,19 +476,46 @@ private Q_SLOTS:
         QCOMPARE(dates.picker(QStringLiteral("end")), endPicker);
     }
 
-    // A success message stays its full time unless tapped, and what comes after it (the screen
-    // going back) waits for it either way, once.
-    void successMessageStaysUntilReadOrTapped_data()
+    // How long an outcome's text is held: never less than the least time, longer when a screen
+    // asks for longer.
+    void outcomeTextRule_data()
     {
-        QTest::addColumn<bool>("tapped");
-        QTest::newRow("left to its time") << false;
-        QTest::newRow("tapped") << true;
+        QTest::addColumn<double>("asked");
+        QTest::addColumn<double>("held");
+        QTest::newRow("nothing asked") << 0.0 << 2.0;
+        QTest::newRow("a failure's old 0.3 s") << 0.3 << 2.0;
+        QTest::newRow("an answer's old 0.5 s") << 0.5 << 2.0;
+        QTest::newRow("a warning's old 1.5 s") << 1.5 << 2.0;
+        QTest::newRow("the least time") << 2.0 << 2.0;
+        QTest::newRow("longer") << 3.5 << 3.5;
     }
 
-    void successMessageStaysUntilReadOrTapped()
+    void outcomeTextRule()
     {
+        QFETCH(double, asked);
+        QFETCH(double, held);
+        QCOMPARE(OutcomeText::seconds(asked), held);
+        // A success is held as long as any other outcome.
+        QCOMPARE(SuccessMessage::Seconds, OutcomeText::MinimumSeconds);
+    }
+
+    // An outcome, a success or a failure a screen asked a short time for, stays its full time
+    // unless tapped, and what comes after it (the screen going back) waits for it either way,
+    // once.
+    void outcomeStaysUntilReadOrTapped_data()
+    {
+        QTest::addColumn<bool>("failure");
+        QTest::addColumn<bool>("tapped");
+        QTest::newRow("success left to its time") << false << false;
+        QTest::newRow("success tapped") << false << true;
+        QTest::newRow("failure left to its time") << true << false;
+        QTest::newRow("failure tapped") << true << true;
+    }
+
+    void outcomeStaysUntilReadOrTapped()
+    {
+        QFETCH(bool, failure);
         QFETCH(bool, tapped);
-        QVERIFY(SuccessMessage::Seconds >= 1.5);
         QWidget screen;
         screen.resize(768, 960);
         auto *hud = new ProgressHud(&screen);
@@ -455,23 +526,87 @@ private Q_SLOTS:
         int afterwards = 0;
         QElapsedTimer since;
         since.start();
-        SuccessMessage::show(hud, QStringLiteral("已提交资料变更"), [&afterwards] { ++afterwards; });
-        QCOMPARE(UiTest::visibleHudText(&screen), QStringLiteral("已提交资料变更"));
+        const QString text = failure ? QStringLiteral("原密码错误") : QStringLiteral("已提交资料变更");
+        if (failure)
+            OutcomeText::show(hud, text, 0.3, [&afterwards] { ++afterwards; });
+        else
+            SuccessMessage::show(hud, text, [&afterwards] { ++afterwards; });
+        QCOMPARE(UiTest::visibleHudText(&screen), text);
         QCOMPARE(hud->mode(), ProgressHud::Mode::Text);
         QCOMPARE(afterwards, 0);
         if (tapped) {
             UiTest::tapAt(hud, QPoint(10, 10));
             QVERIFY(!hud->isShowing());
         } else {
-            const QString delay = UiTest::checkDelay(since, qRound(SuccessMessage::Seconds * 1000),
+            const QString delay = UiTest::checkDelay(since, qRound(OutcomeText::MinimumSeconds * 1000),
                                                      [hud] { return !hud->isShowing(); });
             QVERIFY2(delay.isEmpty(), qPrintable(delay));
         }
         QTRY_COMPARE(afterwards, 1);
-        // The overlay's next use does not run it again.
+        // The overlay's next use does not run it again, and a spinner is not tapped away.
         hud->show(false);
+        UiTest::tapAt(hud, QPoint(10, 10));
+        QVERIFY(hud->isShowing());
         hud->hide(false);
         QCOMPARE(afterwards, 1);
+    }
+
+    // The one question before typed work is dropped: nothing held leaves at once; held work asks
+    // (naming photographs only where there are some), "继续编辑" keeps the screen, a second tap
+    // while the question is open asks nothing more, "放弃" leaves once.
+    void unsavedWorkAsksBeforeLeaving_data()
+    {
+        QTest::addColumn<int>("holds");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing") << int(UnsavedWork::Holds::Nothing) << QString();
+        QTest::newRow("typed") << int(UnsavedWork::Holds::Typed) << QStringLiteral("返回将放弃本次填写的内容");
+        QTest::newRow("typed and photographs")
+            << int(UnsavedWork::Holds::TypedAndPhotos) << QStringLiteral("返回将放弃本次填写的内容和拍摄的照片");
+    }
+
+    void unsavedWorkAsksBeforeLeaving()
+    {
+        QFETCH(int, holds);
+        QFETCH(QString, message);
+        auto *form = new ViewController;
+        auto *navigation = new NavigationController(new ViewController);
+        Window::instance()->setRootViewController(navigation);
+        Window::instance()->makeKeyAndVisible();
+        navigation->pushViewController(form, false);
+        int left = 0;
+        UnsavedWork *guard = UnsavedWork::guard(
+            form, [holds] { return UnsavedWork::Holds(holds); }, [&left, form] {
+                ++left;
+                popIfOnTop(form);
+            });
+        QCOMPARE(form->leftBarButtons(), QList<QAbstractButton *>({guard->backButton()}));
+        QTRY_VERIFY(guard->backButton()->isVisible());
+        UiTest::tap(guard->backButton());
+        if (message.isNull()) {
+            QCOMPARE(left, 1);
+            QVERIFY(AlertView::openAlerts().isEmpty());
+            QTRY_COMPARE(navigation->viewControllers().size(), 1);
+            Window::destroyInstance();
+            return;
+        }
+        QTRY_VERIFY(guard->question());
+        QCOMPARE(guard->question()->title(), UnsavedWork::Title);
+        QCOMPARE(guard->question()->message(), message);
+        QCOMPARE(left, 0);
+        // Tapped again while it is open: the same one question.
+        guard->tryLeave();
+        QCOMPARE(AlertView::openAlerts().size(), 1);
+        UiTest::tap(UiTest::find<QPushButton>(guard->question(), "alertButton0"));
+        QTRY_VERIFY(AlertView::openAlerts().isEmpty());
+        QCOMPARE(left, 0);
+        QCOMPARE(navigation->topViewController(), form);
+
+        UiTest::tap(guard->backButton());
+        QTRY_VERIFY(guard->question());
+        UiTest::tap(UiTest::find<QPushButton>(guard->question(), "alertButton1"));
+        QTRY_COMPARE(navigation->viewControllers().size(), 1);
+        QCOMPARE(left, 1);
+        Window::destroyInstance();
     }
 
     // Without an overlay there is nothing to wait for.

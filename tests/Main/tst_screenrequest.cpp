@@ -17,6 +17,7 @@
 #include "SignedInScreenTest.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
+#include "SuccessMessage.h"
 #include "TestBackend.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
@@ -142,8 +143,10 @@ private Q_SLOTS:
         since.start();
         m_screen->load(QStringLiteral("taskManage/getTaskList"));
         QVERIFY(UiTest::waitForHudText(shown, 3000, m_screen));
-        // The text stays readable for the screen's delay (not the usual half second), then goes.
-        const QString delay = UiTest::checkDelay(since, 400, [this] { return !UiTest::hudShowing(m_screen); });
+        // The text stays readable: the screen's 0.4 s is raised to the least time every outcome
+        // stays, then it goes.
+        const QString delay = UiTest::checkDelay(since, qRound(OutcomeText::seconds(0.4) * 1000),
+                                                 [this] { return !UiTest::hudShowing(m_screen); });
         QVERIFY2(delay.isEmpty(), qPrintable(delay));
         QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
         QCOMPARE(m_screen->m_successes, 0);

@@ -312,6 +312,75 @@ private Q_SLOTS:
         QCOMPARE(filesLeft(), QStringList());
     }
 
+    // A text that never left (the back end's port closed, its host unknown) is a plain failure:
+    // nothing is in doubt, the files stay, and the next start posts it once. A text that was in
+    // doubt before and fails so again on the user's word stays in doubt.
+    void textNeverSent_data()
+    {
+        QTest::addColumn<TestBackend::Unreachable>("how");
+        QTest::addColumn<bool>("inDoubtBefore");
+        QTest::newRow("port closed") << TestBackend::Unreachable::ClosedPort << false;
+        QTest::newRow("unknown host") << TestBackend::Unreachable::UnknownHost << false;
+        QTest::newRow("in doubt before, port closed") << TestBackend::Unreachable::ClosedPort << true;
+    }
+
+    void textNeverSent()
+    {
+        QFETCH(TestBackend::Unreachable, how);
+        QFETCH(bool, inDoubtBefore);
+        if (inDoubtBefore)
+            leaveJournal(Stage::Posting);
+        QVERIFY(m_backend->makeUnreachable(how));
+        auto seen = std::make_shared<JobSeen>();
+        SubmissionJob::Order first = order(m_names);
+        first.resendInDoubt = inDoubtBefore;
+        SubmissionJob::start(first, this, recordInto(seen));
+        const bool ended = waitFor(seen);
+        QVERIFY(m_backend->makeReachable());
+        QVERIFY(ended);
+        QCOMPARE(seen->result->outcome, JobOutcome::NotSent);
+        QVERIFY(!seen->result->textPosted);
+        QCOMPARE(seen->acceptedCalls, 0);
+        QCOMPARE(journal()->read().stage, inDoubtBefore ? Stage::Posting : Stage::None);
+        QCOMPARE(filesLeft(), m_names);
+        QCOMPARE(sent(TextAction), 0);
+
+        auto again = std::make_shared<JobSeen>();
+        SubmissionJob::start(order(m_names), this, recordInto(again));
+        QVERIFY(waitFor(again));
+        QCOMPARE(again->result->outcome, inDoubtBefore ? JobOutcome::InDoubt : JobOutcome::Done);
+        QCOMPARE(sent(TextAction), inDoubtBefore ? 0 : 1);
+    }
+
+    // A text naming a photograph whose file has gone is not posted: the back end would hold a
+    // text whose photographs can never follow. The missing ones are named, the journal is
+    // untouched, and once the file is back the text goes once.
+    void photographMissingBeforeTheText()
+    {
+        const QString gone = m_names.at(1);
+        const QByteArray kept = [&] {
+            QFile file(documentsFile(gone));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(QFile::remove(documentsFile(gone)));
+        auto seen = std::make_shared<JobSeen>();
+        SubmissionJob::start(order(m_names), this, recordInto(seen));
+        QVERIFY(waitFor(seen));
+        QCOMPARE(seen->result->outcome, JobOutcome::PhotosMissing);
+        QCOMPARE(seen->result->missingFiles, QStringList {gone});
+        QVERIFY(!seen->result->textAccepted);
+        QCOMPARE(sent(TextAction), 0);
+        QCOMPARE(journal()->read().stage, Stage::None);
+
+        QVERIFY(AtomicFile::write(documentsFile(gone), kept));
+        auto again = std::make_shared<JobSeen>();
+        SubmissionJob::start(order(m_names), this, recordInto(again));
+        QVERIFY(waitFor(again));
+        QCOMPARE(again->result->outcome, JobOutcome::Done);
+        QCOMPARE(sent(TextAction), 1);
+    }
+
     // No photographs: the accepted text ends it.
     void textAlone()
     {
@@ -436,12 +505,9 @@ private Q_SLOTS:
     // files, and said in the log.
     void resumePending()
     {
+        // Registered for the rest of the program, as the app's own kinds are for the rest of its run.
         UploadKinds::add(kind());
         UploadKinds::add(kind(QStringLiteral("other")));
-        const auto forget = qScopeGuard([] {
-            UploadKinds::remove(kind().name);
-            UploadKinds::remove(QStringLiteral("other"));
-        });
         leaveJournal(Stage::Accepted);
         const SubmissionRecord accepted = journal()->read();
         // Files of their own: the jobs run side by side.
@@ -553,6 +619,7 @@ private Q_SLOTS:
             QVERIFY2(failFrom < 10, "the submission writes its journal more often than it has steps");
             m_names = takePhotos();
             const int textsBefore = sent(TextAction);
+            const int registrationsBefore = sent(RegistrationAction);
             int writes = 0;
             AtomicFile::setReplacementFailureForTesting(
                 [&](const QString &written) { return written == path && writes++ >= failFrom; });
@@ -575,6 +642,10 @@ private Q_SLOTS:
             SubmissionJob::start(order(m_names), this, recordInto(again));
             QVERIFY(waitFor(again));
             QVERIFY2(sent(TextAction) - textsBefore <= 1, qPrintable(round + ": the text went twice"));
+            // A registration the back end confirmed is not asked for again, also when the journal
+            // could not say so.
+            QVERIFY2(sent(RegistrationAction) - registrationsBefore <= 1,
+                     qPrintable(round + ": the photographs were registered twice"));
             QCOMPARE(filesLeft(), again->result->outcome == JobOutcome::Done ? QStringList() : m_names);
             journal()->clear();
         }

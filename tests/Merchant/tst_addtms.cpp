@@ -11,15 +11,25 @@
 #include "ProgressHud.h"
 #include "QrPicture.h"
 #include "TMSUpdateViewController.h"
+#include "TemporaryTaskDemo.h"
 #include "TestMain.h"
+#include "UnsavedWork.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using namespace MerchantTests;
 
 namespace {
 
-const QString Invalid = "请输入6-15位英文与数字";
+// A caption the check refused is marked red.
+bool marked(QWidget *screen, const QString &caption)
+{
+    for (QLabel *label : screen->findChildren<QLabel *>())
+        if (label->text() == caption)
+            return label->palette().color(QPalette::WindowText) == QColor(0xd0, 0x02, 0x1b);
+    return false;
+}
 
 QImage qrImage(const QString &text)
 {
@@ -88,35 +98,40 @@ private Q_SLOTS:
         BarcodeReader::setSource(nullptr);
     }
 
-    // The rule on each field, with the single message for any bad one: nothing goes, the texts
-    // stay; once all three are right, one request carries them as typed.
+    // The rule on each field: a refused one's caption is marked and the first is named (an
+    // empty one as not filled in), nothing goes, the texts stay; once all three are right, the
+    // marks go and one request carries them as typed.
     void validation_data()
     {
         QTest::addColumn<QString>("merchantNo");
         QTest::addColumn<QString>("terminalNo");
         QTest::addColumn<QString>("serialNo");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QStringList>("marked");
         QTest::newRow("6 and 15 characters") << "898110"
                                              << "11000101"
-                                             << "ABCDEFGHIJ12345" << true;
+                                             << "ABCDEFGHIJ12345" << "" << QStringList();
         QTest::newRow("5 characters") << "89811"
                                       << "11000101"
-                                      << "N7NL0031826" << false;
+                                      << "N7NL0031826" << "商户号应为6-15位英文与数字" << QStringList {"商户号"};
         QTest::newRow("16 characters") << "8981100541100011"
                                        << "11000101"
-                                       << "N7NL0031826" << false;
+                                       << "N7NL0031826" << "商户号应为6-15位英文与数字" << QStringList {"商户号"};
         QTest::newRow("hyphen") << "898110054110001"
                                 << "1100-0101"
-                                << "N7NL0031826" << false;
+                                << "N7NL0031826" << "终端号应为6-15位英文与数字" << QStringList {"终端号"};
         QTest::newRow("Chinese") << "898110054110001"
                                  << "11000101"
-                                 << "终端N7NL0031" << false;
+                                 << "终端N7NL0031" << "SN号应为6-15位英文与数字" << QStringList {"SN号"};
+        QTest::newRow("empty terminal") << "898110054110001"
+                                        << ""
+                                        << "N7NL0031826" << "终端号未填写" << QStringList {"终端号"};
         QTest::newRow("empty serial") << "898110054110001"
                                       << "11000101"
-                                      << "" << false;
+                                      << "" << "SN号未填写" << QStringList {"SN号"};
         QTest::newRow("all empty") << ""
                                    << ""
-                                   << "" << false;
+                                   << "" << "商户号未填写" << QStringList {"商户号", "终端号", "SN号"};
     }
 
     void validation()
@@ -124,7 +139,9 @@ private Q_SLOTS:
         QFETCH(QString, merchantNo);
         QFETCH(QString, terminalNo);
         QFETCH(QString, serialNo);
-        QFETCH(bool, accepted);
+        QFETCH(QString, refused);
+        QFETCH(QStringList, marked);
+        const bool accepted = refused.isEmpty();
         open();
         (*m_backend)->script(TmsSaveAction, SandboxServer::statusAnswer(0, "终端不存在"));
         fill(merchantNo, terminalNo, serialNo);
@@ -138,7 +155,11 @@ private Q_SLOTS:
             QVERIFY(UiTest::waitForHudText("终端不存在"));
             return;
         }
-        QVERIFY(UiTest::waitForHudText(Invalid));
+        // Read at leisure: still there after the half second it used to last, gone at a tap.
+        const QString readable = UiTest::checkReadable(refused, 500, m_screen);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
+        for (const QString caption : {"商户号", "终端号", "SN号"})
+            QVERIFY2(::marked(m_screen, caption) == marked.contains(caption), qPrintable(caption));
         QCOMPARE(m_screen->merchantNoTextField()->text(), merchantNo);
         QCOMPARE(m_screen->terminalNoTextField()->text(), terminalNo);
         QCOMPARE(m_screen->SNNoTextField()->text(), serialNo);
@@ -151,6 +172,8 @@ private Q_SLOTS:
         QCOMPARE(request->queryValue("serialNo"), QString("N7NL0031826"));
         QVERIFY(UiTest::waitForHudText("终端不存在"));
         QCOMPARE((*m_backend)->requestsFor(TmsSaveAction).size(), 1);
+        for (const QString caption : {"商户号", "终端号", "SN号"})
+            QVERIFY2(!::marked(m_screen, caption), qPrintable(caption));
     }
 
     // A read code replaces what was typed; a cancelled reader keeps it; a code that breaks the
@@ -178,7 +201,7 @@ private Q_SLOTS:
         scan(qrImage("SN-2026/12"));
         QCOMPARE(m_screen->SNNoTextField()->text(), QString("SN-2026/12"));
         submit();
-        QVERIFY(UiTest::waitForHudText(Invalid));
+        QVERIFY(UiTest::waitForHudText("SN号应为6-15位英文与数字"));
         QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
         QCOMPARE((*m_backend)->requestsFor(TmsSaveAction).size(), 0);
     }
@@ -274,6 +297,53 @@ private Q_SLOTS:
             QCOMPARE(m_screen->SNNoTextField()->text(), QString("N7NL0031826"));
         }
         QCOMPARE((*m_backend)->requestsFor(TmsSaveAction).size(), 1);
+    }
+
+    // The back button with numbers typed or scanned asks first: "继续编辑" keeps them, "放弃" goes
+    // back to the list. Nothing typed, or the request saved, it goes at once.
+    void leavingAsksForTypedNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("nothing typed") << "";
+        QTest::newRow("a terminal number typed") << "terminal";
+        QTest::newRow("a serial number scanned") << "scanned";
+        QTest::newRow("saved") << "saved";
+    }
+
+    void leavingAsksForTypedNumbers()
+    {
+        QFETCH(QString, typed);
+        open();
+        if (typed == "terminal")
+            fill("", "11000101", "");
+        if (typed == "scanned")
+            scan(qrImage("N7NL0031999"));
+        if (typed == "saved") {
+            (*m_backend)->script(TmsSaveAction, SandboxServer::statusAnswer(1, "提交成功"));
+            fill("898110054110001", "11000101", "N7NL0031826");
+            submit();
+            QVERIFY(UiTest::waitForHudText(AddTMSViewController::savedText()));
+        }
+        auto *back = UiTest::find<QPushButton>(m_navi, "rebackBtn");
+        QVERIFY(back);
+        UiTest::tap(back);
+        if (typed.isEmpty() || typed == "saved") {
+            QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
+            QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+            return;
+        }
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
+        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+        QCOMPARE(m_screen->terminalNoTextField()->text(), typed == "terminal" ? QString("11000101") : QString());
+        QCOMPARE(m_screen->SNNoTextField()->text(), typed == "scanned" ? QString("N7NL0031999") : QString());
+
+        UiTest::tap(back);
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
+        QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
+        QCOMPARE((*m_backend)->requestsFor(TmsSaveAction).size(), 0);
     }
 
     // From the list to a new request with a serial number read from an image, saved by the demo

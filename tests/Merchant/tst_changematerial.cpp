@@ -22,6 +22,7 @@
 #include "SuccessMessage.h"
 #include "TestMain.h"
 #include "TouchScrollArea.h"
+#include "UnsavedWork.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -369,6 +370,57 @@ private Q_SLOTS:
         QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
     }
 
+    // The back button with something typed or picked asks first: "继续编辑" keeps the form as it
+    // is, "放弃" goes back to the branch. A form as it opened (its region lists in), or a change
+    // filed, goes at once.
+    void leavingAsksForTypedWork_data()
+    {
+        QTest::addColumn<QString>("done");
+        QTest::newRow("as it opened") << "";
+        QTest::newRow("a number typed") << "typed";
+        QTest::newRow("another province picked") << "picked";
+        QTest::newRow("filed") << "filed";
+    }
+
+    void leavingAsksForTypedWork()
+    {
+        QFETCH(QString, done);
+        open(branchWithCodes("410000", "410300", "410303"));
+        QVERIFY(regionsSettled());
+        if (done == "typed") {
+            QVERIFY(UiTest::startTyping(field("contactTellfield")));
+            UiTest::type(field("contactTellfield"), "010-62510003");
+        } else if (done == "picked") {
+            chooseRegion(RegionCascade::Province, m_screen->provinceseletefield(), 1);
+            QVERIFY(regionsSettled());
+        } else if (done == "filed") {
+            completeAddress();
+            submit("否");
+            QVERIFY(UiTest::waitForHudText(ChangeMaterialViewController::filedText()));
+        }
+        const QStringList shown = titles(m_screen);
+        auto *back = UiTest::find<QPushButton>(m_navi, "rebackBtn");
+        QVERIFY(back);
+        UiTest::tap(back);
+        if (done.isEmpty() || done == "filed") {
+            QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
+            QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+            return;
+        }
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
+        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+        QCOMPARE(field("contactTellfield")->text(), done == "typed" ? QStringLiteral("010-62510003") : QString());
+        QCOMPARE(titles(m_screen), shown);
+
+        UiTest::tap(back);
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
+        QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
+        QVERIFY((*m_backend)->requestsFor(ChangeMaterialAction).isEmpty());
+    }
+
     // A refusal shows its text, each keeping the form. A change whose answer is lost may be filed
     // already: the user is asked before it goes again ("上次上传中断" / "重新上传"). -1 puts up the
     // sign-in.
@@ -413,6 +465,33 @@ private Q_SLOTS:
         QTRY_VERIFY(!UiTest::hudShowing(m_screen));
         QCOMPARE(m_navi->topViewController(), m_screen.data());
         QCOMPARE(field("addressoverfield")->text(), QStringLiteral("希格玛大厦1层"));
+    }
+
+    // No back end to reach (its port closed, its host unknown): the change never left. Nothing is
+    // asked, the form stays as typed, the user reads why, and the next "提交" files it once.
+    void neverSentIsAPlainFailure_data() { TestBackend::unreachableRows(); }
+
+    void neverSentIsAPlainFailure()
+    {
+        QFETCH(TestBackend::Unreachable, how);
+        open(branchWithCodes("410000", "410300", "410303"));
+        QVERIFY(regionsSettled());
+        completeAddress();
+        QVERIFY(m_backend->makeUnreachable(how));
+        submit("否");
+        const bool said = UiTest::waitForHudText(AnswerEnvelope::notSentText(), 10000);
+        QVERIFY(m_backend->makeReachable());
+        QVERIFY(said);
+        QVERIFY(!TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+        QCOMPARE(field("addressoverfield")->text(), QStringLiteral("希格玛大厦1层"));
+        QVERIFY(field("addressoverfield")->isEnabled() && !field("addressoverfield")->isReadOnly());
+        QCOMPARE((*m_backend)->requestsFor(ChangeMaterialAction).size(), 0);
+
+        QTRY_VERIFY(!UiTest::hudShowing(m_screen));
+        submit("否");
+        QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
+        QCOMPARE((*m_backend)->requestsFor(ChangeMaterialAction).size(), 1);
     }
 
     // A required part that is the empty text stops the change before the question, named, and is

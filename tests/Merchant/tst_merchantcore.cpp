@@ -100,32 +100,6 @@ private Q_SLOTS:
                            "&pageSize=100&pageNo=1"));
     }
 
-    // A fee rate reads as the collection form's rate lists write it, whether the back end sends a
-    // number or a text of one; a text in another form is shown as it came.
-    void shownRates_data()
-    {
-        QTest::addColumn<QVariant>("value");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("fraction") << QVariant(0.0038) << "0.38%";
-        QTest::newRow("binary noise dropped") << QVariant(0.0055) << "0.55%";
-        QTest::newRow("whole percent padded") << QVariant(0.02) << "2.00%";
-        QTest::newRow("one decimal padded") << QVariant(0.006) << "0.60%";
-        QTest::newRow("more decimals kept") << QVariant(5e-05) << "0.005%";
-        QTest::newRow("zero") << QVariant(qint64(0)) << "0.00%";
-        QTest::newRow("text of a fraction") << QVariant("0.0125") << "1.25%";
-        QTest::newRow("text already a percentage") << QVariant("0.60%") << "0.60%";
-        QTest::newRow("words") << QVariant("不收取") << "不收取";
-        QTest::newRow("null") << QVariant::fromValue(nullptr) << "";
-        QTest::newRow("missing") << QVariant() << "";
-    }
-
-    void shownRates()
-    {
-        QFETCH(QVariant, value);
-        QFETCH(QString, shown);
-        QCOMPARE(MerchantValues::shownRate(value), shown);
-    }
-
     // Numbers as the JSON answer decodes them, within a record.
     void shownFromAnAnswer()
     {

@@ -324,14 +324,14 @@ private Q_SLOTS:
     }
 
     // The list names each application by its type (two of one type are two rows); a touched row
-    // shows its details, the rate as a percentage, amounts in plain decimal form and texts as
-    // they came.
+    // shows its details, the rate as the back end sends it, amounts in plain decimal form and
+    // texts as they came.
     void applications()
     {
         openLoaded({MerchantTests::branch("望京店", 1)});
         (*m_backend)
             ->script(AppAction,
-                     listAnswer({app("银联POS收单", 0.0125, 0, 80), app("银联POS收单", 5e-05, "0.00", 1000000)}));
+                     listAnswer({app("银联POS收单", 0.0125, 0, 80), app("银联POS收单", 0.0055, "0.00", 1000000)}));
         UiTest::tap(m_detail->searchMoreAppBtn());
         QTRY_VERIFY(qobject_cast<MoreAppViewController *>(m_navi->topViewController()));
         auto *list = qobject_cast<MoreAppViewController *>(m_navi->topViewController());
@@ -344,7 +344,7 @@ private Q_SLOTS:
         QVERIFY(detail);
         QCOMPARE(texts(detail->fields()),
                  QStringList({"银联POS收单", "招商银行", "招商银行北京分行营业部", "北京华联便利店有限公司",
-                              "110902345610501", "0.005%", "0.00", "1000000"}));
+                              "110902345610501", "0.0055", "0.00", "1000000"}));
         QCOMPARE(detail->fields().at(5)->objectName(), QStringLiteral("churchyardRateTextField"));
     }
 

@@ -147,6 +147,29 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QCOMPARE(TMSRequestInfo::isAcceptedNumber(text), accepted);
     }
+
+    // A refused number is named by its caption: an empty one as not filled in, any other with the
+    // rule it breaks; an accepted one says nothing.
+    void numberProblemNamesTheField_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("accepted") << "商户号" << "898110054110001" << "";
+        QTest::newRow("empty terminal number") << "终端号" << "" << "终端号未填写";
+        QTest::newRow("empty serial number") << "SN号" << "" << "SN号未填写";
+        QTest::newRow("blank is typed, not empty") << "终端号" << " " << "终端号应为6-15位英文与数字";
+        QTest::newRow("too short") << "商户号" << "12345" << "商户号应为6-15位英文与数字";
+        QTest::newRow("hyphen") << "SN号" << "SN-123456" << "SN号应为6-15位英文与数字";
+    }
+
+    void numberProblemNamesTheField()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(QString, problem);
+        QCOMPARE(TMSRequestInfo::numberProblem(caption, text), problem);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTMSCore)

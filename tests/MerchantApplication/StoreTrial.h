@@ -105,9 +105,13 @@ inline StoreResult textsPosted(ApplicationStore &store, const QStringList &recor
     return atStage(store, recordIds, SubmissionRecord::Stage::Posting);
 }
 
+// Registered: the journals say so (those the back end has the text of), then the applications go.
 inline StoreResult registered(ApplicationStore &store, const QStringList &recordIds)
 {
-    return atStage(store, recordIds, SubmissionRecord::Stage::Registered);
+    const StoreResult marked = atStage(store, recordIds, SubmissionRecord::Stage::Registered);
+    if (!marked.ok() && marked.error != StoreError::NotFound)
+        return marked;
+    return store.removeRegistered(recordIds);
 }
 
 // The upload server's entries for photographs, as it confirms them.
@@ -150,8 +154,9 @@ inline QStringList seedPhotos(int n)
 }
 
 // Thirty applications saved, then rounds of what the screens do: an edit that drops a
-// photograph and takes a new one, a bulk upload's status and journal, a registration that deletes
-// photographs, a user's deletion that deletes them too, and a new application.
+// photograph and takes a new one, a bulk upload's status and journal, a registration recorded and
+// then its removal that deletes photographs, a user's deletion that deletes them too, and a new
+// application.
 inline QList<Step> steps()
 {
     constexpr int Seeded = 30;
@@ -178,8 +183,12 @@ inline QList<Step> steps()
                           return photosUploaded(store, uploaded, seedPhotos(3 * r + 1),
                                                 uploadEntries(seedPhotos(3 * r + 1)));
                       }};
+        // The registration as the bulk upload keeps it: recorded, then the application removed.
+        list << Step {QStringLiteral("registration recorded %1").arg(uploaded), {}, [=](ApplicationStore &store) {
+                          return atStage(store, {uploaded}, SubmissionRecord::Stage::Registered);
+                      }};
         list << Step {QStringLiteral("registered %1").arg(uploaded), {},
-                      [=](ApplicationStore &store) { return registered(store, {uploaded}); }};
+                      [=](ApplicationStore &store) { return store.removeRegistered({uploaded}); }};
         list << Step {QStringLiteral("deleted by the user %1").arg(dropped), {},
                       [=](ApplicationStore &store) { return store.removeByUser({dropped}); }};
         list << Step {QStringLiteral("append %1").arg(added), addedPhotos,

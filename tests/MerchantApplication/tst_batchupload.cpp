@@ -2,6 +2,7 @@
 // three stored applications beside one that is not in the batch, with the store and the
 // photograph files afterwards; then the stops before anything is sent, what a journal left by an
 // earlier batch spares, the applications held back, and what the store does while a batch is out.
+#include "AtomicFile.h"
 #include "BatchTrial.h"
 #include "Demo.h"
 #include "MerchantApplicationAnswers.h"
@@ -15,6 +16,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <atomic>
+#include <memory>
+#include <QScopeGuard>
 
 using Outcome = BatchUpload::Outcome;
 using BatchTrial::photosOf;
@@ -45,6 +50,19 @@ class TestBatchUpload : public UploadJobTest
     QVariantMap user() const { return BatchTrial::userInfo(m_backend->server().uploadUrl()); }
 
     int sent(const QString &action) const { return int(m_backend->server().requestsFor(action).size()); }
+
+    // Set here once a request for action reached the back end; a fault trial's filter reads it on
+    // the store's worker, where the store writes.
+    std::shared_ptr<std::atomic<bool>> arrival(const QString &action)
+    {
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        connect(&m_backend->server(), &SandboxServer::requestReceived, this,
+                [arrived, action](const SandboxServer::RecordedRequest &request) {
+                    if (request.action == action)
+                        *arrived = true;
+                });
+        return arrived;
+    }
 
     // The names the upload server received, in order.
     QStringList uploadedNames() const
@@ -444,6 +462,92 @@ private Q_SLOTS:
         QCOMPARE(run->result->outcome, Outcome::Registered);
         QCOMPARE(sent(TextAction), 2);
         expectStore({{"A", Removed}, {"B", Removed}, {"C", Removed}, {"D", 0}});
+    }
+
+    // Texts that never left (the back end's port closed, its host unknown) are a plain failure:
+    // nothing is in doubt and no one is asked; the next batch posts them once. C, in doubt from
+    // before and sent again on the user's word, stays in doubt.
+    void textNeverSentChangesNothing_data() { TestBackend::unreachableRows(); }
+
+    void textNeverSentChangesNothing()
+    {
+        QFETCH(TestBackend::Unreachable, how);
+        ApplicationStore store;
+        QVERIFY(StoreTrial::textsPosted(store, {"C"}).ok());
+        QVERIFY(m_backend->makeUnreachable(how));
+        auto run = BatchTrial::upload({"A", "B", "C"}, user(), true);
+        QVERIFY(m_backend->makeReachable());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::TextNotSent);
+        QCOMPARE(run->result->inDoubt, QStringList());
+        QCOMPARE(run->result->posted, QStringList());
+        QCOMPARE(run->texts.last(), AnswerEnvelope::notSentText());
+        expectStore({{"A", 0}, {"B", 1}, {"C", 0}, {"D", 0}});
+        for (const StoredApplication &application : store.load().applications)
+            QCOMPARE(application.journal.stage == SubmissionRecord::Stage::Posting, application.info.id() == QLatin1String("C"));
+
+        run = BatchTrial::upload({"A", "B", "C"}, user());
+        QCOMPARE(run->result->outcome, Outcome::Registered);
+        QCOMPARE(run->result->inDoubt, QStringList {"C"});
+        QCOMPARE(sent(TextAction), 1);
+        QCOMPARE(BatchTrial::postedIds(m_backend->server().requestsFor(TextAction).first().body), QStringList({"A", "B"}));
+        expectStore({{"A", Removed}, {"B", Removed}, {"C", 0}, {"D", 0}});
+    }
+
+    // The back end registered the photographs, and the store fails right after: the removal
+    // alone (the photographs' deletion journal cannot be written), or every write. The next batch
+    // only removes the applications and deletes their photographs: nothing is uploaded or
+    // registered a second time.
+    void registrationIsNeverAskedTwice_data()
+    {
+        QTest::addColumn<bool>("everyWrite");
+        QTest::newRow("the removal fails") << false;
+        QTest::newRow("every write fails") << true;
+    }
+
+    void registrationIsNeverAskedTwice()
+    {
+        QFETCH(bool, everyWrite);
+        const QString deletionJournal = Paths::documentFile(ApplicationStore::DeletionJournalName);
+        const QString storeFile = ApplicationStore::filePath();
+        auto stop = qScopeGuard([] { AtomicFile::setReplacementFailureForTesting({}); });
+        const auto registration = arrival(RegistrationAction);
+        AtomicFile::setReplacementFailureForTesting([=](const QString &path) {
+            if (!*registration)
+                return false;
+            return path == deletionJournal || (everyWrite && path == storeFile);
+        });
+        auto run = BatchTrial::upload({"A", "B"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::StoreProblem);
+        QCOMPARE(sent(RegistrationAction), 1);
+        QVERIFY(statuses().contains("A"));
+        AtomicFile::setReplacementFailureForTesting({});
+
+        run = BatchTrial::upload({"A", "B"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::Registered);
+        QCOMPARE(run->result->removed, QStringList({"A", "B"}));
+        QCOMPARE(QList<int>({sent(TextAction), sent(RegistrationAction)}), QList<int>({1, 1}));
+        QCOMPARE(uploadedNames(), photosOf("A") + photosOf("B"));
+        expectStore({{"A", Removed}, {"B", Removed}, {"C", 0}, {"D", 0}});
+    }
+
+    // A store that cannot record what the upload server confirmed: the batch stops before the
+    // registration, which would stand for photographs the store does not know are there.
+    void unrecordedUploadIsNeverRegistered()
+    {
+        const QString storeFile = ApplicationStore::filePath();
+        auto stop = qScopeGuard([] { AtomicFile::setReplacementFailureForTesting({}); });
+        const auto upload = arrival(UploadAction);
+        AtomicFile::setReplacementFailureForTesting([=](const QString &path) { return path == storeFile && *upload; });
+        const auto run = BatchTrial::upload({"A", "B"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::StoreProblem);
+        QCOMPARE(QList<int>({sent(TextAction), sent(UploadAction), sent(RegistrationAction)}), QList<int>({1, 1, 0}));
+        AtomicFile::setReplacementFailureForTesting({});
+        // The texts are the back end's; their photographs wait, all there.
+        expectStore({{"A", 3}, {"B", 3}, {"C", 0}, {"D", 0}});
     }
 
     // While a batch is out its applications are its own: another batch, an edit or a deletion of

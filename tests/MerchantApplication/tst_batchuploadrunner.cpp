@@ -3,17 +3,21 @@
 // application held back for a missing photograph, the question about a text in doubt whose
 // "重新上传" sends it, and the expired sign-in of a failed text upload.
 #include "AlertView.h"
+#include "AnswerEnvelope.h"
 #include "BatchTrial.h"
 #include "BatchUploadRunner.h"
 #include "LocationManager.h"
 #include "StoreTrial.h"
 #include "MerchantApplicationScreenTest.h"
 #include "PhotoTestSupport.h"
+#include "PositionReplay.h"
+#include "Session.h"
 #include "ProgressHud.h"
 #include "TemporaryTaskDemo.h"
 #include "SubmissionEnding.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
+#include "Window.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -110,19 +114,24 @@ private Q_SLOTS:
         const QVariantMap fix {{QStringLiteral("latitude"), QStringLiteral("39.90872")},
                                {QStringLiteral("longitude"), QStringLiteral("116.39750")}};
         if (listHasFix)
-            m_listFix = fix;
+            m_listFix = {{QStringLiteral("latitude"), QStringLiteral("31.23040")},
+                         {QStringLiteral("longitude"), QStringLiteral("121.47370")}};
+        else
+            QVERIFY(PositionReplay::start(true)); // the fresh one is at 39.90872, 116.39750
         QSignalSpy finished(m_runner, &BatchUploadRunner::finished);
         m_runner->treatySubmit({"A"});
         QTRY_VERIFY(PhotoTest::openSheet());
         QCOMPARE(m_runner->findChildren<LocationManager *>().size(), listHasFix ? 0 : 1);
+        if (!listHasFix)
+            QTRY_VERIFY(m_runner->findChildren<LocationManager *>().first()->location().isValid());
         QVERIFY(PhotoTest::tapSheetButton("内网"));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         for (const LocationManager *manager : m_runner->findChildren<LocationManager *>())
             QVERIFY(!manager->isUpdating());
         const QJsonArray posted
             = QJsonDocument::fromJson(m_backend->server().requestsFor(TextAction).first().body).array();
-        if (listHasFix)
-            QCOMPARE(posted.first().toObject().value(QStringLiteral("locationInfo")).toObject().toVariantMap(), fix);
+        QCOMPARE(posted.first().toObject().value(QStringLiteral("locationInfo")).toObject().toVariantMap(),
+                 listHasFix ? m_listFix : fix);
     }
 
     // An application saved incomplete is named with what it lacks before the network is asked
@@ -166,14 +175,51 @@ private Q_SLOTS:
         QVERIFY(!BatchTrial::statuses().contains("A"));
     }
 
+    // No back end to reach (its port closed, its host unknown): the texts never left. No one is
+    // asked about them, the overlay says why, and the next upload posts them once.
+    void neverSentAsksNothing_data() { TestBackend::unreachableRows(); }
+
+    void neverSentAsksNothing()
+    {
+        QFETCH(TestBackend::Unreachable, how);
+        QSignalSpy finished(m_runner, &BatchUploadRunner::finished);
+        QVERIFY(m_backend->makeUnreachable(how));
+        submit({"A", "B"}, "内网");
+        const bool ended = QTest::qWaitFor([&] { return finished.count() == 1; }, 10000);
+        QVERIFY(m_backend->makeReachable());
+        QVERIFY(ended);
+        QCOMPARE(finished.first().first().value<BatchUpload::Result>().outcome, BatchUpload::Outcome::TextNotSent);
+        QVERIFY(UiTest::waitForHudText(AnswerEnvelope::notSentText()));
+        QVERIFY(AlertView::openAlerts().isEmpty());
+        QCOMPARE(sent(TextAction), 0);
+        QCOMPARE(BatchTrial::statuses(), (QHash<QString, int> {{"A", 0}, {"B", 0}}));
+
+        QTRY_VERIFY(!UiTest::hudShowing());
+        submit({"A", "B"}, "内网");
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 20000);
+        QCOMPARE(finished.last().first().value<BatchUpload::Result>().outcome, BatchUpload::Outcome::Registered);
+        QVERIFY(AlertView::openAlerts().isEmpty());
+        QCOMPARE(sent(TextAction), 1);
+        QVERIFY(BatchTrial::statuses().isEmpty());
+    }
+
     void expiredSignIn()
     {
         SandboxServer::ScriptedAnswer expired = SandboxServer::expired();
         expired.status = 500;
         m_backend->server().script(TextAction, expired);
+        QSignalSpy ended(Session::instance(), &Session::ended);
+        QSignalSpy finished(m_runner, &BatchUploadRunner::finished);
         submit({"A"}, "内网");
         QTRY_VERIFY(ScreenStack::signInShown());
+        QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(BatchTrial::statuses().value("A"), 0);
+        // The expired sign-in ran once: one end of the session, one sign-in shown.
+        QCOMPARE(ended.count(), 1);
+        int signIns = 0;
+        for (const ViewController *presented : Window::instance()->presentedViewControllers())
+            signIns += presented->sceneIdentifier() == QLatin1String("loginNavi");
+        QCOMPARE(signIns, 1);
     }
 };
 

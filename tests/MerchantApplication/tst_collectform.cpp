@@ -21,6 +21,7 @@
 #include "ProgressHud.h"
 #include "StoreTrial.h"
 #include "Storyboard.h"
+#include "SuccessMessage.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
 #include "Window.h"
@@ -223,7 +224,7 @@ private Q_SLOTS:
     }
 
     // Once the sections are built, a returned application warns about its photographs, low on the
-    // form but clear of the button's bar, for 1.5 s.
+    // form but clear of the button's bar, as long as any outcome stays.
     void returnedHint()
     {
         const TreatyInfo returned = returnedApplication(QVariantMap());
@@ -237,7 +238,8 @@ private Q_SLOTS:
         QVERIFY(hud->yOffset() > 0 && hud->yOffset() <= m_form->height() / 2 - 100);
         QVERIFY2(hud->panelGeometry().bottom() < m_form->submitBtn()->y(),
                  qPrintable(QStringLiteral("%1 over %2").arg(hud->panelGeometry().bottom()).arg(m_form->submitBtn()->y())));
-        const QString late = UiTest::checkDelay(since, 1500, [hud] { return !hud->isShowing(); });
+        const QString late = UiTest::checkDelay(since, qRound(OutcomeText::seconds(1.5) * 1000),
+                                                [hud] { return !hud->isShowing(); });
         QVERIFY2(late.isEmpty(), qPrintable(late));
         // The overlay's later texts stand centred, without the hint's detail.
         QTRY_COMPARE(hud->yOffset(), 0);

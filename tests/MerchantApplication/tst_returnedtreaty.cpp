@@ -1,5 +1,5 @@
 // A returned application as values: the back end's record mapped into MerInfo (the key table,
-// null and missing keys, the crossed names, the serial numbers never set), the record the form
+// null and missing keys, the crossed names, the serial numbers where sent), the record the form
 // receives, the list's date of collection in the device's time zone, the tick list and the
 // actions' paths with their escaping.
 #include "ReturnedTreaty.h"
@@ -59,7 +59,10 @@ private Q_SLOTS:
         QTest::newRow("missing stays absent") << QByteArray("{\"merchantName\": \"x\"}") << "cCorCerNum" << NoValue;
         QTest::newRow("a MerInfo name is no server key") << QByteArray("{\"merName\": \"x\", \"fBankCount\": \"9\"}")
                                                          << "merName" << NoValue;
-        QTest::newRow("serial number never set") << QByteArray("{\"terminalSN\": \"SN1\"}") << "terminalSN" << NoValue;
+        QTest::newRow("serial number where sent") << QByteArray("{\"terminalSN\": \"SN1\"}") << "terminalSN" << QVariant("SN1");
+        QTest::newRow("deposit number sent null") << QByteArray("{\"depositSN\": null}") << "depositSN" << QVariant("");
+        QTest::newRow("service number not sent") << QByteArray("{\"terminalSN\": \"SN1\"}") << "terminalServiceSN"
+                                                  << NoValue;
     }
     void keyMap()
     {
@@ -75,25 +78,24 @@ private Q_SLOTS:
         QCOMPARE(QJsonValue::fromVariant(dictionary.value(field)), QJsonValue::fromVariant(expected));
     }
 
-    // Every key of the table filled: 42 distinct fields, every MerInfo field but the three serial
-    // numbers, and each from its own key.
+    // Every key of the table filled: 45 distinct fields, every MerInfo field, each from its own
+    // key.
     void keyMapCoversMerInfo()
     {
         const auto &map = ReturnedTreaty::RejectMerchKeyMap();
-        QCOMPARE(map.size(), 42);
+        QCOMPARE(map.size(), 45);
         QVariantMap record;
         for (const auto &[key, field] : map)
             record.insert(key, QString(QStringLiteral("v-") + key));
-        record.insert(QStringLiteral("terminalSN"), QStringLiteral("SN"));
         const QVariantMap dictionary = ReturnedTreaty::merInfoOf(record).toDictionary();
-        QCOMPARE(dictionary.size(), 42);
+        QCOMPARE(dictionary.size(), 45);
         for (const auto &[key, field] : map)
             QCOMPARE(dictionary.value(field).toString(), QString(QStringLiteral("v-") + key));
         QSet<QString> unfilled;
         for (const QString &name : RecordFields::names<MerInfo>())
             if (!dictionary.contains(name))
                 unfilled.insert(name);
-        QCOMPARE(unfilled, (QSet<QString> {"terminalSN", "depositSN", "terminalServiceSN"}));
+        QCOMPARE(unfilled, QSet<QString>());
     }
 
     // The form gets the MerInfo and an empty photo list, the "protocolId" as it came as the

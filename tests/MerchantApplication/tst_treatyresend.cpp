@@ -6,7 +6,10 @@
 // attempt after a failed upload or registration going on where the first stopped; and -1 in the
 // text's answer ending the sign-in. Then the form's side: the network sheet, what the overlay says,
 // and the form closed only after a registration.
+#include "AlertView.h"
+#include "AnswerEnvelope.h"
 #include "ApplicationStore.h"
+#include "AtomicFile.h"
 #include "Paths.h"
 #include "PhotoTestSupport.h"
 #include "ProgressHud.h"
@@ -30,6 +33,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <memory>
 #include <optional>
@@ -118,6 +122,14 @@ class TestTreatyResend : public QObject
     }
 
     int sent(const QString &action) const { return int(m_backend->server().requestsFor(action).size()); }
+
+    // The signed-in user stored with the upload addresses, and a form to send from; null when it
+    // could not be had.
+    UiTest::PlainScreen *showForm()
+    {
+        UserInfo::storeRecord(user().fields());
+        return UserDefaults::standard().synchronize() ? UiTest::showPlainScreen() : nullptr;
+    }
 
     QString registrationText() const
     {
@@ -229,6 +241,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("registrationsAfter");
         QTest::newRow("upload fails") << ResendUploadAction << Outcome::UploadFailed << 2 << 1;
         QTest::newRow("registration refused") << ResendRegistrationAction << Outcome::RegistrationRefused << 1 << 2;
+        // The registration went through, and the journal could not say so: it is not asked for
+        // again.
+        QTest::newRow("journal not written after the registration") << QString() << Outcome::NotKept << 1 << 1;
     }
     void resendGoesOnWhereItStopped()
     {
@@ -237,17 +252,24 @@ private Q_SLOTS:
         QFETCH(int, uploadsAfter);
         QFETCH(int, registrationsAfter);
         const QVariantMap dictionary = collected(takePhotos());
+        const QString journal = TreatyResend::journalPath(ProtocolId);
+        auto stop = qScopeGuard([] { AtomicFile::setReplacementFailureForTesting({}); });
         if (failing == ResendUploadAction)
             m_backend->server().script(ResendUploadAction, SandboxServer::errorPage(500));
-        else
+        else if (failing == ResendRegistrationAction)
             m_backend->server().script(ResendRegistrationAction, SandboxServer::statusAnswer(0, "图片信息保存失败"));
+        else
+            AtomicFile::setReplacementFailureForTesting(
+                [&](const QString &path) { return path == journal && sent(ResendRegistrationAction) > 0; });
 
         const auto first = send(dictionary, PhotoUploadProtocol::Intranet);
+        AtomicFile::setReplacementFailureForTesting({});
         QCOMPARE(first->result->outcome, firstOutcome);
         QCOMPARE(filesLeft(), m_names);
         QCOMPARE(sent(ResendTextAction), 1);
 
-        m_backend->server().clearScript(failing);
+        if (!failing.isEmpty())
+            m_backend->server().clearScript(failing);
         const auto second = send(dictionary, PhotoUploadProtocol::Intranet);
         QCOMPARE(second->result->outcome, Outcome::Done);
         QCOMPARE(sent(ResendTextAction), 1);
@@ -332,6 +354,61 @@ private Q_SLOTS:
         QCOMPARE(filesLeft(), m_names);
     }
 
+    // A photograph file of the application has gone: the corrected text is not sent (the back
+    // end would hold it without its photographs for good), and the missing file is named.
+    void missingPhotographStopsTheText()
+    {
+        const QVariantMap dictionary = collected(takePhotos());
+        QVERIFY(QFile::remove(documentsFile(m_names.at(0))));
+        const auto seen = send(dictionary, PhotoUploadProtocol::Intranet);
+        QCOMPARE(seen->result->outcome, Outcome::PhotosMissing);
+        QCOMPARE(seen->result->missingFiles, QStringList {m_names.at(0)});
+        QCOMPARE(QList<int>({sent(ResendTextAction), sent(ResendUploadAction)}), QList<int>({0, 0}));
+        QVERIFY(!QFile::exists(TreatyResend::journalPath(ProtocolId)));
+        QCOMPARE(filesLeft(), QStringList {m_names.at(1)});
+    }
+
+    // No back end to reach (its port closed, its host unknown): "协议上传" sends nothing. Nothing
+    // is locked and nothing asked, the user reads why, and the next "协议上传" sends it once.
+    void neverSentFromTheForm_data() { TestBackend::unreachableRows(); }
+
+    void neverSentFromTheForm()
+    {
+        QFETCH(TestBackend::Unreachable, how);
+        UiTest::PlainScreen *form = showForm();
+        QVERIFY(form);
+        auto *hud = new ProgressHud(form);
+        const QVariantMap dictionary = collected(takePhotos());
+        int closed = 0;
+        int accepted = 0;
+        auto resend = [&] {
+            TreatyResendRunner::run(
+                form, hud,
+                [this, dictionary](int uploadType) { return TreatyResend::order(dictionary, ProtocolId, uploadType, user()); },
+                [&accepted] { ++accepted; }, [&closed] { ++closed; });
+            return QTest::qWaitFor([] { return PhotoTest::openSheet() != nullptr; }, 5000)
+                && PhotoTest::tapSheetButton(QStringLiteral("内网"));
+        };
+        QVERIFY(m_backend->makeUnreachable(how));
+        const bool asked = resend();
+        const bool said = UiTest::waitForHudText(AnswerEnvelope::notSentText(), 10000, form);
+        QVERIFY(m_backend->makeReachable());
+        QVERIFY(asked);
+        QVERIFY(said);
+        QVERIFY(AlertView::openAlerts().isEmpty());
+        QCOMPARE(accepted, 0);
+        QCOMPARE(closed, 0);
+        QVERIFY(!QFile::exists(TreatyResend::journalPath(ProtocolId)));
+        QCOMPARE(filesLeft(), m_names);
+
+        QTRY_VERIFY(!UiTest::hudShowing(form));
+        QVERIFY(resend());
+        QVERIFY(UiTest::waitForHudText(TreatyResendRunner::SentText, 20000, form));
+        QCOMPARE(sent(ResendTextAction), 1);
+        QCOMPARE(accepted, 1);
+        QCOMPARE(filesLeft(), QStringList());
+    }
+
     // "协议上传" on the form: the sheet asks the network; "取消" sends nothing; a network sends the
     // application, the overlay telling the text, then the photographs; the form closes only once
     // the registration went through, and stays with a refused text, which the overlay shows.
@@ -350,9 +427,7 @@ private Q_SLOTS:
         QFETCH(QString, choice);
         QFETCH(bool, textRefused);
         QFETCH(bool, closes);
-        UserInfo::storeRecord(user().fields());
-        QVERIFY(UserDefaults::standard().synchronize());
-        UiTest::PlainScreen *form = UiTest::showPlainScreen();
+        UiTest::PlainScreen *form = showForm();
         QVERIFY(form);
         auto *hud = new ProgressHud(form);
         const QVariantMap dictionary = collected(takePhotos());
@@ -374,8 +449,9 @@ private Q_SLOTS:
             return;
         }
         if (textRefused) {
-            QVERIFY(UiTest::waitForHudText("商户名称不能为空", 5000, form));
-            UiTest::waitForTimersDue(600);
+            // Read at leisure: still there after the 0.3 s it used to last, gone at a tap.
+            const QString readable = UiTest::checkReadable("商户名称不能为空", 300, form);
+            QVERIFY2(readable.isEmpty(), qPrintable(readable));
             QCOMPARE(closed, int(closes));
             QCOMPARE(accepted, 0);
             QCOMPARE(sent(ResendUploadAction), 0);

@@ -240,7 +240,8 @@ private Q_SLOTS:
         QCOMPARE(merInfo.value("fBankCount").toString(), QStringLiteral("6222020200112233445"));
         QCOMPARE(merInfo.value("cCorCerNum").toString(), QStringLiteral("")); // null in the record
         QVERIFY(merInfo.contains("cCorCerNum"));
-        QVERIFY(!merInfo.contains("terminalSN"));
+        // The terminal numbers as the back office holds them.
+        QCOMPARE(merInfo.value("terminalSN").toString(), QStringLiteral("N7NL0031826"));
     }
 
     // The back end refuses the record: "请求出错", and no form.
@@ -364,12 +365,10 @@ private Q_SLOTS:
         UiTest::tapAt(segments, segments->segmentRect(last).center());
         QTRY_COMPARE(segments->selectedSegmentIndex(), last);
         QCOMPARE(collect->submitBtn()->text(), QStringLiteral("协议上传"));
-        // The back office's record has no terminal numbers: the form sends none back empty.
-        for (DIYTextField *field : {collect->terminalView()->terminalSNField(), collect->terminalView()->depositSNField(),
-                                    collect->terminalView()->terminalServiceSNField()}) {
-            QVERIFY(UiTest::startTyping(field));
-            UiTest::type(field, "SN-" + field->objectName());
-        }
+        // The terminal numbers come back as the back office holds them: nothing to type again.
+        QCOMPARE(collect->terminalView()->terminalSNField()->text(), QStringLiteral("N7NL0031826"));
+        QCOMPARE(collect->terminalView()->depositSNField()->text(), QStringLiteral("YJ20250301011"));
+        QCOMPARE(collect->terminalView()->terminalServiceSNField()->text(), QStringLiteral("FW20250301011"));
         m_backend.clearRequests();
         UiTest::tap(collect->submitBtn());
         QTRY_VERIFY(PhotoTest::openSheet());
@@ -382,6 +381,9 @@ private Q_SLOTS:
             = QJsonDocument::fromJson(text->body).array().first().toObject().value("merInfo").toObject().toVariantMap();
         QCOMPARE(merInfo.value("recordId").toString(), id);
         QCOMPARE(merInfo.value("merName").toString(), QStringLiteral("北京鲜果时光水果店（新）"));
+        QCOMPARE(merInfo.value("terminalSN").toString(), QStringLiteral("N7NL0031826"));
+        QCOMPARE(merInfo.value("depositSN").toString(), QStringLiteral("YJ20250301011"));
+        QCOMPARE(merInfo.value("terminalServiceSN").toString(), QStringLiteral("FW20250301011"));
         // The photographs: a part each, named by its file, as JPEG; then registered as a
         // merchant application's, and gone from the device.
         const ResentUpload::Check parts = ResentUpload::check(m_backend->uploads(), photos);

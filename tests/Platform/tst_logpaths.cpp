@@ -100,6 +100,12 @@ QList<MaskingRow> personalRows()
         {"an application's account, address and client manager",
          R"({"accountNo":"6222","settlementaccntNo":"6228","addr":"王府井大街255号","addrestLast":"3层","clientManager":"周五","accountType":"1"})",
          R"({"accountNo":"***","settlementaccntNo":"***","addr":"***","addrestLast":"***","clientManager":"***","accountType":"1"})"},
+        {"the banks and the legal representative's identity card, expiry included",
+         R"({"depositBank":"招商银行","subdepositBank":"招商银行北京分行","accountBank":"工行中关村支行","cCorCerDuedate":"2049/12/31","legalCardDeadline":2093220000000,"licenseDeadline":2240532000000,"cTaxCerDuedate":"2031/01/01"})",
+         R"({"depositBank":"***","subdepositBank":"***","accountBank":"***","cCorCerDuedate":"***","legalCardDeadline":"***","licenseDeadline":2240532000000,"cTaxCerDuedate":"2031/01/01"})"},
+        {"the same in a query",
+         "padServer/businessManage/x?userId=7&accountBank=%E5%B7%A5%E8%A1%8C&cCorCerDuedate=2049%2F12%2F31&taxDeadline=2193012000000",
+         "padServer/businessManage/x?userId=7&accountBank=***&cCorCerDuedate=***&taxDeadline=2193012000000"},
         {"nothing personal", R"([{"status":1,"typeList":[{"typeName":"巡检","id":3}],"orgName":"北京分公司"}])",
          R"([{"status":1,"typeList":[{"typeName":"巡检","id":3}],"orgName":"北京分公司"}])"},
     };

@@ -19,10 +19,12 @@
 #include "ProgressHud.h"
 #include "SegmentedControl.h"
 #include "SubmissionScreenTest.h"
+#include "SuccessMessage.h"
 #include "TemporaryTaskDemo.h"
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
 #include "TestMain.h"
+#include "UnsavedWork.h"
 #include "WorkOrderTests.h"
 
 #include <QDir>
@@ -214,15 +216,18 @@ private Q_SLOTS:
         CreateTemporaryTaskViewController *screen = open();
         QVERIFY(screen);
 
-        // One answer in: the overlay still turns, whatever that answer was.
+        // One answer in: the overlay still turns and says that it loads, whatever that answer was
+        // (a spinner never carries a success's word).
         QVERIFY(m_backend->waitForRequest(firstIn));
         QTRY_COMPARE(screen->firstAnswersIn(), 1);
         QVERIFY(UiTest::hudShowing(screen));
         QCOMPARE(screen->waitHud()->mode(), ProgressHud::Mode::Indeterminate);
+        QCOMPARE(screen->waitHud()->labelText(), QStringLiteral("正在加载中"));
 
         QVERIFY(UiTest::waitForHudText(text, 5000, screen));
         QVERIFY(screen->isLoaded());
-        const QString late = UiTest::checkDelay(clock, 400, [screen] { return !UiTest::hudShowing(screen); });
+        const QString late = UiTest::checkDelay(clock, qRound(OutcomeText::MinimumSeconds * 1000),
+                                                [screen] { return !UiTest::hudShowing(screen); });
         QVERIFY2(late.isEmpty(), qPrintable(late));
 
         TemporaryTaskForm *form = screen->form();
@@ -853,14 +858,16 @@ private Q_SLOTS:
     }
 
     // The network sheet's "取消" sends nothing and the screen stays; without photographs an
-    // accepted work order returns at once; "否" sends zeros for the position.
+    // accepted work order says it was created, with the number its answer gives, and returns;
+    // "否" sends zeros for the position.
     void submissionWithoutPhotographs()
     {
         CreateTemporaryTaskViewController *screen = openLoaded();
         QVERIFY(screen);
         (*m_backend)->script("taskManage/getTaskTempDocument",
                              SandboxServer::json(SandboxServer::envelope(1, "查询成功", QJsonArray {QJsonObject::fromVariantMap(Storefront)})));
-        (*m_backend)->script("taskManage/temporaryTask", SandboxServer::json(SandboxServer::envelope(1, "提交成功")));
+        (*m_backend)->script("taskManage/temporaryTask",
+                             SandboxServer::json(QJsonObject {{"status", 1}, {"statusInfo", "提交成功"}, {"taskNo", "LS202503050001"}}));
         screen->locationManager(nullptr, QGeoPositionInfo(QGeoCoordinate(39.983451, 116.316289), QDateTime::currentDateTime()),
                                 QGeoPositionInfo());
         toPhotoPage(screen);
@@ -894,8 +901,57 @@ private Q_SLOTS:
         QCOMPARE(body.value("longitude").toString(), QStringLiteral("0"));
         QCOMPARE(body.value("remark").toString(), QStringLiteral("商户要求更换机具"));
         QCOMPARE(body.value("taskpicfeedbackinfos").toArray(), QJsonArray());
+        // Still there after the 0.4 s the answer's text used to last, gone at a tap, and the
+        // screen with it.
+        const QString readable = UiTest::checkReadable(QStringLiteral("临时工单已创建，工单编号：LS202503050001"), 400);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
         QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
         QTRY_VERIFY(!guard);
+    }
+
+    // The back button asks before the user's work goes: a typed remark or a chosen urgency (the
+    // merchant and the business type the answers filled in are not the user's); "继续编辑" keeps
+    // it, "放弃" leaves. A form as it loaded leaves at once.
+    void leavingAsksForTypedWork_data()
+    {
+        QTest::addColumn<QString>("done");
+        QTest::newRow("as it loaded") << "";
+        QTest::newRow("a remark typed") << "remark";
+        QTest::newRow("urgency chosen") << "urgency";
+    }
+
+    void leavingAsksForTypedWork()
+    {
+        QFETCH(QString, done);
+        CreateTemporaryTaskViewController *screen = openLoaded();
+        QVERIFY(screen);
+        if (done == "remark") {
+            QVERIFY(UiTest::startTyping(screen->form()->taskRemarkTextView()));
+            UiTest::type(screen->form()->taskRemarkTextView(), "商户要求更换机具");
+        } else if (done == "urgency") {
+            QVERIFY(TemporaryTaskDemo::chooseRow(
+                openList(screen, screen->form()->urgencyDegreeSelectField(), "urgencyDegreeSelectView"), 1));
+        }
+        const TemporaryTaskInfo::Form shown = screen->form()->values();
+        auto *back = UiTest::find<QPushButton>(m_navigation, "rebackBtn");
+        QVERIFY(back);
+        UiTest::tap(back);
+        if (done.isEmpty()) {
+            QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
+            QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+            return;
+        }
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QVERIFY(tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
+        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QCOMPARE(m_navigation->topViewController(), screen);
+        QVERIFY(screen->form()->values() == shown);
+
+        UiTest::tap(back);
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QVERIFY(tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
+        QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
+        QVERIFY((*m_backend)->requestsFor("taskManage/temporaryTask").isEmpty());
     }
 
     // "是" sends the first fix; a refused work order can be sent again, and is.

@@ -181,7 +181,8 @@ private Q_SLOTS:
         }
     }
 
-    // What an answer does to the rows on screen and what it says.
+    // What an answer does to the rows on screen and what it says, asked again as the list comes
+    // back from a screen above: there a success says nothing of its own after that screen's word.
     void answers_data()
     {
         QTest::addColumn<QByteArray>("body"); // empty: an HTTP 500 error page
@@ -195,11 +196,11 @@ private Q_SLOTS:
             << QByteArray(R"({"status":"0","statusInfo":"系统繁忙"})") << QStringList() << "系统繁忙" << false;
         QTest::newRow("failure: the rows stay") << QByteArray() << QStringList {"11", "12"} << "请求出错" << false;
         QTest::newRow("empty list: no rows, no failure")
-            << QByteArray(R"({"status":1,"statusInfo":"查询成功","taskList":[]})") << QStringList() << "查询成功"
+            << QByteArray(R"({"status":1,"statusInfo":"查询成功","taskList":[]})") << QStringList() << ""
             << false;
         QTest::newRow("no status, with its list")
             << QByteArray(R"({"statusInfo":"查询成功","taskList":[{"id":"14","taskState":"1"}]})") << QStringList {"14"}
-            << "查询成功" << false;
+            << "" << false;
         // Without a status its text tells nothing (it may well say "查询成功").
         QTest::newRow("no status, no list: refused")
             << QByteArray(R"({"statusInfo":"查询成功"})") << QStringList() << "请求出错" << false;
@@ -218,8 +219,14 @@ private Q_SLOTS:
         (*m_backend)->script(ListAction, body.isEmpty() ? SandboxServer::errorPage(500) : SandboxServer::json(body));
         appearAgain(m_navi);
         QTRY_COMPARE(answersLogged(), 3);
-        // An answer with a list says so once its rows are made on a worker, after it was logged.
-        QTRY_COMPARE(UiTest::visibleHudText(m_screen), text);
+        if (text.isEmpty()) {
+            // A success: its rows, made on a worker after it was logged, and the spinner gone
+            // without a word.
+            QTRY_COMPARE(ids(m_screen->tableListArr()), shown);
+            QTRY_VERIFY(UiTest::visibleHudText(m_screen).isNull());
+        } else {
+            QTRY_COMPARE(UiTest::visibleHudText(m_screen), text);
+        }
         QCOMPARE(ids(m_screen->tableListArr()), shown);
         QCOMPARE(signInShown(), expired);
     }

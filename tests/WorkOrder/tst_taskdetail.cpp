@@ -38,7 +38,6 @@ class TestTaskDetail : public WorkOrderScreenTest
         QVERIFY(m_screen);
         m_screen->setTaskInfoDic(row);
         m_screen->setIsTaskAccessable(accessable);
-        m_screen->setPopDelayMs(50);
         m_navi = push(m_screen);
     }
 
@@ -188,9 +187,11 @@ private Q_SLOTS:
         UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(row, 0)).topLeft() + QPoint(60, 29));
         m_screen = qobject_cast<TaskDetailViewController *>(m_navi->topViewController());
         QVERIFY(m_screen);
-        m_screen->setPopDelayMs(50);
         QTRY_COMPARE(m_screen->valueView(2)->toPlainText(), QStringLiteral("GD2025030023"));
         UiTest::tap(m_screen->getTaskBtn());
+        // Said on the detail and held until read (not the half second it used to last), then back.
+        const QString readable = UiTest::checkReadable(QStringLiteral("领取成功"), 500, m_screen);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
 
         QTRY_COMPARE(m_navi->topViewController(), search);
         const auto refreshed = m_backend->waitForRequest("taskManage/getTaskEssentialsInfo");

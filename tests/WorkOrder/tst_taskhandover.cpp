@@ -1,5 +1,6 @@
 // A work order's hand-overs from its detail, through the real widgets against the in-process
-// back end: the colleague lookup and its answers, the forward's reason, the order handed on, a
+// back end: the colleague lookup and its answers, the forward's reason, the order handed on (said
+// until read), a
 // refused forward, one hand-over at a time, the return, closing a box, and the expired sign-in
 // from each request.
 #include "LayoutCheck.h"
@@ -86,6 +87,9 @@ private Q_SLOTS:
                                        "&changeReason="));
         QVERIFY(sent->query.endsWith("&orgUserId=&"));
         QCOMPARE(sent->queryValue("changeReason"), reason);
+        // Said here and held until read (not the 0.45 s it used to last), then back.
+        const QString readable = UiTest::checkReadable(QStringLiteral("转发成功"), 450, m_screen);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
         QTRY_COMPARE(m_navi->viewControllers().size(), 1);
         const QList<QJsonObject> kept = (*m_backend)->kept("taskForward");
         QCOMPARE(kept.size(), 1);
@@ -134,6 +138,8 @@ private Q_SLOTS:
         QCOMPARE(sent->query,
                  QStringLiteral("chanageType=returnTask?&orgId=1100&userId=10231&userName=%E5%BC%A0%E4%BC%9F"
                                 "&branchUserId=BJ0231&taskIds=30003&returnInfo=&orgCode=1100&orgUserId=&"));
+        const QString readable = UiTest::checkReadable(QStringLiteral("退回成功"), 450, m_screen);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
         QTRY_COMPARE(m_navi->viewControllers().size(), 1);
         QCOMPARE((*m_backend)->kept("taskReturn").size(), 1);
     }

@@ -1,6 +1,7 @@
-// The map of my work orders through its real widgets: a pin per row at the row's place (missing
-// or broken coordinates at 0), the bubble the pins are drawn as, and a pin touched, confirmed and
-// replaced by the work order's detail against the in-process demo back end.
+// The map of my work orders through its real widgets: a pin per row at the row's place (a row
+// without one left off, the map opening on those placed), the bubble the pins are drawn as, and a
+// pin touched, confirmed and replaced by the work order's detail against the in-process demo
+// back end.
 #include "AlertView.h"
 #include "CusAnnotationView.h"
 #include "CustomPointAnnotaion.h"
@@ -30,6 +31,15 @@ QList<std::shared_ptr<CustomPointAnnotaion>> pins(MapView *map)
         if (auto pin = asPin(annotation))
             out << pin;
     return out;
+}
+
+// A list row of the back end's shape at a place.
+QVariantMap placedRow(const QString &id, const QString &merchant, const QString &latitude, const QString &longitude)
+{
+    QVariantMap placed = row(id, "1", merchant).toVariantMap();
+    placed.insert("gpsLatitude", latitude);
+    placed.insert("gpsLongitude", longitude);
+    return placed;
 }
 
 // A button of the alert the user sees (one that has closed may linger until it is deleted).
@@ -71,40 +81,25 @@ class TestTaskMap : public WorkOrderScreenTest
     }
 
 private Q_SLOTS:
-    // Degrees come as text; whatever is not a number of degrees counts as 0.
-    void coordinates_data()
+    // A work order without a place (a temporary one made away from the site, one at 0° N 0° E)
+    // gets no pin, and the map opens on the placed ones at a street's scale rather than over half
+    // the globe.
+    void orderWithoutAPlaceStaysOff()
     {
-        QTest::addColumn<QVariant>("latitude"); // invalid: the key is missing
-        QTest::addColumn<QVariant>("longitude");
-        QTest::addColumn<double>("expectedLatitude");
-        QTest::addColumn<double>("expectedLongitude");
-        QTest::newRow("text") << QVariant("39.983600") << QVariant("116.315500") << 39.9836 << 116.3155;
-        QTest::newRow("empty latitude") << QVariant("") << QVariant("116.315500") << 0.0 << 116.3155;
-        QTest::newRow("missing longitude") << QVariant("39.983600") << QVariant() << 39.9836 << 0.0;
-        QTest::newRow("not a number") << QVariant("北纬39度") << QVariant("abc") << 0.0 << 0.0;
-        QTest::newRow("null") << QVariant::fromValue(nullptr) << QVariant("116.3155") << 0.0 << 116.3155;
-        QTest::newRow("a number") << QVariant(31.2365) << QVariant(121.505) << 31.2365 << 121.505;
-        QTest::newRow("out of range") << QVariant("399.836") << QVariant("-181") << 0.0 << 0.0;
-    }
-
-    void coordinates()
-    {
-        QFETCH(QVariant, latitude);
-        QFETCH(QVariant, longitude);
-        QFETCH(double, expectedLatitude);
-        QFETCH(double, expectedLongitude);
-        QVariantMap row = WorkOrderTests::row("30001", "1", "北京鲜丰水果有限公司").toVariantMap();
-        if (latitude.isValid())
-            row.insert("gpsLatitude", latitude);
-        if (longitude.isValid())
-            row.insert("gpsLongitude", longitude);
-        TaskMapViewController *screen = openMap({row});
+        const QVariantMap first = placedRow("30001", "北京鲜丰水果有限公司", "39.983600", "116.315500");
+        const QVariantMap second = placedRow("30002", "京味斋餐饮管理有限公司", "39.992900", "116.337800");
+        const QVariantMap offSite = row("30036", "1", "临时工单商户").toVariantMap();
+        const QVariantMap nowhere = placedRow("30037", "坐标为零的商户", "0.000000", "0.000000");
+        TaskMapViewController *screen = openMap({offSite, first, nowhere, second});
         QVERIFY(screen && screen->mapView());
-        const auto shown = pins(screen->mapView());
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0]->coordinate().latitude(), expectedLatitude);
-        QCOMPARE(shown[0]->coordinate().longitude(), expectedLongitude);
-        QCOMPARE(shown[0]->taskInfoDic(), row);
+        MapView *map = screen->mapView();
+        const auto shown = pins(map);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0]->taskInfoDic(), first);
+        QCOMPARE(shown[1]->taskInfoDic(), second);
+        QVERIFY2(map->metresPerPoint() < 20, qPrintable(map->scaleText()));
+        for (const auto &pin : shown)
+            QVERIFY(QRectF(map->rect()).contains(map->convertCoordinate(pin->coordinate())));
     }
 
     // Two work orders of one branch: two pins at one point, each with its own name and row, each
@@ -200,12 +195,8 @@ private Q_SLOTS:
     // A pin's view that served one work order serves another with the other's merchant name.
     void reusedPinShowsItsOwnMerchant()
     {
-        QVariantMap beijing = row("30001", "1", "北京鲜丰水果有限公司").toVariantMap();
-        beijing.insert("gpsLatitude", "39.983600");
-        beijing.insert("gpsLongitude", "116.315500");
-        QVariantMap shanghai = row("30002", "1", "上海城隍庙小吃店").toVariantMap();
-        shanghai.insert("gpsLatitude", "31.227200");
-        shanghai.insert("gpsLongitude", "121.492300");
+        const QVariantMap beijing = placedRow("30001", "北京鲜丰水果有限公司", "39.983600", "116.315500");
+        const QVariantMap shanghai = placedRow("30002", "上海城隍庙小吃店", "31.227200", "121.492300");
         TaskMapViewController *screen = openMap({beijing, shanghai});
         QVERIFY(screen && screen->mapView());
         MapView *map = screen->mapView();

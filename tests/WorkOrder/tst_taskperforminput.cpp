@@ -14,10 +14,15 @@
 #include "TaskChoiceLists.h"
 #include "TaskFeedBackView.h"
 #include "TaskPerformTests.h"
+#include "TemporaryTaskDemo.h"
 #include "TestMain.h"
+#include "UnsavedWork.h"
 #include "WorkOrderScreenTest.h"
 
+#include <QInputMethodQueryEvent>
+#include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -277,6 +282,85 @@ private Q_SLOTS:
         // Hidden, the screen does not follow the keyboard.
         m_navi->pushViewController(new ViewController, false);
         QVERIFY(!m_screen->keyboardLift()->isObserving());
+    }
+
+    // The keyboard's return key says what Return does on the fields of the chain: "Done" on the
+    // description, "Next" on the remark and the call-back name, asked as a tablet's input asks,
+    // several properties in one query.
+    void returnKeyLabels_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("label");
+        QTest::newRow("description") << 3 << "describeTextField" << int(Qt::EnterKeyDone);
+        QTest::newRow("remark") << 3 << "taskRemarkTextField" << int(Qt::EnterKeyNext);
+        QTest::newRow("call-back name") << 15 << "callBackNameTextField" << int(Qt::EnterKeyNext);
+    }
+
+    void returnKeyLabels()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, field);
+        QFETCH(int, label);
+        openOn({3, 15});
+        QWidget *control = m_screen->pageForCode(code)->findChild<QWidget *>(field);
+        QVERIFY(control);
+        QInputMethodQueryEvent query(Qt::ImEnterKeyType | Qt::ImHints | Qt::ImEnabled);
+        QCoreApplication::sendEvent(control, &query);
+        QCOMPARE(query.value(Qt::ImEnterKeyType).toInt(), label);
+        // The field's own answers stand beside it.
+        QVERIFY(query.value(Qt::ImEnabled).toBool());
+    }
+
+    // The back button asks before typed work goes: "继续编辑" keeps it as typed, "放弃" leaves.
+    // What the app put on the pages itself (the work order's values, the fault lists' first
+    // names, the form's defaults) is not the user's: with nothing else, it leaves at once.
+    void leavingAsksForTypedWork_data()
+    {
+        QTest::addColumn<QString>("typed"); // the field typed into, by name; empty: nothing
+        QTest::newRow("nothing typed, every page shown") << "";
+        QTest::newRow("the remark") << "taskRemarkTextField";
+        QTest::newRow("the call-back name") << "callBackNameTextField";
+    }
+
+    void leavingAsksForTypedWork()
+    {
+        QFETCH(QString, typed);
+        openOn({3, 13, 15, 16});
+        // Every page once: the fault lists and the form come in and fill their fields.
+        for (int i = 1; i < 4; ++i)
+            select(m_screen, i);
+        QTRY_COMPARE(fault()->faultTypeSelectField()->title(), QStringLiteral("硬件故障"));
+        auto *define = qobject_cast<DefineView *>(m_screen->pageForCode(16));
+        QTRY_VERIFY(define->viewWithTag(DefineView::FirstTag + 1));
+        QLineEdit *field = typed.isEmpty() ? nullptr : m_screen->findChild<QLineEdit *>(typed);
+        QString text;
+        if (field) {
+            select(m_screen, typed == "taskRemarkTextField" ? 0 : 2);
+            QVERIFY(UiTest::startTyping(field));
+            UiTest::type(field, "已更换");
+            text = field->text();
+            field->clearFocus();
+        }
+        auto *back = UiTest::find<QPushButton>(m_navi, "rebackBtn");
+        UiTest::tap(back);
+        if (!field) {
+            QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
+            QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+            return;
+        }
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QCOMPARE(TemporaryTaskDemo::openAlert(UnsavedWork::Title)->message(),
+                 UnsavedWork::message(UnsavedWork::Holds::Typed));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
+        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+        QCOMPARE(field->text(), text);
+
+        UiTest::tap(back);
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
+        QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
     }
 };
 

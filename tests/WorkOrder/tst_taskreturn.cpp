@@ -216,7 +216,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("answered") << QByteArray(
             R"({"status":1,"statusInfo":"查询成功","taskList":[{"id":"12","taskState":"8"}]})")
-                                  << QStringList {"12"} << "查询成功";
+                                  << QStringList {"12"} << "";
         QTest::newRow("refused: the rows stay")
             << QByteArray(R"({"status":0,"statusInfo":"系统繁忙"})") << QStringList {"11", "12", "13"} << "系统繁忙";
         QTest::newRow("failure: the rows stay") << QByteArray() << QStringList {"11", "12", "13"} << "请求出错";
@@ -232,7 +232,13 @@ private Q_SLOTS:
         (*m_backend)->script(ReturnedListAction, body.isEmpty() ? SandboxServer::errorPage(500) : SandboxServer::json(body));
         appearAgain(m_navi);
         QVERIFY(m_backend->waitForRequest(ReturnedListAction));
-        QVERIFY(UiTest::waitForHudText(text, 3000, m_screen));
+        if (text.isEmpty()) {
+            // Back from a screen that has said what it did: the rows come without a word.
+            QTRY_COMPARE(ids(m_screen->taskListArr()), shown);
+            QVERIFY(UiTest::visibleHudText(m_screen).isNull());
+        } else {
+            QVERIFY(UiTest::waitForHudText(text, 3000, m_screen));
+        }
         QCOMPARE(ids(m_screen->taskListArr()), shown);
     }
 

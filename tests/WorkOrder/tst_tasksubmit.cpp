@@ -24,6 +24,7 @@
 #include "TaskPerformTests.h"
 #include "TemporaryTaskDemo.h"
 #include "TestMain.h"
+#include "UnsavedWork.h"
 #include "UserDefaults.h"
 
 #include <QDir>
@@ -418,6 +419,9 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().toObject().value("documentTypeId").toString(), QStringLiteral("101"));
         QCOMPARE(sent.first().toObject().value("taskpicinfos").toArray().size(), 2);
+        // The group names the work order's sub-merchant, whose photographs they are.
+        QCOMPARE(demoTask("30001").value("submerId").toString(), QStringLiteral("S70001"));
+        QCOMPARE(sent.first().toObject().value("submerId").toString(), QStringLiteral("S70001"));
     }
 
     // The whole way against the sandbox, the photographs over TLS: the order done, the files gone.
@@ -458,6 +462,9 @@ private Q_SLOTS:
         QTest::mouseClick(m_screen->submitBtn(), Qt::LeftButton);
         QVERIFY(AlertView::openAlerts().isEmpty());
         QVERIFY(PhotoTest::tapSheetButton("外网"));
+        // The screen says the work order went, held until read, then goes back to the list.
+        const QString readable = UiTest::checkReadable(TaskPerformController::submittedText(), 400, m_screen);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
         QTRY_COMPARE_WITH_TIMEOUT(m_navi->topViewController(), list.data(), 10000);
         QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 1);
         QCOMPARE((*m_backend)->uploads().size(), 6);
@@ -629,6 +636,37 @@ private Q_SLOTS:
         QCOMPARE(filesIn(Paths::documents()), QStringList({"Taskidinfo.plist"}));
     }
 
+    // No back end to reach (its port closed, its host unknown): the record never left. Nothing is
+    // locked and nothing asked, the user reads why, and the next "提交" sends it once.
+    void neverSentIsAPlainFailure_data() { TestBackend::unreachableRows(); }
+
+    void neverSentIsAPlainFailure()
+    {
+        QFETCH(TestBackend::Unreachable, how);
+        QPointer<ViewController> list;
+        openPhotographedAndSigned(&list);
+        QVERIFY(m_backend->makeUnreachable(how));
+        const bool submitted = submitAs(m_screen, true);
+        const bool said = UiTest::waitForHudText(AnswerEnvelope::notSentText(), 10000);
+        QVERIFY(m_backend->makeReachable());
+        QVERIFY(submitted);
+        QVERIFY(said);
+        QTRY_VERIFY(!m_screen->session().isSubmitting());
+        QVERIFY(!m_screen->session().isLocked());
+        QVERIFY(!m_screen->session().isInDoubt());
+        QVERIFY(!TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        auto *advice = qobject_cast<AdviceBackView *>(m_screen->pageForCode(8));
+        QVERIFY(!advice->MerchantAdviceTextView()->isReadOnly());
+        QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 0);
+
+        QTRY_VERIFY(!UiTest::hudShowing());
+        select(m_screen, m_screen->segmentedControl()->numberOfSegments() - 1);
+        QVERIFY(submitAs(m_screen, true));
+        QTRY_COMPARE_WITH_TIMEOUT(m_navi->topViewController(), list.data(), 10000);
+        QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 1);
+        QCOMPARE((*m_backend)->kept("taskSubmission").size(), 1);
+    }
+
     // Opened again after a kill with the record accepted: locked at once, registered files of an
     // earlier visit deleted, and "提交" sends the journal's files without a record.
     void acceptedRecordSurvivesAKill()
@@ -671,6 +709,33 @@ private Q_SLOTS:
         QVERIFY(!m_screen->session().isLocked());
         QCOMPARE(journal.read().stage, SubmissionRecord::Stage::None);
         QCOMPARE((*m_backend)->uploads().size(), 2);
+    }
+
+    // The back end has the record but a photograph it names is gone: "提交" says which file, long
+    // enough to be read, and sends nothing. Leaving asks nothing: what is left is the journal's.
+    void acceptedRecordMissingAPhotograph()
+    {
+        const QStringList files {"20250306023005.jpg", "20250306023006.jpg"};
+        QVERIFY(PhotoOwner::storeDocumentJpeg(files.first(), PhotoTest::picture(QSize(64, 48), Qt::darkRed)));
+        const SubmissionRecord record
+            = SubmissionFixture::leftAt(SubmissionRecord::Stage::Accepted, QString(), "FB-30001", files);
+        FileSubmissionJournal journal(FileSubmissionJournal::pathFor(TaskPerformSession::JournalKind, "30001"));
+        QVERIFY(journal.write(record));
+        openOn({2, 8}, demoTask("30001"));
+        QVERIFY(m_screen->session().isLocked());
+
+        select(m_screen, m_screen->segmentedControl()->numberOfSegments() - 1);
+        UiTest::tap(m_screen->submitBtn());
+        QVERIFY(PhotoTest::tapSheetButton("内网"));
+        // Still there after the half second it used to last, gone at a tap.
+        const QString readable = UiTest::checkReadable(QStringLiteral("照片文件已丢失，无法上传：") + files.last(), 500, m_screen);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
+        QCOMPARE((*m_backend)->uploads().size(), 0);
+        QCOMPARE(m_navi->topViewController(), m_screen.data());
+
+        UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
+        QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
+        QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "Paths.h"
 #include "PhotoTestSupport.h"
 #include "PhotoUploadJob.h"
+#include "SubmissionEnding.h"
 #include "TemporaryTaskDemo.h"
 #include "TemporaryTaskForm.h"
 #include "TemporaryTaskPhotos.h"
@@ -19,6 +20,8 @@
 #include "TestMain.h"
 #include "TestUsers.h"
 #include "UserDefaults.h"
+#include "TemporaryTaskInfo.h"
+#include "UnsavedWork.h"
 #include "WorkOrderTests.h"
 
 #include <QDir>
@@ -27,6 +30,7 @@
 #include <QGeoPositionInfo>
 #include <QJsonDocument>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 using namespace WorkOrderTests;
@@ -137,6 +141,9 @@ private Q_SLOTS:
             QVERIFY(fileInDocuments(name));
 
         QVERIFY(submit(screen, "内网", true));
+        // Said before the screen goes, and held until read (the demo's answer names no number).
+        const QString readable = UiTest::checkReadable(TemporaryTaskInfo::createdText(QString()), 800);
+        QVERIFY2(readable.isEmpty(), qPrintable(readable));
         QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
 
         // The work order as the back end got it.
@@ -216,6 +223,59 @@ private Q_SLOTS:
         QVERIFY(screen->isTaskAccepted());
         for (const QString &name : names)
             QVERIFY(fileInDocuments(name));
+    }
+
+    // No back end to reach (its port closed, its host unknown): the work order never left.
+    // Nothing is locked and nothing asked, the user reads why, and the next "提交" sends it once.
+    void neverSentIsAPlainFailure_data() { TestBackend::unreachableRows(); }
+
+    void neverSentIsAPlainFailure()
+    {
+        QFETCH(TestBackend::Unreachable, how);
+        CreateTemporaryTaskViewController *screen = openFilled();
+        QVERIFY(screen);
+        const QStringList names = screen->photos()->picArr();
+        QVERIFY(m_backend->makeUnreachable(how));
+        const bool submitted = submit(screen, "外网", true);
+        const bool said = UiTest::waitForHudText(AnswerEnvelope::notSentText(), 10000, screen);
+        QVERIFY(m_backend->makeReachable());
+        QVERIFY(submitted);
+        QVERIFY(said);
+        QVERIFY(!screen->isTaskAccepted());
+        QVERIFY(screen->form()->isEditable());
+        QVERIFY(!TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        QCOMPARE((*m_backend)->requestsFor("taskManage/temporaryTask").size(), 0);
+        for (const QString &name : names)
+            QVERIFY(fileInDocuments(name));
+
+        QVERIFY(submit(screen, "外网", true));
+        QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
+        QCOMPARE((*m_backend)->requestsFor("taskManage/temporaryTask").size(), 1);
+        QCOMPARE((*m_backend)->kept("temporaryTask").size(), 1);
+    }
+
+    // Once the back end has the work order, leaving drops nothing of it (its journal sends the
+    // photographs later): the back button asks nothing. Before, the filled form asks.
+    void leavingAsksOnlyBeforeTheWorkOrderWent()
+    {
+        CreateTemporaryTaskViewController *screen = openFilled();
+        QVERIFY(screen);
+        auto *back = UiTest::find<QPushButton>(m_navigation, "rebackBtn");
+        QVERIFY(back);
+        UiTest::tap(back);
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QCOMPARE(TemporaryTaskDemo::openAlert(UnsavedWork::Title)->message(),
+                 UnsavedWork::message(UnsavedWork::Holds::TypedAndPhotos));
+        QVERIFY(tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
+        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+
+        (*m_backend)->script("uploadProcess.action", SandboxServer::json(QByteArray("{success:false,data:[]}")));
+        QVERIFY(submit(screen, "外网", true));
+        QVERIFY(UiTest::waitForHudText("图片上传失败", 5000, screen));
+        QVERIFY(screen->isTaskAccepted());
+        UiTest::tap(back);
+        QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
+        QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
     }
 
     void refusedUploadResumesWithoutASecondPost()

@@ -324,6 +324,30 @@ private Q_SLOTS:
         QVERIFY(merchant->subbranch(subbranches.size()).isEmpty());
         QVERIFY(merchant->terminals(-1).isEmpty());
     }
+
+    // What the user reads once the work order went: that it was created, and its number where
+    // the answer names one (a text or a number); an answer without one, or none at all, says it
+    // without.
+    void createdText_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no number") << R"({"status":1,"statusInfo":"临时工单提交成功"})" << "临时工单已创建";
+        QTest::newRow("its number") << R"({"status":1,"statusInfo":"提交成功","taskNo":"LS202503050001"})"
+                                    << "临时工单已创建，工单编号：LS202503050001";
+        QTest::newRow("a number as a number") << R"({"status":1,"taskNo":20250305})"
+                                              << "临时工单已创建，工单编号：20250305";
+        QTest::newRow("an empty number") << R"({"status":1,"taskNo":"  "})" << "临时工单已创建";
+        QTest::newRow("no answer kept") << "" << "临时工单已创建";
+        QTest::newRow("not JSON") << "<html>ok</html>" << "临时工单已创建";
+    }
+
+    void createdText()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, shown);
+        QCOMPARE(TemporaryTaskInfo::createdText(answer), shown);
+    }
 };
 
 FIELDPAD_CORE_TEST_MAIN(TestTemporaryTaskInfo)

@@ -60,7 +60,6 @@ private Q_SLOTS:
 
         auto *detail = qobject_cast<MyTaskDetailViewController *>(m_navi->topViewController());
         QVERIFY(detail);
-        detail->setPopDelayMs(50);
         QVERIFY(waitLoaded(detail));
         QCOMPARE(detail->valueView(2)->toPlainText(), demoTask("30001").value("taskNo").toString());
         QVERIFY(chooseColleague(detail, "赵", "赵磊"));

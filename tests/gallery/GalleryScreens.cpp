@@ -108,6 +108,7 @@
 #include <QTest>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -812,13 +813,13 @@ bool returnedApplications(Context &context)
 
 // The demo's first returned application reopened in the collection form, at its last section,
 // whose button sends it back.
-bool returnedApplicationForm(Context &context)
+bool returnedApplicationForm(Context &context, int row = 0)
 {
     TreatyReturnViewController *list = returnedApplicationList(context);
     if (!list)
         return false;
     RowTable *table = list->tableView();
-    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
+    UiTest::tapAt(table->viewport(), table->visualRect(table->model()->index(row, 0)).center());
     auto *form = context.shownAs<CollectViewController>();
     if (!form || !Context::waitFor([form] {
             return form->segmentedControl() && form->baseView() && !form->baseView()->waitHud()->isShowing()
@@ -832,11 +833,11 @@ bool returnedApplicationForm(Context &context)
         || context.fail(QStringLiteral("the form's last section does not send the application back"));
 }
 
-// The demo's first returned application sent back as it came, its terminal section empty: the form
-// names the first empty required field and opens its section.
+// The demo's second returned application, sent without its deposit number (its reason asks for
+// it), sent back as it came: the form names the empty required field and opens its section.
 bool returnedApplicationIncomplete(Context &context)
 {
-    if (!returnedApplicationForm(context))
+    if (!returnedApplicationForm(context, 1))
         return false;
     auto *form = context.shownAs<CollectViewController>();
     if (!form)
@@ -996,11 +997,11 @@ TreatyViewController *savedApplications(Context &context, const QList<int> &phot
 }
 
 // My work orders opened from the home tile, the ones to do listed.
-MyTaskViewController *myTasks(Context &context)
+MyTaskViewController *myTasks(Context &context, const std::function<bool()> &atHome = {})
 {
     registerWorkOrderScenes();
     HomeViewController *screen = home(context);
-    if (!screen)
+    if (!screen || (atHome && !atHome()))
         return nullptr;
     UiTest::tap(screen->myTaskBtn());
     auto *list = context.shownAs<MyTaskViewController>();
@@ -1026,11 +1027,34 @@ bool myTaskDetail(Context &context)
         || context.fail(QStringLiteral("the detail of my work order did not load"));
 }
 
+// A temporary work order the demo user sent away from the merchant's site (是否在现场: 否), as the
+// sandbox keeps it: without a position, so among the work orders to do but not on the map. Sent
+// once per run.
+bool offSiteTemporaryTask(Context &context)
+{
+    SandboxServer &sandbox = context.backend().server();
+    if (!sandbox.kept(QStringLiteral("temporaryTask")).isEmpty())
+        return true;
+    const QJsonObject body {{"userId", "10231"},      {"orgId", "1100"},
+                            {"userName", "张伟"},      {"merchantNo", "898110054110001"},
+                            {"merchantName", "北京华联便利店（中关村店）"},
+                            {"typeName", "巡检"},      {"branchTypeId", "1121"},
+                            {"isExpress", "0"},        {"isLocation", "0"},
+                            {"remark", "商户来电反映打印不清，补一次巡检"}};
+    return context.backend().postJson(QStringLiteral("taskManage/temporaryTask?userId=10231&orgId=1100"), body)
+                   .value(QStringLiteral("status"))
+                   .toInt()
+        == 1;
+}
+
 // My work orders' map opened from the list's bar button, with the user standing among the work
 // orders, the tiles and the position in.
 TaskMapViewController *taskMap(Context &context)
 {
-    MyTaskViewController *list = myTasks(context);
+    MyTaskViewController *list = myTasks(context, [&context] {
+        return offSiteTemporaryTask(context)
+            || context.fail(QStringLiteral("the temporary work order away from the site was refused"));
+    });
     if (!list)
         return nullptr;
     UiTest::tap(UiTest::find<QPushButton>(list->navigationController()->navigationBar(), QStringLiteral("mapButton")));
@@ -1491,6 +1515,17 @@ const QList<Screen> &screens()
              screen->SNNoTextField()->setText(QStringLiteral("PX58A2107799"));
              return true;
          }},
+        {QStringLiteral("tms-new-refused"),
+         QStringLiteral("提交 of a new TMS request without a terminal number: the field named, its caption in red."),
+         [](Context &c) {
+             AddTMSViewController *screen = newTMSRequest(c);
+             if (!screen)
+                 return false;
+             screen->merchantNoTextField()->setText(QStringLiteral("898110058120002"));
+             screen->SNNoTextField()->setText(QStringLiteral("PX58A2107799"));
+             screen->submitBtn();
+             return UiTest::waitForHudText(QStringLiteral("终端号未填写")) || c.fail(QStringLiteral("nothing said"));
+         }},
         {QStringLiteral("tms-barcode-reader"),
          QStringLiteral("The barcode reader opened from a new TMS request: the camera's picture, read wherever the code lies in it."),
          [](Context &c) {
@@ -1536,6 +1571,21 @@ const QList<Screen> &screens()
                         "feedback first."),
          [](Context &c) {
              return performScreen(c, QStringLiteral("30001")) != nullptr;
+         }},
+        {QStringLiteral("task-perform-discard"),
+         QStringLiteral("返回 from the perform screen with a remark typed: the question before anything goes."),
+         [](Context &c) {
+             TaskPerformController *screen = performScreen(c, QStringLiteral("30001"));
+             auto *page = screen ? qobject_cast<TaskFeedBackView *>(screen->pageForCode(3)) : nullptr;
+             if (!page)
+                 return c.fail(QStringLiteral("no construction feedback"));
+             if (!UiTest::startTyping(page->taskRemarkTextField()))
+                 return c.fail(QStringLiteral("the remark takes no typing"));
+             UiTest::type(page->taskRemarkTextField(), QStringLiteral("已更换打印纸"));
+             page->taskRemarkTextField()->clearFocus();
+             UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("rebackBtn")));
+             return Context::waitFor([] { return !AlertView::openAlerts().isEmpty(); })
+                 || c.fail(QStringLiteral("no question before discarding"));
          }},
         {QStringLiteral("task-perform-operation-list"),
          QStringLiteral("The perform screen's construction feedback with a device row's list of operations open."),
@@ -1668,7 +1718,8 @@ const QList<Screen> &screens()
          }},
         {QStringLiteral("work-order-map"),
          QStringLiteral("The map of the work orders to do (my work orders' 地图): a bubble per work order with the "
-                        "merchant's name, the user's position, the scale bar."),
+                        "merchant's name, the user's position, the scale bar; a temporary work order sent away from "
+                        "the site has no position and no bubble."),
          [](Context &c) { return taskMap(c) != nullptr; }},
         {QStringLiteral("work-order-map-confirm"),
          QStringLiteral("A work order's pin touched on the map: execute it?"),
@@ -1695,8 +1746,8 @@ const QList<Screen> &screens()
                         "sends it back."),
          [](Context &c) { return returnedApplicationForm(c); }},
         {QStringLiteral("treaty-return-form-incomplete"),
-         QStringLiteral("\"协议上传\" of a returned application whose terminal section is empty: the first empty required "
-                        "field named, its section opened, the empty fields marked."),
+         QStringLiteral("\"协议上传\" of a returned application sent without its deposit number, as its reason says: the "
+                        "empty required field named, its section opened and marked."),
          [](Context &c) { return returnedApplicationIncomplete(c); }},
         {QStringLiteral("treaty-return-form-locked"),
          QStringLiteral("A returned application whose corrected text the back end took: opened again it is read-only and "

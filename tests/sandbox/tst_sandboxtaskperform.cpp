@@ -4,12 +4,14 @@
 // lists, and the expired sign-in.
 #include "SandboxTest.h"
 #include "SandboxUsers.h"
+#include "TaskActions.h"
 #include "TaskPerformActions.h"
 #include "TestBackend.h"
 #include "CoreTestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QHash>
 #include <QJsonObject>
 #include <QSet>
 
@@ -69,6 +71,38 @@ private Q_SLOTS:
             const QJsonObject form = ask(TaskPerformActions::defineElements(ZhangWeiOwn, taskOfType(type)));
             QCOMPARE(form.value("status").toInt(), codes.contains(16) ? 1 : 0);
         }
+    }
+
+    // Every demo work order is of the type its name says: its detail carries the ids a temporary
+    // work order of that name gets, so its pages are that type's (an installation order shows
+    // installation pages, never an inspection's).
+    void everyOrderGetsThePagesOfItsType()
+    {
+        QHash<QString, QJsonObject> typeNamed;
+        const QJsonObject types
+            = SandboxServer::dataFile("temporarytasks.json").object().value("workOrderTypes").toObject();
+        for (const QJsonValue &type : types)
+            typeNamed.insert(type.toObject().value("taskTypeName").toString(), type.toObject());
+        int installations = 0;
+        for (const QJsonValue &task : SandboxServer::dataFile("workorders.json").object().value("tasks").toArray()) {
+            const QString id = task.toObject().value("id").toString();
+            const QJsonObject detail
+                = ask(TaskActions::detail("10231", id, ZhangWeiOwn)).value("jsonData").toArray().first().toObject();
+            const QString name = detail.value("taskTypeName").toString();
+            QVERIFY2(typeNamed.contains(name), qPrintable(id));
+            for (const char *key : {"taskTypeId", "branchTaskTypeId"})
+                QVERIFY2(detail.value(QLatin1String(key)) == typeNamed.value(name).value(QLatin1String(key)),
+                         qPrintable(id + " " + name + " " + key));
+            if (name != QStringLiteral("装机"))
+                continue;
+            ++installations;
+            QStringList pages;
+            for (const QJsonValue &entry :
+                 ask(TaskPerformActions::templet(ZhangWeiOwn, detail.toVariantMap())).value("taskList").toArray())
+                pages << entry.toObject().value("actionName").toString();
+            QVERIFY2(pages.contains(QStringLiteral("装机拍照")), qPrintable(id + ": " + pages.join(',')));
+        }
+        QVERIFY(installations >= 3);
     }
 
     // The templates the demo shows off: every page, a single step, a step without a page.

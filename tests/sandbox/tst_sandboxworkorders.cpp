@@ -296,8 +296,8 @@ private Q_SLOTS:
         QVERIFY(found(own).contains("30013"));
     }
 
-    // Each demo user's returned work orders, states 7 and 8, with the back office's reasons; a
-    // deleted one is gone.
+    // Each demo user's returned work orders, states 7 and 8, with the back office's reasons, and
+    // as many on the home tile; a deleted one is gone from both.
     void returned_data()
     {
         QTest::addColumn<QString>("user");
@@ -325,8 +325,19 @@ private Q_SLOTS:
         }
         QCOMPARE(listed, ids);
         QCOMPARE(states, QSet<QString>({"7", "8"}));
+        const auto badge = [this, &own] {
+            return ask("personnel/getMessageNum?userId=" + own.userId + "&orgCode=" + own.orgId)
+                .value("jsonData")
+                .toArray()
+                .first()
+                .toObject()
+                .value("taskBack")
+                .toInt(-1);
+        };
+        QCOMPARE(badge(), ids.size());
         QCOMPARE(ask(TaskActions::deleteTasks(own, {ids.first()})).value("status").toInt(), 1);
         QCOMPARE(ask(TaskActions::returnedList(own)).value("taskList").toArray().size(), 1);
+        QCOMPARE(badge(), 1);
     }
 
     // Signed out: -1 to the search's actions too, the groups in their own shape.

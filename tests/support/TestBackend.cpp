@@ -11,6 +11,8 @@
 #include <QNetworkReply>
 #include <QUrl>
 #include <QSaveFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 TestBackend::TestBackend() = default;
@@ -159,4 +161,37 @@ QJsonObject TestBackend::postJson(const QString &path, const QJsonObject &body, 
 QJsonObject TestBackend::postJsonArray(const QString &path, const QJsonArray &body, int timeoutMs)
 {
     return postDocument(m_server.baseUrl() + path, QJsonDocument(body), timeoutMs);
+}
+
+QString TestBackend::unreachableBaseUrl(Unreachable how)
+{
+    if (how == Unreachable::ClosedPort) {
+        QTcpServer closed;
+        if (!closed.listen(QHostAddress::LocalHost))
+            return {};
+        const quint16 port = closed.serverPort();
+        closed.close();
+        return QStringLiteral("http://127.0.0.1:%1/padServer/").arg(port);
+    }
+    // The C library reads HOSTALIASES at every lookup of a name without a dot: this one becomes a
+    // name with an empty label, which it refuses before a query could be made.
+    static QTemporaryDir folder;
+    static const bool aliased = [] {
+        QFile aliases(folder.filePath(QStringLiteral("hostaliases")));
+        if (!folder.isValid() || !aliases.open(QIODevice::WriteOnly) || aliases.write("fieldpadnowhere no..host\n") < 0)
+            return false;
+        aliases.close();
+        qputenv("HOSTALIASES", QFile::encodeName(aliases.fileName()));
+        return true;
+    }();
+    if (!aliased)
+        return {};
+    return QStringLiteral("http://fieldpadnowhere:7005/padServer/");
+}
+
+void TestBackend::unreachableRows()
+{
+    QTest::addColumn<Unreachable>("how");
+    QTest::newRow("port closed") << Unreachable::ClosedPort;
+    QTest::newRow("unknown host") << Unreachable::UnknownHost;
 }

@@ -69,9 +69,22 @@ public:
     // Changes one key of the config.json it wrote and reloads Config; false when it cannot.
     bool setConfigValue(const QString &key, const QJsonValue &value);
 
+    // A back end that cannot be reached: a port of 127.0.0.1 that nothing listens on, or a host
+    // name that no resolver knows. The unknown host is answered on this machine (a host alias
+    // that names no host), so that no name server is ever asked.
+    enum class Unreachable { ClosedPort, UnknownHost };
+    static QString unreachableBaseUrl(Unreachable how);
+    // The rows of a test that runs once per way of being unreachable: a column "how".
+    static void unreachableRows();
+    // The app's back end ("baseUrl" of config.json) moves there, or back to this one.
+    bool makeUnreachable(Unreachable how) { return setConfigValue(QStringLiteral("baseUrl"), unreachableBaseUrl(how)); }
+    bool makeReachable() { return setConfigValue(QStringLiteral("baseUrl"), m_server.baseUrl()); }
+
 private:
 
     SandboxServer m_server;
     QHash<QString, qsizetype> m_consumed;
     QString m_configPath;
 };
+
+Q_DECLARE_METATYPE(TestBackend::Unreachable)

@@ -200,6 +200,25 @@ bool waitForHudText(const QString &text, int timeoutMs, QWidget *root)
     return QTest::qWaitFor([&] { return visibleHudText(root) == text && !visibleHudText(root).isNull(); }, timeoutMs);
 }
 
+QString checkReadable(const QString &text, int oldDelayMs, QWidget *root)
+{
+    if (!waitForHudText(text, 10000, root))
+        return QStringLiteral("\"%1\" not shown (the overlay shows \"%2\")").arg(text, visibleHudText(root));
+    auto *hud = qobject_cast<ProgressHud *>(visibleHud(root));
+    if (!hud)
+        return QStringLiteral("no overlay");
+    waitForTimersDue(oldDelayMs);
+    if (!hud->isShowing() || hud->labelText() != text)
+        return QStringLiteral("\"%1\" gone after %2 ms").arg(text).arg(oldDelayMs);
+    const QString reach = tappable(hud, QPoint(hud->width() / 2, hud->height() - 5));
+    if (!reach.isEmpty())
+        return QStringLiteral("the overlay cannot be tapped: ") + reach;
+    tapAt(hud, QPoint(hud->width() / 2, hud->height() - 5));
+    if (hud->isShowing())
+        return QStringLiteral("\"%1\" stays after a tap").arg(text);
+    return {};
+}
+
 bool hudShowing(QWidget *root)
 {
     QList<QWidget *> roots;

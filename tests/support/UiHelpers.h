@@ -70,6 +70,12 @@ void settle();
 // machine (timers fire in the order they fall due).
 void waitForTimersDue(int ms);
 
+// An outcome's text stays to be read: text shows in an overlay (anywhere in the window, or under
+// root), is still shown once a timer of oldDelayMs (the shorter time it used to stay), started
+// when it showed, has fired, and goes at once at a tap on the overlay. What went wrong, or an
+// empty string.
+QString checkReadable(const QString &text, int oldDelayMs, QWidget *root = nullptr);
+
 // Whether an overlay anywhere in the window (or under root) is showing and not yet going: false
 // from the moment a hide takes effect, before its fade ends.
 bool hudShowing(QWidget *root = nullptr);

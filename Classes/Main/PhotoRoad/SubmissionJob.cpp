@@ -4,11 +4,13 @@
 #include "Paths.h"
 #include "PhotoFileName.h"
 #include "RemoteCall.h"
+#include "Session.h"
 #include "UserRecord.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QSet>
 #include <QTimer>
@@ -22,6 +24,15 @@ QSet<QString> &running()
 {
     static QSet<QString> identities;
     return identities;
+}
+
+// Registrations the back end confirmed whose journal could not say so (its write failed), by
+// journal: the next job on it only deletes and clears, for as long as the app runs, instead of
+// uploading and registering the photographs a second time.
+QHash<QString, SubmissionRecord> &registeredNotKept()
+{
+    static QHash<QString, SubmissionRecord> records;
+    return records;
 }
 
 QString bodyText(const QVariant &body)
@@ -100,6 +111,10 @@ void SubmissionJob::run(bool resuming)
     m_holdsJournal = true;
 
     m_record = m_order.journal->read();
+    if (const auto registered = registeredNotKept().constFind(m_order.journal->identity());
+        registered != registeredNotKept().cend() && m_record.textAccepted())
+        m_record = *registered;
+    m_wasInDoubt = m_record.stage == RecordStage::Posting;
     switch (m_record.stage) {
     case RecordStage::None:
         // Nothing left to do: a restart found it finished, or a start without a text came after
@@ -182,6 +197,13 @@ void SubmissionJob::postText()
         finishLater(Outcome::FilesRefused, Stage::Text);
         return;
     }
+    m_result.missingFiles = missingFiles(m_order.fileNames);
+    if (!m_result.missingFiles.isEmpty()) {
+        qCWarning(lcStore).noquote() << "submission not sent, its photographs are missing:"
+                                     << m_result.missingFiles.join(QStringLiteral(", "));
+        finishLater(Outcome::PhotosMissing, Stage::Text);
+        return;
+    }
     m_record = SubmissionRecord();
     m_record.textPath = m_order.text.path;
     m_record.textBody = m_order.text.body;
@@ -228,6 +250,18 @@ void SubmissionJob::textAnswered(const RemoteCall::Result &answer)
         finish(answer.outcome == RemoteCall::Refused ? Outcome::TextRefused : Outcome::SignInExpired, Stage::Text);
         return;
     case RemoteCall::Failed:
+        if (answer.neverSent) {
+            // Nothing of it left the tablet: a plain failure. What the journal held before this
+            // try (an earlier text in doubt) stands; otherwise nothing stays.
+            qCInfo(lcNet).noquote() << "a submission's text never left; not in doubt";
+            if (!m_wasInDoubt) {
+                m_order.journal->clear();
+                m_record = SubmissionRecord();
+            }
+            m_result.textPosted = false;
+            finish(Outcome::NotSent, Stage::Text);
+            return;
+        }
         // No answer that can be read: the back end may have taken it, exactly as when the app
         // died while it was out. The journal keeps it in doubt.
         qCWarning(lcNet).noquote() << "a submission's text got no readable answer; in doubt:"
@@ -250,7 +284,7 @@ void SubmissionJob::accepted()
     if (m_record.stage == RecordStage::Accepted) {
         // The upload would leave out what is not there and the registration would stand for the
         // whole batch; the journal keeps the names for when the files are back.
-        m_result.missingFiles = missingFiles();
+        m_result.missingFiles = missingFiles(m_record.fileNames);
         if (!m_result.missingFiles.isEmpty()) {
             qCWarning(lcStore).noquote() << "a submission's photographs are missing; nothing uploaded:"
                                          << m_result.missingFiles.join(QStringLiteral(", "));
@@ -261,10 +295,10 @@ void SubmissionJob::accepted()
     sendPhotos();
 }
 
-QStringList SubmissionJob::missingFiles() const
+QStringList SubmissionJob::missingFiles(const QStringList &names)
 {
     QStringList missing;
-    for (const QString &name : m_record.fileNames) {
+    for (const QString &name : names) {
         const QString path = Paths::documentFile(name);
         if (path.isEmpty() || !QFileInfo(path).isFile())
             missing << name;
@@ -290,7 +324,14 @@ void SubmissionJob::sendPhotos()
         m_record.uploadReturnInfo = uploadReturnInfo;
         return keep(RecordStage::Uploaded);
     };
-    callbacks.registered = [this] { return keep(RecordStage::Registered); };
+    callbacks.registered = [this] {
+        if (keep(RecordStage::Registered))
+            return true;
+        SubmissionRecord registered = m_record;
+        registered.stage = RecordStage::Registered;
+        registeredNotKept().insert(m_order.journal->identity(), registered);
+        return false;
+    };
     callbacks.finished = [this](const PhotoUploadJob::Result &result) { photosEnded(result); };
     if (m_record.stage == RecordStage::Uploaded)
         PhotoUploadJob::startRegistration(order, m_record.uploadReturnInfo, this, std::move(callbacks));
@@ -324,6 +365,9 @@ void SubmissionJob::photosEnded(const PhotoUploadJob::Result &photos)
         finish(Outcome::RegistrationFailed, Stage::Registration);
         return;
     case PO::SignInExpired:
+        // The registration's answer comes past the road's requests: the session hears of it here,
+        // as it heard of the text's from the road. The caller acts on neither again.
+        Session::instance()->signInExpired(m_context);
         finish(Outcome::SignInExpired, Stage::Registration);
         return;
     case PO::NotKept:
@@ -347,6 +391,7 @@ void SubmissionJob::deleteRegisteredFiles()
         Log::system(QStringLiteral("同步成功"));
     }
     m_order.journal->clear();
+    registeredNotKept().remove(m_order.journal->identity());
     m_record = SubmissionRecord();
 }
 

@@ -26,7 +26,12 @@
 //   unreadable answer, a server error) is in doubt: the back end may have it. Nothing sends it
 //   again by itself, neither resume() nor the user's next start(); the files stay. The caller
 //   says so ("上次上传中断"), and only the user's own answer ("重新上传", Order::resendInDoubt)
-//   posts it again.
+//   posts it again;
+// - a text that never left (no network, host not found, refused: RemoteCall's neverSent) is no
+//   more than a plain failure: the journal forgets it, nothing is locked, and the next start
+//   posts it once;
+// - a text naming a photograph whose file is gone is not posted at all: the back end would hold
+//   a text whose photographs can never follow.
 //
 // The job touches no screen: it tells its caller the photo steps' overlay texts, that the text has
 // been accepted (the caller locks what it sent), and how it ended; a journal write runs whether
@@ -87,15 +92,20 @@ public:
         // stays in doubt (the journal at Posting, the files kept) until the user says to send
         // it again.
         InDoubt,
+        // The text never left (RemoteCall's neverSent): the back end has nothing of it, the
+        // journal is as it was before (nothing, or an earlier text still in doubt), and the user
+        // may send again.
+        NotSent,
         TextRefused, // the back end answered another status: the user may send again
-        // Status -1 (text or registration). The session has been told of a text's; the caller
-        // runs the expired sign-in action.
+        // Status -1 (text or registration). The session has been told, and its expired sign-in
+        // has run: the caller only stops.
         SignInExpired,
         UploadRefused, // the text stays accepted; the next start uploads again
         UploadFailed,
         RegistrationRefused, // the text stays accepted; the next start registers again
         RegistrationFailed,
-        // The text is accepted but files it names are gone from Documents: nothing is uploaded or
+        // Files the text names are gone from Documents. Before the text: it is not posted, and
+        // the journal is as it was. Once the back end has the text: nothing is uploaded or
         // registered (an incomplete batch would be registered as the whole), the journal stays.
         PhotosMissing,
     };
@@ -158,8 +168,8 @@ private:
     void textAnswered(const RemoteCall::Result &answer);
     void accepted();
     void sendPhotos();
-    // The journal's files that are not in Documents.
-    QStringList missingFiles() const;
+    // The files of names that are not in Documents.
+    static QStringList missingFiles(const QStringList &names);
     void photosEnded(const PhotoUploadJob::Result &photos);
     void deleteRegisteredFiles();
     bool keep(SubmissionRecord::Stage stage);
@@ -172,5 +182,7 @@ private:
     SubmissionRecord m_record;
     Result m_result;
     bool m_holdsJournal = false;
+    // The journal held an earlier text in doubt when the job began.
+    bool m_wasInDoubt = false;
     bool m_finished = false;
 };

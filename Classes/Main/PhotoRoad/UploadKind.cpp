@@ -34,22 +34,9 @@ void add(const UploadKind &kind)
     registry() << kind;
 }
 
-std::optional<UploadKind> find(const QString &name)
-{
-    for (const UploadKind &known : std::as_const(registry()))
-        if (known.name == name)
-            return known;
-    return std::nullopt;
-}
-
 QList<UploadKind> all()
 {
     return registry();
-}
-
-void remove(const QString &name)
-{
-    registry().removeIf([&](const UploadKind &known) { return known.name == name; });
 }
 
 } // namespace UploadKinds

@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class SubmissionJournal;
 
@@ -52,11 +51,7 @@ struct UploadKind
 namespace UploadKinds {
 
 void add(const UploadKind &kind);
-// The registered kind of that name; nothing when none is.
-std::optional<UploadKind> find(const QString &name);
 // Every registered kind, in the order first registered.
 QList<UploadKind> all();
-// Forgets a kind (tests that register their own).
-void remove(const QString &name);
 
 } // namespace UploadKinds

@@ -1,6 +1,7 @@
 #include "PhotoUploadOverlay.h"
 
 #include "ProgressHud.h"
+#include "SuccessMessage.h"
 
 #include <QPointer>
 
@@ -11,11 +12,14 @@ PhotoUploadJob::ShowText showIn(ProgressHud *hud)
     return [hud = QPointer<ProgressHud>(hud)](const QString &text, double hideAfterSeconds) {
         if (!hud)
             return;
-        hud->setMode(hideAfterSeconds < 0 ? ProgressHud::Mode::Indeterminate : ProgressHud::Mode::Text);
+        // An outcome is held as every outcome is; a step under way keeps its spinner.
+        if (hideAfterSeconds >= 0) {
+            OutcomeText::show(hud, text, hideAfterSeconds);
+            return;
+        }
+        hud->setMode(ProgressHud::Mode::Indeterminate);
         hud->setLabelText(text);
         hud->show(true);
-        if (hideAfterSeconds >= 0)
-            hud->hide(true, hideAfterSeconds);
     };
 }
 

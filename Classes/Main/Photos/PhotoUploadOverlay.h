@@ -8,7 +8,8 @@ class ProgressHud;
 // widget, so the overlay is attached here, on the screens' side.
 namespace PhotoUploadOverlay {
 
-// A spinner while a step is under way, the text alone for an outcome, hidden after its delay.
+// A spinner while a step is under way, the text alone for an outcome, held as every outcome is
+// (OutcomeText).
 // Nothing happens once the overlay is gone.
 PhotoUploadJob::ShowText showIn(ProgressHud *hud);
 

@@ -19,6 +19,9 @@ public:
     static constexpr int StatusExpired = -1;
     // What the user reads when a request got nowhere and the server said nothing usable.
     static QString requestFailedText() { return QStringLiteral("请求出错"); }
+    // The failure text of a request that never left (no network, host not found, refused): the
+    // back end has nothing of it, and the next try sends it once.
+    static QString notSentText() { return QStringLiteral("请求出错：未能连接后台，未发出。请检查网络后重试"); }
 
     // unstatedText: what statusInfo() shows for an answer that states no status.
     static AnswerEnvelope decode(const QString &responseString, const QString &unstatedText = requestFailedText());

@@ -62,6 +62,10 @@ public:
     const QJsonDocument &responseJson() const { return m_responseJson; }
     // The HTTP status of the answer, 0 when none arrived. Not read by screens; kept for the log.
     int httpStatus() const { return m_httpStatus; }
+    // The request failed before the back end can have read it (NetworkAgent::neverSent): no
+    // connection came about, or the request was never written whole. Sending it again cannot
+    // make a second record. False for every other failure, which may have reached the back end.
+    bool neverSent() const { return m_neverSent; }
 
     CompletionBlock successCompletionBlock() const { return m_successCompletionBlock; }
     CompletionBlock failureCompletionBlock() const { return m_failureCompletionBlock; }
@@ -75,4 +79,7 @@ private:
     QString m_responseString;
     QJsonDocument m_responseJson;
     int m_httpStatus = 0;
+    bool m_requestWritten = false;
+    quint64 m_session = 0; // Session::generation() when it was asked for
+    bool m_neverSent = false;
 };

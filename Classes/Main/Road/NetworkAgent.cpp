@@ -3,7 +3,9 @@
 #include "Log.h"
 #include "OffThread.h"
 #include "QueryString.h"
+#include "Session.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QMutex>
@@ -108,8 +110,8 @@ bool bodyIsWhole(QNetworkReply *reply, const QByteArray &body)
 // Every request of the road: the back end never redirects, so a redirect is a stranger's answer
 // (a portal, a moved host). Followed, it would turn a POST into a GET without its body, or hand
 // the answer of another action to the caller; it fails instead, as a status other than 2xx.
-// And no request rides on a kept-alive connection, which the server may close just as the
-// request goes out: each has a fresh one of its own, closed after the answer.
+// "Connection: close" asks the server to close after its answer; what keeps a request off a
+// connection the server is closing is the manager of its own (sendAlone).
 void setRoadHeaders(QNetworkRequest &http, int timeoutMs)
 {
     http.setTransferTimeout(timeoutMs);
@@ -117,6 +119,20 @@ void setRoadHeaders(QNetworkRequest &http, int timeoutMs)
     http.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
     // The body is read once, unbuffered, so the stack cannot send the request a second time.
     http.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+}
+
+// Sends one request through a network access manager of its own, which goes with the reply.
+// Qt keeps a connection open after its answer, whatever the request's "Connection: close" says,
+// and writes the next request to the same host into it; a server that closes idle connections
+// may be closing that one just then, and the request fails unsent (the stack cannot send an
+// unrewindable body again, ContentReSendError). A manager's connections are its own, so a fresh
+// one has none to reuse: each request opens a connection the server has only just accepted.
+QNetworkReply *sendAlone(QObject *parent, const std::function<QNetworkReply *(QNetworkAccessManager &)> &send)
+{
+    auto *manager = new QNetworkAccessManager(parent);
+    QNetworkReply *reply = send(*manager);
+    QObject::connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater, Qt::QueuedConnection);
+    return reply;
 }
 
 bool isSuccessStatus(const QVariant &status)
@@ -164,6 +180,33 @@ QThreadPool &answerReaders()
 
 } // namespace
 
+bool NetworkAgent::neverSent(QNetworkReply::NetworkError error, bool requestWritten)
+{
+    switch (error) {
+    case QNetworkReply::NoError:
+        return false;
+    // Before a byte of the request could go: nothing to connect to, or a connection refused.
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::ProtocolUnknownError:
+        return true;
+    // The stack had sent it once and would have sent it again: it went.
+    case QNetworkReply::ContentReSendError:
+        return false;
+    default:
+        // The connection failed (closed, reset, timed out, the network gone): only what was
+        // written can have arrived. Any other error is an answer of the server, which had it.
+        return error < QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolFailure
+            ? !requestWritten
+            : false;
+    }
+}
+
 QString NetworkAgent::decodeAnswer(const QByteArray &body, const QByteArray &contentType)
 {
     return decodeBody(body, contentType);
@@ -174,15 +217,52 @@ NetworkAgent *NetworkAgent::sharedNetworkAgent()
     static QMutex creation;
     static NetworkAgent *agent = nullptr;
     QMutexLocker lock(&creation);
-    if (!agent)
+    if (!agent) {
         agent = new NetworkAgent;
+        // The agent lives as long as the process, but each request's manager runs a thread of its
+        // own: none may outlive the application object, whose end would pull from under it what
+        // it uses. Requests still out then are dropped unanswered.
+        qAddPostRoutine([] {
+            for (QNetworkAccessManager *manager : agent->findChildren<QNetworkAccessManager *>(Qt::FindDirectChildrenOnly)) {
+                for (QNetworkReply *reply : manager->findChildren<QNetworkReply *>())
+                    QObject::disconnect(reply, nullptr, agent, nullptr);
+                delete manager;
+            }
+        });
+    }
     return agent;
 }
 
 NetworkAgent::NetworkAgent()
 {
-    m_http = new QNetworkAccessManager(this);
-    m_posts = new QNetworkAccessManager(this);
+    connect(Session::instance(), &Session::began, this, &NetworkAgent::dropEndedRefreshes);
+    connect(Session::instance(), &Session::ended, this, &NetworkAgent::dropEndedRefreshes);
+}
+
+void NetworkAgent::dropEndedRefreshes()
+{
+    const quint64 now = Session::instance()->generation();
+    QList<BaseRequest *> waiting;
+    m_backgroundQueue.removeIf([&](BaseRequest *request) {
+        if (request->m_session >= now)
+            return false;
+        waiting << request;
+        return true;
+    });
+    QList<QPointer<QNetworkReply>> out;
+    for (auto it = m_backgroundReplies.cbegin(); it != m_backgroundReplies.cend(); ++it)
+        if (it.key()->m_session < now)
+            out << it.value();
+    if (!waiting.isEmpty() || !out.isEmpty())
+        qCInfo(lcNet).noquote() << "refreshes of an ended session given up:" << waiting.size() << "waiting,"
+                                << out.size() << "out";
+    // Told on the next turn, as a sent request would be.
+    for (BaseRequest *request : std::as_const(waiting))
+        QTimer::singleShot(0, this, [request] { complete(request, false); });
+    // The replies end at once; each frees its slot as it finishes.
+    for (const QPointer<QNetworkReply> &reply : std::as_const(out))
+        if (reply)
+            reply->abort();
 }
 
 void NetworkAgent::setTimeoutsForTesting(int getMs, int postMs)
@@ -195,6 +275,7 @@ void NetworkAgent::send(BaseRequest::Description description, BaseRequest::Compl
                         BaseRequest::CompletionBlock failure)
 {
     auto *request = new BaseRequest(std::move(description), std::move(success), std::move(failure));
+    request->m_session = Session::instance()->generation();
     if (request->requestMethod() == BaseRequestMethodPost)
         addPostRequest(request);
     else
@@ -236,9 +317,19 @@ void NetworkAgent::addPostRequest(BaseRequest *request)
     setRoadHeaders(http, m_postTimeoutMs);
     http.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     auto *upload = new OneShotBody(body, this);
-    QNetworkReply *reply = m_posts->post(http, upload);
+    QNetworkReply *reply = sendAlone(this, [&](QNetworkAccessManager &manager) { return manager.post(http, upload); });
     upload->setParent(reply);
+    watchWriting(request, reply);
     connect(reply, &QNetworkReply::finished, this, [this, request, reply] { finishPost(request, reply); });
+}
+
+void NetworkAgent::watchWriting(BaseRequest *request, QNetworkReply *reply)
+{
+    // The stack tells once it has written the whole of a request with a body, before it reports
+    // any failure of the connection (both come from its thread, in that order). It never tells
+    // of a request without one: a GET counts as written from the start, so that a GET that
+    // failed on a live connection is never taken for one that never left.
+    connect(reply, &QNetworkReply::requestSent, this, [request] { request->m_requestWritten = true; });
 }
 
 void NetworkAgent::readAnswer(BaseRequest *request, const QByteArray &body, const QByteArray &contentType, bool parse,
@@ -275,6 +366,7 @@ void NetworkAgent::finishPost(BaseRequest *request, QNetworkReply *reply)
     // No answer, or not all of it: refused, unreachable, timed out or cut short.
     const bool arrived = status.isValid() && !connectionFailed(reply->error()) && bodyIsWhole(reply, body);
     const QString error = QStringLiteral("Httperror:%1%2").arg(reply->errorString()).arg(int(reply->error()));
+    request->m_neverSent = !status.isValid() && neverSent(reply->error(), request->m_requestWritten);
     readAnswer(request, body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
                arrived && isSuccessStatus(status), [request, arrived, error, status] {
                    if (!arrived) {
@@ -335,8 +427,10 @@ void NetworkAgent::startNextGet()
 void NetworkAgent::getLeft(const BaseRequest *request)
 {
     --m_getsInFlight;
-    if (request->priority() == RequestPriority::Background)
+    if (request->priority() == RequestPriority::Background) {
         --m_backgroundInFlight;
+        m_backgroundReplies.remove(const_cast<BaseRequest *>(request));
+    }
 }
 
 void NetworkAgent::sendGet(BaseRequest *request)
@@ -348,6 +442,7 @@ void NetworkAgent::sendGet(BaseRequest *request)
     if (!url.isValid() || url.scheme().isEmpty()) {
         qCWarning(lcNet).noquote() << "not a valid URL:" << url.errorString();
         // Answer on the next turn of the event loop, as a sent request would.
+        request->m_neverSent = true;
         QTimer::singleShot(0, this, [this, request] {
             getLeft(request);
             complete(request, false);
@@ -360,8 +455,12 @@ void NetworkAgent::sendGet(BaseRequest *request)
     http.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json, text/html"));
     http.setHeader(QNetworkRequest::ContentLengthHeader, 0);
     auto *noBody = new OneShotBody(QByteArray(), this);
-    QNetworkReply *reply = m_http->sendCustomRequest(http, QByteArrayLiteral("GET"), noBody);
+    QNetworkReply *reply = sendAlone(
+        this, [&](QNetworkAccessManager &manager) { return manager.sendCustomRequest(http, QByteArrayLiteral("GET"), noBody); });
     noBody->setParent(reply);
+    request->m_requestWritten = true;
+    if (request->priority() == RequestPriority::Background)
+        m_backgroundReplies.insert(request, reply);
     connect(reply, &QNetworkReply::finished, this, [this, request, reply] { finishGet(request, reply); });
 }
 
@@ -380,6 +479,7 @@ void NetworkAgent::finishGet(BaseRequest *request, QNetworkReply *reply)
     const bool delivered = reply->error() == QNetworkReply::NoError && bodyIsWhole(reply, body)
         && isSuccessStatus(statusAttribute) && (mime == "application/json" || mime == "text/html");
     const bool connectionLost = !statusAttribute.isValid() || connectionFailed(reply->error());
+    request->m_neverSent = !statusAttribute.isValid() && neverSent(reply->error(), request->m_requestWritten);
     const QString error = QStringLiteral("Httperror:%1%2").arg(reply->errorString()).arg(int(reply->error()));
     // The next queued GET leaves before this callback runs, as it would from the client's queue.
     startNextGet();

@@ -81,6 +81,7 @@ void RemoteCall::send(QObject *context, Request request, Handler handler)
         result.responseString = r->responseString();
         result.statusInfoKey = shared->statusInfoKey;
         result.failureText = shared->failureText;
+        result.neverSent = r->neverSent();
         if (shared->expiredInFailure) {
             result.answer = AnswerEnvelope::decode(r->responseString(), shared->failureText);
             if (result.answer.expired()) {

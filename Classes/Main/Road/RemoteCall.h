@@ -18,7 +18,10 @@
 //     Refused    any other status; an envelope without a readable status reads 0, a refusal
 //     Expired    -1: the sign-in is no longer valid
 //     Failed     no answer, an answer cut short, an error page, or anything else that is not a
-//                JSON object
+//                JSON object. Result::neverSent tells a request that never left (no network, host
+//                not found, refused: the back end has nothing of it) from one that may have
+//                arrived (closed, reset or timed out after it was written, or an unreadable
+//                answer): only the second leaves a record it would make in doubt.
 //
 // An expired sign-in is acted on here, through the session, before the caller hears of it: no
 // caller writes its own expired branch. A sign-in screen, where -1 is one more refusal, says so
@@ -80,8 +83,14 @@ public:
         // The key the request's text is read under, and the request's failure text.
         QString statusInfoKey = QStringLiteral("statusInfo");
         QString failureText = AnswerEnvelope::requestFailedText();
+        // Failed before the back end can have read the request (NetworkAgent::neverSent): sending
+        // it again makes no second record. False for every other outcome.
+        bool neverSent = false;
 
         bool succeeded() const { return outcome == Succeeded; }
+        // Failed in a way that may have reached the back end: whatever it asked to record may be
+        // recorded.
+        bool mayHaveArrived() const { return outcome == Failed && !neverSent; }
         // What the user reads of it: the back end's text under the request's key (the failure
         // text for a refusal without one, or without a status: AnswerEnvelope::statusInfo), the
         // failure text for a failure. Null for a success without a text.

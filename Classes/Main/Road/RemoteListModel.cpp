@@ -9,6 +9,15 @@ RemoteListModel::RemoteListModel(const QString &displayKey, const QString &listK
 
 void RemoteListModel::setRowsReader(RowsReader reader)
 {
+    if (!reader) {
+        m_reader = nullptr;
+        return;
+    }
+    m_reader = [reader = std::move(reader)](const AnswerEnvelope &answer) { return Reading {reader(answer), {}}; };
+}
+
+void RemoteListModel::setReader(Reader reader)
+{
     m_reader = std::move(reader);
 }
 
@@ -16,8 +25,8 @@ void RemoteListModel::refresh(RemoteCall::Request request)
 {
     setStatus(Status::Loading, {});
     // Runs only for the newest query, whenever it comes: its answer, and for a success its rows.
-    auto latest = m_latest.take([this](const RemoteCall::Result &result, const std::optional<QVariantList> &rows) {
-        take(result, rows);
+    auto latest = m_latest.take([this](const RemoteCall::Result &result, std::optional<Reading> reading) {
+        take(result, std::move(reading));
     });
     RemoteCall::send(this, std::move(request), [this, latest](const RemoteCall::Result &result) {
         if (result.outcome != RemoteCall::Succeeded) {
@@ -28,9 +37,9 @@ void RemoteListModel::refresh(RemoteCall::Request request)
         OffThread::run(
             this,
             [result, reader = m_reader, listKey = m_listKey] {
-                return reader ? reader(result.answer) : RowsModel::rowsOf(result.answer, listKey);
+                return reader ? reader(result.answer) : Reading {RowsModel::rowsOf(result.answer, listKey), {}};
             },
-            [latest, result](QVariantList rows) { latest(result, rows); });
+            [latest, result](Reading reading) { latest(result, std::move(reading)); });
     });
 }
 
@@ -39,11 +48,16 @@ void RemoteListModel::cancel()
     m_latest.dropAll();
 }
 
-void RemoteListModel::take(const RemoteCall::Result &result, const std::optional<QVariantList> &rows)
+void RemoteListModel::takeReading(Reading reading)
+{
+    setRows(reading.rows);
+}
+
+void RemoteListModel::take(const RemoteCall::Result &result, std::optional<Reading> reading)
 {
     switch (result.outcome) {
     case RemoteCall::Succeeded:
-        setRows(rows.value_or(QVariantList()));
+        takeReading(reading ? std::move(*reading) : Reading {});
         setStatus(Status::Loaded, result.statusInfo());
         break;
     case RemoteCall::Refused:

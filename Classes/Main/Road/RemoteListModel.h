@@ -4,6 +4,7 @@
 #include "RowsModel.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 #include <functional>
@@ -40,11 +41,22 @@ public:
     // The rows of a successful answer. It runs on a worker thread: it reads the answer only.
     using RowsReader = std::function<QVariantList(const AnswerEnvelope &answer)>;
 
+    // What a list makes of a successful answer on the worker: its rows, and what else it keeps of
+    // them (the rows sorted into parts, say), which it takes on the GUI thread (takeReading).
+    struct Reading
+    {
+        QVariantList rows;
+        QVariant kept;
+    };
+    using Reader = std::function<Reading(const AnswerEnvelope &answer)>;
+
     // listKey: the list of the answer that holds the rows (RowsModel::rowsOf).
     RemoteListModel(const QString &displayKey, const QString &listKey, QObject *parent = nullptr);
 
     // How the rows are read from a successful answer, in place of the list under listKey.
     void setRowsReader(RowsReader reader);
+    // The same, for a list that keeps more of an answer than its rows.
+    void setReader(Reader reader);
 
     // Sends the query; the answer to any earlier one is dropped from now on.
     void refresh(RemoteCall::Request request);
@@ -63,12 +75,17 @@ Q_SIGNALS:
     // says what came. result carries the whole answer.
     void finished(const RemoteCall::Result &result);
 
+protected:
+    // The newest successful answer as the reader made it, on the GUI thread, before finished: its
+    // rows replace the list's.
+    virtual void takeReading(Reading reading);
+
 private:
-    void take(const RemoteCall::Result &result, const std::optional<QVariantList> &rows);
+    void take(const RemoteCall::Result &result, std::optional<Reading> reading);
     void setStatus(Status status, const QString &text);
 
     QString m_listKey;
-    RowsReader m_reader;
+    Reader m_reader;
     Status m_status = Status::Idle;
     QString m_statusText;
     // An answer, or rows made, for an older query are dropped.

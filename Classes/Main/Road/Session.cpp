@@ -14,6 +14,7 @@ void Session::begin()
 {
     const bool changed = m_state != State::SignedIn;
     m_state = State::SignedIn;
+    ++m_generation;
     qCInfo(lcApp).noquote() << "session began";
     if (changed)
         Q_EMIT stateChanged(m_state);
@@ -45,6 +46,7 @@ void Session::end(State state)
     defaults.synchronize();
     const bool changed = m_state != state;
     m_state = state;
+    ++m_generation;
     qCInfo(lcApp).noquote() << (state == State::Expired ? "session expired" : "session ended");
     if (changed)
         Q_EMIT stateChanged(m_state);

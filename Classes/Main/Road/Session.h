@@ -20,6 +20,9 @@ public:
     static Session *instance();
 
     State state() const { return m_state; }
+    // Counts the sessions' beginnings and ends: what was asked for under an earlier number belongs
+    // to a session that is over.
+    quint64 generation() const { return m_generation; }
     bool isSignedIn() const { return m_state == State::SignedIn; }
 
     // A sign-in has gone through: a new session, even when one was running.
@@ -50,5 +53,6 @@ private:
     void end(State state);
 
     State m_state = State::SignedOut;
+    quint64 m_generation = 0;
     ExpiredSignIn m_expiredSignIn;
 };

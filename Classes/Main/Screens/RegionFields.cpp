@@ -118,6 +118,7 @@ void RegionFields::DIYSelectView(::DIYSelectView *selectView, const IndexPath &i
     // A list emptied since it was shown offers nothing to take.
     m_region->choose(*level, indexPath.row);
     m_fields[*level]->setImage(arrow(false));
+    Q_EMIT picked(*level);
 }
 
 void RegionFields::OnlyReturn()

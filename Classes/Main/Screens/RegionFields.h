@@ -2,6 +2,7 @@
 
 #include "DIYSelectView.h"
 #include "RegionCascade.h"
+#include "SuccessMessage.h"
 
 #include <QObject>
 #include <QPointer>
@@ -39,8 +40,8 @@ public:
     static constexpr int ProvinceTag = 100;
     static constexpr int CityTag = 200;
     static constexpr int AreaTag = 300;
-    // How long a failure's text stays in the overlay.
-    static constexpr double FailureSeconds = 0.5;
+    // How long a failure's text stays in the overlay: as long as any outcome.
+    static constexpr double FailureSeconds = OutcomeText::MinimumSeconds;
 
     // Tags the fields and gives them the closed arrow; they are the form's, as is hud (may be null).
     RegionFields(RegionCascade *region, const Fields &fields, Host host, ProgressHud *hud, QObject *parent);
@@ -61,6 +62,11 @@ public:
 
     void DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath) override;
     void OnlyReturn() override;
+
+Q_SIGNALS:
+    // The user took a row of a level's list (the cascade's own loads and first choices say
+    // nothing here).
+    void picked(RegionCascade::Level level);
 
 private:
     RegionCascade *m_region;

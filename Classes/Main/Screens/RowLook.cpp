@@ -1,6 +1,7 @@
 #include "RowLook.h"
 
 #include "Image.h"
+#include "LineBreaks.h"
 #include "Theme.h"
 
 #include <QAbstractItemView>
@@ -9,10 +10,7 @@
 #include <QStyleOptionViewItem>
 #include <QTextBoundaryFinder>
 
-#include <memory>
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include <algorithm>
 
 namespace RowLook {
 
@@ -40,65 +38,12 @@ void paintRow(QPainter *painter, const QStyleOptionViewItem &option)
     painter->setPen(TextGrey);
 }
 
-namespace {
-
-using Iterator = std::unique_ptr<icu::BreakIterator>;
-
-// The boundaries iterator finds in text (its start and end included); none when it could not be made.
-QList<qsizetype> boundaries(icu::BreakIterator *iterator, const QString &text)
-{
-    QList<qsizetype> found;
-    if (!iterator)
-        return found;
-    // An alias of the text, not a copy: it lives until the iterator lets go of it below.
-    const icu::UnicodeString alias(false, reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
-    iterator->setText(alias);
-    for (int32_t at = iterator->first(); at != icu::BreakIterator::DONE; at = iterator->next())
-        found << at;
-    iterator->setText(icu::UnicodeString());
-    return found;
-}
-
-Iterator made(icu::BreakIterator *iterator, UErrorCode status)
-{
-    Iterator owned(iterator);
-    return U_SUCCESS(status) ? std::move(owned) : nullptr;
-}
-
-// Where a line may end inside text (its end included): between two words, where the line-break
-// rules allow it. ICU's dictionary finds the words of a Chinese run, which has no spaces between
-// them; its line-break rules keep a closing bracket or a comma with the word before it and a date
-// or a time whole. Both are made once per thread: making one reads its data.
-QList<qsizetype> lineEnds(const QString &text)
-{
-    static thread_local const Iterator words = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        return made(icu::BreakIterator::createWordInstance(icu::Locale("zh"), status), status);
-    }();
-    static thread_local const Iterator lines = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        return made(icu::BreakIterator::createLineInstance(icu::Locale("zh"), status), status);
-    }();
-    const QList<qsizetype> breaks = boundaries(lines.get(), text);
-    const QList<qsizetype> wordEnds = boundaries(words.get(), text);
-    QList<qsizetype> ends;
-    for (qsizetype at : breaks) {
-        // Without the dictionary, the line-break rules alone decide.
-        if (at > 0 && at < text.size() && (wordEnds.isEmpty() || wordEnds.contains(at)))
-            ends << at;
-    }
-    ends << text.size();
-    return ends;
-}
-
-} // namespace
-
 QStringList wrappedLines(const QString &text, const QFontMetrics &metrics, int width, int maxLines)
 {
     QStringList lines;
     if (maxLines < 1 || width <= 0)
         return lines;
-    const QList<qsizetype> ends = lineEnds(text);
+    const QList<qsizetype> ends = LineBreaks::lineEnds(text);
     const auto fits = [&](qsizetype from, qsizetype to) {
         return metrics.horizontalAdvance(text.mid(from, to - from).trimmed()) <= width;
     };
@@ -113,9 +58,8 @@ QStringList wrappedLines(const QString &text, const QFontMetrics &metrics, int w
             break;
         }
         qsizetype end = -1;
-        for (qsizetype at : ends) {
-            if (at <= start)
-                continue;
+        for (auto it = std::upper_bound(ends.cbegin(), ends.cend(), start); it != ends.cend(); ++it) {
+            const qsizetype at = *it;
             if (!fits(start, at))
                 break;
             end = at;

@@ -3,6 +3,7 @@
 #include "AnswerEnvelope.h"
 #include "RowLook.h"
 #include "RowTable.h"
+#include "ShownText.h"
 
 #include <QPainter>
 
@@ -64,11 +65,13 @@ void RowPainter::paint(QPainter *painter, const QStyleOptionViewItem &option, co
         const QRect frame = columnFrame(column, option.rect.width())
                                 .translated(option.rect.topLeft())
                                 .adjusted(TextInset, 0, -TextInset, 0);
+        // Cut before layout: a record may hold megabytes, of which the row shows a line or two.
         if (m_align == Align::Centre) {
-            RowLook::drawLines(painter, frame, text.text, text.lines);
+            RowLook::drawLines(painter, frame, ShownText::forRow(text.text, frame.width(), text.lines), text.lines);
         } else {
             painter->drawText(frame, Qt::AlignLeft | Qt::AlignVCenter,
-                              painter->fontMetrics().elidedText(text.text, Qt::ElideRight, frame.width()));
+                              painter->fontMetrics().elidedText(ShownText::forRow(text.text, frame.width(), 1),
+                                                                Qt::ElideRight, frame.width()));
         }
     }
     paintMore(painter, option, index);

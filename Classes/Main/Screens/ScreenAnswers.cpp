@@ -45,16 +45,28 @@ private:
                 hud->hide(true);
             return;
         case RemoteCall::Refused:
-            showOverlayText(hud, result.statusInfo(), overlay.answerDelay);
+            say(overlay.refusedText.isEmpty() ? result.statusInfo() : overlay.refusedText, overlay.answerDelay);
             return;
         case RemoteCall::Expired:
             // The session has put up the sign-in; the list still says why.
-            showOverlayText(hud, result.statusInfo(), AnswerDelay);
+            say(result.statusInfo(), AnswerDelay);
             return;
         case RemoteCall::Failed:
-            showOverlayText(hud, result.statusInfo(), FailureDelay);
+            say(result.statusInfo(), FailureDelay);
             return;
         }
+    }
+
+    // A quiet refresh follows an action whose outcome the overlay may still be saying: its own
+    // text waits until that one has been read.
+    void say(const QString &text, double delay)
+    {
+        if (hud && overlay.loadingText.isEmpty() && hud->isShowing() && hud->mode() == ProgressHud::Mode::Text) {
+            connect(hud, &ProgressHud::wasHidden, this, [hud = hud, text, delay] { showOverlayText(hud, text, delay); },
+                    Qt::SingleShotConnection);
+            return;
+        }
+        showOverlayText(hud, text, delay);
     }
 };
 

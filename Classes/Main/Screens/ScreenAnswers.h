@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RemoteCall.h"
+#include "SuccessMessage.h"
 
 #include <QString>
 
@@ -11,9 +12,9 @@ struct ScreenRequest;
 // The answers screens take alike, on top of the request road's own branches.
 namespace ScreenAnswers {
 
-// How long a screen shows an answer's text, and a failure's.
-constexpr double AnswerDelay = 0.5;
-constexpr double FailureDelay = 0.3;
+// How long a screen shows an answer's text, and a failure's: as long as any outcome.
+constexpr double AnswerDelay = OutcomeText::MinimumSeconds;
+constexpr double FailureDelay = OutcomeText::MinimumSeconds;
 
 // A refusal shows the back end's text (under textKey) for AnswerDelay, and so does an expired
 // sign-in after the session's action; a failure shows the failure text for FailureDelay. Handlers
@@ -29,6 +30,8 @@ struct ListOverlay
     bool showsSuccessText = true;
     // What a success says in place of the answer's text; empty: the answer's.
     QString successText {};
+    // What a refusal says in place of the answer's text; empty: the answer's.
+    QString refusedText {};
     // How long a success's or a refusal's text stays; an expired sign-in's stays AnswerDelay and a
     // failure's FailureDelay.
     double answerDelay = AnswerDelay;

@@ -1,16 +1,12 @@
 #include "ScreenRequest.h"
 
 #include "ProgressHud.h"
+#include "SuccessMessage.h"
 #include "ViewController.h"
 
 void showOverlayText(ProgressHud *hud, const QString &text, double delaySeconds)
 {
-    if (!hud)
-        return;
-    hud->setMode(ProgressHud::Mode::Text);
-    hud->setLabelText(text);
-    hud->show(true);
-    hud->hide(true, delaySeconds);
+    OutcomeText::show(hud, text, delaySeconds);
 }
 
 ScreenRequest ScreenRequest::of(const RemoteCall::Request &request)

@@ -3,6 +3,7 @@
 #include "AnswerEnvelope.h"
 #include "BaseRequest.h"
 #include "RemoteCall.h"
+#include "SuccessMessage.h"
 
 #include <QPointer>
 #include <QString>
@@ -39,8 +40,9 @@ struct ScreenRequest
 
     // Shown while the request is out; an empty text keeps whatever the overlay shows.
     QString overlayText;
-    // How long an outcome text stays before the overlay hides, in seconds.
-    double hideDelay = 0.5;
+    // How long an outcome text stays before the overlay hides, in seconds (OutcomeText: never
+    // shorter than its least time, and a tap hides it).
+    double hideDelay = OutcomeText::MinimumSeconds;
     // How long the failure text stays, when not hideDelay.
     std::optional<double> failureDelay;
     QString statusInfoKey = QStringLiteral("statusInfo");
@@ -79,5 +81,6 @@ struct ScreenRequest
 // when its OneAtATime has one out: nothing is sent.
 bool sendScreenRequest(ViewController *screen, ProgressHud *hud, ScreenRequest request);
 
-// Shows text in the overlay (text only) and hides it after delaySeconds.
+// Shows text in the overlay (text only), held as every outcome is (OutcomeText): for delaySeconds
+// when that is longer than the rule's least time, and until a tap at most.
 void showOverlayText(ProgressHud *hud, const QString &text, double delaySeconds);

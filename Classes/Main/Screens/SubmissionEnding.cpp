@@ -1,7 +1,7 @@
 #include "SubmissionEnding.h"
 
 #include "AlertView.h"
-#include "ExitToLogin.h"
+#include "AnswerEnvelope.h"
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
 #include "ViewController.h"
@@ -46,6 +46,10 @@ bool showSubmissionEnding(ViewController *screen, ProgressHud *hud, const Submis
         alert->show();
         return true;
     }
+    case Outcome::NotSent:
+        // Nothing left the tablet: no question to ask, the next tap sends it.
+        showOverlayText(hud, AnswerEnvelope::notSentText(), refusedDelay);
+        return true;
     case Outcome::Busy:
         showOverlayText(hud, QStringLiteral("照片正在上传，请稍候"), refusedDelay);
         return true;
@@ -60,9 +64,9 @@ bool showSubmissionEnding(ViewController *screen, ProgressHud *hud, const Submis
         showOverlayText(hud, photosMissingText(result.missingFiles), refusedDelay);
         return true;
     case Outcome::SignInExpired:
+        // The session has run the expired sign-in already: once is enough.
         if (hud)
             hud->hide(true);
-        exitToLogin(screen);
         return true;
     default:
         return false;

@@ -3,22 +3,21 @@
 #include "DIYTextField.h"
 #include "EndEditing.h"
 #include "KeyboardLift.h"
-#include "PopAfter.h"
 #include "ProgressHud.h"
 #include "QueryString.h"
 #include "ScreenAnswers.h"
 #include "ScreenRequest.h"
+#include "SuccessMessage.h"
 #include "Theme.h"
 #include "UserInfo.h"
 #include "UserRecord.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
-constexpr double CheckDelay = 0.8;
+constexpr double CheckDelay = OutcomeText::MinimumSeconds;
 
 constexpr int Margin = 15;
 constexpr int LabelHeight = 30;
@@ -166,15 +165,7 @@ void ChangePwdViewController::changePwd()
 
 void ChangePwdViewController::changed(const QString &statusInfo, const QString &newPassword)
 {
-    m_hud->setMode(ProgressHud::Mode::Text);
-    m_hud->setLabelText(statusInfo);
-    m_hud->show(true);
-
     UserInfo::storePassword(UserInfo::userName(), newPassword, this);
-
-    const KeepAlive hold = keepAlive();
-    QTimer::singleShot(m_popDelayMs, this, [this, statusInfo, hold] {
-        popIfOnTop(this);
-        showOverlayText(m_hud, statusInfo, ScreenAnswers::AnswerDelay);
-    });
+    // Read here, then back to where the change was asked for.
+    SuccessMessage::showThenPop(this, m_hud, statusInfo);
 }

@@ -24,9 +24,6 @@ public:
     DIYTextField *theNewPwdTextField() const { return m_theNewPwdTextField; }
     DIYTextField *chectPwdTextField() const { return m_chectPwdTextField; }
 
-    // How long the outcome stays before the screen goes back (1 s; tests shorten it).
-    void setPopDelayMs(int ms) { m_popDelayMs = ms; }
-
     KeyboardLift *keyboardLift() const { return m_keyboard; }
 
 public Q_SLOTS:
@@ -52,5 +49,4 @@ private:
     QPushButton *m_changeButton = nullptr;
     QPointer<ProgressHud> m_hud;
     KeyboardLift *m_keyboard = nullptr;
-    int m_popDelayMs = 1000;
 };

@@ -20,6 +20,7 @@
 #include "ScreenRequest.h"
 #include "Session.h"
 #include "Storyboard.h"
+#include "SuccessMessage.h"
 #include "Theme.h"
 #include "UserDefaults.h"
 #include "UserInfo.h"
@@ -30,9 +31,10 @@
 
 namespace {
 
-// How long the screen's texts stay: a refusal or failure of the sign-in, and a missing entry.
-constexpr double AnswerDelay = 0.3;
-constexpr double IncompleteDelay = 0.8;
+// How long the screen's texts stay: a refusal or failure of the sign-in, and a missing entry;
+// each as long as any outcome (OutcomeText).
+constexpr double AnswerDelay = OutcomeText::MinimumSeconds;
+constexpr double IncompleteDelay = OutcomeText::MinimumSeconds;
 
 const QString RequestFailed = AnswerEnvelope::requestFailedText();
 
@@ -291,10 +293,8 @@ void LoginViewController::showTransient(const QString &text, double delaySeconds
 {
     // An overlay of its own, so that it never cuts short the sign-in's.
     ProgressHud *hud = ProgressHud::showHUDAddedTo(this, true);
-    hud->setMode(ProgressHud::Mode::Text);
-    hud->setLabelText(text);
     hud->setRemoveFromSuperViewOnHide(true);
-    hud->hide(true, delaySeconds);
+    OutcomeText::show(hud, text, delaySeconds);
 }
 
 void LoginViewController::showIncomplete()

@@ -1,6 +1,7 @@
 #include "showImageViewController.h"
 
 #include "ProgressHud.h"
+#include "SuccessMessage.h"
 #include "Theme.h"
 #include "UserInfo.h"
 #include "UserPicture.h"
@@ -40,10 +41,9 @@ void showImageViewController::getPic()
 {
     UserPicture::fetch(this, UserInfo::userName(), [this](const QPixmap &picture) {
         // Only a picture is a success: an error page or no answer is a failure.
-        m_hud->setLabelText(picture.isNull() ? QStringLiteral("加载失败") : QStringLiteral("加载完成"));
         m_image = picture;
         showPicture(picture);
-        m_hud->hide(true, 0.5);
+        OutcomeText::show(m_hud, picture.isNull() ? QStringLiteral("加载失败") : QStringLiteral("加载完成"));
     });
 }
 

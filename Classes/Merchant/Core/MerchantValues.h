@@ -18,12 +18,6 @@ namespace MerchantValues {
 // plain decimal form, anything else (missing, null, a list) as the empty text.
 QString shown(const QVariantMap &record, const QString &key);
 
-// A fee rate as the user reads it on every screen, a percentage as the back end's rate lists
-// write them ("0.60%"): a number, or a text that is a plain decimal number, is a fraction and shows
-// with at least two decimals (0.0038 "0.38%", 5e-05 "0.005%", 0.02 "2.00%"); a text in any other
-// form ("0.60%", "不收取") shows as it came, anything else as the empty text.
-QString shownRate(const QVariant &value);
-
 // The organisation's name in the stored id-to-name dictionary of the sign-in's organisation list;
 // empty when the dictionary or the id is not there.
 QString organisationName(const QVariantMap &orgDic, const QString &orgId);

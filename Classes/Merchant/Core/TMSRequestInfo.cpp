@@ -63,4 +63,13 @@ bool isAcceptedNumber(const QString &text)
     return pattern.match(text).hasMatch();
 }
 
+QString numberProblem(const QString &caption, const QString &text)
+{
+    if (isAcceptedNumber(text))
+        return {};
+    if (text.isEmpty())
+        return caption + QStringLiteral("未填写");
+    return caption + QStringLiteral("应为6-15位英文与数字");
+}
+
 } // namespace TMSRequestInfo

@@ -27,9 +27,8 @@ bool canRetransmit(const QVariantMap &row);
 // A merchant, terminal or serial number of a new request: 6 to 15 letters A to Z, a to z and
 // digits 0 to 9, nothing else.
 bool isAcceptedNumber(const QString &text);
-inline QString invalidNumberText()
-{
-    return QStringLiteral("请输入6-15位英文与数字");
-}
+// What the user reads of one number of a new request, named by its caption ("终端号"): empty when
+// the rule accepts it, "终端号未填写" when nothing was typed, else "终端号应为6-15位英文与数字".
+QString numberProblem(const QString &caption, const QString &text);
 
 } // namespace TMSRequestInfo

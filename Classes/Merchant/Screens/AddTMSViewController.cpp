@@ -6,6 +6,7 @@
 #include "Image.h"
 #include "KeyboardLift.h"
 #include "Log.h"
+#include "PopAfter.h"
 #include "ProgressHud.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
@@ -15,6 +16,7 @@
 #include "TMSRequestInfo.h"
 #include "TabletLayout.h"
 #include "Theme.h"
+#include "UnsavedWork.h"
 #include "UserRecord.h"
 
 #include <QLabel>
@@ -25,6 +27,9 @@ namespace {
 using ScreenAnswers::AnswerDelay;
 
 constexpr double ReaderMessageDelay = 1.5;
+const QColor CaptionGrey(80, 80, 80);
+// A caption whose number is refused, in the red the app marks a missing value with.
+const QColor RefusedRed(0xd0, 0x02, 0x1b);
 
 DIYTextField *numberField(const char *name, QWidget *parent)
 {
@@ -42,7 +47,7 @@ DIYTextField *numberField(const char *name, QWidget *parent)
 QLabel *caption(const QString &text, QWidget *parent)
 {
     QLabel *label = ScreenLook::plainLabel(text, parent);
-    ScreenLook::setTextLook(label, QColor(80, 80, 80), 17);
+    ScreenLook::setTextLook(label, CaptionGrey, 17);
     return label;
 }
 
@@ -65,6 +70,15 @@ void AddTMSViewController::viewDidLoad()
         connect(field, &QLineEdit::returnPressed, field, &QWidget::clearFocus);
     }
     m_waitHud = new ProgressHud(this);
+    // What was typed or scanned is not dropped without a word; a saved request has gone.
+    UnsavedWork::guard(
+        this,
+        [this] {
+            const bool typed = !m_merchantNoTextField->text().isEmpty() || !m_terminalNoTextField->text().isEmpty()
+                || !m_SNNoTextField->text().isEmpty();
+            return typed && !m_saved ? UnsavedWork::Holds::Typed : UnsavedWork::Holds::Nothing;
+        },
+        [this] { popIfOnTop(this); });
 }
 
 void AddTMSViewController::buildView()
@@ -146,11 +160,18 @@ void AddTMSViewController::submitBtn()
     tms.merchNo = m_merchantNoTextField->text();
     tms.termNo = m_terminalNoTextField->text();
     tms.serialNo = m_SNNoTextField->text();
-    bool accepted = true;
-    for (const QString &number : {tms.merchNo, tms.termNo, tms.serialNo})
-        accepted &= TMSRequestInfo::isAcceptedNumber(number);
-    if (!accepted) {
-        showOverlayText(m_waitHud, TMSRequestInfo::invalidNumberText(), AnswerDelay);
+    // Every refused number's caption is marked; the first one is named.
+    QString refused;
+    const std::pair<QLabel *, QString> numbers[] = {
+        {m_merchantNoLabel, tms.merchNo}, {m_terminalNoLabel, tms.termNo}, {m_SNNoLabel, tms.serialNo}};
+    for (const auto &[caption, number] : numbers) {
+        const QString problem = TMSRequestInfo::numberProblem(caption->text(), number);
+        ScreenLook::setTextLook(caption, problem.isEmpty() ? CaptionGrey : RefusedRed, 17);
+        if (refused.isEmpty())
+            refused = problem;
+    }
+    if (!refused.isEmpty()) {
+        showOverlayText(m_waitHud, refused, AnswerDelay);
         return;
     }
 

@@ -14,8 +14,9 @@ class QPushButton;
 
 // A new terminal-management request: the merchant number, the terminal number and the terminal's
 // serial number, typed or (the serial number) read from the barcode on the terminal with the
-// camera. Each must be 6 to 15 letters and digits; a saved request says so and takes the user
-// back to the list, which then shows it.
+// camera. Each must be 6 to 15 letters and digits: a refused one's caption turns red and the
+// first is named ("终端号未填写"). A saved request says so and takes the user back to the list,
+// which then shows it; leaving with numbers typed or scanned and not saved asks first.
 class AddTMSViewController : public ViewController, public BarcodeReaderDelegate
 {
     Q_OBJECT

@@ -36,9 +36,8 @@ void AppDetailViewController::buildView()
          {QStringLiteral("开户行分支机构名称"), text("subdepositBank"), QStringLiteral("bankBranchTextField")},
          {QStringLiteral("结算账户名称"), text("settlementaccntName"), QStringLiteral("balanceAccountNameTextField")},
          {QStringLiteral("结算账号"), text("settlementaccntNo"), QStringLiteral("balanceAccountNumberTextField")},
-         // As a percentage, as the collection form's rates read.
-         {QStringLiteral("境内费率"), MerchantValues::shownRate(m_appInfoDic.value(QStringLiteral("fixedrate"))),
-          QStringLiteral("churchyardRateTextField")},
+         // As the back end sends it (0.0055 reads "0.0055"): its unit is the back end's.
+         {QStringLiteral("境内费率"), text("fixedrate"), QStringLiteral("churchyardRateTextField")},
          {QStringLiteral("境内最低收费金额"), text("leastmoney"), QStringLiteral("churchyardMinChargeTextField")},
          {QStringLiteral("境内最高收费金额"), text("mostmoney"), QStringLiteral("churchyardMaxChargeTextField")}});
     content->resize(width(), qRound(card.below(8, 8)));

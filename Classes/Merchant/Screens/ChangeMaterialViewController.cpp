@@ -10,6 +10,7 @@
 #include "Log.h"
 #include "MerchantActions.h"
 #include "MerchantUploadKinds.h"
+#include "PopAfter.h"
 #include "ProgressHud.h"
 #include "RegionFields.h"
 #include "ReturnKey.h"
@@ -23,6 +24,7 @@
 #include "TabletLayout.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
+#include "UnsavedWork.h"
 #include "UserRecord.h"
 
 #include <QDateTime>
@@ -154,6 +156,25 @@ void ChangeMaterialViewController::viewDidLoad()
         });
     m_locationManager->startUpdatingLocation();
     m_userInfoDict = UserRecord::stored().fields();
+    // The form as it opened from the branch; what the user types or picks is not dropped without a
+    // word, until the change is filed.
+    m_untouched.take(typedTexts());
+    connect(m_regionFields, &RegionFields::picked, this, [this] { m_regionPicked = true; });
+    UnsavedWork::guard(
+        this,
+        [this] {
+            const bool typed = m_regionPicked || m_untouched.touched(typedTexts());
+            return typed && !m_filed ? UnsavedWork::Holds::Typed : UnsavedWork::Holds::Nothing;
+        },
+        [this] { popIfOnTop(this); });
+}
+
+QStringList ChangeMaterialViewController::typedTexts() const
+{
+    QStringList texts;
+    for (const DIYTextField *field : m_textFields)
+        texts << field->text();
+    return texts << m_comentsView->toPlainText();
 }
 
 void ChangeMaterialViewController::buildView()

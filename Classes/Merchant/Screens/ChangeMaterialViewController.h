@@ -7,12 +7,15 @@
 #include "RegionCascade.h"
 #include "RemoteCall.h"
 #include "SubmissionJob.h"
+#include "SuccessMessage.h"
+#include "UntouchedValues.h"
 #include "ViewController.h"
 
 #include <QGeoPositionInfo>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <array>
@@ -35,7 +38,8 @@ class TouchScrollArea;
 // and county chosen once their lists are in, its address shown beside the address rows), the
 // required parts checked (the first empty one named and brought into view), "是否在现场" asked,
 // and the change filed as one POST with a new request id and, on site, the position. A filed
-// change says so and takes the user back to the branch.
+// change says so and takes the user back to the branch; leaving a change typed and not filed asks
+// first.
 class ChangeMaterialViewController : public ViewController, public DIYSelectFieldDelegate
 {
     Q_OBJECT
@@ -46,10 +50,10 @@ public:
     explicit ChangeMaterialViewController(QWidget *parent = nullptr);
 
     static constexpr int OnSiteAlertTag = 701;
-    // How long the overlay's texts stay: a required part missing (named, so a little longer than
-    // a bare word), a refusal, no answer.
-    static constexpr double MissingSeconds = 1.5;
-    static constexpr double RefusedSeconds = 0.3;
+    // How long the overlay's texts stay at least: a required part missing, a refusal, no answer
+    // (each as long as any outcome, OutcomeText).
+    static constexpr double MissingSeconds = OutcomeText::MinimumSeconds;
+    static constexpr double RefusedSeconds = OutcomeText::MinimumSeconds;
 
     QVariantMap changeDictory() const { return m_changeDictory; }
     void setChangeDictory(const QVariantMap &branch) { m_changeDictory = branch; }
@@ -115,6 +119,8 @@ private:
     void post(bool resendInDoubt);
     void submissionEnded(const SubmissionJob::Result &result);
     std::shared_ptr<SubmissionJournal> journal();
+    // Every text the user can type, in form order, the remark last.
+    QStringList typedTexts() const;
 
     BranchInfo m_changeDictory;
     QString m_tempId;
@@ -145,4 +151,7 @@ private:
     OneAtATime m_submit;
     // The journal of this screen's changes, named on the first.
     QString m_submissionKey;
+    // The texts as the form opened, and whether the user has picked a region since.
+    UntouchedValues<QStringList> m_untouched;
+    bool m_regionPicked = false;
 };

@@ -1,15 +1,13 @@
 #include "MoreAppViewController.h"
 
-#include "AnswerEnvelope.h"
 #include "HandOver.h"
 #include "MerchantActions.h"
 #include "ProgressHud.h"
+#include "RemoteListModel.h"
 #include "RowLook.h"
 #include "RowPainter.h"
-#include "RowsModel.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
-#include "ScreenRequest.h"
 #include "Theme.h"
 #include "TouchScroll.h"
 #include "UserRecord.h"
@@ -48,7 +46,7 @@ void MoreAppViewController::viewDidLoad()
     QPalette white = m_tableView->palette();
     white.setColor(QPalette::Base, Qt::white);
     m_tableView->setPalette(white);
-    m_model = new RowsModel(QStringLiteral("apptypeName"), this);
+    m_model = new RemoteListModel(QStringLiteral("apptypeName"), QStringLiteral("modelMapList"), this);
     m_tableView->setModel(m_model);
     // The type's name centred in the row (a label 200 wide about the centre of a 320-point row).
     m_tableView->setItemDelegate(
@@ -71,19 +69,12 @@ void MoreAppViewController::resizeEvent(QResizeEvent *event)
 
 void MoreAppViewController::getAppMsg()
 {
-    ScreenRequest request;
+    RemoteCall::Request request;
     request.path = MerchantActions::applications(UserRecord::stored(), m_orgCode, m_merchantId);
-    request.overlayText = QStringLiteral("正在加载中");
-    request.hideDelay = ScreenAnswers::FailureDelay;
-    ScreenAnswers::showRefusals(request);
-    request.onRefused = [this](const AnswerEnvelope &answer) {
-        showOverlayText(m_waitHud, answer.statusInfo(), ScreenAnswers::FailureDelay);
-    };
-    request.onSuccess = [this](const AnswerEnvelope &answer) {
-        m_model->setRows(RowsModel::rowsOf(answer, QStringLiteral("modelMapList")));
-        showOverlayText(m_waitHud, answer.statusInfo(), ScreenAnswers::FailureDelay);
-    };
-    sendScreenRequest(this, m_waitHud, request);
+    // A success and a refusal alike show the answer's text for a moment; the list stays empty on
+    // a refusal.
+    ScreenAnswers::refreshList(m_model, m_waitHud, std::move(request),
+                               {.loadingText = QStringLiteral("正在加载中"), .answerDelay = ScreenAnswers::FailureDelay});
 }
 
 void MoreAppViewController::rowTapped(int row)

@@ -8,7 +8,7 @@
 
 class ProgressHud;
 class QListView;
-class RowsModel;
+class RemoteListModel;
 
 // A merchant's applications, one row per application named by its type; a touched row opens its
 // bank, settlement and fee details. Read-only: the list is asked for once, when the screen loads.
@@ -49,5 +49,6 @@ private:
     QVariantMap m_selectAppDic;
     QPointer<ProgressHud> m_waitHud;
     QListView *m_tableView = nullptr;
-    RowsModel *m_model = nullptr;
+    // Fetches the applications itself.
+    RemoteListModel *m_model = nullptr;
 };

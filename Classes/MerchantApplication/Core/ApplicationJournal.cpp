@@ -167,7 +167,10 @@ public:
     bool write(const SubmissionRecord &record, QString *errorText) override
     {
         ApplicationStore store;
-        const StoreResult result = store.writeJournals({{m_recordId, record, {}, {}}});
+        StoreResult result = store.writeJournals({{m_recordId, record, {}, {}}});
+        // Registered: the application is done, and goes with its photographs.
+        if (result.ok() && record.stage == SubmissionRecord::Stage::Registered)
+            result = store.removeRegistered({m_recordId});
         if (!result.ok() && errorText)
             *errorText = storeErrorName(result.error) + QStringLiteral(": ") + result.detail;
         return result.ok();
@@ -180,10 +183,10 @@ public:
             return;
         // Nothing more owed for a text the back end has: the submission is done, and so is the
         // application.
-        SubmissionRecord ending;
-        ending.stage = record.textAccepted() ? Stage::Registered : Stage::None;
         ApplicationStore store;
-        const StoreResult result = store.writeJournals({{m_recordId, ending, {}, {}}});
+        const StoreResult result = record.textAccepted()
+            ? store.removeRegistered({m_recordId})
+            : store.writeJournals({{m_recordId, SubmissionRecord(), {}, {}}});
         if (!result.ok())
             qCWarning(lcStore).noquote() << "an application's upload journal not cleared:" << m_recordId
                                          << storeErrorName(result.error) << result.detail;

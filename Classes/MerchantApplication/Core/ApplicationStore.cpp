@@ -484,32 +484,30 @@ StoreResult ApplicationStore::writeJournals(const QList<JournalEntry> &entries)
         QHash<QString, qsizetype> positions;
         for (const qsizetype at : scope.served(snapshot, &ids))
             positions.insert(snapshot.elements.at(at).id(), at);
-        QSet<qsizetype> changed, registered;
+        QSet<qsizetype> changed;
         for (const JournalEntry &entry : entries) {
             const qsizetype at = positions.value(entry.recordId, -1);
             if (entry.recordId.isEmpty() || at < 0)
                 continue;
+            std::optional<SubmissionRecord> record = entry.record;
+            if (record && record->stage == Stage::Registered) {
+                // Only what the back end has can be registered; the journal keeps what it holds.
+                record = ApplicationJournal::of(snapshot.elements.at(at).map);
+                if (!record->textAccepted())
+                    continue;
+                record->stage = Stage::Registered;
+            }
             changed.insert(at);
-            if (entry.record && entry.record->stage == Stage::Registered)
-                registered.insert(at); // it goes with its photographs, deleted after the write
-            else if (QString error; !ApplicationJournal::apply(snapshot.elements[at], entry.record, entry.status,
-                                                               locations.value(entry.recordId), &error))
+            if (QString error; !ApplicationJournal::apply(snapshot.elements[at], record, entry.status,
+                                                          locations.value(entry.recordId), &error))
                 return failure(StoreError::WriteFailed, error);
         }
         if (changed.isEmpty())
             return entries.isEmpty() ? StoreResult() : failure(StoreError::NotFound, entries.first().recordId);
         StoreResult result;
-        QList<Element> kept;
-        kept.reserve(snapshot.elements.size() - registered.size());
-        for (qsizetype at = 0; at < snapshot.elements.size(); ++at) {
+        for (qsizetype at = 0; at < snapshot.elements.size(); ++at)
             if (changed.contains(at))
                 result.recordIds << snapshot.elements.at(at).id();
-            if (registered.contains(at))
-                *doomed << snapshot.elements.at(at).photoNames();
-            else
-                kept.append(snapshot.elements.at(at));
-        }
-        snapshot.elements = std::move(kept);
         return result;
     });
 }
@@ -518,6 +516,11 @@ StoreResult ApplicationStore::removeByUser(const QStringList &recordIds)
 {
     if (StoreResult inUpload = busy(recordIds); !inUpload.ok())
         return inUpload;
+    return removeRegistered(recordIds);
+}
+
+StoreResult ApplicationStore::removeRegistered(const QStringList &recordIds)
+{
     const Scope scope {m_user};
     const QSet<QString> ids = setOf(recordIds);
     return modify([&](Snapshot &snapshot, QStringList *doomed) {

@@ -151,8 +151,9 @@ public:
     struct JournalEntry
     {
         QString recordId;
-        // The journal as it is to be (none: as it is). Stage::Registered removes the application
-        // and its photographs; Stage::Posting leaves a text the back end has as it is.
+        // The journal as it is to be (none: as it is). Stage::Posting leaves a text the back end
+        // has as it is; Stage::Registered only marks the journal of one the back end has the
+        // text of (what it holds stays), and is passed over for any other.
         std::optional<SubmissionRecord> record;
         // A status besides: as setStatus() (none: the one the journal goes with).
         std::optional<TreatyStatus> status;
@@ -160,11 +161,16 @@ public:
         std::optional<QVariantMap> locationInfo;
     };
     StoreResult writeJournals(const QList<JournalEntry> &entries);
+    // The back end registered the applications' photographs: they go, and so do their
+    // photograph files. Their journals say so first (a journal entry at Stage::Registered, in a
+    // write that drops nothing), so that a removal that fails (a full disk) leaves them to be
+    // removed, never registered again.
+    StoreResult removeRegistered(const QStringList &recordIds);
 
     // The journal of one stored application, for a SubmissionJob: read() is the application's
-    // journal (none once it is gone), write() is writeJournals() of it, and clear() ends the
-    // submission: a text the back end has and owed nothing more means the application is done
-    // and goes; otherwise only the journal goes.
+    // journal (none once it is gone), write() is writeJournals() of it (and removeRegistered() at
+    // Stage::Registered), and clear() ends the submission: a text the back end has and owed
+    // nothing more means the application is done and goes; otherwise only the journal goes.
     static std::shared_ptr<SubmissionJournal> journal(const QString &recordId);
     // The journal an element of the file (an application's dictionary) keeps, as load() reads it.
     static SubmissionRecord journalIn(const QVariantMap &element);

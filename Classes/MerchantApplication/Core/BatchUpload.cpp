@@ -7,6 +7,7 @@
 #include "PhotoFileName.h"
 #include "PhotoUploadProtocol.h"
 #include "QueryString.h"
+#include "Session.h"
 #include "SiteFix.h"
 #include "UserRecord.h"
 
@@ -19,6 +20,14 @@
 #include <QTimer>
 
 namespace {
+
+// Applications whose registration the back end confirmed while the store could not say so,
+// for as long as the app runs: the next batch removes them instead of registering them again.
+QSet<QString> &registeredNotKept()
+{
+    static QSet<QString> ids;
+    return ids;
+}
 
 constexpr double TextOutcomeDelay = 0.3;
 constexpr double IncompleteDelay = 1.0;
@@ -183,6 +192,13 @@ void BatchUpload::prepare(const Found &found)
     // A photograph belongs to one application: one that two name is no one's to send and delete.
     const QSet<QString> shared(found.sharedPhotos.cbegin(), found.sharedPhotos.cend());
     for (const StoredApplication &application : batch) {
+        if (application.journal.textAccepted()
+            && (application.journal.stage == SubmissionRecord::Stage::Registered
+                || registeredNotKept().contains(application.info.id()))) {
+            // The back end has it all: what is left is to remove it.
+            m_registeredBefore << application.info.id();
+            continue;
+        }
         Member member;
         member.id = application.info.id();
         member.submitDict = application.info.submitted();
@@ -231,8 +247,48 @@ void BatchUpload::prepare(const Found &found)
             m_result.accepted << member.id;
         else
             m_toPost << member.id;
+        if (application.journal.stage == SubmissionRecord::Stage::Posting)
+            m_wereInDoubt << member.id;
         m_members << member;
     }
+    if (m_registeredBefore.isEmpty()) {
+        send();
+        return;
+    }
+    removeRegistered(m_registeredBefore, [this](bool removed) {
+        if (!removed) {
+            finish(Outcome::StoreProblem);
+            return;
+        }
+        if (m_members.isEmpty()) {
+            finish(Outcome::Registered);
+            return;
+        }
+        send();
+    });
+}
+
+void BatchUpload::removeRegistered(const QStringList &ids, std::function<void(bool removed)> then)
+{
+    ApplicationStore::later(
+        this,
+        [user = m_user, ids] {
+            ApplicationStore store(user);
+            return store.removeRegistered(ids);
+        },
+        [this, ids, then = std::move(then)](const StoreResult &result) {
+            const bool removed = stored(result, "the registered applications cannot be removed");
+            if (removed) {
+                for (const QString &id : ids)
+                    registeredNotKept().remove(id);
+                m_result.removed << ids;
+            }
+            then(removed);
+        });
+}
+
+void BatchUpload::send()
+{
     if (m_members.isEmpty()) {
         finish(Outcome::NothingToSend);
         return;
@@ -330,6 +386,25 @@ void BatchUpload::textAnswered(const RemoteCall::Result &answer)
         settle(std::nullopt, std::nullopt, [this](bool) { finish(Outcome::SignInExpired); });
         return;
     case RemoteCall::Failed:
+        if (answer.neverSent) {
+            // Nothing left the tablet: a plain failure. Texts that were in doubt before stay so;
+            // the others are as they were before the batch, and the next one sends them once.
+            QList<ApplicationStore::JournalEntry> entries;
+            for (const QString &id : std::as_const(m_toPost))
+                if (!m_wereInDoubt.contains(id))
+                    entries.append({id, SubmissionRecord(), std::nullopt, std::nullopt});
+            m_result.posted.clear();
+            m_result.statusInfo = AnswerEnvelope::notSentText();
+            const auto ended = [this](bool kept) {
+                show(m_result.statusInfo, TextOutcomeDelay);
+                finish(kept ? Outcome::TextNotSent : Outcome::StoreProblem);
+            };
+            if (entries.isEmpty())
+                ended(true);
+            else
+                keep(entries, "the texts' journal cannot be written", ended);
+            return;
+        }
         // No answer that can be read (a time-out, a cut answer, a server error, a garbled one):
         // the back end may have taken them, exactly as when the app died while they were out.
         // They stay in doubt, and the user is asked whether to send them again.
@@ -362,19 +437,23 @@ void BatchUpload::sendPhotos()
         photosUploaded(entries, kept);
     };
     callbacks.registeredLater = [this](const PhotoUploadJob::Callbacks::Kept &kept) {
-        // Written before the upload job deletes its files: a kill in between leaves the names in
-        // the store's deletion journal, which deletes them at its next start. A store that cannot
-        // be written keeps the applications whole, photographs and all.
+        // The registration is recorded before anything else can fail: a removal that fails (a
+        // photograph that cannot be deleted, a full disk) leaves the next batch only to remove
+        // them. A store that cannot even record it is remembered while the app runs.
         const QStringList ids = m_result.accepted;
         SubmissionRecord registered;
         registered.stage = SubmissionRecord::Stage::Registered;
         QList<ApplicationStore::JournalEntry> entries;
         for (const QString &id : ids)
             entries.append({id, registered, std::nullopt, std::nullopt});
-        keep(entries, "the registered applications cannot be removed", [this, ids, kept](bool done) {
-            if (done)
-                m_result.removed = ids;
-            kept(done);
+        keep(entries, "the registration cannot be recorded", [this, ids, kept](bool recorded) {
+            if (!recorded)
+                for (const QString &id : ids)
+                    registeredNotKept().insert(id);
+            // Written before the upload job deletes its files: a kill in between leaves the names
+            // in the store's deletion journal, which deletes them at its next start. A store that
+            // cannot be written keeps the applications whole, photographs and all.
+            removeRegistered(ids, kept);
         });
     };
     callbacks.finished = [this](const PhotoUploadJob::Result &photos) { photosEnded(photos); };
@@ -434,7 +513,8 @@ void BatchUpload::photosEnded(const PhotoUploadJob::Result &photos)
     switch (photos.outcome) {
     case PO::Registered:
         m_result.statusInfo = photos.statusInfo;
-        finish(m_result.removed.isEmpty() && !m_result.accepted.isEmpty() ? Outcome::StoreProblem : Outcome::Registered);
+        finish(!m_result.accepted.isEmpty() && !m_result.removed.contains(m_result.accepted.first()) ? Outcome::StoreProblem
+                                                                                                     : Outcome::Registered);
         return;
     case PO::FilesRefused:
     case PO::UploadRefused:
@@ -450,6 +530,9 @@ void BatchUpload::photosEnded(const PhotoUploadJob::Result &photos)
                                                       : Outcome::RegistrationFailed);
         return;
     case PO::SignInExpired:
+        // The registration's answer comes past the road's requests: the session hears of it here,
+        // as it heard of a text's from the road. The caller acts on neither again.
+        Session::instance()->signInExpired(m_context);
         finish(Outcome::SignInExpired);
         return;
     case PO::NotKept:

@@ -37,10 +37,14 @@ class QGeoCoordinate;
 // What the store is left with, for the batch's applications:
 //   text refused                the ones the answer names get 1, the others keep theirs
 //   text failed                 the posted ones stay in doubt: sent again only when the user says so
+//   text never sent             nothing changes (no network, host not found, refused): the next
+//                               batch sends them once; texts in doubt before stay in doubt
 //   sign-in expired             nothing changes
 //   upload refused or failed    the accepted ones get 3
 //   registration refused/failed the accepted ones get 4 (-1 is the expired sign-in)
-//   registered                  the accepted ones go, with their photographs
+//   registered                  the accepted ones go, with their photographs; their journals say
+//                               so first, so that a removal that fails leaves them to the next
+//                               batch to remove, never to register again
 // An application the back end did not name in its acceptance keeps its status and stays. One
 // whose photograph files are missing, or that names a file which is not its own photograph, is
 // not sent at all: it keeps its status, and the result names it. Only the applications the user of
@@ -79,8 +83,11 @@ public:
         NothingToSend, // every application was held back (missing photographs, texts in doubt)
         TextRefused, // another status: the named ones got 1
         TextFailed, // no readable answer: the texts stay in doubt (inDoubt names them)
+        TextNotSent, // the texts never left (RemoteCall's neverSent): nothing changed
         NoneAccepted, // status 1, but none of the batch was named and none was accepted before
-        SignInExpired, // -1 in an answer or a failure's text: the caller ends the sign-in
+        // -1 in an answer or a failure's text: the session has been told (its expired sign-in
+        // has run); the caller only stops.
+        SignInExpired,
         UploadRefused, // the accepted ones got 3
         UploadFailed,
         RegistrationRefused, // the accepted ones got 4
@@ -142,6 +149,11 @@ private:
 
     void run();
     void prepare(const Found &found);
+    // On with the texts, or with the photographs where the back end has them all.
+    void send();
+    // Removes applications the back end registered, with their photographs; then goes on with
+    // whether it could.
+    void removeRegistered(const QStringList &ids, std::function<void(bool removed)> then);
     void postTexts();
     void sendTexts(const QVariantList &body);
     void textAnswered(const RemoteCall::Result &answer);
@@ -180,6 +192,10 @@ private:
     std::shared_ptr<UploadClaim> m_claim;
     QList<Member> m_members; // in list order
     QStringList m_toPost;
+    // Registered by an earlier batch whose removal of them failed: only removed now.
+    QStringList m_registeredBefore;
+    // Of those, the ones whose text was in doubt before this batch (sent again on the user's word).
+    QStringList m_wereInDoubt;
     Result m_result;
     bool m_finished = false;
 };

@@ -55,6 +55,9 @@ const QList<QPair<QString, QString>> &RejectMerchKeyMap()
         {QStringLiteral("remark"), QStringLiteral("remark")},
         {QStringLiteral("protocolId"), QStringLiteral("recordId")},
         {QStringLiteral("templetVersion"), QStringLiteral("templetVersion")},
+        {QStringLiteral("terminalSN"), QStringLiteral("terminalSN")},
+        {QStringLiteral("depositSN"), QStringLiteral("depositSN")},
+        {QStringLiteral("terminalServiceSN"), QStringLiteral("terminalServiceSN")},
     };
     return map;
 }

@@ -16,9 +16,11 @@
 // the form receives without anything being stored on the device.
 namespace ReturnedTreaty {
 
-// The detail's "merchantInfo" key and the MerInfo field it fills, in order: 42 pairs. The names
-// cross ("accountNo" fills fBankCount, "protocolId" recordId); the three serial numbers of the
-// terminal section have no pair and stay unset.
+// The detail's "merchantInfo" key and the MerInfo field it fills, in order: 45 pairs. The names
+// cross ("accountNo" fills fBankCount, "protocolId" recordId). The three serial numbers of the
+// terminal section come back under the names they were sent with ("terminalSN", "depositSN",
+// "terminalServiceSN") where the back end gives them: without them a returned application would
+// ask the user to type again numbers the back office holds and never questioned.
 const QList<QPair<QString, QString>> &RejectMerchKeyMap();
 
 // MerInfo from the detail's "merchantInfo": each pair's field takes the value under its key as it

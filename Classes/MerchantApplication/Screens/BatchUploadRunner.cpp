@@ -2,7 +2,6 @@
 
 #include "AlertView.h"
 #include "ApplicationDraft.h"
-#include "ExitToLogin.h"
 #include "LocationManager.h"
 #include "PhotoUploadOverlay.h"
 #include "ProgressHud.h"
@@ -135,10 +134,9 @@ void BatchUploadRunner::ended(const BatchUpload::Result &result, int uploadType)
     using Outcome = BatchUpload::Outcome;
     switch (result.outcome) {
     case Outcome::SignInExpired:
+        // The session has run the expired sign-in already: once is enough.
         if (m_hud)
             m_hud->hide(true);
-        if (m_screen)
-            exitToLogin(m_screen);
         Q_EMIT finished(result);
         return;
     case Outcome::Busy:

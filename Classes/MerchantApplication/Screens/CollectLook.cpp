@@ -3,6 +3,7 @@
 #include "ProgressHud.h"
 #include "ScreenLook.h"
 #include "ShownText.h"
+#include "SuccessMessage.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -36,7 +37,7 @@ void showHint(ProgressHud *hud, const CollectTemplate::Hint &hint, int yOffset, 
     const int overlap = hud->panelGeometry().bottom() - maxBottom;
     if (overlap > 0)
         hud->setYOffset(yOffset - overlap);
-    hud->hide(true, delay);
+    OutcomeText::hold(hud, delay);
     const QPointer<ProgressHud> shown(hud);
     auto *once = new QObject(hud);
     QObject::connect(hud, &ProgressHud::wasHidden, once, [shown, once] {

@@ -1,6 +1,5 @@
 #include "CollectTexts.h"
 
-#include "AlertView.h"
 #include "CollectRecord.h"
 
 namespace CollectTexts {
@@ -41,17 +40,6 @@ QString cannotSend(const QString &label)
 {
     return label.isEmpty() ? QStringLiteral("信息不完整，不能上传")
                            : QStringLiteral("“%1”未填写，信息不完整，不能上传").arg(label);
-}
-
-void askBeforeDiscarding(QObject *context, std::function<void()> discard)
-{
-    auto *alert = new AlertView(QStringLiteral("尚未保存"), QStringLiteral("返回将放弃本次填写的内容和拍摄的照片"),
-                                KeepEditing, {Discard});
-    QObject::connect(alert, &AlertView::clickedButtonAtIndex, context, [alert, discard = std::move(discard)](int index) {
-        if (alert->buttonTitleAtIndex(index) == Discard && discard)
-            discard();
-    });
-    alert->show();
 }
 
 } // namespace CollectTexts

@@ -5,10 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
-class QObject;
-
 // What the collection form tells the user of its application.
 namespace CollectTexts {
 
@@ -19,11 +15,5 @@ QString storeFailure(StoreError error);
 QString savedIncomplete(const QStringList &missing);
 // A returned application is not sent back with a required value empty: the first one's caption.
 QString cannotSend(const QString &label);
-
-// Leaving with unsaved changes: keep them, or let them go.
-inline const QString KeepEditing = QStringLiteral("继续编辑");
-inline const QString Discard = QStringLiteral("放弃");
-// Asks that question; discard runs on "放弃" while context lives.
-void askBeforeDiscarding(QObject *context, std::function<void()> discard);
 
 } // namespace CollectTexts

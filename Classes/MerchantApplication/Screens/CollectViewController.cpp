@@ -1,7 +1,6 @@
 #include "CollectViewController.h"
 
 #include "ApplicationStore.h"
-#include "BarButton.h"
 #include "CollectActions.h"
 #include "CollectKeyboard.h"
 #include "CollectLook.h"
@@ -20,6 +19,7 @@
 #include "Theme.h"
 #include "TouchScrollArea.h"
 #include "TreatyResendRunner.h"
+#include "UnsavedWork.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -76,10 +76,8 @@ void CollectViewController::viewDidLoad()
 {
     ScreenLook::fill(this, Theme::ScreenBackground);
 
-    // The back button leaves without saving.
-    QPushButton *backButton = BarButton::back(QStringLiteral("rebackBtn"));
-    connect(backButton, &QPushButton::clicked, this, &CollectViewController::reback);
-    setLeftBarButtons({backButton});
+    // The back button leaves without saving, once the user has said so when something changed.
+    m_unsaved = UnsavedWork::guard(this, [this] { return unsavedWork(); }, [this] { discard(); });
 
     m_headScrollView = new TouchScrollArea(this, QStringLiteral("headScrollView"));
     m_headScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -375,12 +373,14 @@ void CollectViewController::exitToBefore()
 
 void CollectViewController::reback()
 {
-    if (!m_sections || !m_draft || m_draft->isLocked() || !m_sections->isChanged()) {
-        discard();
-        return;
-    }
-    // Nothing typed or taken goes without the user's word.
-    CollectTexts::askBeforeDiscarding(this, [this] { discard(); });
+    m_unsaved->tryLeave();
+}
+
+UnsavedWork::Holds CollectViewController::unsavedWork() const
+{
+    if (!m_sections || !m_draft || m_draft->isLocked() || !m_sections->isChanged())
+        return UnsavedWork::Holds::Nothing;
+    return UnsavedWork::Holds::TypedAndPhotos;
 }
 
 void CollectViewController::discard()

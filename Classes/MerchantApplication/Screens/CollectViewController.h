@@ -13,6 +13,7 @@
 #include "ProgressHud.h"
 #include "SegmentedControl.h"
 #include "TreatyInfo.h"
+#include "UnsavedWork.h"
 #include "UserRecord.h"
 #include "ViewController.h"
 
@@ -122,6 +123,8 @@ private:
     void layoutScreen();
     // The re-send is refused: the first missing field is named and opened.
     void refuseIncomplete(const QStringList &missing);
+    // Whether the back button asks first: something typed or taken since the form opened.
+    UnsavedWork::Holds unsavedWork() const;
     void discard();
     void leave();
 
@@ -138,6 +141,7 @@ private:
     QPushButton *m_submitBtn = nullptr;
     QLabel *m_reasonLabel = nullptr;
     QPointer<ProgressHud> m_waitHud;
+    UnsavedWork *m_unsaved = nullptr;
     CollectKeyboard *m_keyboard = nullptr;
     // Made with the template.
     QPointer<CollectSections> m_sections;

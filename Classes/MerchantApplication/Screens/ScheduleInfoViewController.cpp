@@ -3,7 +3,6 @@
 #include "AlertView.h"
 #include "AnswerEnvelope.h"
 #include "Image.h"
-#include "PopAfter.h"
 #include "ProgressHud.h"
 #include "RowLook.h"
 #include "RowTable.h"
@@ -14,6 +13,7 @@
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
+#include "SuccessMessage.h"
 #include "TabletLayout.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
@@ -287,8 +287,7 @@ void ScheduleInfoViewController::getScheduleInfo()
     };
     request.onFailure = [this](const QString &) {
         // Nothing to show here: back to the search, once the user has read why.
-        showOverlayText(m_hud, AnswerEnvelope::requestFailedText(), ScreenAnswers::FailureDelay);
-        popAfter(this, int(ScreenAnswers::FailureDelay * 1000));
+        OutcomeText::showThenPop(this, m_hud, AnswerEnvelope::requestFailedText());
     };
     sendScreenRequest(this, m_hud, request);
 }

@@ -13,7 +13,7 @@ namespace TreatyResendRunner {
 
 namespace {
 
-constexpr double TextEndingDelay = 0.3;
+constexpr double TextEndingDelay = OutcomeText::MinimumSeconds;
 
 void send(ViewController *form, ProgressHud *hud, const SubmissionJob::Order &order, std::function<void()> accepted,
           std::function<void()> back)

@@ -114,9 +114,10 @@ QString maskSecrets(const QString &text)
 
 namespace {
 
-// Whether a key names a person, a way to reach one, a place, or a person's account or papers. Keys are compared by their letters
-// and digits alone ("contact person", "contact_person" and "contactPerson" alike). The names of
-// kinds of things, of the organisation's own units and of files stay readable.
+// Whether a key names a person, a way to reach one, a place, or a person's bank, account or
+// papers. Keys are compared by their letters and digits alone ("contact person", "contact_person"
+// and "contactPerson" alike). The names of kinds of things, of the organisation's own units and
+// of files stay readable.
 bool isPersonalKey(const QString &key)
 {
     QString letters;
@@ -145,6 +146,10 @@ bool isPersonalKey(const QString &key)
         // a person.
         QLatin1StringView("accountno"), QLatin1StringView("accntno"), QLatin1StringView("addr"),
         QLatin1StringView("clientmanager"),
+        // The bank that keeps the account and its branch ("depositBank", "subdepositBank",
+        // "accountBank"), and the legal representative's identity card in every spelling, its
+        // expiry included ("cCorCerDuedate", "legalCardDeadline").
+        QLatin1StringView("bank"), QLatin1StringView("corcer"), QLatin1StringView("legalcard"),
     };
     for (QLatin1StringView word : words)
         if (letters.contains(word))

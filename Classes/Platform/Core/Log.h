@@ -20,12 +20,14 @@ namespace Log {
 QString maskSecrets(const QString &text);
 
 // A request or an answer as the log may keep it when it carries what people are called, how to
-// reach them and where they are: the values of keys naming a person, a phone number, an address
-// or a position ("contactPerson", "userName", "callbackName", "contactMobile", "latitude", ...;
+// reach them, where they are and their banks and papers: the values of keys naming a person, a
+// phone number, an address, a position, a bank or an account, or an identity card and its expiry
+// ("contactPerson", "userName", "contactMobile", "latitude", "depositBank", "cCorCerDuedate", ...;
 // compared by their letters alone, so "contact person" is one too; the names of kinds of things,
-// organisations, groups, devices, actions and files stay) become "***", in JSON at any depth (a record or a list under such a key
-// goes whole) and in query strings (key=value). Everything else (ids, states, the shape) stays
-// readable, and so does a text that is neither.
+// organisations, groups, devices, actions and files stay) become "***", in JSON at any depth (a
+// record or a list under such a key goes whole) and in query strings (key=value). Everything else
+// (ids, states, the shape, the business's own licences) stays readable, and so does a text that
+// is neither.
 QString maskPersonal(const QString &text);
 
 // A service key as it may be logged: its first four characters, "(none)" when there is none.

@@ -4,6 +4,9 @@
 #include "PhotoSet.h"
 #include "UserRecord.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace TemporaryTaskInfo {
 
 namespace {
@@ -85,6 +88,14 @@ QVariantMap make(const UserRecord &user, const Form &form, bool atSite, const st
                                                                             text(form.terminal, "terminalNo")));
     insertIfPresent(body, QStringLiteral("merchantId"), form.merchant, "merchantId");
     return body;
+}
+
+QString createdText(const QString &responseString)
+{
+    const QString text = QStringLiteral("临时工单已创建");
+    const QJsonObject answer = QJsonDocument::fromJson(responseString.toUtf8()).object();
+    const QString number = AnswerEnvelope::textOf(answer.value(QStringLiteral("taskNo")).toVariant()).trimmed();
+    return number.isEmpty() ? text : text + QStringLiteral("，工单编号：") + number;
 }
 
 } // namespace TemporaryTaskInfo

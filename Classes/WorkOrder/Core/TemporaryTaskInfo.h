@@ -63,4 +63,8 @@ struct Form
 
 QVariantMap make(const UserRecord &user, const Form &form, bool atSite, const std::optional<SiteFix> &fix);
 
+// What the user reads once the work order has gone, photographs and all: that it was created,
+// with its number ("taskNo") where the work order's answer (responseString, as it came) names one.
+QString createdText(const QString &responseString);
+
 } // namespace TemporaryTaskInfo

@@ -21,6 +21,7 @@
 #include "SiteLocation.h"
 #include "SiteQuestions.h"
 #include "SubmissionEnding.h"
+#include "SuccessMessage.h"
 #include "TabletLayout.h"
 #include "TemporaryTaskActions.h"
 #include "TemporaryTaskForm.h"
@@ -28,6 +29,7 @@
 #include "TemporaryTaskPhotos.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
+#include "UnsavedWork.h"
 #include "UserRecord.h"
 
 #include <QGeoCoordinate>
@@ -41,12 +43,12 @@
 
 namespace {
 
-constexpr double LoadDelay = 0.4;
-constexpr double LookupFailureDelay = 0.3;
-constexpr double RemarkDelay = 0.5;
-constexpr double RefusedDelay = 0.4;
-constexpr double PostFailureDelay = 0.3;
-constexpr double NumberRuleDelay = 1.5;
+// Each as long as any outcome (OutcomeText).
+constexpr double LoadDelay = OutcomeText::MinimumSeconds;
+constexpr double LookupFailureDelay = OutcomeText::MinimumSeconds;
+constexpr double RemarkDelay = OutcomeText::MinimumSeconds;
+constexpr double RefusedDelay = OutcomeText::MinimumSeconds;
+constexpr double NumberRuleDelay = OutcomeText::MinimumSeconds;
 // How long "图片上传成功" stays on the plain road before the overlay goes.
 constexpr double UploadSucceededSeconds = 0.8;
 const QString UploadSucceededText = QStringLiteral("图片上传成功");
@@ -117,6 +119,9 @@ void CreateTemporaryTaskViewController::viewDidLoad()
     // measures the remark.
     m_form->taskRemarkTextView()->installEventFilter(this);
     getMsg();
+    // What was typed, chosen or taken is not dropped without a word, until the back end has the
+    // work order.
+    UnsavedWork::guard(this, [this] { return unsavedWork(); }, [this] { back(); });
 
     m_locationManager = SiteLocation::make(
         this,
@@ -158,6 +163,21 @@ void CreateTemporaryTaskViewController::bulidView()
     layoutPages();
     SegmentChanged(m_segmentButton->selectedSegmentIndex());
     m_waitHud->raise();
+    m_untouched.take(m_form->values());
+}
+
+UnsavedWork::Holds CreateTemporaryTaskViewController::unsavedWork() const
+{
+    if (m_submission.isAccepted())
+        return UnsavedWork::Holds::Nothing;
+    if (m_photos && !m_photos->picArr().isEmpty())
+        return UnsavedWork::Holds::TypedAndPhotos;
+    return m_form && m_untouched.touched(m_form->values()) ? UnsavedWork::Holds::Typed : UnsavedWork::Holds::Nothing;
+}
+
+void CreateTemporaryTaskViewController::refill(const std::function<void()> &fill)
+{
+    m_untouched.refill([this] { return m_form->values(); }, fill);
 }
 
 void CreateTemporaryTaskViewController::layoutPages()
@@ -234,7 +254,8 @@ void CreateTemporaryTaskViewController::getBusinessTypes(bool first)
     request.successLogPrefix = QStringLiteral("YES");
     request.onSuccess = [this, first](const AnswerEnvelope &answer) {
         const QVariantList types = answer.list(QStringLiteral("typeList")).toVariantList();
-        m_form->showBusinessTypes(types);
+        // The first type chosen is the list's, not the user's.
+        refill([&] { m_form->showBusinessTypes(types); });
         if (first)
             firstAnswerIn(answer.statusInfo(), false);
         else
@@ -280,7 +301,11 @@ void CreateTemporaryTaskViewController::merchantFound(const AnswerEnvelope &answ
     const std::optional<TemporaryTaskMerchant> merchant = TemporaryTaskMerchant::fromAnswer(answer);
     QString text = answer.statusInfo();
     if (merchant) {
-        m_form->showMerchant(*merchant);
+        // The merchant handed over fills the form; one the user typed the number of is theirs.
+        if (entered)
+            m_form->showMerchant(*merchant);
+        else
+            refill([&] { m_form->showMerchant(*merchant); });
         if (entered)
             setMerchantNo(number);
     } else if (text.isEmpty()) {
@@ -301,11 +326,9 @@ void CreateTemporaryTaskViewController::firstAnswerIn(const QString &text, bool 
     if (failed || !m_firstFailed)
         m_firstText = text;
     m_firstFailed = m_firstFailed || failed;
-    if (m_firstAnswers < 2) {
-        if (m_waitHud && !failed)
-            m_waitHud->setLabelText(text);
+    // The spinner keeps saying that it loads: a success's word waits for the other answer.
+    if (m_firstAnswers < 2)
         return;
-    }
     showOverlayText(m_waitHud, m_firstText, LoadDelay);
 }
 
@@ -425,6 +448,8 @@ void CreateTemporaryTaskViewController::send(bool resendInDoubt)
     };
     auto accepted = [this](const SubmissionJob::Result &result) {
         // Accepted: from now on only the photographs travel, and they are what was sent.
+        if (result.textPosted)
+            m_createdText = TemporaryTaskInfo::createdText(result.responseString);
         m_form->setEditable(false);
         m_photos->setEditable(false);
         if (result.textPosted)
@@ -472,7 +497,9 @@ void CreateTemporaryTaskViewController::finishSubmission()
 {
     m_submission.guard().finish();
     m_photos->owner()->stopObserving();
-    back();
+    // Said before the screen goes, so that the last word is the work order's.
+    SuccessMessage::showThenPop(this, m_waitHud,
+                                m_createdText.isEmpty() ? TemporaryTaskInfo::createdText(QString()) : m_createdText);
 }
 
 void CreateTemporaryTaskViewController::back()

@@ -3,6 +3,7 @@
 #include "TaskSubmission.h"
 #include "TaskUploadKinds.h"
 #include "TemporaryTaskInfo.h"
+#include "UnsavedWork.h"
 #include "ViewController.h"
 
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,7 +31,9 @@ class UserRecord;
 // number (handed over by the merchant detail, or typed), the form completed, photographs taken per
 // document type, and on "提交" the user says whether they are at the site and which network to
 // use; the work order is posted, then its photographs are uploaded and registered, and the screen
-// returns to where it came from.
+// says that the work order was created (with its number where the answer gives one) and returns
+// to where it came from. Leaving with something typed, chosen or taken that the back end does not
+// have asks first.
 //
 // Scene "MerchantSearch"/"CreateTemporaryTask", reached by the merchant detail's segue
 // "CreateTemporaryTask", which hands over "merchantNo" and "merchantId" (HandOver::set) before the
@@ -113,6 +117,10 @@ protected:
 private:
     void bulidView();
     void layoutPages();
+    // Whether the back button asks first: the form changed by the user, or photographs taken.
+    UnsavedWork::Holds unsavedWork() const;
+    // A change the app makes to the form (an answer's merchant, the first business type).
+    void refill(const std::function<void()> &fill);
     // The lookup of a merchant number: the first one (counted with the business types) or one
     // the user typed.
     void lookUpMerchant(const QString &number, bool entered);
@@ -158,4 +166,8 @@ private:
     // Since "图片上传成功" showed on the plain road, and a registration text held back meanwhile.
     QElapsedTimer m_uploadSucceeded;
     std::optional<std::pair<QString, double>> m_heldText;
+    // The form as the answers filled it, before the user touched it.
+    UntouchedValues<TemporaryTaskInfo::Form> m_untouched;
+    // What the accepted work order's answer lets the screen say at the end.
+    QString m_createdText;
 };

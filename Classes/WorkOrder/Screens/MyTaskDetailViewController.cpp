@@ -8,11 +8,11 @@
 #include "KeyboardLift.h"
 #include "MyTaskListModel.h"
 #include "PhoneCall.h"
-#include "PopAfter.h"
 #include "ProgressHud.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
+#include "SuccessMessage.h"
 #include "TabletLayout.h"
 #include "TaskActions.h"
 #include "TaskChangeHistoryView.h"
@@ -472,13 +472,8 @@ void MyTaskDetailViewController::sendHandOver(const QString &path, const QString
         // The work order is no longer this user's to act on: back to the list, which asks again.
         // Nothing more is sent from here.
         m_handOver.close();
-        if (m_waitHud) {
-            m_waitHud->setMode(ProgressHud::Mode::Text);
-            m_waitHud->setLabelText(answer.statusInfo());
-            m_waitHud->show(true);
-            m_waitHud->hide(true, AnswerDelay);
-        }
-        popAfter(this, m_popDelayMs);
+        // Read here first ("转发成功", "退回成功"): the list then asks again without a word.
+        SuccessMessage::showThenPop(this, m_waitHud, answer.statusInfo());
     };
     sendScreenRequest(this, m_waitHud, request);
 }

@@ -51,10 +51,6 @@ public:
 
     static constexpr int FieldCount = 22;
 
-    // Not under the screen's view: how long the outcome of a forward or return stays before the
-    // screen goes back (0.5 s).
-    void setPopDelayMs(int ms) { m_popDelayMs = ms; }
-
 public Q_SLOTS:
     void getTaskDetail();
     // The state refresh: asks my work orders in state and takes this work order's state from it.
@@ -109,7 +105,6 @@ private:
     bool m_isNeedGetState = false;
     // A forward or return is out: a second one is not sent until its answer is in.
     OneAtATime m_handOver;
-    int m_popDelayMs = 500;
     // Execute, forward and return, or continue, sit in a row under the fields.
     bool m_hasButtonRow = false;
 

@@ -50,6 +50,26 @@ QVariantList MyTaskViewController::tableListArr() const
     return m_model ? m_model->rows() : QVariantList();
 }
 
+QVariantList MyTaskViewController::allTaskArr() const
+{
+    return m_model ? m_model->byState().all : QVariantList();
+}
+
+QVariantList MyTaskViewController::waitTaskArr() const
+{
+    return m_model ? m_model->byState().todo : QVariantList();
+}
+
+QVariantList MyTaskViewController::doingTaskArr() const
+{
+    return m_model ? m_model->byState().doing : QVariantList();
+}
+
+QVariantList MyTaskViewController::doneTaskArr() const
+{
+    return m_model ? m_model->byState().done : QVariantList();
+}
+
 void MyTaskViewController::viewDidLoad()
 {
     ScreenLook::fill(this, Theme::ScreenBackground);
@@ -84,7 +104,14 @@ void MyTaskViewController::buildLayout()
     m_tableView = new RowTable(listContent);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_model = new MyTaskListModel(this);
-    m_model->setRowsReader(&MyTaskListModel::rowsAsSent);
+    // An answer shows the rows of the segment selected when it comes; one outside the four leaves
+    // the rows as they are.
+    m_model->sortByState([this]() -> std::optional<TaskInfo::TaskStateCode> {
+        const int segment = m_segmented->selectedSegmentIndex();
+        if (segment < 0 || segment > 3)
+            return std::nullopt;
+        return TaskInfo::TaskStateCode(stateForSegment(segment));
+    });
     m_tableView->setModel(m_model);
     connect(m_model, &RemoteListModel::finished, this, &MyTaskViewController::listAnswered);
     m_tableView->setRowPainter(new MyTaskRowPainter(m_tableView));
@@ -125,8 +152,12 @@ void MyTaskViewController::viewWillAppear(bool animated)
     // The to-do and in-progress lists change with what happens elsewhere (a forward, a return,
     // work done on site); done and all are asked only when chosen.
     const int segment = m_segmented->selectedSegmentIndex();
+    // Back from a screen above, the list asks again because of what was done there, whose outcome
+    // that screen has said: a success adds no word of the list's own.
+    const bool back = m_appeared;
+    m_appeared = true;
     if (segment == 0 || segment == 1)
-        getMyTask(stateForSegment(segment));
+        getMyTask(stateForSegment(segment), back);
 }
 
 void MyTaskViewController::controlPressed(QObject *sender)
@@ -138,65 +169,25 @@ void MyTaskViewController::controlPressed(QObject *sender)
 
 void MyTaskViewController::getMyTask(int state)
 {
+    getMyTask(state, false);
+}
+
+void MyTaskViewController::getMyTask(int state, bool quiet)
+{
     ScreenAnswers::refreshList(m_model, m_waitHud, MyTaskListModel::myTasks(TaskInfo::TaskStateCode(state)),
-                               {.loadingText = QStringLiteral("正在查询")});
+                               {.loadingText = QStringLiteral("正在查询"), .showsSuccessText = !quiet});
 }
 
 void MyTaskViewController::listAnswered(const RemoteCall::Result &result)
 {
-    if (result.succeeded())
-        sortRows(m_model->rows());
-    else if (result.outcome == RemoteCall::Refused)
-        showRows({});
+    // The model has sorted a success by state and shows the selected segment's rows.
+    if (result.outcome == RemoteCall::Refused)
+        m_model->setRows({});
 }
 
 void MyTaskViewController::taskListReceived(const AnswerEnvelope &answer)
 {
-    sortRows(MyTaskListModel::rowsAsSent(answer));
-}
-
-void MyTaskViewController::sortRows(const QVariantList &rows)
-{
-    m_allTaskArr = rows;
-    m_waitTaskArr.clear();
-    m_doingTaskArr.clear();
-    m_doneTaskArr.clear();
-    for (const QVariant &row : std::as_const(m_allTaskArr)) {
-        switch (TaskInfo::TaskStateCode(TaskInfo::state(row.toMap()))) {
-        case TaskInfo::TaskStateCode::Done:
-            m_doneTaskArr.append(row);
-            break;
-        case TaskInfo::TaskStateCode::Doing:
-            m_doingTaskArr.append(row);
-            break;
-        case TaskInfo::TaskStateCode::Todo:
-            m_waitTaskArr.append(row);
-            break;
-        default:
-            break;
-        }
-    }
-    switch (m_segmented->selectedSegmentIndex()) {
-    case 0:
-        showRows(m_waitTaskArr);
-        break;
-    case 1:
-        showRows(m_doingTaskArr);
-        break;
-    case 2:
-        showRows(m_doneTaskArr);
-        break;
-    case 3:
-        showRows(m_allTaskArr);
-        break;
-    default:
-        break;
-    }
-}
-
-void MyTaskViewController::showRows(const QVariantList &rows)
-{
-    m_model->setRows(rows);
+    m_model->takeSorted(MyTaskListModel::sortedByState(MyTaskListModel::rowsAsSent(answer)));
 }
 
 void MyTaskViewController::rowTapped(int row)

@@ -29,10 +29,11 @@ public:
     QListView *tableView() const { return m_tableView; }
     SegmentedControl *segmented() const { return m_segmented; }
 
-    QVariantList allTaskArr() const { return m_allTaskArr; }
-    QVariantList waitTaskArr() const { return m_waitTaskArr; }
-    QVariantList doingTaskArr() const { return m_doingTaskArr; }
-    QVariantList doneTaskArr() const { return m_doneTaskArr; }
+    // The last answer's rows by state, as the list model sorted them.
+    QVariantList allTaskArr() const;
+    QVariantList waitTaskArr() const;
+    QVariantList doingTaskArr() const;
+    QVariantList doneTaskArr() const;
     // The rows on screen.
     QVariantList tableListArr() const;
     QVariantMap selectTaskDic() const { return m_selectTaskDic; }
@@ -58,11 +59,10 @@ protected:
 private:
     void buildLayout();
     void layoutViews();
+    // quiet: a success shows no text (the list asked again because of an action elsewhere).
+    void getMyTask(int state, bool quiet);
     void rowTapped(int row);
     void listAnswered(const RemoteCall::Result &result);
-    // The rows of an answer into the four segments; the selected one's on screen.
-    void sortRows(const QVariantList &rows);
-    void showRows(const QVariantList &rows);
 
     QScrollArea *m_headScrollView = nullptr;
     QWidget *m_headContent = nullptr;
@@ -72,13 +72,12 @@ private:
     RowTable *m_tableView = nullptr;
     QWidget *m_tableHeader = nullptr;
     // Only the answer to the latest query is shown: an older one that arrives late must not put
-    // the rows of another state under the segment now selected.
+    // the rows of another state under the segment now selected. It sorts the rows by state off
+    // the GUI thread and shows the selected segment's.
     MyTaskListModel *m_model = nullptr;
     QPointer<ProgressHud> m_waitHud;
+    // Shown before: a later appearance comes back from a screen above.
+    bool m_appeared = false;
 
-    QVariantList m_allTaskArr;
-    QVariantList m_waitTaskArr;
-    QVariantList m_doingTaskArr;
-    QVariantList m_doneTaskArr;
     QVariantMap m_selectTaskDic;
 };

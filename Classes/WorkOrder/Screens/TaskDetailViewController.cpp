@@ -2,11 +2,11 @@
 
 #include "AnswerEnvelope.h"
 #include "DetailCard.h"
-#include "PopAfter.h"
 #include "ProgressHud.h"
 #include "ScreenAnswers.h"
 #include "ScreenLook.h"
 #include "ScreenRequest.h"
+#include "SuccessMessage.h"
 #include "TabletLayout.h"
 #include "TaskActions.h"
 #include "TaskInfo.h"
@@ -139,8 +139,7 @@ void TaskDetailViewController::getTaskBtnTapped(QObject *)
         // Taken over: back to the search, which asks its list again. Nothing more is sent from
         // here meanwhile.
         m_receive.close();
-        showOverlayText(m_waitHud, answer.statusInfo(), ScreenAnswers::AnswerDelay);
-        popAfter(this, m_popDelayMs);
+        SuccessMessage::showThenPop(this, m_waitHud, answer.statusInfo());
     };
     if (!sendScreenRequest(this, m_waitHud, request))
         return;

@@ -41,10 +41,6 @@ public:
     int num() const { return int(m_valueViews.size()); }
     static constexpr int FieldCount = 21;
 
-    // Not under the screen's view: how long the outcome of a receive stays before the screen goes
-    // back (0.5 s).
-    void setPopDelayMs(int ms) { m_popDelayMs = ms; }
-
 public Q_SLOTS:
     void getTaskBtnTapped(QObject *sender = nullptr);
     void getTaskInfo();
@@ -62,7 +58,6 @@ private:
     QVariantMap m_taskDetailDict;
     // A receive is out (or has succeeded): another tap sends nothing.
     OneAtATime m_receive;
-    int m_popDelayMs = 500;
 
     QPointer<ProgressHud> m_waitHud;
     QScrollArea *m_backScrollView = nullptr;

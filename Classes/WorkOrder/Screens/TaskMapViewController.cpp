@@ -2,7 +2,6 @@
 
 #include "Config.h"
 #include "CusAnnotationView.h"
-#include "CustomPointAnnotaion.h"
 #include "Log.h"
 #include "MapServices.h"
 #include "MyTaskDetailViewController.h"
@@ -11,28 +10,12 @@
 #include "ScreenLook.h"
 #include "Storyboard.h"
 #include "TabletLayout.h"
+#include "TaskMapPins.h"
 #include "Theme.h"
-
-#include <cmath>
 
 namespace {
 
 const QString DetailSegue = QStringLiteral("taskDetailSegue");
-
-// Decimal degrees as the back end sends them (text, now and then a number). Anything that is not
-// a usable number of degrees counts as 0.
-double degrees(const QVariant &value, double limit)
-{
-    bool ok = false;
-    double result = 0;
-    if (value.typeId() == QMetaType::QString)
-        result = value.toString().trimmed().toDouble(&ok);
-    else if (value.canConvert<double>() && value.typeId() != QMetaType::Bool)
-        result = value.toDouble(&ok);
-    if (!ok || !std::isfinite(result) || std::abs(result) > limit)
-        return 0;
-    return result;
-}
 
 } // namespace
 
@@ -98,17 +81,11 @@ void TaskMapViewController::viewDidAppear(bool animated)
     ViewController::viewDidAppear(animated);
     if (!m_mapView)
         return;
+    // A work order without a place (none sent, or 0° N 0° E) stays off the map, so the map
+    // opens on the work orders that have one.
     QList<MapAnnotationPtr> pins;
-    pins.reserve(m_taskList.size());
-    for (const QVariant &item : std::as_const(m_taskList)) {
-        const QVariantMap row = item.toMap();
-        auto pin = std::make_shared<CustomPointAnnotaion>(
-            QGeoCoordinate(degrees(row.value(QStringLiteral("gpsLatitude")), 90),
-                           degrees(row.value(QStringLiteral("gpsLongitude")), 180)));
-        pin->setName(row.value(QStringLiteral("merchantName")).toString());
-        pin->setTaskInfoDic(row);
+    for (const auto &pin : TaskMapPins::pins(m_taskList))
         pins << pin;
-    }
     m_mapView->addAnnotations(pins);
     if (!pins.isEmpty() && !m_observing) {
         m_observing = true;

@@ -10,8 +10,9 @@
 struct Notification;
 
 // The map of my work orders still to do: each one a dark speech bubble with the merchant's name
-// at its branch's place, and the user's own position. Touching a pin asks whether to execute the
-// work order; "确定" opens its detail in the map's place.
+// at its branch's place (one without a place stays off the map, TaskMapPins), and the user's own
+// position. Touching a pin asks whether to execute the work order; "确定" opens its detail in the
+// map's place.
 class TaskMapViewController : public ViewController, public MapViewDelegate
 {
     Q_OBJECT

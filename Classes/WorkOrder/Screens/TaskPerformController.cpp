@@ -2,7 +2,6 @@
 
 #include "AlertView.h"
 #include "AnswerEnvelope.h"
-#include "BarButton.h"
 #include "KeyboardLift.h"
 #include "LocationManager.h"
 #include "NavigationController.h"
@@ -16,6 +15,7 @@
 #include "SiteLocation.h"
 #include "SiteQuestions.h"
 #include "SubmissionEnding.h"
+#include "SuccessMessage.h"
 #include "TaskAction.h"
 #include "TaskChoiceLists.h"
 #include "TaskFeedBackView.h"
@@ -23,6 +23,7 @@
 #include "TaskPerformPages.h"
 #include "Theme.h"
 #include "TouchScrollArea.h"
+#include "UnsavedWork.h"
 #include "merchantSignViewController.h"
 
 #include <QPushButton>
@@ -32,11 +33,7 @@ namespace {
 
 constexpr int HeadHeight = 56;
 using ScreenAnswers::AnswerDelay;
-constexpr double BackTaskDelay = 1.5;
 constexpr double DefineBuiltDelay = 0.3;
-constexpr double CallBackMissingDelay = 0.8;
-constexpr double SubmittedDelay = 0.4;
-constexpr double RefusedDelay = 1.5;
 
 using Load = TaskPerformSession::Load;
 using LoadEnding = TaskPerformSession::LoadEnding;
@@ -109,10 +106,9 @@ void TaskPerformController::viewDidLoad()
         });
     m_locationManager->startUpdatingLocation();
 
-    // The back button of this screen cleans up the screen's photographs before it leaves.
-    QPushButton *backButton = BarButton::back(QStringLiteral("rebackBtn"));
-    connect(backButton, &QPushButton::clicked, this, [this, backButton] { reback(backButton); });
-    setLeftBarButtons({backButton});
+    // The back button of this screen cleans up the screen's photographs before it leaves, once
+    // the user has said so when something was typed or taken.
+    m_unsaved = UnsavedWork::guard(this, [this] { return unsavedWork(); }, [this] { leave(); });
 }
 
 void TaskPerformController::viewWillAppear(bool animated)
@@ -185,8 +181,8 @@ void TaskPerformController::getTaskTemplet()
         alert->show();
     };
     request.onFailure = [this](const QString &) {
-        showOverlayText(m_waitHud, AnswerEnvelope::requestFailedText(), AnswerDelay);
-        popAfter(this, int(AnswerDelay * 1000));
+        // Read first, then back: the screen has nothing to show without its template.
+        OutcomeText::showThenPop(this, m_waitHud, AnswerEnvelope::requestFailedText());
     };
     sendScreenRequest(this, m_waitHud, request);
 }
@@ -199,7 +195,7 @@ void TaskPerformController::showBackTaskHint()
     m_waitHud->setLabelText(QString());
     m_waitHud->setDetailsLabelText(QStringLiteral("执行退回的工单所拍摄的照片会删除DM上相同档案类型的照片"));
     m_waitHud->show(true);
-    m_waitHud->hide(true, BackTaskDelay);
+    OutcomeText::hold(m_waitHud);
     // The hint is this overlay's only text with details.
     QPointer<ProgressHud> hud = m_waitHud;
     auto *once = new QObject(this);
@@ -296,7 +292,8 @@ void TaskPerformController::loaded(Load load)
             m_waitHud->hide(true, DefineBuiltDelay);
         return;
     case Load::FaultLists:
-        m_lists->setFaultNames(m_session.faultReasons(), m_session.faultTypes());
+        // The lists' first names are the app's, not the user's.
+        m_pages->refill([this] { m_lists->setFaultNames(m_session.faultReasons(), m_session.faultTypes()); });
         return;
     }
 }
@@ -317,7 +314,18 @@ void TaskPerformController::locationManager(LocationManager *, const QGeoPositio
 
 void TaskPerformController::reback(QObject *)
 {
-    leave();
+    m_unsaved->tryLeave();
+}
+
+UnsavedWork::Holds TaskPerformController::unsavedWork() const
+{
+    // What the back end has is not lost by leaving: its journal finishes it. While a submission
+    // is under way the screen does not leave at all (leave()), so there is nothing to ask.
+    if (m_sent || m_session.isLocked() || m_session.isSubmitting())
+        return UnsavedWork::Holds::Nothing;
+    if (!m_session.picArr().isEmpty())
+        return UnsavedWork::Holds::TypedAndPhotos;
+    return m_pages && m_pages->isTouched() ? UnsavedWork::Holds::Typed : UnsavedWork::Holds::Nothing;
 }
 
 void TaskPerformController::leave()
@@ -374,7 +382,7 @@ bool TaskPerformController::refuseChange()
     const QString refusal = m_session.refusal();
     if (refusal.isEmpty())
         return false;
-    showOverlayText(m_waitHud, refusal, CallBackMissingDelay);
+    showOverlayText(m_waitHud, refusal, AnswerDelay);
     if (m_waitHud)
         m_waitHud->raise();
     return true;
@@ -435,7 +443,7 @@ void TaskPerformController::submit(QObject *)
         return;
     }
     if (m_session.actionIdArr().contains(TaskAction::CallBack) && m_pages->callBackMissing()) {
-        showOverlayText(m_waitHud, QStringLiteral("回访人信息不能为空"), CallBackMissingDelay);
+        showOverlayText(m_waitHud, QStringLiteral("回访人信息不能为空"), AnswerDelay);
         return;
     }
     guard.tryStart();
@@ -450,7 +458,7 @@ void TaskPerformController::submitTaskInfo(int uploadType, bool atScene, bool re
     TaskPerformSession::Prepared prepared = m_session.submissionOrder(m_pages->values(), atScene, uploadType);
     if (!prepared.ok()) {
         guard.finish();
-        showOverlayText(m_waitHud, prepared.problem, RefusedDelay);
+        showOverlayText(m_waitHud, prepared.problem, AnswerDelay);
         return;
     }
     prepared.order.resendInDoubt = resendInDoubt;
@@ -469,12 +477,14 @@ void TaskPerformController::submitTaskInfo(int uploadType, bool atScene, bool re
 void TaskPerformController::submissionEnded(const SubmissionJob::Result &result, int uploadType)
 {
     if (result.outcome == SubmissionJob::Outcome::Done) {
-        // The job deleted the files; with none, the record's own answer is said.
-        if (result.photos.uploadedFiles.isEmpty() && result.textPosted)
-            showOverlayText(m_waitHud, result.statusInfo, SubmittedDelay);
+        // The job deleted the files. What went is said here, before the list the work order came
+        // from (which asks again, quietly): the record's own answer when it went alone.
+        const bool alone = result.photos.uploadedFiles.isEmpty() && result.textPosted;
+        const QString said = alone && !result.statusInfo.isEmpty() ? result.statusInfo : submittedText();
+        m_sent = true;
         m_session.submitted();
         m_photos->stopObserving();
-        back();
+        SuccessMessage::show(m_waitHud, said, [this, hold = keepAlive()] { back(); });
         return;
     }
     // The photo steps said what went wrong; files and screen stay, and the next "提交" uploads
@@ -490,7 +500,8 @@ void TaskPerformController::submissionEnded(const SubmissionJob::Result &result,
 void TaskPerformController::back()
 {
     NavigationController *navigation = navigationController();
-    if (!navigation)
+    // Not once the user has left already: their next screen stays.
+    if (!navigation || navigation->topViewController() != this)
         return;
     const QList<ViewController *> stack = navigation->viewControllers();
     if (stack.size() > 2)

@@ -6,6 +6,7 @@
 #include "PhotoOwner.h"
 #include "TaskPerformPages.h"
 #include "TaskPerformSession.h"
+#include "UnsavedWork.h"
 #include "ViewController.h"
 
 #include <QGeoPositionInfo>
@@ -27,15 +28,16 @@ class TaskChoiceLists;
 // below it (TaskPerformPages), "下一步" to the next step and "提交" on the last. The photograph
 // template, the server-defined form and the fault lists are asked for when their page is shown,
 // until an answer has built the page (the fault lists every time); a failure keeps the screen and
-// what was typed. The first position fix is kept for the submission. The back button deletes the
+// what was typed. The first position fix is kept for the submission. The back button asks first
+// when something typed or taken would go with the screen (UnsavedWork), then deletes the
 // photographs taken here, but never one that a submission's journal names.
 //
 // "提交" asks whether the user is on site ("是否在现场") and which network carries the photographs
 // ("选择上传网络环境"), posts the record (TaskSubmitInfo) under the work order's feedback id
-// ("Taskidinfo.plist"), then uploads and registers the photographs and the signature and returns
-// to the list (SubmissionJob, which keeps the submission's journal). The files go only once their
-// registration is confirmed; after a failure everything stays, and an accepted record is not
-// posted again: the next "提交" goes straight on to the upload. Once the back end has the record,
+// ("Taskidinfo.plist"), then uploads and registers the photographs and the signature, says that
+// the work order went and returns to the list (SubmissionJob, which keeps the submission's
+// journal). The files go only once their registration is confirmed; after a failure everything
+// stays, and an accepted record is not posted again: the next "提交" goes straight on to the upload. Once the back end has the record,
 // what it sent is locked: the pages' fields show read-only, the photographs (no new one, no
 // removal, no retake) and the signature stay; a tap on any of them says "工单已提交，不能再修改". The
 // same holds when the screen is opened again after the app was killed with the record accepted,
@@ -102,6 +104,9 @@ public:
     // MerchantSignDelegate: the merchant's signature, stored as a file of its own.
     void getImage(const QImage &image) override;
 
+    // What a submission that went says before the screen goes back to the list.
+    static QString submittedText() { return QStringLiteral("工单已提交"); }
+
     static constexpr int SegmentWidth = 140;
     static constexpr int TemplateAlertTag = 802;
     static constexpr int OnSiteAlertTag = 801;
@@ -141,6 +146,9 @@ private:
     QRect pageFrame() const;
     void layoutScreen();
     void showBackTaskHint();
+    // Whether the back button asks first: fields typed, photographs or a signature taken, and
+    // nothing of it with the back end yet.
+    UnsavedWork::Holds unsavedWork() const;
     void leave();
 
     TaskPerformSession m_session;
@@ -154,4 +162,7 @@ private:
     TaskChoiceLists *m_lists = nullptr;
     LocationManager *m_locationManager = nullptr;
     PhotoOwner *m_photos;
+    UnsavedWork *m_unsaved = nullptr;
+    // The submission went, photographs and all: the screen only says so and goes.
+    bool m_sent = false;
 };

@@ -14,6 +14,7 @@
 #include "PhotographView.h"
 #include "QuestionView.h"
 #include "RecordVideoView.h"
+#include "ReturnKey.h"
 #include "SatisfactionBackView.h"
 #include "SigninBackView.h"
 #include "TaskAction.h"
@@ -24,7 +25,6 @@
 #include "TrainView.h"
 
 #include <QEvent>
-#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -88,6 +88,18 @@ void TaskPerformPages::build(const QList<int> &codes, const QVariantMap &task, c
         page->hide();
         m_pages.append({code, page});
     }
+    // What the pages show now is the work order's and the app's: the user has typed nothing yet.
+    m_untouched.take(values());
+}
+
+void TaskPerformPages::refill(const std::function<void()> &fill)
+{
+    m_untouched.refill([this] { return values(); }, fill);
+}
+
+bool TaskPerformPages::isTouched() const
+{
+    return m_untouched.touched(values());
 }
 
 QList<QWidget *> TaskPerformPages::pages() const
@@ -174,9 +186,9 @@ void TaskPerformPages::wireTaskFeedBackView(TaskFeedBackView *page, const QVaria
     m_lists->setTaskFeedBackView(page);
     page->taskIdTextField()->setText(text(task, "taskNo"));
     watchTextControl(page->describeTextField());
-    setReturnKey(page->describeTextField(), Qt::EnterKeyDone);
+    ReturnKey::set(page->describeTextField(), Qt::EnterKeyDone);
     watchTextControl(page->taskRemarkTextField());
-    setReturnKey(page->taskRemarkTextField(), Qt::EnterKeyNext);
+    ReturnKey::set(page->taskRemarkTextField(), Qt::EnterKeyNext);
     page->getArr(task.value(QStringLiteral("terminalList")).toList());
     page->setTaskTypeName(text(task, "taskTypeName"));
     page->endTimeTextField()->setText(text(task, "needEndDate"));
@@ -195,7 +207,7 @@ void TaskPerformPages::wireFeedBackInfoView(FeedBackInfoView *page, const QVaria
     m_feedbackInfoPage = page;
     watchTextControl(page->callBackPhoneTextField());
     watchTextControl(page->callBackNameTextField());
-    setReturnKey(page->callBackNameTextField(), Qt::EnterKeyNext);
+    ReturnKey::set(page->callBackNameTextField(), Qt::EnterKeyNext);
     // A null in the record shows as an empty field.
     page->callBackNameTextField()->setText(text(task, "callbackName"));
     page->callBackPhoneTextField()->setText(text(task, "callbackPhone"));
@@ -228,10 +240,13 @@ bool TaskPerformPages::buildForm(const QVariantList &elements, const QString &ta
 {
     if (!m_definePage)
         return false;
-    m_definePage->setSubViewInfoList(elements);
-    m_definePage->setTaskId(taskId);
-    m_definePage->setTaskNo(taskNo);
-    m_definePage->buildView();
+    // The form's own defaults are not the user's typing.
+    refill([&] {
+        m_definePage->setSubViewInfoList(elements);
+        m_definePage->setTaskId(taskId);
+        m_definePage->setTaskNo(taskNo);
+        m_definePage->buildView();
+    });
     if (QWidget *surface = m_definePage->mainView())
         for (QWidget *child : surface->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (qobject_cast<DIYTextField *>(child) || qobject_cast<QPlainTextEdit *>(child)
@@ -280,26 +295,11 @@ void TaskPerformPages::watchTextControl(QWidget *control)
         connect(field, &QLineEdit::returnPressed, this, [this, field] { textFieldShouldReturn(field); });
 }
 
-void TaskPerformPages::setReturnKey(QLineEdit *field, int enterKeyType)
-{
-    if (field)
-        m_enterKeyTypes.insert(field, enterKeyType);
-}
-
 bool TaskPerformPages::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && m_taskPage && watched == m_taskPage->describeTextField()) {
         if (QScrollArea *top = m_taskPage->topScrollView())
             top->verticalScrollBar()->setValue(top->verticalScrollBar()->maximum());
-    } else if (event->type() == QEvent::InputMethodQuery && m_enterKeyTypes.contains(watched)) {
-        // The keyboard asks what its return key says ("Next" or "Done"): the one question a
-        // text field cannot answer itself.
-        auto *query = static_cast<QInputMethodQueryEvent *>(event);
-        if (query->queries() == Qt::ImEnterKeyType) {
-            query->setValue(Qt::ImEnterKeyType, m_enterKeyTypes.value(watched));
-            query->accept();
-            return true;
-        }
     }
     return QObject::eventFilter(watched, event);
 }

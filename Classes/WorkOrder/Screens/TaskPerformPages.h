@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TaskPageValues.h"
+#include "UntouchedValues.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -48,6 +48,11 @@ public:
     bool show(int index);
     // What each page holds, in template order.
     QList<TaskPageValues::Page> values() const;
+    // Whether the user changed any page since it was built. fill, a change the app makes (a
+    // list's first names, the form built on its elements), leaves pages the user had not touched
+    // untouched.
+    bool isTouched() const;
+    void refill(const std::function<void()> &fill);
 
     PhotographView *photoPage() const;
     DefineView *definePage() const;
@@ -77,7 +82,6 @@ private:
     void wireFeedBackInfoView(FeedBackInfoView *page, const QVariantMap &task);
     // Keeps the text control above the keyboard; a field also joins the return-key chain.
     void watchTextControl(QWidget *control);
-    void setReturnKey(QLineEdit *field, int enterKeyType);
     void textFieldShouldReturn(QLineEdit *field);
 
     QWidget *m_screen;
@@ -91,5 +95,5 @@ private:
     QPointer<TaskFeedBackView> m_taskPage;
     QPointer<AdviceBackView> m_advicePage;
     QPointer<FeedBackInfoView> m_feedbackInfoPage;
-    QHash<QObject *, int> m_enterKeyTypes;
+    UntouchedValues<QList<TaskPageValues::Page>> m_untouched;
 };

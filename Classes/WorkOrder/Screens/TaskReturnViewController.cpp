@@ -112,8 +112,10 @@ void TaskReturnViewController::resizeEvent(QResizeEvent *event)
 void TaskReturnViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    // Also back from the perform screen or the detail: what was done there shows.
-    getReturnList();
+    // Also back from the perform screen or the detail: what was done there shows, without a word
+    // of the list's own after the outcome that screen has said.
+    getReturnList(m_appeared ? Listing::Quiet : Listing::Announced);
+    m_appeared = true;
 }
 
 void TaskReturnViewController::getReturnList(Listing listing)

@@ -81,4 +81,6 @@ private:
     QVariantMap m_selectTaskDic;
     // A detail for the perform screen is being fetched: another tap opens nothing more.
     OneAtATime m_detail;
+    // Shown before: a later appearance comes back from a screen above.
+    bool m_appeared = false;
 };

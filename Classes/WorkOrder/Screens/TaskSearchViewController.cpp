@@ -33,7 +33,6 @@
 namespace {
 
 using ScreenAnswers::AnswerDelay;
-using ScreenAnswers::FailureDelay;
 using SearchBoxFields::openList;
 using SearchBoxFields::selectField;
 constexpr double NumberRefusedDelay = 1.0;
@@ -87,7 +86,9 @@ void TaskSearchViewController::bulidView()
     m_tableView = results.table;
     m_model = new MyTaskListModel(this);
     m_tableView->setModel(m_model);
+    connect(m_model, &RemoteListModel::finished, this, &TaskSearchViewController::listAnswered);
     m_painter = new TaskRowPainter(m_tableView);
+    m_painter->setMyUserId(m_myUserId);
     m_tableView->setRowPainter(m_painter);
     connect(new RowTapFilter(m_tableView), &RowTapFilter::tapped, this, &TaskSearchViewController::rowTapped);
     layoutViews();
@@ -161,6 +162,8 @@ void TaskSearchViewController::getGroupList()
 {
     const TaskActions::Own own = TaskActions::Own::signedIn();
     m_myUserId = own.userId;
+    if (m_painter)
+        m_painter->setMyUserId(m_myUserId);
     ScreenRequest request;
     request.path = TaskActions::groups(own);
     request.onSuccess = [this](const AnswerEnvelope &answer) {
@@ -312,28 +315,26 @@ void TaskSearchViewController::ClickBtnEvent()
         return;
     }
 
-    ScreenRequest request;
+    RemoteCall::Request request;
     request.path = TaskActions::searchList(TaskActions::Own::signedIn(), search);
-    request.overlayText = QStringLiteral("正在查询");
-    request.latest = &m_listQuery;
-    ScreenAnswers::showRefusals(request);
-    request.onSuccess = [this, path = request.path](const AnswerEnvelope &answer) {
-        taskListReceived(answer);
-        m_searchInfoUrl = path;
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    request.onRefused = [this](const AnswerEnvelope &answer) {
-        // Refused: the rows and the last search stay; the box keeps what was typed.
-        showOverlayText(m_waitHud, answer.statusInfo(), AnswerDelay);
-    };
-    // Whatever the back end said, the box closes; a failure leaves it open to try again.
-    request.onAnswered = [this] { m_msgBox->BoxHidden(); };
-    sendScreenRequest(this, m_waitHud, request);
+    m_askedUrl = request.path;
+    m_askedBySearch = true;
+    ScreenAnswers::refreshList(m_model, m_waitHud, std::move(request), {.loadingText = QStringLiteral("正在查询")});
+}
+
+void TaskSearchViewController::listAnswered(const RemoteCall::Result &result)
+{
+    // Refused: the rows and the last search stay; the box keeps what was typed.
+    if (result.succeeded())
+        m_searchInfoUrl = m_askedUrl;
+    // Whatever the back end said to a search, the box closes; a failure leaves it open to try
+    // again.
+    if (m_askedBySearch && result.outcome != RemoteCall::Failed)
+        m_msgBox->BoxHidden();
 }
 
 void TaskSearchViewController::taskListReceived(const AnswerEnvelope &answer)
 {
-    m_painter->setMyUserId(m_myUserId);
     m_model->setRows(TaskScreens::listRows(answer));
 }
 
@@ -342,20 +343,15 @@ void TaskSearchViewController::reflashList(const QString &overlayText, Refresh r
     // Nothing found yet: there is no search to repeat.
     if (m_searchInfoUrl.isEmpty())
         return;
-    ScreenRequest request;
+    RemoteCall::Request request;
     request.path = m_searchInfoUrl;
-    request.overlayText = overlayText;
-    request.latest = &m_listQuery;
-    request.failureDelay = FailureDelay;
-    request.onSuccess = [this, refresh](const AnswerEnvelope &answer) {
-        taskListReceived(answer);
-        if (refresh == Refresh::Announced)
-            showOverlayText(m_waitHud, QStringLiteral("列表刷新成功"), AnswerDelay);
-    };
-    request.onRefused = [this](const AnswerEnvelope &) {
-        showOverlayText(m_waitHud, QStringLiteral("列表刷新失败"), AnswerDelay);
-    };
-    sendScreenRequest(this, m_waitHud, request);
+    m_askedUrl = request.path;
+    m_askedBySearch = false;
+    ScreenAnswers::refreshList(m_model, m_waitHud, std::move(request),
+                               {.loadingText = overlayText,
+                                .showsSuccessText = refresh == Refresh::Announced,
+                                .successText = QStringLiteral("列表刷新成功"),
+                                .refusedText = QStringLiteral("列表刷新失败")});
 }
 
 QRect TaskSearchViewController::operateBtnRect(int row) const

@@ -119,6 +119,7 @@ private:
     void layoutViews();
     void openDatePicker(int tag);
     void rowTapped(int row, const QPoint &inRow);
+    void listAnswered(const RemoteCall::Result &result);
     // Asks the last successful search again; overlayText (may be empty) shows while it is out.
     // A quiet refresh says nothing when it succeeds.
     enum class Refresh { Announced, Quiet };
@@ -148,13 +149,14 @@ private:
 
     QScrollArea *m_backScrollView = nullptr;
     RowTable *m_tableView = nullptr;
+    // Fetches the rows itself. Only the answer to the latest list query (search or refresh) is
+    // taken: an older one that arrives late must not put the rows of other filters on screen, nor
+    // become the search a refresh repeats.
     MyTaskListModel *m_model = nullptr;
     TaskRowPainter *m_painter = nullptr;
-
-    // Only the answer to the latest list query (search or refresh) is shown: an older one that
-    // arrives late must not put the rows of other filters on screen, nor become the search a
-    // refresh repeats.
-    LatestAnswer m_listQuery;
+    // The query out now, and whether it is a search the box asked for (a refresh repeats one).
+    QString m_askedUrl;
+    bool m_askedBySearch = false;
     // A receive is out: another tap on "领取" sends nothing until its answer is in.
     OneAtATime m_receive;
 };

@@ -7,6 +7,7 @@
 #include "HandOver.h"
 #include "Paths.h"
 #include "PhotoTestSupport.h"
+#include "PositionReplay.h"
 #include "SegmentedControl.h"
 #include "TaskInfo.h"
 #include "TaskPerformController.h"
@@ -145,41 +146,11 @@ inline QStringList pageNames(TaskPerformController *screen)
     return out;
 }
 
-// One NMEA sentence with its checksum.
-inline QByteArray sentence(const QByteArray &body)
-{
-    quint8 sum = 0;
-    for (char c : body)
-        sum ^= quint8(c);
-    return "$" + body + "*" + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
-}
-
-// A position replay for the screen's location manager (through config.json, as a demo sets it):
-// a fix at 39°54.5233' N 116°23.8499' E, or a receiver that never gets one.
+// A position replay for the screen's location manager: a fix at 39°54.5233' N 116°23.8499' E, or
+// a receiver that never gets one.
 inline void replayPositions(bool fix)
 {
-    const QByteArray status = fix ? "A" : "V";
-    const QByteArray quality = fix ? "1" : "0";
-    QByteArray nmea;
-    for (int s = 0; s < 10; ++s) {
-        const QByteArray time = "0130" + QByteArray::number(s).rightJustified(2, '0') + ".00";
-        nmea += sentence("GPGGA," + time + ",3954.5233,N,11623.8499,E," + quality + ",08,0.9,45.0,M,-8.0,M,,");
-        nmea += sentence("GPRMC," + time + "," + status + ",3954.5233,N,11623.8499,E,0.0,90.0,200524,,,A");
-    }
-    const QString path = Paths::home() + "/positions.nmea";
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(nmea);
-    file.close();
-    QFile config(Paths::home() + "/config.json");
-    QVERIFY(config.open(QIODevice::ReadOnly));
-    QJsonObject values = QJsonDocument::fromJson(config.readAll()).object();
-    config.close();
-    values.insert("nmeaFile", path);
-    QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    config.write(QJsonDocument(values).toJson());
-    config.close();
-    Config::reload();
+    QVERIFY(PositionReplay::start(fix));
 }
 
 } // namespace TaskPerformTests

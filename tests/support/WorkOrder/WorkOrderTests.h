@@ -101,7 +101,6 @@ inline MyTaskDetailViewController *openDetail(const QJsonObject &listRow, QPoint
         return nullptr;
     screen->setTaskInfoDic(listRow.toVariantMap());
     screen->setIsBackTask(false);
-    screen->setPopDelayMs(50);
     *navi = push(screen);
     return screen;
 }
