@@ -344,8 +344,8 @@ private Q_SLOTS:
             QVERIFY(store.setTextInDoubt({QStringLiteral("b")}, true).ok());
         } else if (change == QLatin1String("uploaded")) {
             QVERIFY(store.recordPhotosUploaded({{QStringLiteral("b"), {QStringLiteral("b1.jpg")}, {}}}).ok());
-            // Photographs uploaded: the back end has the text.
-            expectedB.insert(QStringLiteral("status"), qlonglong(TreatyStatus::PhotosNotUploaded));
+            // Photographs uploaded: the back end has the text, the upload server the photographs.
+            expectedB.insert(QStringLiteral("status"), qlonglong(TreatyStatus::PhotosNotSynced));
         } else if (change == QLatin1String("replace")) {
             TreatyInfo edited = application(QStringLiteral("b"), {QStringLiteral("b1.jpg"), QStringLiteral("shared.jpg")}, 1);
             QVERIFY(store.replace(edited).ok());
@@ -789,7 +789,7 @@ private Q_SLOTS:
                                     {"uploadReturnInfo", entries}};
         const QString diff = difference(QVariant(expected), rawElement(QStringLiteral("a")).value("uploadJournal"));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
-        QCOMPARE(rawElement(QStringLiteral("a")).value("status"), QVariant(qlonglong(3)));
+        QCOMPARE(rawElement(QStringLiteral("a")).value("status"), QVariant(qlonglong(4)));
         QVERIFY(!rawElement(QStringLiteral("a")).value("submitDict").toMap().contains("uploadJournal"));
         const SubmissionRecord journal = store.load().applications.value(0).journal;
         QCOMPARE(journal.stage, SubmissionRecord::Stage::Uploaded);
@@ -872,6 +872,9 @@ private Q_SLOTS:
         QTest::newRow("posting keeps 1") << 1 << "posting" << 1;
         QTest::newRow("accepted gives 3") << 0 << "accepted" << 3;
         QTest::newRow("uploaded keeps 4") << 4 << "uploaded" << 4;
+        // The photographs on the upload server: not "图片未上传" any more.
+        QTest::newRow("uploaded gives 4") << 3 << "uploaded" << 4;
+        QTest::newRow("accepted keeps 4") << 4 << "accepted" << 4;
         QTest::newRow("none takes 3 back") << 3 << "none" << 0;
         QTest::newRow("registered removes it") << 3 << "registered" << -1;
         QTest::newRow("cleared in doubt: only the journal goes") << 1 << "clear" << 1;

@@ -793,8 +793,7 @@ using Stage = SubmissionRecord::Stage;
 
 bool deliveredStatus(const QVariant &status)
 {
-    const std::optional<qint64> code = wholeNumber(status);
-    return code == qint64(TreatyStatus::PhotosNotUploaded) || code == qint64(TreatyStatus::PhotosNotSynced);
+    return treatyTextDelivered(wholeNumber(status));
 }
 
 // The journal as an element keeps it; see the header for the older form it may still have.
@@ -853,8 +852,7 @@ QVariant storedJournal(const SubmissionRecord &record)
     return PropertyList::normalized(map);
 }
 
-// Keeps the journal in the element, with the status that goes with it: 3 once the back end has
-// the text (4 stays 4), and neither 3 nor 4 while it has not.
+// Keeps the journal in the element, with the status that goes with it (treatyStatusWithJournal).
 bool putJournal(Element &element, const SubmissionRecord &record, QString *error = nullptr)
 {
     if (!wholeMap(element, error))
@@ -870,11 +868,9 @@ bool putJournal(Element &element, const SubmissionRecord &record, QString *error
         }
         element.map.insert(JournalKey, kept);
     }
-    const bool delivered = deliveredStatus(element.map.value(StatusKey));
-    if (record.textAccepted() && !delivered)
-        element.map.insert(StatusKey, qlonglong(TreatyStatus::PhotosNotUploaded));
-    else if (!record.textAccepted() && delivered)
-        element.map.insert(StatusKey, qlonglong(TreatyStatus::Untreated));
+    const std::optional<qint64> status = wholeNumber(element.map.value(StatusKey));
+    if (const std::optional<qint64> next = treatyStatusWithJournal(record.stage, status); next != status)
+        element.map.insert(StatusKey, qlonglong(*next));
     element.changedKeys << JournalKey << StatusKey;
     return true;
 }
@@ -884,7 +880,7 @@ bool setElementStatus(Element &element, TreatyStatus status, QString *error)
     if (!wholeMap(element, error))
         return false;
     SubmissionRecord journal = journalOf(element.map);
-    if (status == TreatyStatus::PhotosNotUploaded || status == TreatyStatus::PhotosNotSynced) {
+    if (treatyTextDelivered(qint64(status))) {
         if (!journal.textAccepted()) {
             journal = SubmissionRecord();
             journal.stage = Stage::Accepted;
