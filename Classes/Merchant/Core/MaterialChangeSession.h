@@ -33,9 +33,6 @@ class QGeoPositionInfo;
 class MaterialChangeSession
 {
 public:
-    // The kind of the changes' submission journals (FileSubmissionJournal::pathFor).
-    static inline const QString JournalKind = MerchantUploadKinds::MaterialChangeName;
-
     MaterialChangeSession();
 
     // The branch and its merchant's tempId as handed over, and the user record the change is
