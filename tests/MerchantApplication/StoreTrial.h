@@ -8,6 +8,9 @@
 #include "MerInfo.h"
 #include "MerPhoto.h"
 #include "Paths.h"
+#include "StoredKeys.h"
+#include "TestUsers.h"
+#include "UserDefaults.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -52,12 +55,84 @@ inline TreatyInfo application(const QString &id, const QStringList &photos, int 
     return TreatyInfo::collected(id, submitDict, status, savedAt);
 }
 
+// The same application as another user collected it: its merInfo names that "userId" and
+// organisation ("branchOrgCode"); empty ones are left out, as a form without a base section
+// leaves them.
+inline TreatyInfo collectedBy(TreatyInfo application, const QString &userId, const QString &orgId)
+{
+    QVariantMap submitDict = application.submitted();
+    QVariantMap merInfo = submitDict.value(QStringLiteral("merInfo")).toMap();
+    merInfo.remove(QStringLiteral("userId"));
+    merInfo.remove(QStringLiteral("branchOrgCode"));
+    if (!userId.isEmpty())
+        merInfo.insert(QStringLiteral("userId"), userId);
+    if (!orgId.isEmpty())
+        merInfo.insert(QStringLiteral("branchOrgCode"), orgId);
+    submitDict.insert(QStringLiteral("merInfo"), merInfo);
+    application.submitDict = submitDict;
+    return application;
+}
+
+// The user signed in as the sign-in leaves the user defaults (for what reads only the record): by
+// default the one who collected the applications above.
+inline void signIn(const TestUsers::DemoUser &user = TestUsers::ZhangWei)
+{
+    UserDefaults::standard().setObject(TestUsers::storedRecord(user), StoredKey::userInfo);
+}
+
 // A photograph file in Documents, as the camera would have left it.
 inline bool writePhoto(const QString &name)
 {
     QFile file(Paths::documentFile(name));
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && file.write(QByteArray("\xFF\xD8\xFF\xE0 photograph ") + name.toUtf8()) > 0;
+}
+
+// The bulk upload's stages as it keeps them in the store (ApplicationStore::writeJournals): these
+// applications' journals at a stage.
+inline StoreResult atStage(ApplicationStore &store, const QStringList &recordIds, SubmissionRecord::Stage stage)
+{
+    SubmissionRecord record;
+    record.stage = stage;
+    QList<ApplicationStore::JournalEntry> entries;
+    for (const QString &id : recordIds)
+        entries.append({id, record, std::nullopt, std::nullopt});
+    return store.writeJournals(entries);
+}
+
+inline StoreResult textsPosted(ApplicationStore &store, const QStringList &recordIds)
+{
+    return atStage(store, recordIds, SubmissionRecord::Stage::Posting);
+}
+
+// Registered: the journals say so (those the back end has the text of), then the applications go.
+inline StoreResult registered(ApplicationStore &store, const QStringList &recordIds)
+{
+    const StoreResult marked = atStage(store, recordIds, SubmissionRecord::Stage::Registered);
+    if (!marked.ok() && marked.error != StoreError::NotFound)
+        return marked;
+    return store.removeRegistered(recordIds);
+}
+
+// The upload server's entries for photographs, as it confirms them.
+inline QVariantList uploadEntries(const QStringList &names)
+{
+    QVariantList entries;
+    for (const QString &name : names)
+        entries << QVariantMap {{QStringLiteral("UploadFileName"), name},
+                                {QStringLiteral("FilePath"), QString(QStringLiteral("/up/") + name)},
+                                {QStringLiteral("FileSize"), QStringLiteral("20")}};
+    return entries;
+}
+
+inline StoreResult photosUploaded(ApplicationStore &store, const QString &recordId, const QStringList &names,
+                                  const QVariantList &entries)
+{
+    SubmissionRecord uploaded;
+    uploaded.stage = SubmissionRecord::Stage::Uploaded;
+    uploaded.fileNames = names;
+    uploaded.uploadReturnInfo = entries;
+    return store.writeJournals({{recordId, uploaded, std::nullopt, std::nullopt}});
 }
 
 struct Step
@@ -79,8 +154,9 @@ inline QStringList seedPhotos(int n)
 }
 
 // Thirty applications saved, then rounds of what the screens do: an edit that drops a
-// photograph and takes a new one, a bulk upload's status and journal, a registration that deletes
-// photographs, a user's deletion that deletes them too, and a new application.
+// photograph and takes a new one, a bulk upload's status and journal, a registration recorded and
+// then its removal that deletes photographs, a user's deletion that deletes them too, and a new
+// application.
 inline QList<Step> steps()
 {
     constexpr int Seeded = 30;
@@ -104,12 +180,12 @@ inline QList<Step> steps()
                           return store.setStatus({uploaded, dropped}, TreatyStatus::PhotosNotUploaded);
                       }};
         list << Step {QStringLiteral("photographs uploaded %1").arg(uploaded), {}, [=](ApplicationStore &store) {
-                          QVariantList entries;
-                          for (const QString &name : seedPhotos(3 * r + 1))
-                              entries << QVariantMap {{QStringLiteral("UploadFileName"), name},
-                                                      {QStringLiteral("FilePath"), QString(QStringLiteral("/up/") + name)},
-                                                      {QStringLiteral("FileSize"), QStringLiteral("20")}};
-                          return store.recordPhotosUploaded({{uploaded, seedPhotos(3 * r + 1), entries}});
+                          return photosUploaded(store, uploaded, seedPhotos(3 * r + 1),
+                                                uploadEntries(seedPhotos(3 * r + 1)));
+                      }};
+        // The registration as the bulk upload keeps it: recorded, then the application removed.
+        list << Step {QStringLiteral("registration recorded %1").arg(uploaded), {}, [=](ApplicationStore &store) {
+                          return atStage(store, {uploaded}, SubmissionRecord::Stage::Registered);
                       }};
         list << Step {QStringLiteral("registered %1").arg(uploaded), {},
                       [=](ApplicationStore &store) { return store.removeRegistered({uploaded}); }};

@@ -102,6 +102,12 @@ class TestApplicationDraft : public StoreHomeTest
     Q_OBJECT
 
 private Q_SLOTS:
+    void init()
+    {
+        StoreHomeTest::init();
+        StoreTrial::signIn();
+    }
+
     void saveWritesTheStore_data()
     {
         QTest::addColumn<bool>("edit");
@@ -148,6 +154,9 @@ private Q_SLOTS:
             {QStringLiteral("recordId"), id},
             {QStringLiteral("status"), qlonglong(complete ? 0 : 2)},
             {QStringLiteral("submitDict"), collected.merCollectDict},
+            // Who saved it, the signed-in user.
+            {QStringLiteral("collector"),
+             QVariantMap {{QStringLiteral("userId"), QStringLiteral("10231")}, {QStringLiteral("orgId"), QStringLiteral("1100")}}},
         };
         QVariantMap element = elements.last().toMap();
         QCOMPARE(difference(expected, element), QString());

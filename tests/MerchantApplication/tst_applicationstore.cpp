@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
+#include <limits>
+
 #include <sys/stat.h>
 
 using StoreTest::difference;
@@ -143,7 +145,7 @@ private Q_SLOTS:
                 result = store.removeByUser({id});
                 revision.remove(id);
             } else {
-                result = store.removeRegistered({id});
+                result = StoreTrial::registered(store, {id});
                 revision.remove(id);
             }
             if (op == QLatin1Char('+') || known) {
@@ -330,7 +332,9 @@ private Q_SLOTS:
         QCOMPARE(b.compareTime, whole.compareTime);
         QCOMPARE(b.statusCode(), whole.statusCode());
         QCOMPARE(b.photoNames(), whole.photoNames());
-        QVERIFY(!b.submitted().contains(QStringLiteral("merInfo")));
+        // Of what is uploaded, the photographs' names and who collected it.
+        QCOMPARE(b.submitted().keys(), QStringList({"merInfo", "merPhotoList"}));
+        QCOMPARE(b.submitted().value(QStringLiteral("merInfo")).toMap().keys(), QStringList({"branchOrgCode", "userId"}));
         // The whole record of the one asked for.
         const StoreContents one = store.load({QStringLiteral("b")});
         QCOMPARE(one.applications.size(), 1);
@@ -341,9 +345,9 @@ private Q_SLOTS:
             QVERIFY(store.setStatus({QStringLiteral("b")}, TreatyStatus::Failed).ok());
             expectedB.insert(QStringLiteral("status"), qlonglong(TreatyStatus::Failed));
         } else if (change == QLatin1String("doubt")) {
-            QVERIFY(store.setTextInDoubt({QStringLiteral("b")}, true).ok());
+            QVERIFY(StoreTrial::textsPosted(store, {QStringLiteral("b")}).ok());
         } else if (change == QLatin1String("uploaded")) {
-            QVERIFY(store.recordPhotosUploaded({{QStringLiteral("b"), {QStringLiteral("b1.jpg")}, {}}}).ok());
+            QVERIFY(StoreTrial::photosUploaded(store, QStringLiteral("b"), {QStringLiteral("b1.jpg")}, {}).ok());
             // Photographs uploaded: the back end has the text, the upload server the photographs.
             expectedB.insert(QStringLiteral("status"), qlonglong(TreatyStatus::PhotosNotSynced));
         } else if (change == QLatin1String("replace")) {
@@ -473,7 +477,7 @@ private Q_SLOTS:
                     QVERIFY(StoreTrial::writePhoto(name));
             result = store.replace(application(id, photos, 1));
         } else if (change.startsWith(QLatin1Char('*'))) {
-            result = store.removeRegistered({id});
+            result = StoreTrial::registered(store, {id});
         } else {
             result = store.removeByUser({id});
         }
@@ -716,6 +720,155 @@ private Q_SLOTS:
         QCOMPARE(listing(store), QStringLiteral("a1"));
     }
 
+    // A photograph that cannot be deleted (a folder of its name) stays in the deletion journal,
+    // which is written anew at every later change: the user's deletions, an edit and a
+    // registration all go on, and what they drop is deleted.
+    void undeletablePhotographBlocksNothing()
+    {
+        ApplicationStore store;
+        for (const char *id : {"a", "b", "c", "d"})
+            QVERIFY(save(store, QLatin1String(id), {QLatin1String(id) + QStringLiteral("1.jpg"),
+                                                    QLatin1String(id) + QStringLiteral("2.jpg")})
+                        .ok());
+        QVERIFY(QFile::remove(documentsFile("a1.jpg")));
+        QVERIFY(QDir().mkpath(documentsFile("a1.jpg")));
+        const auto journal = [] { return PropertyList::read(deletionJournalPath()).value.toList(); };
+
+        QVERIFY(store.removeByUser({QStringLiteral("a")}).ok());
+        QVERIFY(QFileInfo(documentsFile("a1.jpg")).isDir());
+        QVERIFY(!QFileInfo::exists(documentsFile("a2.jpg")));
+        QCOMPARE(journal(), QVariantList {"a1.jpg"});
+
+        QVERIFY(store.removeByUser({QStringLiteral("b")}).ok());
+        QVERIFY(QFileInfo::exists(documentsFile("c1.jpg")));
+        QVERIFY(store.replace(application(QStringLiteral("c"), {QStringLiteral("c2.jpg")}, 1)).ok());
+        QVERIFY(StoreTrial::registered(store, {QStringLiteral("d")}).ok());
+        QCOMPARE(listing(store), QStringLiteral("c3"));
+        for (const char *gone : {"b1.jpg", "b2.jpg", "c1.jpg", "d1.jpg", "d2.jpg"})
+            QVERIFY2(!QFileInfo::exists(documentsFile(QLatin1String(gone))), gone);
+        QVERIFY(QFileInfo::exists(documentsFile("c2.jpg")));
+        QCOMPARE(journal(), QVariantList {"a1.jpg"});
+        // Once it can go, it goes with the next change, and so does the journal.
+        QVERIFY(QDir(documentsFile("a1.jpg")).removeRecursively());
+        QVERIFY(StoreTrial::writePhoto(QStringLiteral("a1.jpg")));
+        QVERIFY(store.removeByUser({QStringLiteral("c")}).ok());
+        QVERIFY(!QFileInfo::exists(documentsFile("a1.jpg")));
+        QVERIFY(!QFileInfo::exists(deletionJournalPath()));
+    }
+
+    // A damaged file holds two applications with one id: the store serves the first only, and a
+    // change touches that one alone; the later one stays as it is, photographs and all, until the
+    // first has gone.
+    void twoApplicationsWithOneId()
+    {
+        QVariantList file;
+        for (const auto &[id, photos] : QList<std::pair<QString, QStringList>> {
+                 {"a", {"a1.jpg", "a2.jpg"}}, {"b", {"b1.jpg"}}, {"a", {"a3.jpg", "a4.jpg"}}}) {
+            for (const QString &name : photos)
+                QVERIFY(StoreTrial::writePhoto(name));
+            QVariantMap element = application(id, photos, file.size()).toDictionary();
+            element.insert(QStringLiteral("treatyIndex"), qlonglong(file.size() + 1));
+            file << element;
+        }
+        QVERIFY(PropertyList::write(storePath(), file));
+
+        ApplicationStore store;
+        QCOMPARE(listing(store), QStringLiteral("a1 b2"));
+        QCOMPARE(store.load({QStringLiteral("a")}).applications.size(), 1);
+        QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus::Failed).ok());
+        QCOMPARE(rawElements().at(0).toMap().value("status"), QVariant(qlonglong(1)));
+        QCOMPARE(rawElements().at(2).toMap().value("status"), QVariant(qlonglong(0)));
+
+        QVERIFY(store.removeByUser({QStringLiteral("a")}).ok());
+        QVERIFY(!QFileInfo::exists(documentsFile("a1.jpg")) && !QFileInfo::exists(documentsFile("a2.jpg")));
+        QVERIFY(QFileInfo::exists(documentsFile("a3.jpg")) && QFileInfo::exists(documentsFile("a4.jpg")));
+        QCOMPARE(rawElements().size(), 2);
+        QCOMPARE(difference(PropertyList::normalized(file.at(2)), rawElements().at(1)), QString());
+        // Now the one left is served, and the next application takes no number in use.
+        QCOMPARE(listing(store), QStringLiteral("b2 a3"));
+        QCOMPARE(revisionOf(store.load({QStringLiteral("a")}).applications.value(0)), 2);
+        QCOMPARE(store.append(application(QStringLiteral("c"), {})).treatyIndex, 4);
+    }
+
+    // The number a new application gets, whatever numbers a tampered file holds.
+    void numberOfANewApplication_data()
+    {
+        QTest::addColumn<QList<qlonglong>>("stored");
+        QTest::addColumn<qlonglong>("next");
+        constexpr qlonglong Largest = std::numeric_limits<qlonglong>::max();
+        QTest::newRow("one more than the largest") << QList<qlonglong> {1, 5, 3} << qlonglong(6);
+        QTest::newRow("negative and zero") << QList<qlonglong> {-7, 0} << qlonglong(1);
+        QTest::newRow("the largest there is, alone") << QList<qlonglong> {Largest} << qlonglong(1);
+        QTest::newRow("the largest there is, beside others")
+            << QList<qlonglong> {1, Largest, 2, 4} << qlonglong(3);
+    }
+
+    void numberOfANewApplication()
+    {
+        QFETCH(QList<qlonglong>, stored);
+        QFETCH(qlonglong, next);
+        QVariantList file;
+        for (const qlonglong number : stored) {
+            QVariantMap element = application(QStringLiteral("s%1").arg(file.size()), {}).toDictionary();
+            element.insert(QStringLiteral("treatyIndex"), number);
+            file << element;
+        }
+        QVERIFY(PropertyList::write(storePath(), file));
+        ApplicationStore store;
+        const StoreResult result = store.append(application(QStringLiteral("new"), {}));
+        QVERIFY(result.ok());
+        QCOMPARE(result.treatyIndex, next);
+        QCOMPARE(rawElement(QStringLiteral("new")).value("treatyIndex"), QVariant(next));
+    }
+
+    // A text sent without an answer stays in doubt through an edit: the back end may have the one
+    // the edit replaces, so the next upload asks before sending the new one.
+    void editKeepsTheTextInDoubt()
+    {
+        ApplicationStore store;
+        QVERIFY(save(store, QStringLiteral("a"), {}).ok());
+        QVERIFY(save(store, QStringLiteral("b"), {}).ok());
+        QVERIFY(StoreTrial::textsPosted(store, {QStringLiteral("a")}).ok());
+        QVERIFY(store.replace(application(QStringLiteral("a"), {}, 1, TreatyStatus::Incomplete)).ok());
+        QVERIFY(store.replace(application(QStringLiteral("b"), {}, 1)).ok());
+        const StoreContents contents = store.load();
+        QCOMPARE(contents.applications.at(0).journal.stage, SubmissionRecord::Stage::Posting);
+        QCOMPARE(contents.applications.at(0).info.statusCode(), std::optional<int>(2));
+        QCOMPARE(revisionOf(contents.applications.at(0)), 1);
+        QCOMPARE(contents.applications.at(1).journal.stage, SubmissionRecord::Stage::None);
+    }
+
+    // A text the back end has is never in doubt again, whatever stage it had reached.
+    void textTheBackEndHasNeverInDoubt_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("accepted") << 3 << "accepted";
+        QTest::newRow("photographs uploaded") << 3 << "uploaded";
+        QTest::newRow("registration failed") << 4 << "uploaded";
+    }
+
+    void textTheBackEndHasNeverInDoubt()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, stage);
+        ApplicationStore store;
+        QVERIFY(save(store, QStringLiteral("a"), {QStringLiteral("p1.jpg")}).ok());
+        if (stage == QLatin1String("uploaded"))
+            QVERIFY(StoreTrial::photosUploaded(store, QStringLiteral("a"), {QStringLiteral("p1.jpg")},
+                                               StoreTrial::uploadEntries({QStringLiteral("p1.jpg")}))
+                        .ok());
+        QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus(status)).ok());
+        const SubmissionRecord before = store.load().applications.value(0).journal;
+        QCOMPARE(SubmissionRecord::stageName(before.stage), stage);
+
+        QVERIFY(StoreTrial::textsPosted(store, {QStringLiteral("a")}).ok());
+        const StoredApplication after = store.load().applications.value(0);
+        QCOMPARE(after.journal.stage, before.stage);
+        QCOMPARE(after.journal.uploadReturnInfo, before.uploadReturnInfo);
+        QCOMPARE(after.info.statusCode(), std::optional<int>(status));
+    }
+
     void storeIsOwnerOnly()
     {
         ApplicationStore store;
@@ -773,16 +926,18 @@ private Q_SLOTS:
         QCOMPARE(store.replace(application(QStringLiteral("a"), {"p1.jpg"}, 1)).error, StoreError::RecordInUpload);
         QCOMPARE(store.removeByUser({QStringLiteral("a"), QStringLiteral("b")}).error, StoreError::RecordInUpload);
         QCOMPARE(listing(store), QStringLiteral("a1 b2"));
-        QVERIFY(store.setTextInDoubt({QStringLiteral("a"), QStringLiteral("b")}, true).ok());
+        QVERIFY(StoreTrial::textsPosted(store, {QStringLiteral("a"), QStringLiteral("b")}).ok());
         // The answer names a alone: a accepted, b no longer in doubt, in one write.
         QSignalSpy spy(&store, &ApplicationStore::changed);
-        QVERIFY(store.settleTexts({QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("a")},
-                                  TreatyStatus::PhotosNotUploaded)
+        SubmissionRecord accepted;
+        accepted.stage = SubmissionRecord::Stage::Accepted;
+        QVERIFY(store.writeJournals({{QStringLiteral("a"), accepted, std::nullopt, std::nullopt},
+                                     {QStringLiteral("b"), SubmissionRecord(), std::nullopt, std::nullopt}})
                     .ok());
         QCOMPARE(spy.count(), 1);
         QVERIFY(!rawElement(QStringLiteral("b")).contains("uploadJournal"));
         const QVariantList entries {QVariantMap {{"UploadFileName", "p1.jpg"}, {"FilePath", "/u/p1.jpg"}, {"FileSize", "20"}}};
-        QVERIFY(store.recordPhotosUploaded({{QStringLiteral("a"), {QStringLiteral("p1.jpg")}, entries}}).ok());
+        QVERIFY(StoreTrial::photosUploaded(store, QStringLiteral("a"), {QStringLiteral("p1.jpg")}, entries).ok());
 
         // In the file, written with the status, where a resumed upload finds it.
         const QVariantMap expected {{"stage", "uploaded"}, {"fileNames", QVariantList {"p1.jpg"}},
@@ -892,7 +1047,7 @@ private Q_SLOTS:
         QVERIFY(save(store, QStringLiteral("b"), {QStringLiteral("p2.jpg")}).ok());
         QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus(status)).ok());
         if (status == 1)
-            QVERIFY(store.setTextInDoubt({QStringLiteral("a")}, true).ok());
+            QVERIFY(StoreTrial::textsPosted(store, {QStringLiteral("a")}).ok());
         const std::shared_ptr<SubmissionJournal> journal = ApplicationStore::journal(QStringLiteral("a"));
         SubmissionRecord record;
         record.fileNames = QStringList {QStringLiteral("p1.jpg")};

@@ -8,12 +8,17 @@
 #include "MerchantApplicationAnswers.h"
 #include "NetworkAgent.h"
 #include "Paths.h"
+#include "TestUsers.h"
 #include "CoreTestMain.h"
 #include "UploadJobTest.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <atomic>
+#include <memory>
 #include <QScopeGuard>
 
 using Outcome = BatchUpload::Outcome;
@@ -45,6 +50,19 @@ class TestBatchUpload : public UploadJobTest
     QVariantMap user() const { return BatchTrial::userInfo(m_backend->server().uploadUrl()); }
 
     int sent(const QString &action) const { return int(m_backend->server().requestsFor(action).size()); }
+
+    // Set here once a request for action reached the back end; a fault trial's filter reads it on
+    // the store's worker, where the store writes.
+    std::shared_ptr<std::atomic<bool>> arrival(const QString &action)
+    {
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        connect(&m_backend->server(), &SandboxServer::requestReceived, this,
+                [arrived, action](const SandboxServer::RecordedRequest &request) {
+                    if (request.action == action)
+                        *arrived = true;
+                });
+        return arrived;
+    }
 
     // The names the upload server received, in order.
     QStringList uploadedNames() const
@@ -264,12 +282,7 @@ private Q_SLOTS:
         ApplicationStore store;
         QVERIFY(store.setStatus({"A"}, TreatyStatus::PhotosNotUploaded).ok());
         QVERIFY(store.setStatus({"B"}, TreatyStatus::PhotosNotSynced).ok());
-        QVariantList entries;
-        for (const QString &name : photosOf("B"))
-            entries << QVariantMap {{QStringLiteral("UploadFileName"), name},
-                                    {QStringLiteral("FilePath"), QString(QStringLiteral("/up/") + name)},
-                                    {QStringLiteral("FileSize"), QStringLiteral("20")}};
-        QVERIFY(store.recordPhotosUploaded({{"B", photosOf("B"), entries}}).ok());
+        QVERIFY(StoreTrial::photosUploaded(store, "B", photosOf("B"), StoreTrial::uploadEntries(photosOf("B"))).ok());
 
         const auto run = BatchTrial::upload({"A", "B", "C"}, user());
         QVERIFY(run->result);
@@ -283,13 +296,66 @@ private Q_SLOTS:
         expectStore({{"A", Removed}, {"B", Removed}, {"C", Removed}, {"D", 0}});
     }
 
+    // Ids of applications another user collected among the batch's: they are not taken, never
+    // sent, and stay as they were; a batch of that user's sends them.
+    void takesOnlyTheUsersOwn()
+    {
+        ApplicationStore store;
+        for (const QString &name : photosOf("W"))
+            QVERIFY(StoreTrial::writePhoto(name));
+        QVERIFY(store.append(StoreTrial::collectedBy(StoreTrial::application("W", photosOf("W")),
+                                                     TestUsers::WangFang.userId, TestUsers::WangFang.orgId))
+                    .ok());
+        auto run = BatchTrial::upload({"W", "A"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::Registered);
+        QCOMPARE(run->result->batch, QStringList {"A"});
+        QCOMPARE(BatchTrial::postedIds(m_backend->server().requestsFor(TextAction).first().body), QStringList {"A"});
+        QCOMPARE(uploadedNames(), photosOf("A"));
+        expectStore({{"A", Removed}, {"B", 1}, {"C", 0}, {"D", 0}, {"W", 0}});
+
+        QVariantMap wangFang = user();
+        wangFang.insert(QStringLiteral("userId"), TestUsers::WangFang.userId);
+        m_backend->server().setSignedIn(TestUsers::WangFang.userId, true);
+        run = BatchTrial::upload({"B", "W"}, wangFang);
+        QVERIFY(run->result);
+        QCOMPARE(run->result->batch, QStringList {"W"});
+        QCOMPARE(BatchTrial::postedIds(m_backend->server().requestsFor(TextAction).last().body), QStringList {"W"});
+        expectStore({{"B", 1}, {"C", 0}, {"D", 0}, {"W", Removed}});
+    }
+
+    // A photograph that cannot be deleted (a folder of its name), left to delete by an earlier
+    // change, holds up no registration: the batch's applications go once registered, and the
+    // next batch of the same ids registers nothing again.
+    void registeredOnceBesideAPhotographThatCannotGo()
+    {
+        ApplicationStore store;
+        QVERIFY(BatchTrial::store(store, "E"));
+        QVERIFY(QFile::remove(Paths::documentFile(photosOf("E").at(0))));
+        QVERIFY(QDir().mkpath(Paths::documentFile(photosOf("E").at(0))));
+        QVERIFY(store.removeByUser({"E"}).ok());
+        QVERIFY(QFileInfo::exists(Paths::documentFile(ApplicationStore::DeletionJournalName)));
+
+        auto run = BatchTrial::upload({"A", "C"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::Registered);
+        QCOMPARE(run->result->removed, QStringList({"A", "C"}));
+        expectStore({{"A", Removed}, {"B", 1}, {"C", Removed}, {"D", 0}});
+        run = BatchTrial::upload({"A", "C"}, user());
+        QVERIFY(run->result);
+        QCOMPARE(run->result->outcome, Outcome::NothingTicked);
+        QCOMPARE(sent(RegistrationAction), 1);
+        QVERIFY(QFileInfo(Paths::documentFile(photosOf("E").at(0))).isDir());
+    }
+
     // Held back: an application whose photograph file is gone, and one whose text was out when
-    // the app ended (until the user says to send it again). The others go on.
+    // the app ended (until the user says to send it again), edited since. The others go on.
     void holdsBack()
     {
         ApplicationStore store;
         QVERIFY(QFile::remove(Paths::documentFile(photosOf("B").at(1))));
-        QVERIFY(store.setTextInDoubt({"C"}, true).ok());
+        QVERIFY(StoreTrial::textsPosted(store, {"C"}).ok());
+        QVERIFY(store.replace(StoreTrial::application("C", photosOf("C"), 1)).ok());
 
         auto run = BatchTrial::upload({"A", "B", "C"}, user());
         QVERIFY(run->result);
@@ -409,7 +475,7 @@ private Q_SLOTS:
     {
         QFETCH(TestBackend::Unreachable, how);
         ApplicationStore store;
-        QVERIFY(store.setTextInDoubt({"C"}, true).ok());
+        QVERIFY(StoreTrial::textsPosted(store, {"C"}).ok());
         QVERIFY(m_backend->makeUnreachable(how));
         auto run = BatchTrial::upload({"A", "B", "C"}, user(), true);
         QVERIFY(m_backend->makeReachable());
@@ -447,8 +513,9 @@ private Q_SLOTS:
         const QString deletionJournal = Paths::documentFile(ApplicationStore::DeletionJournalName);
         const QString storeFile = ApplicationStore::filePath();
         auto stop = qScopeGuard([] { AtomicFile::setReplacementFailureForTesting({}); });
-        AtomicFile::setReplacementFailureForTesting([&](const QString &path) {
-            if (sent(RegistrationAction) == 0)
+        const auto registration = arrival(RegistrationAction);
+        AtomicFile::setReplacementFailureForTesting([=](const QString &path) {
+            if (!*registration)
                 return false;
             return path == deletionJournal || (everyWrite && path == storeFile);
         });
@@ -474,8 +541,8 @@ private Q_SLOTS:
     {
         const QString storeFile = ApplicationStore::filePath();
         auto stop = qScopeGuard([] { AtomicFile::setReplacementFailureForTesting({}); });
-        AtomicFile::setReplacementFailureForTesting(
-            [&](const QString &path) { return path == storeFile && !m_backend->server().uploads().isEmpty(); });
+        const auto upload = arrival(UploadAction);
+        AtomicFile::setReplacementFailureForTesting([=](const QString &path) { return path == storeFile && *upload; });
         const auto run = BatchTrial::upload({"A", "B"}, user());
         QVERIFY(run->result);
         QCOMPARE(run->result->outcome, Outcome::StoreProblem);

@@ -163,7 +163,7 @@ private Q_SLOTS:
     void asksBeforeSendingATextInDoubt()
     {
         ApplicationStore store;
-        QVERIFY(store.setTextInDoubt({"A"}, true).ok());
+        QVERIFY(StoreTrial::textsPosted(store, {"A"}).ok());
         QSignalSpy finished(m_runner, &BatchUploadRunner::finished);
         submit({"A"}, "内网");
         QTRY_COMPARE(finished.count(), 1);

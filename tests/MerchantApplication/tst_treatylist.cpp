@@ -7,9 +7,11 @@
 #include "StoreTestSupport.h"
 #include "StoreTrial.h"
 #include "CoreTestMain.h"
+#include "PropertyList.h"
 #include "TreatyListModel.h"
 
 #include <QFileInfo>
+#include <QSignalSpy>
 
 using StoreTrial::application;
 
@@ -47,6 +49,26 @@ bool photoExists(const QString &id)
     return QFileInfo::exists(Paths::documentFile(id + QStringLiteral(".jpg")));
 }
 
+// The result of a deletion the model asked the store's worker for.
+StoreResult removed(TreatyListModel &model, const QStringList &recordIds)
+{
+    QSignalSpy spy(&model, &TreatyListModel::removed);
+    model.remove(recordIds);
+    if (spy.isEmpty() && !spy.wait(30000))
+        return {StoreError::WriteFailed, {}, 0, {}, {}, QStringLiteral("no answer")};
+    return spy.first().first().value<StoreResult>();
+}
+
+// The list as a worker reads it for the screen; the result it gave.
+StoreResult refreshed(TreatyListModel &model)
+{
+    QSignalSpy spy(&model, &TreatyListModel::loaded);
+    model.refresh();
+    if (!spy.wait(30000))
+        return {StoreError::WriteFailed, {}, 0, {}, {}, QStringLiteral("no answer")};
+    return spy.first().first().value<StoreResult>();
+}
+
 } // namespace
 
 class TestTreatyList : public StoreHomeTest
@@ -54,29 +76,45 @@ class TestTreatyList : public StoreHomeTest
     Q_OBJECT
 
 private Q_SLOTS:
+    void init()
+    {
+        StoreHomeTest::init();
+        StoreTrial::signIn();
+    }
+
     void statusTexts_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("since"); // "posted": its text sent without an answer; "edited": then edited
         QTest::addColumn<QString>("shown");
-        QTest::newRow("0") << 0 << "未处理";
-        QTest::newRow("1") << 1 << "处理失败";
-        QTest::newRow("2") << 2 << "信息不完整";
-        QTest::newRow("3") << 3 << "图片未上传";
-        QTest::newRow("4") << 4 << "图片未同步";
-        QTest::newRow("a code of no status") << 9 << "";
+        QTest::newRow("0") << 0 << "" << "未处理";
+        QTest::newRow("1") << 1 << "" << "处理失败";
+        QTest::newRow("2") << 2 << "" << "信息不完整";
+        QTest::newRow("3") << 3 << "" << "图片未上传";
+        QTest::newRow("4") << 4 << "" << "图片未同步";
+        QTest::newRow("a code of no status") << 9 << "" << "";
+        // Whatever its status, the next upload asks before it sends the text again.
+        QTest::newRow("in doubt") << 1 << "posted" << "上传待确认";
+        QTest::newRow("in doubt, then edited") << 0 << "edited" << "上传待确认";
     }
 
     void statusTexts()
     {
         QFETCH(int, status);
+        QFETCH(QString, since);
         QFETCH(QString, shown);
         ApplicationStore store;
         QVERIFY(store.append(application(QStringLiteral("a"), {}, 0, TreatyStatus(status))).ok());
+        if (!since.isEmpty())
+            QVERIFY(StoreTrial::textsPosted(store, {QStringLiteral("a")}).ok());
+        if (since == QLatin1String("edited"))
+            QVERIFY(store.replace(application(QStringLiteral("a"), {}, 0, TreatyStatus::Incomplete)).ok());
         TreatyListModel model;
         QVERIFY(model.reload().ok());
         QCOMPARE(model.rowCount(), 1);
         const QModelIndex row = model.index(0);
         QCOMPARE(row.data(TreatyRows::StatusRole).toString(), shown);
+        QCOMPARE(model.isInDoubt(0), !since.isEmpty());
         QCOMPARE(row.data(TreatyRows::NameRole).toString(), application(QStringLiteral("a"), {}).merName.toString());
         QCOMPARE(row.data(TreatyRows::TimeRole).toString(), QStringLiteral("2026/12/14 09:00:00"));
         QCOMPARE(row.data(TreatyRows::CheckedRole).toBool(), false);
@@ -143,26 +181,32 @@ private Q_SLOTS:
     void readOnAWorker_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("storeMustRead");
-        QTest::newRow("as the store writes it") << "stored" << false;
-        QTest::newRow("laid out by another writer") << "spaces" << false;
-        QTest::newRow("a text holding an item's end") << "cdata" << false;
-        QTest::newRow("cut short") << "cut" << true;
-        QTest::newRow("an item that is no application") << "string item" << true;
-        QTest::newRow("deletions left over") << "pending" << true;
-        QTest::newRow("binary") << "binary" << true;
+        QTest::addColumn<StoreError>("error");
+        QTest::newRow("as the store writes it") << "stored" << StoreError::None;
+        QTest::newRow("laid out by another writer") << "spaces" << StoreError::None;
+        QTest::newRow("a text holding an item's end") << "cdata" << StoreError::None;
+        QTest::newRow("left mid-deletion by an older version") << "pending" << StoreError::None;
+        QTest::newRow("cut short") << "cut" << StoreError::CorruptKeptAside;
+        QTest::newRow("an item that is no application") << "string item" << StoreError::CorruptKeptAside;
+        QTest::newRow("no property list of either form") << "binary" << StoreError::CorruptKeptAside;
     }
 
-    // What a worker reads of the file, a small piece at a time where the store wrote it: the
-    // store's own list, or the store left to read it where it must see to the file itself.
+    // What a worker reads of the file for the list: every stored application in order, each in a
+    // row of its own, and nothing else (the element where an older version kept the photographs
+    // still to delete is no application: those are deleted); a file that is no store is kept aside
+    // and said so.
     void readOnAWorker()
     {
         QFETCH(QString, file);
-        QFETCH(bool, storeMustRead);
+        QFETCH(StoreError, error);
         seed(QStringLiteral("abcdef"));
+        QVERIFY(StoreTrial::writePhoto(QStringLiteral("left.jpg")));
         QByteArray bytes = StoreTest::fileBytes(ApplicationStore::filePath());
-        const QByteArray firstEnd("\n\t</dict>\n");
-        const qsizetype firstItem = bytes.indexOf(firstEnd) + firstEnd.size();
+        // Just past the first application's line.
+        QList<PropertyList::Span> items;
+        QVERIFY(PropertyList::fromXml(bytes, nullptr, &items).ok());
+        const qsizetype firstItem = bytes.indexOf('\n', items.first().to) + 1;
+        QString nameOfB = application(QStringLiteral("b"), {}).merName.toString();
         if (file == "spaces") {
             bytes.replace('\t', "  ");
         } else if (file == "cdata") {
@@ -170,30 +214,38 @@ private Q_SLOTS:
             bytes.replace(QByteArray("<string>" + name + "</string>"),
                           QByteArray("<string><![CDATA[" + name + "\n\t</dict>\n]]></string>"));
             QVERIFY(bytes.contains("CDATA"));
+            nameOfB += QStringLiteral("\n\t</dict>\n");
         } else if (file == "cut") {
             bytes.truncate(bytes.size() - 40);
         } else if (file == "string item") {
             bytes.insert(firstItem, "\t<string>b.jpg</string>\n");
         } else if (file == "pending") {
-            bytes.insert(firstItem, "\t<dict>\n\t\t<key>photosToDelete</key>\n\t\t<array/>\n\t</dict>\n");
+            bytes.insert(firstItem, "\t<dict>\n\t\t<key>photosToDelete</key>\n\t\t<array>\n"
+                                    "\t\t\t<string>left.jpg</string>\n\t\t\t<string>b.jpg</string>\n"
+                                    "\t\t</array>\n\t</dict>\n");
         } else if (file == "binary") {
             bytes = QByteArrayLiteral("bplist00") + bytes;
         }
         QVERIFY(StoreTest::writeBytes(ApplicationStore::filePath(), bytes));
-        const TreatyListModel::ListRead read = TreatyListModel::readList(ApplicationStore::filePath(), 64);
-        QCOMPARE(read.needsStore, storeMustRead);
-        if (storeMustRead)
+
+        TreatyListModel model;
+        QCOMPARE(refreshed(model).error, error);
+        if (error != StoreError::None) {
+            QCOMPARE(model.rowCount(), 0);
             return;
-        ApplicationStore store;
-        const StoreContents listed = store.list();
-        QVERIFY(listed.result.ok());
-        QCOMPARE(read.rows.size(), listed.applications.size());
-        for (qsizetype i = 0; i < read.rows.size(); ++i) {
-            TreatyInfo expected = listed.applications.at(i).info;
-            expected.submitDict.clear();
-            QCOMPARE(read.rows.at(i).toDictionary(), expected.toDictionary());
         }
-        QCOMPARE(TreatyListModel::readList(ApplicationStore::filePath()).rows.size(), read.rows.size());
+        QCOMPARE(ids(model), QStringList({"a1", "b2", "c3", "d4", "e5", "f6"}));
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QString id = model.record(row).id();
+            QCOMPARE(model.index(row).data(TreatyRows::NameRole).toString(),
+                     id == QLatin1String("b") ? nameOfB : application(id, {}).merName.toString());
+            QCOMPARE(model.index(row).data(TreatyRows::StatusRole).toString(), QStringLiteral("未处理"));
+        }
+        // What b names stays; the rest of what the older version left is deleted, and the file
+        // no longer holds it.
+        QCOMPARE(QFileInfo::exists(Paths::documentFile(QStringLiteral("left.jpg"))), file != "pending");
+        QVERIFY(photoExists(QStringLiteral("b")));
+        QVERIFY(!StoreTest::fileBytes(ApplicationStore::filePath()).contains("photosToDelete"));
     }
 
     void deleteTicked_data()
@@ -214,7 +266,7 @@ private Q_SLOTS:
         TreatyListModel model;
         QVERIFY(model.reload().ok());
         tick(model, ticked);
-        const StoreResult result = model.removeChecked();
+        const StoreResult result = removed(model, model.checkedIds());
         QVERIFY2(result.ok(), qPrintable(result.detail));
         QCOMPARE(ids(model), left);
         QVERIFY(model.checkedIds().isEmpty());
@@ -231,7 +283,7 @@ private Q_SLOTS:
         TreatyListModel model;
         QVERIFY(model.reload().ok());
         const QByteArray before = StoreTest::fileBytes(ApplicationStore::filePath());
-        StoreResult result = model.removeChecked();
+        StoreResult result = removed(model, model.checkedIds());
         QCOMPARE(result.error, StoreError::NotFound);
         QVERIFY(result.recordIds.isEmpty());
 
@@ -239,7 +291,7 @@ private Q_SLOTS:
         {
             const ApplicationStore::Claim claim = ApplicationStore::claimForUpload({QStringLiteral("c")});
             QVERIFY(claim.result.ok());
-            result = model.removeChecked();
+            result = removed(model, model.checkedIds());
             QCOMPARE(result.error, StoreError::RecordInUpload);
             QCOMPARE(result.recordIds, QStringList {"c"});
         }

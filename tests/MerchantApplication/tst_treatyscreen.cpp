@@ -25,6 +25,7 @@
 #include "Storyboard.h"
 #include "TestBackend.h"
 #include "TestMain.h"
+#include "TestUsers.h"
 #include "TreatyListModel.h"
 #include "TreatyRowPainter.h"
 #include "TreatyViewController.h"
@@ -232,6 +233,33 @@ private Q_SLOTS:
             QVERIFY(!textOf(TreatyRowPainter::NameLabel).isEmpty());
             QVERIFY(!paintedTick(row));
         }
+    }
+
+    // The signed-in user's applications only: one 王芳 collected on this tablet is not listed
+    // (nor deleted with the rest); one whose text is in doubt says so in its status.
+    void onlyTheUsersOwnListed()
+    {
+        seed(3);
+        ApplicationStore store;
+        QVERIFY(StoreTrial::writePhoto(QStringLiteral("W01.jpg")));
+        QVERIFY(store.append(StoreTrial::collectedBy(application("W01", {"W01.jpg"}), TestUsers::WangFang.userId,
+                                                     TestUsers::WangFang.orgId))
+                    .ok());
+        QVERIFY(StoreTrial::textsPosted(store, {"R01"}).ok());
+        open();
+        QCOMPARE(listedIds(m_screen), QStringList({"R00", "R01", "R02"}));
+        const QRect rect = table()->visualRect(table()->model()->index(1, 0));
+        QCOMPARE(PaintedRow::paint(table(), 1).textIn(
+                     TreatyRowPainter::frame(TreatyRowPainter::StatusLabel, rect.width()).translated(rect.topLeft())),
+                 TreatyListModel::InDoubtText);
+        for (int row = 0; row < 3; ++row)
+            tapTick(row);
+        tapRemove();
+        QTRY_VERIFY(openAlert());
+        QVERIFY(tapAlertButton("删除"));
+        QTRY_COMPARE(listedIds(m_screen), QStringList());
+        QCOMPARE(storedIds(), QStringList {"W01"});
+        QVERIFY(photoExists("W01"));
     }
 
     // A list long enough to scroll: ticks stay with their records while their rows are out of

@@ -16,6 +16,8 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 using StoreTest::difference;
 
 namespace {
@@ -242,6 +244,9 @@ private Q_SLOTS:
         QTest::newRow("escaped entities")
             << QByteArray("<string>a&amp;b&lt;c&gt;&quot;&apos;&#x4E2D;&#25991;</string>")
             << QVariant(QStringLiteral("a&b<c>\"'中文"));
+        QTest::newRow("character references above U+FFFF")
+            << QByteArray("<string>&#x1F600;&#128512;&#x20BB7;</string>")
+            << QVariant(QString::fromUcs4(U"\U0001F600\U0001F600\U00020BB7"));
         QTest::newRow("CDATA and a comment in a text")
             << QByteArray("<string>x<![CDATA[<y> & z]]><!-- note -->w</string>") << QVariant(QStringLiteral("x<y> & zw"));
         QTest::newRow("whitespace kept in a text") << QByteArray("<string> a\n\tb </string>")
@@ -281,6 +286,10 @@ private Q_SLOTS:
             << QVariant(QVariantList {qlonglong(1), qlonglong(2)});
 
         QTest::newRow("integer that is text") << QByteArray("<integer>abc</integer>") << corrupt;
+        QTest::newRow("integer with a letter after its digits") << QByteArray("<integer>12B</integer>") << corrupt;
+        QTest::newRow("character reference past the last character")
+            << QByteArray("<string>&#x110000;</string>") << corrupt;
+        QTest::newRow("character reference to half a pair") << QByteArray("<string>&#xD83D;</string>") << corrupt;
         QTest::newRow("empty integer") << QByteArray("<integer/>") << corrupt;
         QTest::newRow("integer below the range") << QByteArray("<integer>-9223372036854775809</integer>") << corrupt;
         QTest::newRow("integer above 64 bits") << QByteArray("<integer>18446744073709551616</integer>") << corrupt;
@@ -529,6 +538,49 @@ private Q_SLOTS:
         QCOMPARE(StoreTest::entries(m_dir), QStringList {QStringLiteral("TreatyInfo.plist")});
         // Unstorable values fail before anything is written.
         QCOMPARE(PropertyList::toXml(value).isEmpty(), cause.isEmpty());
+    }
+
+    // A file written from pieces holds them in their order, whatever their sizes: small ones are
+    // gathered before they are written, large ones go as they are.
+    void piecesWrittenInOrder()
+    {
+        QList<QByteArray> parts;
+        for (const int size : {10, 100 * 1024, 20, 70 * 1024, 300 * 1024, 5, 0, 200 * 1024, 60 * 1024, 7})
+            parts << QByteArray(size, char('a' + parts.size()));
+        QList<QByteArrayView> pieces;
+        QByteArray whole;
+        for (const QByteArray &part : std::as_const(parts)) {
+            pieces << part;
+            whole += part;
+        }
+        const QString path = m_dir + QStringLiteral("/TreatyInfo.plist");
+        QString error;
+        QVERIFY2(AtomicFile::write(path, pieces, &error), qPrintable(error));
+        QCOMPARE(StoreTest::fileBytes(path), whole);
+    }
+
+    // The write that does not wait for the disk replaces the file each time, keeping its
+    // permissions, and leaves no temporary file; where it cannot replace it, the old one stands.
+    void unsyncedWriteReplaces()
+    {
+        const QString path = m_dir + QStringLiteral("/PhotosToDelete.plist");
+        QString error;
+        QVERIFY2(AtomicFile::writeUnsynced(path, "first", &error, QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+                 qPrintable(error));
+        QVERIFY2(AtomicFile::writeUnsynced(path, "second, longer", &error), qPrintable(error));
+        QVERIFY2(AtomicFile::writeUnsynced(path, "third", &error), qPrintable(error));
+        QCOMPARE(StoreTest::fileBytes(path), QByteArray("third"));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+        QCOMPARE(StoreTest::entries(m_dir), QStringList {QStringLiteral("PhotosToDelete.plist")});
+
+        const QString folder = m_dir + QStringLiteral("/taken.plist");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(!AtomicFile::writeUnsynced(folder, "text", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(StoreTest::entries(m_dir), QStringList {QStringLiteral("PhotosToDelete.plist")});
     }
 
     void keepAside()

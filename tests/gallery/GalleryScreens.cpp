@@ -1797,8 +1797,13 @@ const QList<Screen> &screens()
              if (list->model()->checkedIds().size() != 1)
                  return c.fail(QStringLiteral("the tick boxes did not follow"));
              ApplicationStore store;
-             if (!store.setTextInDoubt(list->model()->checkedIds(), true).ok())
+             SubmissionRecord posting;
+             posting.stage = SubmissionRecord::Stage::Posting;
+             if (!store.writeJournals({{list->model()->checkedIds().value(0), posting, std::nullopt, std::nullopt}}).ok())
                  return c.fail(QStringLiteral("the application could not be put in doubt"));
+             // The list says so, as it says every state.
+             if (!Context::waitFor([list] { return list->model()->isInDoubt(0); }))
+                 return c.fail(QStringLiteral("the list does not show the application in doubt"));
              UiTest::tap(UiTest::find<QPushButton>(Window::instance(), QStringLiteral("treatySubmitButton")));
              if (!Context::waitFor([] { return PhotoTest::openSheet() != nullptr; })
                  || !PhotoTest::tapSheetButton(QStringLiteral("内网")))

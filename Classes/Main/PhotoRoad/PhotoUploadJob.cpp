@@ -169,6 +169,10 @@ void PhotoUploadJob::uploadAnswered(EngineOperation *operation)
     Log::system(QStringLiteral("上传成功"));
     show(kUploadSucceeded, KeepShowing);
     m_result.uploadReturnInfo = reply.data;
+    if (m_context && m_callbacks.uploadedLater) {
+        m_callbacks.uploadedLater(m_result.uploadReturnInfo, keptThen([this] { registerFiles(); }));
+        return;
+    }
     if (m_context && m_callbacks.uploaded && !m_callbacks.uploaded(m_result.uploadReturnInfo)) {
         finish(Outcome::NotKept);
         return;
@@ -218,13 +222,15 @@ void PhotoUploadJob::registrationAnswered(BaseRequest *request)
 {
     const AnswerEnvelope answer = readAnswer(request, QStringLiteral("Yes"));
     if (answer.succeeded()) {
+        if (m_context && m_callbacks.registeredLater) {
+            m_callbacks.registeredLater(keptThen([this] { registrationKept(); }));
+            return;
+        }
         if (m_context && m_callbacks.registered && !m_callbacks.registered()) {
             finish(Outcome::NotKept);
             return;
         }
-        deleteUploadedFiles();
-        show(m_result.statusInfo, OutcomeDelay);
-        finish(Outcome::Registered);
+        registrationKept();
         return;
     }
     if (answer.expired() && m_order.kind.answerExpiredEndsSignIn) {
@@ -235,6 +241,25 @@ void PhotoUploadJob::registrationAnswered(BaseRequest *request)
     // registered.
     show(answer.failureText(m_order.kind.registrationFailureText), OutcomeDelay);
     finish(Outcome::RegistrationRefused);
+}
+
+void PhotoUploadJob::registrationKept()
+{
+    deleteUploadedFiles();
+    show(m_result.statusInfo, OutcomeDelay);
+    finish(Outcome::Registered);
+}
+
+PhotoUploadJob::Callbacks::Kept PhotoUploadJob::keptThen(std::function<void()> next)
+{
+    return [self = QPointer<PhotoUploadJob>(this), next = std::move(next)](bool kept) {
+        if (!self || self->m_finished)
+            return;
+        if (kept)
+            next();
+        else
+            self->finish(Outcome::NotKept);
+    };
 }
 
 void PhotoUploadJob::registrationFailed(BaseRequest *request)

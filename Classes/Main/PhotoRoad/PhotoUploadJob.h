@@ -109,6 +109,12 @@ public:
         // kept, since a file deleted that the caller's records still name is a photograph lost.
         std::function<bool(const QVariantList &uploadReturnInfo)> uploaded;
         std::function<bool()> registered;
+        // The same two steps for a caller whose records take a while to write (a large store,
+        // written on a worker): the job waits until the caller calls kept() with whether it
+        // could record the step.
+        using Kept = std::function<void(bool kept)>;
+        std::function<void(const QVariantList &uploadReturnInfo, Kept kept)> uploadedLater {};
+        std::function<void(Kept kept)> registeredLater {};
     };
 
     // Uploads the files and registers them.
@@ -132,6 +138,10 @@ private:
     AnswerEnvelope readAnswer(BaseRequest *request, const QString &logPrefix);
     void registrationAnswered(BaseRequest *request);
     void registrationFailed(BaseRequest *request);
+    // The registration is recorded: the files go.
+    void registrationKept();
+    // What the caller calls once it recorded a step (or could not): next, or the end as NotKept.
+    Callbacks::Kept keptThen(std::function<void()> next);
     void deleteUploadedFiles();
     void show(const QString &text, double hideAfterSeconds);
     // Ends the job: the caller hears the outcome, then the job goes.

@@ -28,11 +28,13 @@ void dispose(Value value)
     });
 }
 
+// Runs work on pool (one of a single thread keeps its work in the order asked) and hands its
+// result to then on the GUI thread, while owner lives.
 template <typename Work, typename Then>
-void run(QObject *owner, Work work, Then then)
+void run(QThreadPool *pool, QObject *owner, Work work, Then then)
 {
     using Result = std::invoke_result_t<Work &>;
-    QThreadPool::globalInstance()->start(
+    pool->start(
         [owner = QPointer<QObject>(owner), work = std::move(work), then = std::move(then)]() mutable {
             auto result = std::make_shared<Result>(work());
             QObject *app = QCoreApplication::instance();
@@ -50,6 +52,13 @@ void run(QObject *owner, Work work, Then then)
                 },
                 Qt::QueuedConnection);
         });
+}
+
+// The same on the application's pool of workers.
+template <typename Work, typename Then>
+void run(QObject *owner, Work work, Then then)
+{
+    run(QThreadPool::globalInstance(), owner, std::move(work), std::move(then));
 }
 
 } // namespace OffThread

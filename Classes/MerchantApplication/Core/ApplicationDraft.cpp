@@ -54,7 +54,8 @@ ApplicationDraft ApplicationDraft::newApplication(const QString &recordId)
 
 std::optional<ApplicationDraft> ApplicationDraft::openStored(const QString &recordId, StoreResult *result)
 {
-    ApplicationStore store;
+    // Only the signed-in user's: another user's application is not there for them.
+    ApplicationStore store(CollectingUser::signedIn());
     StoreContents contents = store.load({recordId});
     StoreResult found = contents.result;
     std::optional<ApplicationDraft> draft;
@@ -194,7 +195,7 @@ QStringList ApplicationDraft::missing() const
 
 QStringList ApplicationDraft::incompleteStored(const QStringList &recordIds)
 {
-    ApplicationStore store;
+    ApplicationStore store(CollectingUser::signedIn());
     const StoreContents contents = store.load(recordIds);
     QStringList incomplete;
     for (const StoredApplication &application : contents.applications) {
@@ -219,7 +220,8 @@ StoreResult ApplicationDraft::save(const CollectRecord::Collected &collected, co
         return refused;
     }
     const TreatyInfo info = CollectRecord::treatyInfo(m_recordId, collected, savedAt);
-    ApplicationStore store;
+    // Stored as the signed-in user's, and an edit only of theirs.
+    ApplicationStore store(CollectingUser::signedIn());
     const StoreResult result = m_flag == OperatingFlag::New ? store.append(info) : store.replace(info);
     if (!result.ok())
         return result;

@@ -84,6 +84,7 @@ BatchUpload::BatchUpload(const Order &order, QObject *context, Callbacks callbac
 {
     if (m_order.userInfo.isEmpty())
         m_order.userInfo = UserRecord::stored().fields();
+    m_user = CollectingUser::of(m_order.userInfo);
     if (!context)
         m_context = this;
 }
@@ -128,60 +129,69 @@ bool BatchUpload::stored(const StoreResult &result, const char *what)
     return false;
 }
 
+void BatchUpload::keep(const QList<ApplicationStore::JournalEntry> &entries, const char *what,
+                       std::function<void(bool kept)> then)
+{
+    ApplicationStore::later(
+        this,
+        [user = m_user, entries] {
+            ApplicationStore store(user);
+            return store.writeJournals(entries);
+        },
+        [this, what, then = std::move(then)](const StoreResult &result) { then(stored(result, what)); });
+}
+
 void BatchUpload::run()
 {
-    // Every application's photograph names (the list holds them), but only the batch's whole
-    // records: with thousands stored, loading them all would take seconds and hundreds of
-    // megabytes for texts this batch never sends.
-    const StoreContents listed = m_store.list();
-    if (!stored(listed.result, "the store cannot be read")) {
-        finishLater(Outcome::StoreProblem);
+    // Read on the store's worker: with thousands stored, even the look at every application's
+    // photographs takes longer than the screen may stand still.
+    ApplicationStore::later(
+        this,
+        [user = m_user, ids = m_order.recordIds] {
+            Found found;
+            ApplicationStore store(user);
+            found.batch = store.load(ids);
+            QStringList names;
+            for (const StoredApplication &application : std::as_const(found.batch.applications))
+                names << application.info.photoNames();
+            if (found.batch.result.ok())
+                found.sharedPhotos = ApplicationStore::sharedPhotos(names);
+            return found;
+        },
+        [this](const Found &found) { prepare(found); });
+}
+
+void BatchUpload::prepare(const Found &found)
+{
+    if (!stored(found.batch.result, "the store cannot be read")) {
+        finish(Outcome::StoreProblem);
         return;
     }
-    for (const StoredApplication &application : listed.applications)
-        if (m_order.recordIds.contains(application.info.id()) && !m_result.batch.contains(application.info.id()))
-            m_result.batch << application.info.id();
+    // In list order, each once (the store serves an id once).
+    const QList<StoredApplication> &batch = found.batch.applications;
+    for (const StoredApplication &application : batch)
+        m_result.batch << application.info.id();
     if (m_result.batch.isEmpty()) {
-        finishLater(Outcome::NothingTicked);
+        finish(Outcome::NothingTicked);
         return;
     }
-    const StoreContents whole = m_store.load(m_result.batch);
-    if (!stored(whole.result, "the store cannot be read")) {
-        finishLater(Outcome::StoreProblem);
-        return;
-    }
-    // One record each, in list order (a damaged file may hold an id twice: the first counts, as
-    // in the list).
-    QList<StoredApplication> batch;
-    QSet<QString> taken;
-    for (const StoredApplication &application : whole.applications)
-        if (!taken.contains(application.info.id())) {
-            taken.insert(application.info.id());
-            batch << application;
-        }
-    for (const StoredApplication &application : std::as_const(batch))
+    for (const StoredApplication &application : batch)
         if (application.info.statusCode() == int(TreatyStatus::Incomplete)) {
             show(IncompleteText, IncompleteDelay);
-            finishLater(Outcome::Incomplete);
+            finish(Outcome::Incomplete);
             return;
         }
     ApplicationStore::Claim claim = ApplicationStore::claimForUpload(m_result.batch);
     if (!claim.result.ok()) {
         m_result.storeError = claim.result.error;
-        finishLater(Outcome::Busy);
+        finish(Outcome::Busy);
         return;
     }
     m_claim = claim.claim;
 
     // A photograph belongs to one application: one that two name is no one's to send and delete.
-    QHash<QString, int> holders;
-    for (const StoredApplication &application : listed.applications) {
-        const QStringList names = application.info.photoNames();
-        for (const QString &name : QSet<QString>(names.cbegin(), names.cend()))
-            ++holders[name];
-    }
-
-    for (const StoredApplication &application : std::as_const(batch)) {
+    const QSet<QString> shared(found.sharedPhotos.cbegin(), found.sharedPhotos.cend());
+    for (const StoredApplication &application : batch) {
         if (application.journal.textAccepted()
             && (application.journal.stage == SubmissionRecord::Stage::Registered
                 || registeredNotKept().contains(application.info.id()))) {
@@ -196,8 +206,10 @@ void BatchUpload::run()
         member.textAccepted = application.journal.textAccepted();
         // What the upload server confirmed before is not sent again; the registration names it.
         const bool uploaded = application.journal.stage == SubmissionRecord::Stage::Uploaded;
-        if (uploaded)
+        if (uploaded) {
+            member.uploadedNames = application.journal.fileNames;
             member.uploadedBefore = application.journal.uploadReturnInfo;
+        }
         bool missing = false;
         for (const QString &name : std::as_const(member.photos)) {
             if (uploaded && application.journal.fileNames.contains(name))
@@ -211,7 +223,7 @@ void BatchUpload::run()
         const QString name = AnswerEnvelope::textOf(application.info.merName);
         const bool foreign = !PhotoFileName::notPhotographs(member.photos).isEmpty()
             || std::any_of(member.photos.cbegin(), member.photos.cend(),
-                           [&](const QString &photo) { return holders.value(photo) > 1; });
+                           [&](const QString &photo) { return shared.contains(photo); });
         if (foreign) {
             qCWarning(lcStore).noquote() << "application" << member.id << "names files that are not its photographs:"
                                          << member.photos.join(QStringLiteral(", "));
@@ -239,26 +251,51 @@ void BatchUpload::run()
             m_wereInDoubt << member.id;
         m_members << member;
     }
-    if (!m_registeredBefore.isEmpty()) {
-        if (!stored(m_store.removeRegistered(m_registeredBefore), "the registered applications cannot be removed")) {
-            finishLater(Outcome::StoreProblem);
-            return;
-        }
-        for (const QString &id : std::as_const(m_registeredBefore))
-            registeredNotKept().remove(id);
-        m_result.removed << m_registeredBefore;
-        if (m_members.isEmpty()) {
-            finishLater(Outcome::Registered);
-            return;
-        }
+    if (m_registeredBefore.isEmpty()) {
+        send();
+        return;
     }
+    removeRegistered(m_registeredBefore, [this](bool removed) {
+        if (!removed) {
+            finish(Outcome::StoreProblem);
+            return;
+        }
+        if (m_members.isEmpty()) {
+            finish(Outcome::Registered);
+            return;
+        }
+        send();
+    });
+}
+
+void BatchUpload::removeRegistered(const QStringList &ids, std::function<void(bool removed)> then)
+{
+    ApplicationStore::later(
+        this,
+        [user = m_user, ids] {
+            ApplicationStore store(user);
+            return store.removeRegistered(ids);
+        },
+        [this, ids, then = std::move(then)](const StoreResult &result) {
+            const bool removed = stored(result, "the registered applications cannot be removed");
+            if (removed) {
+                for (const QString &id : ids)
+                    registeredNotKept().remove(id);
+                m_result.removed << ids;
+            }
+            then(removed);
+        });
+}
+
+void BatchUpload::send()
+{
     if (m_members.isEmpty()) {
-        finishLater(Outcome::NothingToSend);
+        finish(Outcome::NothingToSend);
         return;
     }
     if (m_toPost.isEmpty()) {
         // Every text is the back end's already: on with the photographs.
-        QTimer::singleShot(0, this, [this] { sendPhotos(); });
+        sendPhotos();
         return;
     }
     postTexts();
@@ -276,10 +313,21 @@ void BatchUpload::postTexts()
     }
     // Kept before it leaves: a kill while it is out leaves these texts in doubt, never unsent. The
     // stored applications keep the position they went with.
-    if (!stored(m_store.setTextInDoubt(m_toPost, true, m_order.locationInfo), "the texts' journal cannot be written")) {
-        finishLater(Outcome::StoreProblem);
-        return;
-    }
+    SubmissionRecord posting;
+    posting.stage = SubmissionRecord::Stage::Posting;
+    QList<ApplicationStore::JournalEntry> entries;
+    for (const QString &id : std::as_const(m_toPost))
+        entries.append({id, posting, std::nullopt, m_order.locationInfo});
+    keep(entries, "the texts' journal cannot be written", [this, body](bool kept) {
+        if (kept)
+            sendTexts(body);
+        else
+            finish(Outcome::StoreProblem);
+    });
+}
+
+void BatchUpload::sendTexts(const QVariantList &body)
+{
     show(TextUploadingText, PhotoUploadJob::KeepShowing);
     m_result.posted = m_toPost;
     // The road logs what goes out, masked, as it does every request's body: not twice.
@@ -297,51 +345,64 @@ void BatchUpload::textAnswered(const RemoteCall::Result &answer)
     const QStringList named = among(m_toPost, namedIds(answer.answer));
     // The answer has come: none of these texts is in doubt any more. Those it accepts or refuses
     // by name get their status, all in one write.
-    auto settle = [this, &named](std::optional<TreatyStatus> status) {
-        return stored(m_store.settleTexts(m_toPost, named, status), "a status cannot be written");
+    auto settle = [this, &named](std::optional<SubmissionRecord::Stage> namedStage, std::optional<TreatyStatus> status,
+                                 std::function<void(bool kept)> then) {
+        QList<ApplicationStore::JournalEntry> entries;
+        for (const QString &id : std::as_const(m_toPost)) {
+            SubmissionRecord record;
+            if (namedStage && named.contains(id))
+                record.stage = *namedStage;
+            entries.append({id, record, named.contains(id) ? status : std::nullopt, std::nullopt});
+        }
+        keep(entries, "a status cannot be written", std::move(then));
     };
     switch (answer.outcome) {
-    case RemoteCall::Succeeded: {
-        const bool kept = settle(TreatyStatus::PhotosNotUploaded);
+    case RemoteCall::Succeeded:
         m_result.accepted << named;
-        if (!kept) {
-            show(m_result.statusInfo, TextOutcomeDelay);
-            finish(Outcome::StoreProblem);
-            return;
-        }
-        // Those not named stay as they were, out of the photo stages.
-        m_members.removeIf([&](const Member &member) { return !m_result.accepted.contains(member.id); });
-        if (m_members.isEmpty()) {
-            show(m_result.statusInfo, TextOutcomeDelay);
-            finish(Outcome::NoneAccepted);
-            return;
-        }
-        show(m_result.statusInfo, PhotoUploadJob::KeepShowing);
-        sendPhotos();
+        settle(SubmissionRecord::Stage::Accepted, std::nullopt, [this](bool kept) {
+            if (!kept) {
+                show(m_result.statusInfo, TextOutcomeDelay);
+                finish(Outcome::StoreProblem);
+                return;
+            }
+            // Those not named stay as they were, out of the photo stages.
+            m_members.removeIf([&](const Member &member) { return !m_result.accepted.contains(member.id); });
+            if (m_members.isEmpty()) {
+                show(m_result.statusInfo, TextOutcomeDelay);
+                finish(Outcome::NoneAccepted);
+                return;
+            }
+            show(m_result.statusInfo, PhotoUploadJob::KeepShowing);
+            sendPhotos();
+        });
         return;
-    }
-    case RemoteCall::Refused: {
-        const bool kept = settle(TreatyStatus::Failed);
-        show(m_result.statusInfo, TextOutcomeDelay);
-        finish(kept ? Outcome::TextRefused : Outcome::StoreProblem);
+    case RemoteCall::Refused:
+        settle(std::nullopt, TreatyStatus::Failed, [this](bool kept) {
+            show(m_result.statusInfo, TextOutcomeDelay);
+            finish(kept ? Outcome::TextRefused : Outcome::StoreProblem);
+        });
         return;
-    }
     case RemoteCall::Expired:
-        settle(std::nullopt);
-        finish(Outcome::SignInExpired);
+        settle(std::nullopt, std::nullopt, [this](bool) { finish(Outcome::SignInExpired); });
         return;
     case RemoteCall::Failed:
         if (answer.neverSent) {
             // Nothing left the tablet: a plain failure. Texts that were in doubt before stay so;
             // the others are as they were before the batch, and the next one sends them once.
-            QStringList fresh = m_toPost;
-            fresh.removeIf([this](const QString &id) { return m_wereInDoubt.contains(id); });
-            const bool kept = fresh.isEmpty()
-                || stored(m_store.settleTexts(fresh, {}, std::nullopt), "the texts' journal cannot be written");
+            QList<ApplicationStore::JournalEntry> entries;
+            for (const QString &id : std::as_const(m_toPost))
+                if (!m_wereInDoubt.contains(id))
+                    entries.append({id, SubmissionRecord(), std::nullopt, std::nullopt});
             m_result.posted.clear();
             m_result.statusInfo = AnswerEnvelope::notSentText();
-            show(m_result.statusInfo, TextOutcomeDelay);
-            finish(kept ? Outcome::TextNotSent : Outcome::StoreProblem);
+            const auto ended = [this](bool kept) {
+                show(m_result.statusInfo, TextOutcomeDelay);
+                finish(kept ? Outcome::TextNotSent : Outcome::StoreProblem);
+            };
+            if (entries.isEmpty())
+                ended(true);
+            else
+                keep(entries, "the texts' journal cannot be written", ended);
             return;
         }
         // No answer that can be read (a time-out, a cut answer, a server error, a garbled one):
@@ -372,24 +433,28 @@ void BatchUpload::sendPhotos()
     const QPointer<QObject> context = m_context;
     PhotoUploadJob::Callbacks callbacks;
     callbacks.showText = [this](const QString &text, double hideAfterSeconds) { show(text, hideAfterSeconds); };
-    callbacks.uploaded = [this](const QVariantList &entries) { return photosUploaded(entries); };
-    callbacks.registered = [this] {
+    callbacks.uploadedLater = [this](const QVariantList &entries, const PhotoUploadJob::Callbacks::Kept &kept) {
+        photosUploaded(entries, kept);
+    };
+    callbacks.registeredLater = [this](const PhotoUploadJob::Callbacks::Kept &kept) {
         // The registration is recorded before anything else can fail: a removal that fails (a
         // photograph that cannot be deleted, a full disk) leaves the next batch only to remove
         // them. A store that cannot even record it is remembered while the app runs.
         const QStringList ids = m_result.accepted;
-        if (!stored(m_store.recordRegistered(ids), "the registration cannot be recorded"))
-            for (const QString &id : ids)
-                registeredNotKept().insert(id);
-        // Written before the upload job deletes its files: a kill in between leaves the names in
-        // the store, which deletes them at its next start. A store that cannot be written keeps
-        // the applications whole, photographs and all.
-        if (!stored(m_store.removeRegistered(ids), "the registered applications cannot be removed"))
-            return false;
+        SubmissionRecord registered;
+        registered.stage = SubmissionRecord::Stage::Registered;
+        QList<ApplicationStore::JournalEntry> entries;
         for (const QString &id : ids)
-            registeredNotKept().remove(id);
-        m_result.removed << ids;
-        return true;
+            entries.append({id, registered, std::nullopt, std::nullopt});
+        keep(entries, "the registration cannot be recorded", [this, ids, kept](bool recorded) {
+            if (!recorded)
+                for (const QString &id : ids)
+                    registeredNotKept().insert(id);
+            // Written before the upload job deletes its files: a kill in between leaves the names
+            // in the store's deletion journal, which deletes them at its next start. A store that
+            // cannot be written keeps the applications whole, photographs and all.
+            removeRegistered(ids, kept);
+        });
     };
     callbacks.finished = [this](const PhotoUploadJob::Result &photos) { photosEnded(photos); };
     if (order.fileNames.isEmpty() && !order.uploadedBefore.isEmpty()) {
@@ -403,10 +468,11 @@ void BatchUpload::sendPhotos()
     PhotoUploadJob::start(order, this, std::move(callbacks));
 }
 
-bool BatchUpload::photosUploaded(const QVariantList &entries)
+void BatchUpload::photosUploaded(const QVariantList &entries, const PhotoUploadJob::Callbacks::Kept &kept)
 {
     // Each application keeps the server's entries for its own photographs, all in one write.
-    QList<ApplicationStore::PhotosUploaded> uploads;
+    QList<ApplicationStore::JournalEntry> journal;
+    QHash<QString, QVariantList> owned;
     for (const Member &member : std::as_const(m_members)) {
         if (member.toUpload.isEmpty())
             continue;
@@ -414,19 +480,30 @@ bool BatchUpload::photosUploaded(const QVariantList &entries)
         for (const QVariant &entry : entries)
             if (member.toUpload.contains(entry.toMap().value(QStringLiteral("UploadFileName")).toString()))
                 own << entry;
-        uploads.append({member.id, member.toUpload, own});
+        SubmissionRecord record;
+        record.stage = SubmissionRecord::Stage::Uploaded;
+        record.fileNames = member.uploadedNames;
+        for (const QString &name : member.toUpload)
+            if (!record.fileNames.contains(name))
+                record.fileNames << name;
+        record.uploadReturnInfo = member.uploadedBefore + own;
+        journal.append({member.id, record, std::nullopt, std::nullopt});
+        owned.insert(member.id, own);
     }
-    // Not recorded, the registration would go out for photographs the store does not know are on
-    // the server: the batch stops here.
-    if (!uploads.isEmpty() && !stored(m_store.recordPhotosUploaded(uploads), "the upload cannot be journaled"))
-        return false;
-    for (Member &member : m_members) {
-        for (const ApplicationStore::PhotosUploaded &upload : std::as_const(uploads))
-            if (upload.recordId == member.id)
-                member.uploadedBefore << upload.uploadReturnInfo;
-        member.toUpload.clear();
-    }
-    return true;
+    const auto recorded = [this, owned, kept](bool done) {
+        // Not recorded, the registration would go out for photographs the store does not know
+        // are on the server: the batch stops here.
+        if (done)
+            for (Member &member : m_members) {
+                member.uploadedBefore << owned.value(member.id);
+                member.toUpload.clear();
+            }
+        kept(done);
+    };
+    if (journal.isEmpty())
+        recorded(true);
+    else
+        keep(journal, "the upload cannot be journaled", recorded);
 }
 
 void BatchUpload::photosEnded(const PhotoUploadJob::Result &photos)
@@ -442,15 +519,15 @@ void BatchUpload::photosEnded(const PhotoUploadJob::Result &photos)
     case PO::FilesRefused:
     case PO::UploadRefused:
     case PO::UploadFailed:
-        stored(m_store.setStatus(m_result.accepted, TreatyStatus::PhotosNotUploaded), "a status cannot be written");
-        finish(photos.outcome == PO::UploadFailed ? Outcome::UploadFailed : Outcome::UploadRefused);
+        keepStatus(TreatyStatus::PhotosNotUploaded,
+                   photos.outcome == PO::UploadFailed ? Outcome::UploadFailed : Outcome::UploadRefused);
         return;
     case PO::RegistrationRefused:
     case PO::RegistrationFailed:
         m_result.statusInfo = photos.statusInfo;
-        stored(m_store.setStatus(m_result.accepted, TreatyStatus::PhotosNotSynced), "a status cannot be written");
-        finish(photos.outcome == PO::RegistrationRefused ? Outcome::RegistrationRefused
-                                                         : Outcome::RegistrationFailed);
+        keepStatus(TreatyStatus::PhotosNotSynced, photos.outcome == PO::RegistrationRefused
+                                                      ? Outcome::RegistrationRefused
+                                                      : Outcome::RegistrationFailed);
         return;
     case PO::SignInExpired:
         // The registration's answer comes past the road's requests: the session hears of it here,
@@ -463,4 +540,16 @@ void BatchUpload::photosEnded(const PhotoUploadJob::Result &photos)
         finish(Outcome::StoreProblem);
         return;
     }
+}
+
+void BatchUpload::keepStatus(TreatyStatus status, Outcome outcome)
+{
+    QList<ApplicationStore::JournalEntry> entries;
+    for (const QString &id : std::as_const(m_result.accepted))
+        entries.append({id, std::nullopt, status, std::nullopt});
+    if (entries.isEmpty()) {
+        finish(outcome);
+        return;
+    }
+    keep(entries, "a status cannot be written", [this, outcome](bool) { finish(outcome); });
 }

@@ -24,8 +24,9 @@ class QGeoCoordinate;
 // long as it runs: they can be neither edited nor deleted, nor taken by another batch, while
 // everything else the store does (a new application saved) goes on beside it.
 //
-// How far each application got is kept in its journal in the store (ApplicationStore), one write
-// per stage for the whole batch, so that the next batch after a kill goes on from there:
+// How far each application got is kept in its journal in the store (ApplicationStore::
+// writeJournals), one write per stage for the whole batch on the store's worker, so that the next
+// batch after a kill goes on from there:
 //   - a text the back end accepted is not posted again (status 3 or 4, the journal "accepted");
 //   - a text whose answer was lost (the app ended while it was out, a time-out, a cut or
 //     unreadable answer, a server error) is in doubt (the journal "posting") and is not posted
@@ -46,7 +47,8 @@ class QGeoCoordinate;
 //                               batch to remove, never to register again
 // An application the back end did not name in its acceptance keeps its status and stays. One
 // whose photograph files are missing, or that names a file which is not its own photograph, is
-// not sent at all: it keeps its status, and the result names it.
+// not sent at all: it keeps its status, and the result names it. Only the applications the user of
+// the order collected are taken (CollectingUser); the others' stay as they are.
 //
 // The job touches no screen: it tells its caller the overlay texts and how it ended. It runs on
 // the GUI thread and deletes itself once it has ended; its ending never comes before start() has
@@ -137,13 +139,34 @@ public:
 private:
     BatchUpload(const Order &order, QObject *context, Callbacks callbacks);
 
+    // What the batch reads of the store at its start: its applications whole, and which of their
+    // photographs another application names too.
+    struct Found
+    {
+        StoreContents batch;
+        QStringList sharedPhotos;
+    };
+
     void run();
+    void prepare(const Found &found);
+    // On with the texts, or with the photographs where the back end has them all.
+    void send();
+    // Removes applications the back end registered, with their photographs; then goes on with
+    // whether it could.
+    void removeRegistered(const QStringList &ids, std::function<void(bool removed)> then);
     void postTexts();
+    void sendTexts(const QVariantList &body);
     void textAnswered(const RemoteCall::Result &answer);
     void sendPhotos();
-    // Records the upload in the store; false (the batch stops) when it could not.
-    bool photosUploaded(const QVariantList &entries);
+    // Records the upload in the store, then says whether it could (the batch stops when not).
+    void photosUploaded(const QVariantList &entries, const PhotoUploadJob::Callbacks::Kept &kept);
     void photosEnded(const PhotoUploadJob::Result &photos);
+    // The status the photo stages leave the accepted applications with; then the batch ends.
+    void keepStatus(TreatyStatus status, Outcome outcome);
+    // Writes a stage's journal entries on the store's worker, then goes on with whether they could
+    // be written.
+    void keep(const QList<ApplicationStore::JournalEntry> &entries, const char *what,
+              std::function<void(bool kept)> then);
     // A store change the batch depends on; false (ending the batch) when it failed.
     bool stored(const StoreResult &result, const char *what);
     void show(const QString &text, double hideAfterSeconds);
@@ -157,6 +180,7 @@ private:
         QVariantMap submitDict;
         QStringList photos; // every photograph it names
         QStringList toUpload; // those not confirmed by an earlier upload
+        QStringList uploadedNames; // the confirmed ones
         QVariantList uploadedBefore; // the server's entries for the confirmed ones
         bool textAccepted = false;
     };
@@ -164,7 +188,7 @@ private:
     Order m_order;
     QPointer<QObject> m_context;
     Callbacks m_callbacks;
-    ApplicationStore m_store;
+    CollectingUser m_user; // the order's: the batch takes no one else's applications
     std::shared_ptr<UploadClaim> m_claim;
     QList<Member> m_members; // in list order
     QStringList m_toPost;

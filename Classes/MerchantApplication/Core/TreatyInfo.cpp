@@ -2,6 +2,9 @@
 
 #include "Formats.h"
 #include "MerInfo.h"
+#include "Paths.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 #include <limits>
@@ -84,6 +87,17 @@ QStringList TreatyInfo::photoNames() const
             names << name.toString();
     }
     return names;
+}
+
+QStringList TreatyInfo::missingPhotos() const
+{
+    QStringList missing;
+    for (const QString &name : photoNames()) {
+        const QString file = Paths::documentFile(name);
+        if (file.isEmpty() || !QFileInfo(file).isFile())
+            missing << name;
+    }
+    return missing;
 }
 
 TreatyInfo TreatyInfo::collected(const QString &recordId, const QVariantMap &submitDict, TreatyStatus status,

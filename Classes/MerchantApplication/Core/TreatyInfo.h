@@ -51,6 +51,8 @@ struct TreatyInfo
     // The "filePath" of every photograph record in submitDict's "merPhotoList", in order; entries
     // without a text name are left out.
     QStringList photoNames() const;
+    // Those of them with no file in Documents.
+    QStringList missingPhotos() const;
 
     // What the form saves: its collected dictionary under recordId with the given status, stamped
     // with the time of saving; merName and people come from the dictionary's "merInfo". The store

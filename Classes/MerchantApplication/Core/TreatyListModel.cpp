@@ -1,125 +1,9 @@
 #include "TreatyListModel.h"
 
 #include "AnswerEnvelope.h"
-#include "Log.h"
 #include "OffThread.h"
-#include "PropertyList.h"
 
-#include <QFile>
-
-#include <optional>
 #include <utility>
-
-namespace {
-
-// What a list reads of each element: the fields it shows, never what is uploaded (the bulk of
-// the file). The rest is still read and checked, so a damaged file is found as the store finds it.
-// "photosToDelete" marks the element where the store keeps deletions an interrupted change left.
-const QString PendingKey = QStringLiteral("photosToDelete");
-
-const PropertyList::Keep &listedFields()
-{
-    static const PropertyList::Keep keep = [] {
-        PropertyList::Keep fields;
-        for (const RecordField<TreatyInfo> &field : TreatyInfo::fields())
-            if (field.member != &TreatyInfo::submitDict)
-                fields.keys.push_back({QByteArray(field.name.data(), field.name.size()), {}});
-        fields.keys.push_back({PendingKey.toUtf8(), {}});
-        fields.others = false;
-        return fields;
-    }();
-    return keep;
-}
-
-TreatyListModel::ListRead storeMustRead(const QString &why)
-{
-    TreatyListModel::ListRead read;
-    read.needsStore = true;
-    read.detail = why;
-    return read;
-}
-
-// The rows of the items of a parsed array; false (the store must read the file) where an item is
-// no application or the store has deletions to finish.
-bool takeItems(const PropertyList::ReadResult &parsed, TreatyListModel::ListRead *read)
-{
-    if (!parsed.ok()) {
-        *read = storeMustRead(parsed.errorText);
-        return false;
-    }
-    if (parsed.value.typeId() != QMetaType::QVariantList) {
-        *read = storeMustRead(QStringLiteral("the root is no array"));
-        return false;
-    }
-    const QVariantList items = parsed.value.toList();
-    read->rows.reserve(read->rows.size() + items.size());
-    for (const QVariant &item : items) {
-        if (item.typeId() != QMetaType::QVariantMap) {
-            *read = storeMustRead(QStringLiteral("an element is no dictionary"));
-            return false;
-        }
-        const QVariantMap element = item.toMap();
-        if (element.contains(PendingKey) && !element.contains(QStringLiteral("recordId"))) {
-            *read = storeMustRead(QStringLiteral("photographs still to delete"));
-            return false;
-        }
-        read->rows << TreatyInfo::fromDictionary(element);
-    }
-    return true;
-}
-
-// The file as the store writes it, read a piece at a time so that memory holds a piece and not
-// the whole file (hundreds of megabytes with tens of thousands stored): the property-list writer's
-// head, the applications one tab in, each ending in a line "\t</dict>" (a dictionary inside one
-// stands further in, and a "<" in a text is always escaped), and "</array>\n</plist>\n". None for
-// a file laid out otherwise, or a piece that does not parse on its own: the whole file decides.
-std::optional<TreatyListModel::ListRead> readInPieces(QFile &file, qint64 pieceBytes)
-{
-    static const QByteArray head = [] {
-        const QByteArray empty = PropertyList::toXml(QVariantList {QVariantMap()});
-        const QByteArray open = QByteArrayLiteral("<array>\n");
-        return empty.left(empty.indexOf(open) + open.size());
-    }();
-    static const QByteArray itemEnd = QByteArrayLiteral("\n\t</dict>\n");
-    static const QByteArray tail = QByteArrayLiteral("</array>\n</plist>\n");
-    if (head.isEmpty() || file.read(head.size()) != head)
-        return std::nullopt;
-    TreatyListModel::ListRead read;
-    QByteArray pending;
-    for (;;) {
-        const QByteArray more = file.read(pieceBytes);
-        if (file.error() != QFileDevice::NoError)
-            return storeMustRead(file.errorString());
-        const bool atEnd = more.isEmpty();
-        pending += more;
-        qsizetype cut = pending.size();
-        if (!atEnd) {
-            cut = pending.lastIndexOf(itemEnd);
-            if (cut < 0)
-                continue;
-            cut += itemEnd.size();
-        }
-        QByteArrayView items(pending.constData(), cut);
-        if (atEnd) {
-            if (!items.endsWith(tail))
-                return std::nullopt;
-            items.chop(tail.size());
-        }
-        if (!items.isEmpty()) {
-            const QByteArray array = QByteArrayLiteral("<array>\n") + items + QByteArrayLiteral("</array>");
-            const PropertyList::ReadResult parsed = PropertyList::fromXml(array, &listedFields());
-            if (!parsed.ok())
-                return std::nullopt;
-            if (!takeItems(parsed, &read))
-                return read;
-        }
-        if (atEnd)
-            return read;
-        pending.remove(0, cut);
-    }
-}
-
-} // namespace
 
 TreatyListModel::TreatyListModel(QObject *parent) : QAbstractListModel(parent), m_store(new ApplicationStore(this))
 {
@@ -129,49 +13,30 @@ TreatyListModel::TreatyListModel(QObject *parent) : QAbstractListModel(parent), 
     });
 }
 
-TreatyListModel::ListRead TreatyListModel::readList(const QString &path, qint64 pieceBytes)
+TreatyListModel::Rows TreatyListModel::rowsOf(StoreContents contents)
 {
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return storeMustRead(file.errorString());
-    if (std::optional<ListRead> read = readInPieces(file, pieceBytes))
-        return *read;
-    // Mapped, not copied: a copy of the file would double what the read costs in memory.
-    const qint64 size = file.size();
-    QByteArray copy;
-    QByteArrayView data;
-    if (uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
-        data = QByteArrayView(reinterpret_cast<const char *>(mapped), qsizetype(size));
-    } else {
-        file.seek(0);
-        copy = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return storeMustRead(file.errorString());
-        data = copy;
+    Rows rows;
+    rows.result = contents.result;
+    rows.list.reserve(contents.applications.size());
+    for (StoredApplication &stored : contents.applications) {
+        if (stored.journal.stage == SubmissionRecord::Stage::Posting)
+            rows.inDoubt.insert(stored.info.id());
+        rows.list << std::move(stored.info);
+        // The list never reads what is uploaded.
+        rows.list.last().submitDict.clear();
     }
-    // The store writes XML; a binary file is another program's, which the store formats afresh.
-    if (data.startsWith("bplist00"))
-        return storeMustRead(QStringLiteral("a binary property list"));
-    ListRead read;
-    takeItems(PropertyList::fromXml(data, &listedFields()), &read);
-    return read;
+    return rows;
 }
 
 StoreResult TreatyListModel::reload()
 {
     // What is read now is newer than any read still out.
     m_shown = m_wanted;
-    StoreContents contents = m_store->list();
-    QList<TreatyInfo> rows;
-    rows.reserve(contents.applications.size());
-    for (const StoredApplication &stored : std::as_const(contents.applications)) {
-        rows << stored.info;
-        rows.last().submitDict.clear();
-    }
+    ApplicationStore store(CollectingUser::signedIn());
+    Rows rows = rowsOf(store.list());
+    const StoreResult result = rows.result;
     setRows(std::move(rows));
-    return contents.result;
+    return result;
 }
 
 void TreatyListModel::refresh()
@@ -187,11 +52,16 @@ void TreatyListModel::startRead()
 {
     m_reading = true;
     const quint64 generation = m_wanted;
-    OffThread::run(this, [path = ApplicationStore::filePath()] { return readList(path); },
-                   [this, generation](ListRead read) { take(generation, std::move(read)); });
+    ApplicationStore::later(
+        this,
+        [user = CollectingUser::signedIn()] {
+            ApplicationStore store(user);
+            return rowsOf(store.list());
+        },
+        [this, generation](Rows rows) { take(generation, std::move(rows)); });
 }
 
-void TreatyListModel::take(quint64 generation, ListRead read)
+void TreatyListModel::take(quint64 generation, Rows rows)
 {
     m_reading = false;
     if (generation != m_wanted) {
@@ -200,24 +70,27 @@ void TreatyListModel::take(quint64 generation, ListRead read)
             startRead();
         else
             setLoading(false);
+        // What the store found (a damaged file kept aside) is news all the same: told with the
+        // next list shown.
+        if (!rows.result.ok())
+            m_problem = rows.result;
+        OffThread::dispose(std::move(rows));
         return;
     }
     m_shown = generation;
-    StoreResult result;
-    if (read.needsStore) {
-        qCInfo(lcStore).noquote() << ApplicationStore::FileName << "read by the store:" << read.detail;
-        result = reload();
-    } else {
-        setRows(std::move(read.rows));
-    }
+    const StoreResult result = rows.result.ok() ? std::exchange(m_problem, StoreResult()) : rows.result;
+    m_problem = StoreResult();
+    setRows(std::move(rows));
     setLoading(false);
     Q_EMIT loaded(result);
 }
 
-void TreatyListModel::setRows(QList<TreatyInfo> rows)
+void TreatyListModel::setRows(Rows rows)
 {
+    ++m_version;
     beginResetModel();
-    QList<TreatyInfo> replaced = std::exchange(m_list, std::move(rows));
+    QList<TreatyInfo> replaced = std::exchange(m_list, std::move(rows.list));
+    m_inDoubt = std::move(rows.inDoubt);
     QSet<QString> stillThere;
     for (const TreatyInfo &info : std::as_const(m_list))
         if (m_checked.contains(info.id()))
@@ -247,58 +120,119 @@ void TreatyListModel::setChecked(int row, bool checked)
     // A record without an id cannot be told from another: it is never ticked.
     if (id.isEmpty() || checked == m_checked.contains(id))
         return;
+    ++m_version;
     if (checked)
         m_checked.insert(id);
     else
         m_checked.remove(id);
-    // Every row of that id (a store never holds two, but a file may).
-    for (int i = 0; i < m_list.size(); ++i)
-        if (m_list.at(i).id() == id)
-            Q_EMIT dataChanged(index(i), index(i), {TreatyRows::CheckedRole});
+    // The store lists an id once.
+    Q_EMIT dataChanged(index(row), index(row), {TreatyRows::CheckedRole});
 }
 
 QStringList TreatyListModel::checkedIds() const
 {
     QStringList ids;
     for (const TreatyInfo &info : m_list)
-        if (const QString id = info.id(); m_checked.contains(id) && !ids.contains(id))
+        if (const QString id = info.id(); m_checked.contains(id))
             ids << id;
     return ids;
 }
 
-StoreResult TreatyListModel::remove(const QStringList &ids)
+void TreatyListModel::remove(const QStringList &ids)
 {
     if (ids.isEmpty()) {
         StoreResult none;
         none.error = StoreError::NotFound;
-        return none;
+        Q_EMIT removed(none);
+        return;
     }
-    StoreResult result = m_store->removeByUser(ids);
-    if (result.ok()) {
+    // Besides the deletion, the worker works out the rows, ticks and marks left where many go:
+    // with tens of thousands listed, that is more than a frame's work. It works on the rows as
+    // they are now (shared, not copied), and what it made is taken only if they still are.
+    ApplicationStore::later(
+        this,
+        [user = CollectingUser::signedIn(), ids, rows = m_list, checked = m_checked, inDoubt = m_inDoubt]() mutable {
+            Removal removal;
+            ApplicationStore store(user);
+            removal.result = store.removeByUser(ids);
+            if (!removal.result.ok())
+                return removal;
+            removal.gone = QSet<QString>(removal.result.recordIds.cbegin(), removal.result.recordIds.cend());
+            if (removal.gone.size() > MostRowsRemoved) {
+                removal.left.emplace();
+                removal.left->reserve(rows.size());
+                for (const TreatyInfo &info : std::as_const(rows))
+                    if (!removal.gone.contains(info.id()))
+                        *removal.left << info;
+                removal.checked = checked.subtract(removal.gone);
+                removal.inDoubt = inDoubt.subtract(removal.gone);
+            }
+            return removal;
+        },
+        [this, version = m_version](Removal removal) { takeRemoval(version, std::move(removal)); });
+}
+
+void TreatyListModel::takeRemoval(quint64 version, Removal removal)
+{
+    const StoreResult result = removal.result;
+    if (result.ok() && removal.left && version == m_version) {
         // Gone from the list now, not when the list read again arrives.
-        const QSet<QString> gone(ids.cbegin(), ids.cend());
-        // Runs of neighbouring rows go together: all fifty thousand ticked are one removal.
-        for (qsizetype last = m_list.size() - 1; last >= 0; --last) {
-            if (!gone.contains(m_list.at(last).id()))
-                continue;
-            qsizetype first = last;
-            while (first > 0 && gone.contains(m_list.at(first - 1).id()))
-                --first;
-            beginRemoveRows(QModelIndex(), int(first), int(last));
-            m_list.remove(first, last - first + 1);
-            endRemoveRows();
-            last = first;
-        }
-        m_checked.subtract(gone);
+        beginResetModel();
+        OffThread::dispose(std::exchange(m_list, std::move(*removal.left)));
+        OffThread::dispose(std::exchange(m_checked, std::move(removal.checked)));
+        OffThread::dispose(std::exchange(m_inDoubt, std::move(removal.inDoubt)));
+        ++m_version;
+        endResetModel();
+    } else if (result.ok()) {
+        dropRows(removal.gone);
     } else if (result.error == StoreError::NotFound) {
         // A record another screen removed meanwhile is gone all the same.
         refresh();
     }
-    return result;
+    OffThread::dispose(std::move(removal));
+    Q_EMIT removed(result);
 }
 
-QString TreatyListModel::statusText(const TreatyInfo &record)
+void TreatyListModel::dropRows(const QSet<QString> &gone)
 {
+    ++m_version;
+    // Runs of neighbouring rows go together while they are few. Past that the list is made anew
+    // in one pass (each removal moves every row after it: a thousand scattered ones of fifty
+    // thousand would take seconds), and what goes is freed on a worker.
+    QList<std::pair<qsizetype, qsizetype>> runs; // first, last
+    for (qsizetype row = 0; row < m_list.size(); ++row) {
+        if (!gone.contains(m_list.at(row).id()))
+            continue;
+        if (!runs.isEmpty() && runs.last().second == row - 1)
+            runs.last().second = row;
+        else
+            runs.append({row, row});
+    }
+    if (runs.size() > 8) {
+        beginResetModel();
+        QList<TreatyInfo> kept, dropped;
+        kept.reserve(m_list.size());
+        for (TreatyInfo &info : m_list)
+            (gone.contains(info.id()) ? dropped : kept).append(std::move(info));
+        m_list = std::move(kept);
+        endResetModel();
+        OffThread::dispose(std::move(dropped));
+    } else {
+        for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+            beginRemoveRows(QModelIndex(), int(run->first), int(run->second));
+            OffThread::dispose(m_list.mid(run->first, run->second - run->first + 1));
+            m_list.remove(run->first, run->second - run->first + 1);
+            endRemoveRows();
+        }
+    }
+    m_checked.subtract(gone);
+    m_inDoubt.subtract(gone);
+}
+
+QString TreatyListModel::statusText(const TreatyInfo &record, bool inDoubt)
+{
+    if (inDoubt)
+        return InDoubtText;
     const std::optional<int> code = record.statusCode();
     return code ? treatyStatusText(*code) : QString();
 }
@@ -314,10 +248,6 @@ QVariant TreatyListModel::data(const QModelIndex &index, int role) const
         return {};
     const TreatyInfo &info = m_list.at(index.row());
     switch (role) {
-    case TreatyRows::RecordRole: {
-        const StoreContents whole = m_store->load({info.id()});
-        return whole.applications.isEmpty() ? info.toDictionary() : whole.applications.first().info.toDictionary();
-    }
     case TreatyRows::CheckedRole:
         return isChecked(index.row());
     case Qt::DisplayRole:
@@ -328,7 +258,7 @@ QVariant TreatyListModel::data(const QModelIndex &index, int role) const
     case TreatyRows::ContentRole:
         return AnswerEnvelope::textOf(info.people);
     case TreatyRows::StatusRole:
-        return statusText(info);
+        return statusText(info, m_inDoubt.contains(info.id()));
     default:
         return {};
     }

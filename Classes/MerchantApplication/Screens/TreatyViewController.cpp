@@ -103,6 +103,7 @@ void TreatyViewController::viewDidLoad()
         if (!result.ok())
             tellStoreFailure(QStringLiteral("进件列表"), result);
     });
+    connect(m_model, &TreatyListModel::removed, this, &TreatyViewController::removeEnded);
 
     m_hud = new ProgressHud(this);
 }
@@ -182,11 +183,8 @@ void TreatyViewController::rowTapped(int row, const QPoint &inRow)
         alert->show();
         return;
     }
-    // The form loads the application by its id. With the list read on a worker, the store may not
-    // have read the file in this process yet, and would then read every application whole for
-    // that one (a minute and gigabytes with tens of thousands stored): a read of the listed
-    // fields first (what the store keeps for its next use) lets the load take this one alone.
-    static_cast<void>(ApplicationStore::journal(record.id())->read());
+    // The form loads the application by its id; the store keeps what the list read, so that it
+    // reads this one alone.
     m_editing = record.id();
     performSegue(UpdateSegue, this);
 }
@@ -228,8 +226,18 @@ void TreatyViewController::removeTreaty()
 
 void TreatyViewController::removeConfirmed(const QStringList &recordIds)
 {
-    // What was ticked when the user was asked, whatever the list did meanwhile.
-    const StoreResult result = m_model->remove(recordIds);
+    // What was ticked when the user was asked, whatever the list did meanwhile. With thousands
+    // stored, the deletion takes a while: the overlay says so and keeps taps off the list.
+    m_hud->setMode(ProgressHud::Mode::Indeterminate);
+    m_hud->setLabelText(RemovingText);
+    m_hud->show(true);
+    m_model->remove(recordIds);
+}
+
+void TreatyViewController::removeEnded(const StoreResult &result)
+{
+    if (m_hud->labelText() == RemovingText)
+        m_hud->hide(true);
     if (result.ok() || result.error == StoreError::NotFound)
         return;
     tellStoreFailure(QStringLiteral("删除失败"), result);

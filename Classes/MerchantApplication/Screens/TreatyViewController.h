@@ -18,13 +18,14 @@ class QLabel;
 class RowTable;
 class TreatyListModel;
 
-// The merchant applications kept on the device: one row each (tick box, merchant, time of the
-// last save, contact, status) in the store's order. The user ticks rows and deletes the ticked
-// applications ("删除", after a confirmation), opens one in the collection form to edit it (a
-// tap on its row), collects a new one ("新增"), or starts the bulk upload of the ticked ones
-// ("上传"). The list follows the store, and is read again each time the screen is shown (off the
-// GUI thread: the screen answers meanwhile, with a spinner until the first rows come); each
-// showing also takes one position fix, which the bulk upload sends with the applications.
+// The merchant applications the signed-in user keeps on the device: one row each (tick box,
+// merchant, time of the last save, contact, status) in the store's order. The user ticks rows and
+// deletes the ticked applications ("删除", after a confirmation), opens one in the collection form
+// to edit it (a tap on its row), collects a new one ("新增"), or starts the bulk upload of the
+// ticked ones ("上传"). The list follows the store, and is read again each time the screen is
+// shown (off the GUI thread: the screen answers meanwhile, with a spinner until the first rows
+// come), and deletions are made off it too; each showing also takes one position fix, which the
+// bulk upload sends with the applications.
 //
 // Widget names: "tableView" (its header "headerView"), "emptyNote", the bar buttons
 // "addTreatyButton", "treatySubmitButton" and "removeTreatyButton".
@@ -39,6 +40,8 @@ public:
     static constexpr double NothingTickedDelay = 1.0;
     // Over the empty list while the stored applications are read.
     static inline const QString LoadingText = QStringLiteral("正在加载");
+    // Over the list while the ticked applications are deleted.
+    static inline const QString RemovingText = QStringLiteral("正在删除");
 
     explicit TreatyViewController(QWidget *parent = nullptr);
     ~TreatyViewController() override;
@@ -79,6 +82,7 @@ private:
     void showListState();
     void rowTapped(int row, const QPoint &inRow);
     void removeConfirmed(const QStringList &recordIds);
+    void removeEnded(const StoreResult &result);
     void tellStoreFailure(const QString &title, const StoreResult &result);
     void startLocating();
     void locationFix(LocationManager *manager, const QGeoPositionInfo &location);

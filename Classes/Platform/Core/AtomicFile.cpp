@@ -11,6 +11,9 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace AtomicFile {
 
 namespace {
@@ -52,13 +55,35 @@ bool write(const QString &path, const QList<QByteArrayView> &pieces, QString *er
         return fail(QStringLiteral("cannot set its permissions"));
     }
     // A full disk (or a file size limit) can show up as a short write with no error set.
+    const auto put = [&file](QByteArrayView bytes) {
+        return bytes.isEmpty() || file.write(bytes.data(), bytes.size()) == bytes.size();
+    };
+    // Small pieces next to each other go in one call, gathered in a small buffer: a call for
+    // each costs more than their copy.
+    constexpr qsizetype Gathered = 256 * 1024;
+    QByteArray gathered;
+    bool written = true;
     for (const QByteArrayView piece : pieces) {
-        if (!piece.isEmpty() && file.write(piece.data(), piece.size()) != piece.size()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            file.commit(); // removes the temporary file
-            return fail(QStringLiteral("incomplete write (%1)").arg(reason));
+        if (piece.size() >= Gathered / 4) {
+            written = put(gathered) && put(piece);
+            gathered.clear();
+        } else {
+            if (gathered.size() + piece.size() > Gathered) {
+                written = put(gathered);
+                gathered.clear();
+            }
+            if (gathered.capacity() < Gathered)
+                gathered.reserve(Gathered);
+            gathered.append(piece);
         }
+        if (!written)
+            break;
+    }
+    if (!written || !put(gathered)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        file.commit(); // removes the temporary file
+        return fail(QStringLiteral("incomplete write (%1)").arg(reason));
     }
     if (replacementFailure() && replacementFailure()(path)) {
         file.cancelWriting();
@@ -93,8 +118,12 @@ bool writeUnsynced(const QString &path, const QByteArray &data, QString *errorTe
         return fail(QStringLiteral("incomplete write (%1)").arg(file.errorString()));
     if (replacementFailure() && replacementFailure()(path))
         return fail(QStringLiteral("the file could not be replaced (fault trial)"));
-    if (!file.rename(path))
-        return fail(file.errorString());
+    // The system's rename, which replaces the file atomically: QFile's refuses a name that is
+    // taken, so a file written once could never be written again.
+    const QString temporary = file.fileName();
+    file.close();
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(qt_error_string(errno));
     file.setAutoRemove(false);
     if (errorText)
         errorText->clear();
