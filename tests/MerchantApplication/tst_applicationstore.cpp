@@ -861,12 +861,15 @@ private Q_SLOTS:
         QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus(status)).ok());
         const SubmissionRecord before = store.load().applications.value(0).journal;
         QCOMPARE(SubmissionRecord::stageName(before.stage), stage);
+        // The photographs on the upload server give 4, whatever was asked.
+        const std::optional<int> shown = store.load().applications.value(0).info.statusCode();
+        QCOMPARE(shown, std::optional<int>(stage == QLatin1String("uploaded") ? 4 : status));
 
         QVERIFY(StoreTrial::textsPosted(store, {QStringLiteral("a")}).ok());
         const StoredApplication after = store.load().applications.value(0);
         QCOMPARE(after.journal.stage, before.stage);
         QCOMPARE(after.journal.uploadReturnInfo, before.uploadReturnInfo);
-        QCOMPARE(after.info.statusCode(), std::optional<int>(status));
+        QCOMPARE(after.info.statusCode(), shown);
     }
 
     void storeIsOwnerOnly()
