@@ -9,6 +9,7 @@
 // sandbox with its back end and TLS upload server ("--serve"), and one app process per measured
 // batch ("--client"), which stores the applications untimed and then uploads them.
 #include "ApplicationStore.h"
+#include "CollectRecord.h"
 #include "BatchUpload.h"
 #include "BenchCurl.h"
 #include "Config.h"
@@ -81,10 +82,10 @@ int serve(const QString &certDir)
 TreatyInfo application(const QString &id, const QStringList &photos)
 {
     QVariantMap controls;
-    for (const QString &field : MerInfo::formFields())
+    for (const QString &field : CollectFields::keys(QStringLiteral("merInfo")))
         controls.insert(field, QStringLiteral("%1 %2").arg(field, id));
     const QDateTime savedAt(QDate(2026, 12, 15), QTime(9, 0));
-    const MerInfo merInfo = MerInfo::collected(controls, {kUserId, QStringLiteral("BU-7"), QStringLiteral("G-3"), kOrgId},
+    const MerInfo merInfo = CollectRecord::collectedMerInfo(controls, {kUserId, QStringLiteral("BU-7"), QStringLiteral("G-3"), kOrgId},
                                                id, savedAt);
     const MerPhoto::Owner owner {kOrgId, kUserId, QStringLiteral("https://upload.example/up")};
     const QVariantMap type {{QStringLiteral("documentTypeId"), QStringLiteral("12")},

@@ -10,6 +10,7 @@
 //
 //   cmake --build build --target store && build/bench/store [runs]
 #include "ApplicationStore.h"
+#include "CollectRecord.h"
 #include "AtomicFile.h"
 #include "BenchStill.h"
 #include "MerApply.h"
@@ -53,13 +54,13 @@ TreatyInfo application(int n, int revision = 0)
                                         QStringLiteral("华联超市双榆树店"), QStringLiteral("同仁堂药店知春路店")};
     const QString id = QStringLiteral("5E2B0C4A-1A2B-4C3D-8E9F-%1").arg(n, 12, 10, QLatin1Char('0'));
     QVariantMap controls;
-    for (const QString &field : MerInfo::formFields())
+    for (const QString &field : CollectFields::keys(QStringLiteral("merInfo")))
         controls.insert(field, QStringLiteral("%1%2").arg(merchants.at(n % merchants.size())).arg(revision));
     controls.insert(QStringLiteral("peoplePhoneNum"), QStringLiteral("13800138000"));
     controls.insert(QStringLiteral("fAddress"), QStringLiteral("海淀区中关村大街27号"));
     controls.insert(QStringLiteral("remark"), QStringLiteral("周一至周五营业，下午三点后联系店长。"));
     const QDateTime savedAt(QDate(2026, 12, 14), QTime(9, 30));
-    const MerInfo merInfo = MerInfo::collected(
+    const MerInfo merInfo = CollectRecord::collectedMerInfo(
         controls, {QStringLiteral("10231"), QStringLiteral("BU-7"), QStringLiteral("G-3"), QStringLiteral("1100")}, id,
         savedAt);
     MerApply apply;

@@ -22,6 +22,7 @@
 #include "Window.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -531,6 +532,43 @@ private Q_SLOTS:
         UiTest::tap(more);
         QTRY_VERIFY(!more->isVisible());
         QCOMPARE(section->mainScrollView()->verticalScrollBar()->value(), 2 * page);
+    }
+
+    // Twenty thousand document types, an answer no back office means, still open in moments and
+    // follow the scrolling: each strip is made once and the sign reads only the names it can show.
+    // Searching every strip once per type, as the sign once did, takes seconds for each step here.
+    void manyTypesOpen()
+    {
+        constexpr int Count = 20000;
+        constexpr int Steps = 30;
+        QVariantList types;
+        types.reserve(Count);
+        for (int i = 0; i < Count; ++i)
+            types << documentType(i, QStringLiteral("类型%1").arg(i));
+        QElapsedTimer clock;
+        clock.start();
+        MerPhotoView *section = showOwner(types, {})->section;
+        QPushButton *more = section->moreTypes();
+        QTRY_VERIFY_WITH_TIMEOUT(more->isVisible(), 60000);
+        QCOMPARE(section->photoViews().size(), Count);
+        QVERIFY2(more->text().startsWith(QStringLiteral("下面还有：类型1、类型2、")), qPrintable(more->text()));
+        QVERIFY2(more->text().endsWith(QStringLiteral("…  ↓")), qPrintable(more->text()));
+        QVERIFY(more->width() <= section->width());
+        UiTest::tap(more);
+        QTRY_VERIFY2(more->text().startsWith(QStringLiteral("下面还有：类型2、")), qPrintable(more->text()));
+        // Every step of the scrolling asks the sign again.
+        QScrollBar *bar = section->mainScrollView()->verticalScrollBar();
+        const int page = section->mainScrollView()->height();
+        for (int step = 1; step <= Steps; ++step) {
+            bar->setValue(step * 500 * page);
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY2(more->text().startsWith(QStringLiteral("下面还有：类型%1、").arg(Steps * 500 + 1)),
+                     qPrintable(more->text()));
+        // About three seconds on an idle machine.
+        QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
+        // What the widgets posted is handled before they go, as the app's own loop would.
+        QCoreApplication::processEvents();
     }
 
     void sectionLooksFinished()

@@ -4,6 +4,7 @@
 // trial makes in a child process and replays in the test to know every state the file may be in.
 
 #include "ApplicationStore.h"
+#include "CollectRecord.h"
 #include "MerApply.h"
 #include "MerInfo.h"
 #include "MerPhoto.h"
@@ -32,10 +33,10 @@ inline TreatyInfo application(const QString &id, const QStringList &photos, int 
                               TreatyStatus status = TreatyStatus::Untreated)
 {
     QVariantMap controls;
-    for (const QString &field : MerInfo::formFields())
+    for (const QString &field : CollectFields::keys(QStringLiteral("merInfo")))
         controls.insert(field, QStringLiteral("%1 %2 第%3版").arg(field, id).arg(revision));
     const QDateTime savedAt(QDate(2026, 12, 14), QTime(9, 0).addSecs(revision));
-    const MerInfo merInfo = MerInfo::collected(
+    const MerInfo merInfo = CollectRecord::collectedMerInfo(
         controls, {QStringLiteral("10231"), QStringLiteral("BU-7"), QStringLiteral("G-3"), QStringLiteral("1100")}, id,
         savedAt);
     MerApply apply;

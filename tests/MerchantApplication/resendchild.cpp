@@ -63,8 +63,8 @@ bool takePhoto(ApplicationDraft &draft, const QString &name)
 
 CollectRecord::Collected named(ApplicationDraft &draft, const QString &name)
 {
-    MerBaseValues base = draft.baseValues();
-    base.merName = name;
+    QVariantMap base = draft.shown(CollectSection::Base);
+    base.insert(QStringLiteral("merName"), name);
     return draft.collect({base, std::nullopt, std::nullopt, true}, {QStringLiteral("10231")},
                          QDateTime::currentDateTime());
 }

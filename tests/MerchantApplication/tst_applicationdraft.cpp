@@ -2,6 +2,7 @@
 // journal: what saving writes into "TreatyInfo.plist", the order a correction is sent back with
 // and the journal it is kept in, and a draft whose text the back end has refusing every change.
 #include "ApplicationDraft.h"
+#include "PhotoFileName.h"
 #include "PropertyList.h"
 #include "StoreHomeTest.h"
 #include "StoreTestSupport.h"
@@ -33,26 +34,39 @@ UserRecord user()
                                    {QStringLiteral("serverUrl"), QStringLiteral("https://upload.example/up")}});
 }
 
-MerBaseValues completeBase()
+QVariantMap completeBase()
 {
-    MerBaseValues base;
-    base.merName = QStringLiteral("京味轩餐饮");
-    base.fProvinceID = QStringLiteral("110000");
-    base.fProvinceName = QStringLiteral("北京市");
-    base.fCityID = QStringLiteral("110100");
-    base.fCityName = QStringLiteral("北京市");
-    base.fDistrictID = QStringLiteral("110108");
-    base.fDistrictName = QStringLiteral("海淀区");
-    base.fAddress = QStringLiteral("中关村大街");
-    base.fDoorNum = QStringLiteral("27号");
-    base.people = QStringLiteral("周建国");
-    base.peoplePhone = QStringLiteral("010-62510001");
+    return {{QStringLiteral("merName"), QStringLiteral("京味轩餐饮")},
+            {QStringLiteral("fProvinceID"), QStringLiteral("110000")},
+            {QStringLiteral("fProvinceName"), QStringLiteral("北京市")},
+            {QStringLiteral("fCityID"), QStringLiteral("110100")},
+            {QStringLiteral("fCityName"), QStringLiteral("北京市")},
+            {QStringLiteral("fDistrictID"), QStringLiteral("110108")},
+            {QStringLiteral("fDistrictName"), QStringLiteral("海淀区")},
+            {QStringLiteral("fAddress"), QStringLiteral("中关村大街")},
+            {QStringLiteral("fDoorNum"), QStringLiteral("27号")},
+            {QStringLiteral("people"), QStringLiteral("周建国")},
+            {QStringLiteral("peoplePhone"), QStringLiteral("010-62510001")}};
+}
+
+QVariantMap terminal(const QString &serial)
+{
+    return {{QStringLiteral("terminalSN"), serial},
+            {QStringLiteral("depositSN"), QStringLiteral("YJ-1")},
+            {QStringLiteral("terminalServiceSN"), QStringLiteral("FW-1")}};
+}
+
+// What the base section shows of the draft, with the merchant's name typed anew.
+QVariantMap renamed(const ApplicationDraft &draft, const QString &name)
+{
+    QVariantMap base = draft.shown(CollectSection::Base);
+    base.insert(QStringLiteral("merName"), name);
     return base;
 }
 
-MerTerminalValues terminal(const QString &serial)
+QString shownName(const ApplicationDraft &draft)
 {
-    return {serial, QStringLiteral("YJ-1"), QStringLiteral("FW-1")};
+    return draft.shown(CollectSection::Base).value(QStringLiteral("merName")).toString();
 }
 
 // A photograph as the camera leaves it, taken into the draft.
@@ -190,12 +204,10 @@ private Q_SLOTS:
         QCOMPARE(draft.flag(), OperatingFlag::Returned);
         QCOMPARE(draft.recordId(), ProtocolId);
         QVERIFY(!draft.isLocked());
-        QCOMPARE(draft.baseValues().merName, QStringLiteral("北京鲜果时光水果店"));
+        QCOMPARE(shownName(draft), QStringLiteral("北京鲜果时光水果店"));
         const QStringList photos {take(draft, QStringLiteral("a.jpg")), take(draft, QStringLiteral("b.jpg"))};
-        MerBaseValues base = draft.baseValues();
-        base.merName = QStringLiteral("北京鲜果时光水果店（改）");
-        const CollectRecord::Collected collected = draft.collect({base, std::nullopt, std::nullopt, true}, Collector,
-                                                                 SavedAt);
+        const CollectRecord::Collected collected = draft.collect(
+            {renamed(draft, QStringLiteral("北京鲜果时光水果店（改）")), std::nullopt, std::nullopt, true}, Collector, SavedAt);
 
         const SubmissionJob::Order order = draft.resendOrder(collected, 1, user());
         QCOMPARE(order.text.path, TreatyReturnActions::updateMerchantInfo(user()));
@@ -243,13 +255,10 @@ private Q_SLOTS:
         ApplicationDraft draft = ApplicationDraft::correction(returned());
         QCOMPARE(draft.isLocked(), locked);
         QCOMPARE(draft.editablePhotos() == nullptr, locked);
-        QCOMPARE(draft.baseValues().merName,
-                 locked ? QStringLiteral("已提交的名称") : QStringLiteral("北京鲜果时光水果店"));
+        QCOMPARE(shownName(draft), locked ? QStringLiteral("已提交的名称") : QStringLiteral("北京鲜果时光水果店"));
 
-        MerBaseValues typed = draft.baseValues();
-        typed.merName = QStringLiteral("之后改的名称");
-        const CollectRecord::Collected collected = draft.collect({typed, std::nullopt, std::nullopt, true}, Collector,
-                                                                 SavedAt);
+        const CollectRecord::Collected collected = draft.collect(
+            {renamed(draft, QStringLiteral("之后改的名称")), std::nullopt, std::nullopt, true}, Collector, SavedAt);
         const QString name = collected.merCollectDict.value("merInfo").toMap().value("merName").toString();
         QCOMPARE(name, locked ? QStringLiteral("已提交的名称") : QStringLiteral("之后改的名称"));
         const SubmissionJob::Order order = draft.resendOrder(collected, 0, user());
@@ -267,17 +276,49 @@ private Q_SLOTS:
     {
         ApplicationDraft draft = ApplicationDraft::correction(returned());
         const QString photo = take(draft, QStringLiteral("new.jpg"));
-        MerBaseValues typed = draft.baseValues();
-        typed.merName = QStringLiteral("改后的名称");
-        const CollectRecord::Collected collected = draft.collect({typed, std::nullopt, std::nullopt, true}, Collector,
-                                                                 SavedAt);
+        const CollectRecord::Collected collected = draft.collect(
+            {renamed(draft, QStringLiteral("改后的名称")), std::nullopt, std::nullopt, true}, Collector, SavedAt);
         QVERIFY(!draft.refreshLock());
         writeJournal(SubmissionRecord::Stage::Accepted, collected.merCollectDict, {photo});
         QVERIFY(draft.refreshLock());
         QVERIFY(!draft.editablePhotos());
-        QCOMPARE(draft.baseValues().merName, QStringLiteral("改后的名称"));
+        QCOMPARE(shownName(draft), QStringLiteral("改后的名称"));
         QCOMPARE(draft.abandon(), QStringList());
         QVERIFY(exists(photo));
+    }
+
+    void journalNamesItsPhotographs_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("no journal") << int(SubmissionRecord::Stage::None) << false;
+        QTest::newRow("text in doubt") << int(SubmissionRecord::Stage::Posting) << true;
+        QTest::newRow("text accepted") << int(SubmissionRecord::Stage::Accepted) << true;
+        QTest::newRow("photographs uploaded") << int(SubmissionRecord::Stage::Uploaded) << true;
+    }
+
+    // A text that is out (in doubt) or taken names its photographs: a new one never takes such a
+    // name, even once its file has gone, and takes the next free one; any other name is free.
+    void journalNamesItsPhotographs()
+    {
+        QFETCH(int, stage);
+        QFETCH(bool, named);
+        const QDateTime taken(QDate(2026, 12, 14), QTime(21, 30, 5));
+        const QString sent = PhotoFileName::formatTime(taken, QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".jpg");
+        if (stage != int(SubmissionRecord::Stage::None))
+            writeJournal(SubmissionRecord::Stage(stage), returned().submitted(), {sent});
+        const ApplicationDraft draft = ApplicationDraft::correction(returned());
+        QCOMPARE(draft.journalNames(sent), named);
+        QVERIFY(!draft.journalNames(QStringLiteral("20261214093006.jpg")));
+        QVERIFY(!exists(sent));
+
+        const auto inUse = [&draft](const QString &name) {
+            return draft.photos().listsFile(name) || draft.journalNames(name);
+        };
+        QCOMPARE(PhotoFileName::unique(PhotoFileName::photographRule(), taken, inUse),
+                 named ? QStringLiteral("20261214093005-1.jpg") : sent);
+        QCOMPARE(PhotoFileName::unique(PhotoFileName::photographRule(), taken.addSecs(1), inUse),
+                 QStringLiteral("20261214093006.jpg"));
     }
 
     void storedDeliveredLocks_data()
@@ -306,11 +347,10 @@ private Q_SLOTS:
         std::optional<ApplicationDraft> draft = ApplicationDraft::openStored(id);
         QVERIFY(draft);
         QCOMPARE(draft->isLocked(), locked);
-        MerBaseValues typed = draft->baseValues();
-        typed.merName = QStringLiteral("之后改的名称");
-        const StoreResult saved = draft->save(draft->collect({typed, std::nullopt, std::nullopt, true}, Collector,
-                                                             SavedAt),
-                                              SavedAt);
+        const StoreResult saved = draft->save(
+            draft->collect({renamed(*draft, QStringLiteral("之后改的名称")), std::nullopt, std::nullopt, true}, Collector,
+                           SavedAt),
+            SavedAt);
         QCOMPARE(saved.ok(), !locked);
         if (locked)
             QCOMPARE(StoreTest::fileBytes(ApplicationStore::filePath()), before);

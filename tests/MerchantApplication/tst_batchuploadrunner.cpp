@@ -151,10 +151,11 @@ private Q_SLOTS:
         m_runner->treatySubmit({"A", "C"});
         AlertView *alert = nullptr;
         QTRY_VERIFY((alert = TemporaryTaskDemo::openAlert(BatchUploadRunner::IncompleteTitle)));
-        // Named with its gaps in the form's order: the contact first, the terminal's serial last.
-        QVERIFY2(alert->message().contains(QStringLiteral("merName C 第0版（联系人、")), qPrintable(alert->message()));
-        QVERIFY2(alert->message().contains(QStringLiteral("、终端序列号）")), qPrintable(alert->message()));
-        QVERIFY(!alert->message().contains(QStringLiteral("merName A")));
+        // Named with exactly its gaps, as the form would mark them, in the form's order: the
+        // contact, the number of terminals (a text the record lacks shows empty), the merchant type
+        // (never chosen), the photographs and the terminal's serial.
+        QCOMPARE(alert->message(),
+                 BatchUploadRunner::incompleteMessage({QStringLiteral("merName C 第0版（联系人、申请台数、商户类型、照片、终端序列号）")}));
         QVERIFY(!PhotoTest::openSheet());
         QCOMPARE(finished.count(), 0);
         QCOMPARE(sent(TextAction), 0);

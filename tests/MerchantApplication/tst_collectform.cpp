@@ -3,6 +3,7 @@
 // returned application's re-send with the back office's fields, the typing limits, the return
 // key, the keyboard, leaving, and the layout at two sizes.
 #include "ApplicationStore.h"
+#include "BatchTrial.h"
 #include "CollectViewController.h"
 #include "SubmissionJournal.h"
 #include "TreatyResend.h"
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <memory>
@@ -149,6 +151,40 @@ private:
 
     DIYTextField *baseField(const char *name) { return m_form->baseView()->textField(QLatin1String(name)); }
 
+    // A new application of base, application and terminal sections, its regions chosen (without
+    // a position, the first province, city and county).
+    void openNewOfThreeSections()
+    {
+        (*m_backend)->script(TemplateAction,
+                             templateAnswer({templateEntry(10, "基本信息"), templateEntry(11, "申请信息"),
+                                             templateEntry(14, "终端信息")}));
+        openBuilt(new CollectViewController, 0);
+        QTRY_VERIFY(!m_form->baseView()->areaId().isEmpty());
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+    }
+
+    // The base section's required texts typed in, each on its page.
+    void typeBaseRequired()
+    {
+        for (const auto &[name, text] : {std::pair {"merNameField", "京味轩餐饮"}, std::pair {"roadField", "中关村大街"},
+                                         std::pair {"doorNumField", "27号"}, std::pair {"peopleField", "周建国"},
+                                         std::pair {"peoplePhoneField", "010-62510001"}}) {
+            m_form->baseView()->showPage(CollectFields::byControl(QLatin1String(name))->page);
+            QVERIFY(UiTest::startTyping(baseField(name)));
+            UiTest::type(baseField(name), QString::fromUtf8(text));
+        }
+    }
+
+    // The terminal section's three numbers typed in, "SN-" and the field's name.
+    void typeSerialNumbers()
+    {
+        for (DIYTextField *field : {m_form->terminalView()->terminalSNField(), m_form->terminalView()->depositSNField(),
+                                    m_form->terminalView()->terminalServiceSNField()}) {
+            QVERIFY(UiTest::startTyping(field));
+            UiTest::type(field, "SN-" + field->objectName());
+        }
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -223,6 +259,42 @@ private Q_SLOTS:
         QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
     }
 
+    // With the base section last, its first three pages say 下一步 and a tap turns the page; only
+    // the last page saves or sends, and a swipe back says 下一步 again.
+    void baseSectionLast_data()
+    {
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QString>("lastTitle");
+        QTest::newRow("new") << 0 << "完成采集";
+        QTest::newRow("returned") << 2 << "协议上传";
+    }
+
+    void baseSectionLast()
+    {
+        QFETCH(int, flag);
+        QFETCH(QString, lastTitle);
+        (*m_backend)->script(TemplateAction,
+                             templateAnswer({templateEntry(14, "终端信息"), templateEntry(10, "基本信息")}));
+        auto *form = new CaughtCollect;
+        openBuilt(form, flag, flag == 0 ? QVariantMap() : returnedApplication(completeSubmitDict().value("merInfo")).toDictionary());
+        MerBaseView *base = m_form->baseView();
+        QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
+        UiTest::tap(m_form->submitBtn());
+        QTRY_VERIFY(base->isVisible());
+        for (int page = 0; page < MerBaseView::PageCount - 1; ++page) {
+            QCOMPARE(base->currentPage(), page);
+            QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
+            UiTest::tap(m_form->submitBtn());
+        }
+        QCOMPARE(base->currentPage(), MerBaseView::PageCount - 1);
+        QCOMPARE(m_form->submitBtn()->text(), lastTitle);
+        // Turning back by the dots (as a swipe would) makes it a step again.
+        base->showPage(1);
+        QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
+        QVERIFY(form->sent.isEmpty());
+        QVERIFY(stored().isEmpty());
+    }
+
     // Once the sections are built, a returned application warns about its photographs, low on the
     // form but clear of the button's bar, as long as any outcome stays.
     void returnedHint()
@@ -260,6 +332,9 @@ private Q_SLOTS:
         tapSegment(1);
         QTRY_VERIFY(m_form->baseView()->isVisible());
         QVERIFY(!m_form->terminalView()->isVisible());
+        // The base section last: its pages come first.
+        QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("下一步"));
+        m_form->baseView()->showPage(MerBaseView::PageCount - 1);
         QCOMPARE(m_form->submitBtn()->text(), QStringLiteral("完成采集"));
         QVERIFY(!m_form->applyView());
         QVERIFY(!m_form->photoView());
@@ -302,30 +377,18 @@ private Q_SLOTS:
         UiTest::tap(m_form->submitBtn());
         QTRY_VERIFY(m_form->segmentedControl());
         QCOMPARE(m_form->allViewList().size(), 4);
-        QCOMPARE(m_form->baseView()->values().merName, QStringLiteral("华联超市"));
+        QCOMPARE(m_form->baseView()->values().value("merName"), QVariant("华联超市"));
     }
 
     // A new application of base, application and terminal sections, typed in full and its lists
     // chosen: stored complete, first in the store, under a new upper-case UUID; the form goes back.
     void saveNewComplete()
     {
-        (*m_backend)->script(TemplateAction,
-                             templateAnswer({templateEntry(10, "基本信息"), templateEntry(11, "申请信息"),
-                                             templateEntry(14, "终端信息")}));
-        openBuilt(new CollectViewController, 0);
+        openNewOfThreeSections();
         MerBaseView *base = m_form->baseView();
-        // Without a position the first province, city and county are chosen.
-        QTRY_VERIFY(!base->areaId().isEmpty());
-        QTRY_VERIFY(!base->waitHud()->isShowing());
         QCOMPARE(baseField("cCustomerMasterNameField")->text(), QStringLiteral("张伟"));
         QCOMPARE(base->cRegisterExpirationField()->title(), QStringLiteral("2049/12/31"));
-        for (const auto &[name, text] : {std::pair {"merNameField", "京味轩餐饮"}, std::pair {"roadField", "中关村大街"},
-                                         std::pair {"doorNumField", "27号"}, std::pair {"peopleField", "周建国"},
-                                         std::pair {"peoplePhoneField", "010-62510001"}}) {
-            base->showPage(QByteArray(name) == "peopleField" || QByteArray(name) == "peoplePhoneField" ? 1 : 0);
-            QVERIFY(UiTest::startTyping(baseField(name)));
-            UiTest::type(baseField(name), QString::fromUtf8(text));
-        }
+        typeBaseRequired();
         // The application section loads its lists on its first showing; their first entries stand.
         tapSegment(1);
         MerApplyView *apply = m_form->applyView();
@@ -336,13 +399,9 @@ private Q_SLOTS:
             UiTest::type(field, "2");
         }
         tapSegment(2);
-        for (DIYTextField *field : {m_form->terminalView()->terminalSNField(), m_form->terminalView()->depositSNField(),
-                                    m_form->terminalView()->terminalServiceSNField()}) {
-            QVERIFY(UiTest::startTyping(field));
-            UiTest::type(field, "SN-" + field->objectName());
-        }
+        typeSerialNumbers();
         const QString recordId = m_form->recordId();
-        const QVariantMap chosen = apply->values().toDictionary();
+        const QVariantMap chosen = apply->values();
         const QString provinceId = base->provinceId();
         QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(recordId).hasMatch());
         UiTest::tap(m_form->submitBtn());
@@ -363,6 +422,56 @@ private Q_SLOTS:
         QVERIFY(!merApply.MMCBig.toString().isEmpty());
         QVERIFY(!merApply.MerType.toString().isEmpty());
         QVERIFY(!apps.first().info.submitted().contains("merPhotoList"));
+    }
+
+    // A new application saved without opening 申请信息 lacks all of it, as its empty fields show,
+    // and says so. Reopened, the marks follow the fields: the choices its lists fill in lose theirs
+    // at once, the texts keep them until typed, and the next save is complete.
+    void unvisitedSectionLacksWhatItShows()
+    {
+        openNewOfThreeSections();
+        typeBaseRequired();
+        tapSegment(2);
+        typeSerialNumbers();
+        UiTest::tap(m_form->submitBtn());
+        QVERIFY(UiTest::waitForHudText(
+            "已保存，信息不完整。未填写：申请人、申请台数、机具类型、行业大类、行业小类、商户类型、商户费率、其他费率"));
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+        QCOMPARE(stored().first().info.statusCode(), std::optional<int>(int(TreatyStatus::Incomplete)));
+
+        openBuilt(new CollectViewController, 1, stored().first().info.toDictionary());
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+        const auto marked = [this](const char *control) {
+            return m_form->applyView()->findChild<QLabel *>(QLatin1String(control) + QStringLiteral("Label"))->text().contains(
+                "<b>");
+        };
+        const char *const choices[] = {"equipmentTypeIdField", "mmcBigField", "mmcSmallField",
+                                       "merTypeField",         "merCessField", "merCessOtherField"};
+        for (const char *control : choices)
+            QVERIFY2(marked(control), control);
+        QVERIFY(!m_form->baseView()->findChild<QLabel *>("merNameFieldLabel")->text().contains("<b>"));
+        tapSegment(1);
+        MerApplyView *apply = m_form->applyView();
+        QTRY_VERIFY(!apply->merCessOtherField()->title().isEmpty() && !apply->merCessField()->title().isEmpty()
+                    && !apply->waitHud()->isShowing());
+        for (const char *control : choices)
+            QTRY_VERIFY2(!marked(control), control);
+        QVERIFY(marked("nameField") && marked("numField"));
+        for (DIYTextField *field : {apply->nameField(), apply->numField()}) {
+            QVERIFY(UiTest::startTyping(field));
+            UiTest::type(field, "2");
+        }
+        QTRY_VERIFY(!marked("nameField") && !marked("numField"));
+        // Emptied again, a field is marked again.
+        apply->numField()->clear();
+        QTRY_VERIFY(marked("numField"));
+        QVERIFY(UiTest::startTyping(apply->numField()));
+        UiTest::type(apply->numField(), "3");
+
+        tapSegment(2);
+        UiTest::tap(m_form->submitBtn());
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+        QCOMPARE(stored().first().info.statusCode(), std::optional<int>(int(TreatyStatus::Untreated)));
     }
 
     // A store that cannot take the application says so, keeps the form and what was typed, and
@@ -501,7 +610,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
         QCOMPARE(m_form->baseView()->cRegisterExpirationField()->title(),
                  QDateTime::fromMSecsSinceEpoch(0).date().toString("yyyy/MM/dd"));
-        QCOMPARE(m_form->baseView()->values().fDoorNum, QStringLiteral("18号"));
+        QCOMPARE(m_form->baseView()->values().value("fDoorNum"), QVariant("18号"));
         m_form->baseView()->showPage(0);
         QVERIFY(UiTest::startTyping(baseField("merNameField")));
         UiTest::type(baseField("merNameField"), "新");
@@ -560,6 +669,55 @@ private Q_SLOTS:
         UiTest::tap(m_form->submitBtn());
         QCOMPARE(form->sent.size(), 1);
         QCOMPARE(form->sent.first().merCollectDict.value("merInfo").toMap().value("merName"), QVariant("已提交的名称"));
+    }
+
+    // The lock comes mid-form: the back end takes the corrected text, then the photographs fail.
+    // From then on the form is the text it took: every section, the ones opened afterwards too,
+    // shows the corrections read-only, never the values the back office had refused.
+    void lockArrivesMidForm()
+    {
+        QVERIFY(BatchTrial::storeUploadAddresses(m_backend->server().uploadUrl()));
+        (*m_backend)->script("uploadProcess.action", SandboxServer::errorPage(500));
+        // One of the demo back end's returned applications.
+        const QString id = QStringLiteral("TH2025030011");
+        QFile::remove(TreatyResend::journalPath(id));
+        const auto forget = qScopeGuard([id] { QFile::remove(TreatyResend::journalPath(id)); });
+        QVariantMap refused = completeSubmitDict().value("merInfo").toMap();
+        refused.insert("recordId", id);
+        TreatyInfo returned = returnedApplication(refused);
+        returned.recordId = id;
+        openBuilt(new CollectViewController, 2, returned.toDictionary());
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+        QTRY_VERIFY(!m_form->waitHud()->isShowing());
+        m_form->baseView()->showPage(0);
+        QVERIFY(UiTest::startTyping(baseField("merNameField")));
+        UiTest::type(baseField("merNameField"), "（改）");
+        tapSegment(3);
+        QVERIFY(UiTest::startTyping(m_form->terminalView()->depositSNField()));
+        UiTest::type(m_form->terminalView()->depositSNField(), "-2");
+        UiTest::tap(m_form->submitBtn());
+        QTRY_VERIFY(PhotoTest::openSheet());
+        QVERIFY(PhotoTest::tapSheetButton(QStringLiteral("内网")));
+        QTRY_VERIFY(m_form->draft()->isLocked());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_backend->server().requestsFor("uploadProcess.action").isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->waitHud()->isShowing(), 10000);
+        QCOMPARE(UiTest::navigationStack(m_navi).size(), 2);
+
+        FileSubmissionJournal journal(TreatyResend::journalPath(id));
+        const QVariantMap taken = journal.read().textBody.toList().value(0).toMap();
+        QCOMPARE(taken.value("merInfo").toMap().value("merName"), QVariant("华联超市（改）"));
+        QCOMPARE(m_form->draft()->merCollectDict(), taken);
+        for (int section : {1, 2, 0, 3})
+            tapSegment(section);
+        tapSegment(0);
+        QCOMPARE(baseField("merNameField")->text(), QStringLiteral("华联超市（改）"));
+        QVERIFY(baseField("merNameField")->isReadOnly());
+        tapSegment(3);
+        QCOMPARE(m_form->terminalView()->depositSNField()->text(), QStringLiteral("D-1-2"));
+        QVERIFY(m_form->terminalView()->depositSNField()->isReadOnly());
+        QCOMPARE(m_form->terminalView()->values(),
+                 CollectRecord::shown(CollectSection::Terminal, taken, OperatingFlag::Returned));
+        QCOMPARE(m_form->baseView()->values(), CollectRecord::shown(CollectSection::Base, taken, OperatingFlag::Returned));
     }
 
     // The limited fields refuse a change that makes them too long, typed or pasted, and always

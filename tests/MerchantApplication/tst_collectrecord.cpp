@@ -1,7 +1,6 @@
 // The collection form's rules as values, without a widget: the template's sections and segments,
-// the button's texts, what a save collects and whether it is complete, the refill of a reopened
-// application, the typing limits and the return-key chain.
-#include "CollectInput.h"
+// the button's texts, what a save collects and whether it is complete, and the refill of a
+// reopened application.
 #include "CollectRecord.h"
 #include "CollectTemplate.h"
 #include "MerchantApplicationAnswers.h"
@@ -32,42 +31,31 @@ QJsonArray entries(const QVariantList &actionIds)
     return out;
 }
 
-MerBaseValues completeBase()
+QVariantMap completeBase()
 {
-    MerBaseValues base;
-    base.merName = "华联超市";
-    base.fProvinceName = "河南省";
-    base.fProvinceID = "410000";
-    base.fCityName = "洛阳市";
-    base.fCityID = "410300";
-    base.fDistrictName = "西工区";
-    base.fDistrictID = "410303";
-    base.fAddress = "中州路";
-    base.fDoorNum = "18号";
-    base.people = "王芳";
-    base.peoplePhone = "0379-6231888";
-    base.cRegisterExpiration = "2049/12/31";
-    base.cCustomerMasterName = "张伟";
-    return base;
+    return {
+        {"merName", "华联超市"},     {"merIntro", ""},        {"fProvinceName", "河南省"},
+        {"fProvinceID", "410000"},   {"fCityName", "洛阳市"},  {"fCityID", "410300"},
+        {"fDistrictName", "西工区"}, {"fDistrictID", "410303"}, {"fAddress", "中州路"},
+        {"fDoorNum", "18号"},        {"fAddressOther", ""},    {"remark", ""},
+        {"people", "王芳"},          {"peoplePhone", "0379-6231888"}, {"peoplePhoneNum", ""},
+        {"fPerson", ""},             {"fPhone", ""},           {"fCellPhone", ""},
+        {"fBankCount", ""},          {"fBankNum", ""},         {"fBankName", ""},
+        {"cLicenseNum", ""},         {"cRegisterExpiration", "2049/12/31"}, {"cTaxCerNum", ""},
+        {"cTaxCerDuedate", ""},      {"cOrgNum", ""},          {"cOrgNumDuedate", ""},
+        {"cCustomerMasterName", "张伟"},
+    };
 }
 
-MerApply completeApply()
+QVariantMap completeApply()
 {
-    MerApply apply;
-    apply.name = "华联超市";
-    apply.num = "2";
-    apply.equipmentTypeId = "3";
-    apply.MMCBig = "1";
-    apply.MMCSmall = "餐饮";
-    apply.MerType = "5812";
-    apply.MerCess = "0.38";
-    apply.MerCessOther = "0";
-    return apply;
+    return {{"name", "华联超市"}, {"num", "2"},        {"equipmentTypeId", "3"}, {"MMCBig", "1"},
+            {"MMCSmall", "餐饮"},  {"MerType", "5812"}, {"MerCess", "0.38"},      {"MerCessOther", "0"}};
 }
 
-MerTerminalValues completeTerminal()
+QVariantMap completeTerminal()
 {
-    return {"T-1", "D-1", "S-1"};
+    return {{"terminalSN", "T-1"}, {"depositSN", "D-1"}, {"terminalServiceSN", "S-1"}};
 }
 
 CollectRecord::Values completeValues(OperatingFlag flag = OperatingFlag::New)
@@ -101,7 +89,6 @@ using Change = std::function<void(CollectRecord::Values &)>;
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestCollectRecord : public QObject
 {
@@ -193,54 +180,47 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("missing");
 
         QTest::newRow("everything there") << Change([](CollectRecord::Values &) {}) << QStringList {};
-        const std::pair<const char *, QString MerBaseValues::*> baseRequired[] = {
-            {"merName", &MerBaseValues::merName},         {"fProvinceID", &MerBaseValues::fProvinceID},
-            {"fCityID", &MerBaseValues::fCityID},         {"fDistrictID", &MerBaseValues::fDistrictID},
-            {"fAddress", &MerBaseValues::fAddress},       {"fDoorNum", &MerBaseValues::fDoorNum},
-            {"people", &MerBaseValues::people},           {"peoplePhone", &MerBaseValues::peoplePhone},
-        };
-        for (const auto &[name, member] : baseRequired)
+        for (const char *name :
+             {"merName", "fProvinceID", "fCityID", "fDistrictID", "fAddress", "fDoorNum", "people", "peoplePhone"}) {
             QTest::addRow("base: %s empty", name)
-                << Change([member](CollectRecord::Values &v) { (*v.base).*member = QString(); })
+                << Change([name](CollectRecord::Values &v) { v.base->insert(QLatin1String(name), QString()); })
                 << QStringList {QStringLiteral("merInfo.") + QLatin1String(name)};
+            QTest::addRow("base: %s never set", name)
+                << Change([name](CollectRecord::Values &v) { v.base->remove(QLatin1String(name)); })
+                << QStringList {QStringLiteral("merInfo.") + QLatin1String(name)};
+        }
         QTest::newRow("base: regions never loaded") << Change([](CollectRecord::Values &v) {
-            v.base->fProvinceID.clear();
-            v.base->fProvinceName.clear();
-            v.base->fCityID.clear();
-            v.base->fCityName.clear();
-            v.base->fDistrictID.clear();
-            v.base->fDistrictName.clear();
+            for (const char *key : {"fProvinceID", "fProvinceName", "fCityID", "fCityName", "fDistrictID", "fDistrictName"})
+                v.base->insert(QLatin1String(key), QString());
         }) << QStringList {"merInfo.fProvinceID", "merInfo.fCityID", "merInfo.fDistrictID"};
+        QTest::newRow("base: a region's name without its code") << Change([](CollectRecord::Values &v) {
+            v.base->insert("fCityID", QString());
+        }) << QStringList {"merInfo.fCityID"};
         QTest::newRow("base: optional fields empty") << Change([](CollectRecord::Values &v) {
-            v.base->merIntro.clear();
-            v.base->peoplePhoneNum.clear();
-            v.base->cCustomerMasterName.clear();
-            v.base->remark.clear();
+            for (const char *key : {"merIntro", "peoplePhoneNum", "cCustomerMasterName", "remark", "cRegisterExpiration"})
+                v.base->insert(QLatin1String(key), QString());
         }) << QStringList {};
 
-        const std::pair<const char *, QVariant MerApply::*> applyRequired[] = {
-            {"name", &MerApply::name},       {"num", &MerApply::num},     {"equipmentTypeId", &MerApply::equipmentTypeId},
-            {"MMCBig", &MerApply::MMCBig},   {"MMCSmall", &MerApply::MMCSmall}, {"MerType", &MerApply::MerType},
-            {"MerCess", &MerApply::MerCess}, {"MerCessOther", &MerApply::MerCessOther},
-        };
-        for (const auto &[name, member] : applyRequired) {
+        for (const char *name : {"name", "num", "equipmentTypeId", "MMCBig", "MMCSmall", "MerType", "MerCess", "MerCessOther"}) {
             QTest::addRow("application: %s empty", name)
-                << Change([member](CollectRecord::Values &v) { (*v.apply).*member = QString(); })
+                << Change([name](CollectRecord::Values &v) { v.apply->insert(QLatin1String(name), QString()); })
                 << QStringList {QStringLiteral("merApply.") + QLatin1String(name)};
+            // A list that offered nothing leaves its value unset: it is not asked for, but for the
+            // category and the merchant type.
             const bool mustBeChosen = qstrcmp(name, "MMCBig") == 0 || qstrcmp(name, "MerType") == 0;
             QTest::addRow("application: %s never set", name)
-                << Change([member](CollectRecord::Values &v) { (*v.apply).*member = QVariant(); })
+                << Change([name](CollectRecord::Values &v) { v.apply->remove(QLatin1String(name)); })
                 << (mustBeChosen ? QStringList {QStringLiteral("merApply.") + QLatin1String(name)} : QStringList {});
         }
+        QTest::newRow("application: a section never shown, nothing chosen") << Change([](CollectRecord::Values &v) {
+            for (auto it = v.apply->begin(); it != v.apply->end(); ++it)
+                *it = QString();
+        }) << QStringList {"merApply.name",    "merApply.num",      "merApply.equipmentTypeId", "merApply.MMCBig",
+                           "merApply.MMCSmall", "merApply.MerType", "merApply.MerCess",         "merApply.MerCessOther"};
 
-        const std::pair<const char *, QString MerTerminalValues::*> terminalRequired[] = {
-            {"depositSN", &MerTerminalValues::depositSN},
-            {"terminalSN", &MerTerminalValues::terminalSN},
-            {"terminalServiceSN", &MerTerminalValues::terminalServiceSN},
-        };
-        for (const auto &[name, member] : terminalRequired)
+        for (const char *name : {"terminalSN", "depositSN", "terminalServiceSN"})
             QTest::addRow("terminal: %s empty", name)
-                << Change([member](CollectRecord::Values &v) { (*v.terminal).*member = QString(); })
+                << Change([name](CollectRecord::Values &v) { v.terminal->insert(QLatin1String(name), QString()); })
                 << QStringList {QStringLiteral("merInfo.") + QLatin1String(name)};
 
         QTest::newRow("photographs: none taken")
@@ -252,8 +232,18 @@ private Q_SLOTS:
         }) << QStringList {};
         QTest::newRow("without a base section, the serial numbers still count") << Change([](CollectRecord::Values &v) {
             v.base.reset();
-            v.terminal->depositSN = QString();
+            v.terminal->insert("depositSN", QString());
         }) << QStringList {"merInfo.depositSN"};
+        QTest::newRow("in the form's order: base, application, photographs, terminal")
+            << Change([](CollectRecord::Values &v) {
+                   v.terminal->insert("terminalSN", QString());
+                   v.merPhotoList = QVariantList();
+                   v.apply->insert("MerCess", QString());
+                   v.base->insert("peoplePhone", QString());
+                   v.base->insert("merName", QString());
+               })
+            << QStringList {"merInfo.merName", "merInfo.peoplePhone", "merApply.MerCess", "merPhotoList",
+                            "merInfo.terminalSN"};
     }
 
     void completeness()
@@ -293,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(merInfo.value("terminalServiceSN"), QVariant("S-1"));
         for (const char *never : {"cCorCerNum", "GpsLat", "GpsLon"})
             QVERIFY2(!merInfo.contains(QLatin1String(never)), never);
-        QCOMPARE(collected.merCollectDict.value("merApply").toMap(), completeApply().toDictionary());
+        QCOMPARE(collected.merCollectDict.value("merApply").toMap(), completeApply());
         QCOMPARE(collected.merCollectDict.value("merPhotoList"), QVariant(*values.merPhotoList));
 
         const TreatyInfo info = CollectRecord::treatyInfo(values.recordId, collected, SavedAt);
@@ -315,7 +305,7 @@ private Q_SLOTS:
         const CollectRecord::Collected collected = CollectRecord::collect(values, collector(), SavedAt);
 
         QVariantMap expected = returnedMerInfo();
-        const QVariantMap shown = completeBase().toControlTexts();
+        const QVariantMap shown = completeBase();
         for (auto it = shown.cbegin(); it != shown.cend(); ++it)
             expected.insert(it.key(), it.value());
         QCOMPARE(collected.merCollectDict.value("merInfo").toMap(), expected);
@@ -407,90 +397,35 @@ private Q_SLOTS:
         QFETCH(int, flag);
         QFETCH(QVariantMap, merInfo);
         QFETCH(QStringList, dates);
-        const MerBaseValues values = CollectRecord::baseValues({{"merInfo", merInfo}}, OperatingFlag(flag));
-        QCOMPARE((QStringList {values.cRegisterExpiration, values.cTaxCerDuedate, values.cOrgNumDuedate}), dates);
-        QTEST(values.fDoorNum, "doorNum");
+        const QVariantMap values = CollectRecord::shown(CollectSection::Base, {{"merInfo", merInfo}}, OperatingFlag(flag));
+        QCOMPARE((QStringList {values.value("cRegisterExpiration").toString(), values.value("cTaxCerDuedate").toString(),
+                               values.value("cOrgNumDuedate").toString()}),
+                 dates);
+        QTEST(values.value("fDoorNum").toString(), "doorNum");
+        // Every field shows something: what the record lacks shows empty.
+        QCOMPARE(values.value("merIntro"), QVariant(QString()));
+        QCOMPARE(values.value("fProvinceID"), QVariant(QString()));
     }
 
     void refillOtherSections()
     {
+        QVariantMap apply = completeApply();
+        apply.insert("num", 2.0);
+        apply.remove("MerCessOther");
         const QVariantMap dict {{"merInfo", QVariantMap {{"terminalSN", "T-9"}, {"depositSN", "D-9"}, {"merName", "x"}}},
-                                {"merApply", completeApply().toDictionary()},
+                                {"merApply", apply},
                                 {"merPhotoList", QVariantList {QVariantMap {{"filePath", "a.jpg"}}}}};
-        QCOMPARE(CollectRecord::applyValues(dict).toDictionary(), completeApply().toDictionary());
-        QCOMPARE(CollectRecord::applyValues({}).toDictionary(), QVariantMap());
-        QCOMPARE(CollectRecord::terminalValues(dict), (MerTerminalValues {"T-9", "D-9", ""}));
+        // A number the back end sent shows as its digits; a choice the record never held stays
+        // unset, the texts show empty.
+        QVariantMap shownApply = completeApply();
+        shownApply.remove("MerCessOther");
+        QCOMPARE(CollectRecord::shown(CollectSection::Apply, dict, OperatingFlag::Edit), shownApply);
+        QCOMPARE(CollectRecord::shown(CollectSection::Apply, {}, OperatingFlag::Edit),
+                 (QVariantMap {{"name", ""}, {"num", ""}}));
+        QCOMPARE(CollectRecord::shown(CollectSection::Terminal, dict, OperatingFlag::Edit),
+                 (QVariantMap {{"terminalSN", "T-9"}, {"depositSN", "D-9"}, {"terminalServiceSN", ""}}));
         QCOMPARE(CollectRecord::photoList(dict).size(), 1);
         QCOMPARE(CollectRecord::photoList({}), QVariantList());
-    }
-
-    void inputLimits_data()
-    {
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("after");
-        QTest::addColumn<bool>("accepted");
-
-        QTest::newRow("11th digit of a mobile number") << "peoplePhoneNumField" << "1380013800" << "13800138000" << true;
-        QTest::newRow("12th digit of a mobile number") << "peoplePhoneNumField" << "13800138000" << "138001380001" << false;
-        QTest::newRow("12th digit of the finance mobile") << "fCallPhoneField" << "13800138000" << "138001380009" << false;
-        QTest::newRow("20-character paste into the house number") << "doorNumField" << "" << "一二三四五六七八九十一二三四五六七八九十"
-                                                                   << false;
-        QTest::newRow("12-character paste into the house number") << "doorNumField" << "" << "一二三四五六七八九十一二" << true;
-        QTest::newRow("deleting from an over-long text") << "doorNumField" << "一二三四五六七八九十一二三四五"
-                                                         << "一二三四五六七八九十一二三四" << true;
-        QTest::newRow("deleting from its middle") << "doorNumField" << "一二三四五六七八九十一二三四五"
-                                                  << "一二三七八九十一二三四五" << true;
-        QTest::newRow("replacing that still leaves it too long") << "doorNumField" << "一二三四五六七八九十一二三四五"
-                                                                 << "一二三四五六七八九十一二三X" << false;
-        QTest::newRow("unchanged over-long text") << "doorNumField" << "一二三四五六七八九十一二三" << "一二三四五六七八九十一二三"
-                                                  << true;
-    }
-
-    void inputLimits()
-    {
-        QFETCH(QString, field);
-        QFETCH(QString, before);
-        QFETCH(QString, after);
-        const std::optional<int> limit = CollectInput::limitOf(field);
-        QVERIFY(limit);
-        QTEST(CollectInput::accepts(before, after, *limit), "accepted");
-    }
-
-    void otherFieldsUnlimited()
-    {
-        for (const char *name : {"merNameField", "peoplePhoneField", "fPhoneField", "nameField", "terminalSNField"})
-            QVERIFY2(!CollectInput::limitOf(QLatin1String(name)), name);
-        QCOMPARE(CollectInput::whenEditingEnds("doorNumField", "一二三四五六七八九十一二三"), QString("一二三四五六七八九十一二"));
-        QCOMPARE(CollectInput::whenEditingEnds("peoplePhoneNumField", "138001380001"), QString("138001380001"));
-    }
-
-    void returnKeyChain_data()
-    {
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<std::optional<QString>>("target");
-        const auto to = [](const char *name) { return std::optional<QString>(QLatin1String(name)); };
-        QTest::newRow("merchant name") << "merNameField" << to("merIntroField");
-        QTest::newRow("short name skips the road") << "merIntroField" << to("doorNumField");
-        QTest::newRow("house number") << "doorNumField" << to("fAddressOtherField");
-        QTest::newRow("address to the remark") << "fAddressOtherField" << to("remarkText");
-        QTest::newRow("contact") << "peopleField" << to("peoplePhoneField");
-        QTest::newRow("finance contact") << "fPersonField" << to("fPhoneField");
-        QTest::newRow("account") << "fBankCountField" << to("fBankNumField");
-        QTest::newRow("bank") << "fBankNumField" << to("fBankNameField");
-        QTest::newRow("account name closes") << "fBankNameField" << to("");
-        QTest::newRow("licence") << "cLicenseNumField" << to("cTaxCerNumField");
-        QTest::newRow("tax") << "cTaxCerNumField" << to("cOrgNumField");
-        QTest::newRow("organisation") << "cOrgNumField" << to("cCustomerMasterNameField");
-        QTest::newRow("manager closes") << "cCustomerMasterNameField" << to("");
-        QTest::newRow("contact's phone: nothing") << "peoplePhoneField" << std::optional<QString>();
-        QTest::newRow("terminal field: nothing") << "terminalSNField" << std::optional<QString>();
-    }
-
-    void returnKeyChain()
-    {
-        QFETCH(QString, field);
-        QTEST(CollectInput::returnKeyTarget(field), "target");
     }
 };
 

@@ -4,6 +4,7 @@
 // section and what was typed.
 #include "DIYTextField.h"
 #include "LayoutCheck.h"
+#include "CollectRecord.h"
 #include "MerApplyView.h"
 #include "MerchantApplicationScreenTest.h"
 #include "MerTerminalView.h"
@@ -45,7 +46,7 @@ QStringList held(const MerApplyView *view)
     return {view->equipmentTypeId(), view->mmcBigPid(), view->merTypeMcc()};
 }
 
-MerApply stored()
+QVariantMap stored()
 {
     MerApply apply;
     apply.name = QStringLiteral("李明");
@@ -56,7 +57,7 @@ MerApply stored()
     apply.MerType = QStringLiteral("5912");
     apply.MerCess = QStringLiteral("0.38%");
     apply.MerCessOther = QStringLiteral("不收取");
-    return apply;
+    return apply.toDictionary();
 }
 
 } // namespace
@@ -72,7 +73,7 @@ private:
     DelegateLog m_delegate;
 
     // The section on a shown screen, refilled with values when given, its first loads sent.
-    MerApplyView *open(const std::optional<MerApply> &values = {})
+    MerApplyView *open(const std::optional<QVariantMap> &values = {})
     {
         ViewController *screen = UiTest::showPlainScreen();
         if (!screen)
@@ -144,8 +145,7 @@ private Q_SLOTS:
                  QStringLiteral("userId=10231&orgCode=1100&pid=1&smallName=%E9%A4%90%E9%A5%AE"));
         QCOMPARE((*m_backend)->requestsFor(CessAction).first().query, QStringLiteral("userId=10231&orgCode=1100&mcc=5812"));
 
-        const MerApply values = view->values();
-        QCOMPARE(values.toDictionary(), (QVariantMap {{"name", ""}, {"num", ""}, {"equipmentTypeId", "1"}, {"MMCBig", "1"},
+        QCOMPARE(view->values(), (QVariantMap {{"name", ""}, {"num", ""}, {"equipmentTypeId", "1"}, {"MMCBig", "1"},
                                                       {"MMCSmall", "餐饮"}, {"MerType", "5812"}, {"MerCess", "0.60%"},
                                                       {"MerCessOther", "0.50%"}}));
     }
@@ -156,8 +156,8 @@ private Q_SLOTS:
     {
         MerApplyView *view = open(stored());
         QVERIFY(view);
-        MerApply expected = stored();
-        QCOMPARE(view->values().toDictionary(), expected.toDictionary());
+        const QVariantMap expected = stored();
+        QCOMPARE(view->values(), expected);
         QCOMPARE(titles(view), (QStringList {QString(), QString(), "医疗", QString(), "0.38%", "不收取"}));
         QCOMPARE(view->nameField()->text(), QStringLiteral("李明"));
         QCOMPARE(view->numField()->text(), QStringLiteral("2"));
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE((*m_backend)->requestsFor(SmallAction).first().queryValue("pid"), QStringLiteral("3"));
         QCOMPARE((*m_backend)->requestsFor(MerTypeAction).first().queryValue("smallName"), QStringLiteral("医疗"));
         QCOMPARE((*m_backend)->requestsFor(CessAction).first().queryValue("mcc"), QStringLiteral("5912"));
-        QCOMPARE(view->values().toDictionary(), expected.toDictionary());
+        QCOMPARE(view->values(), expected);
 
         // The held merchant type is chosen in its list.
         ::DIYSelectView *list = openList(view, MerApplyView::MerTypeTag);
@@ -180,10 +180,10 @@ private Q_SLOTS:
     // usable); a held name stays, whether or not its list has it.
     void refillWithStaleValues()
     {
-        MerApply apply = stored();
-        apply.equipmentTypeId = QStringLiteral("9");
-        apply.MerType = QStringLiteral("9999");
-        apply.MerCess = QStringLiteral("0.99%");
+        QVariantMap apply = stored();
+        apply.insert("equipmentTypeId", "9");
+        apply.insert("MerType", "9999");
+        apply.insert("MerCess", "0.99%");
         MerApplyView *view = open(apply);
         QVERIFY(view);
         QVERIFY(waitForFirstVisit(view));
@@ -192,13 +192,29 @@ private Q_SLOTS:
         QCOMPARE((*m_backend)->requestsFor(CessAction).first().queryValue("mcc"), QStringLiteral("8062"));
     }
 
-    // Nothing stored: every field starts empty and the record has only the two texts.
+    // Nothing stored: every field starts empty and the record has only the two texts: a record
+    // that never held a choice leaves it unset until its list comes.
     void refillWithoutRecord()
     {
-        MerApplyView *view = open(MerApply());
+        MerApplyView *view = open(QVariantMap());
         QVERIFY(view);
-        QCOMPARE(view->values().toDictionary(), (QVariantMap {{"name", ""}, {"num", ""}}));
+        QCOMPARE(view->values(), (QVariantMap {{"name", ""}, {"num", ""}}));
         QCOMPARE(titles(view), QStringList(6));
+    }
+
+    // A new application's section shows every field empty until its lists come: each of them is
+    // still to be filled in, as the captions' marks say.
+    void newSectionShowsNothingChosen()
+    {
+        ViewController *screen = UiTest::showPlainScreen();
+        QVERIFY(screen);
+        MerApplyView *view = MerApplyView::merApplyView(screen);
+        const QVariantMap values = view->values();
+        QCOMPARE(values.keys(), (QStringList {"MMCBig", "MMCSmall", "MerCess", "MerCessOther", "MerType",
+                                              "equipmentTypeId", "name", "num"}));
+        for (const QVariant &value : values)
+            QCOMPARE(value, QVariant(QString()));
+        QCOMPARE(CollectFields::missing(CollectSection::Apply, values).size(), 8);
     }
 
     // A new choice upstream renews everything below it, as the region cascade does: the fields
@@ -238,7 +254,8 @@ private Q_SLOTS:
         QCOMPARE(view->mmcBigPid(), QStringLiteral("2"));
         QCOMPARE(::titles(view).mid(2, 3), QStringList(3));
         QCOMPARE(view->merTypeMcc(), QString());
-        QCOMPARE(view->values().MerCess, QVariant());
+        // Still to be chosen, while its list comes.
+        QCOMPARE(view->values().value("MerCess"), QVariant(QString()));
 
         QTRY_COMPARE(view->mmcSmallField()->title(), QStringLiteral("超市"));
         QVERIFY(m_backend->waitForRequest(MerTypeAction));
@@ -258,6 +275,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("held");
         QTest::addColumn<QStringList>("notAsked");
         QTest::addColumn<bool>("keyless");
+        // What the section then lacks: a list that offered nothing is not asked for, but for the
+        // merchant type.
+        QTest::addColumn<QStringList>("missing");
 
         const QStringList refilled {"智能POS", "民生类", "医疗", "药店", "0.38%", "不收取"};
         for (const auto &[status, keyless] : {std::pair {0, false}, std::pair {1, false}, std::pair {1, true}}) {
@@ -266,22 +286,25 @@ private Q_SLOTS:
                                             : QStringLiteral("status 1, no entries");
             QTest::newRow(qPrintable("equipment types, " + how))
                 << EquipmentAction << status << QStringList {QString(), "民生类", "医疗", "药店", "0.38%", "不收取"}
-                << QStringList {"3", "3", "5912"} << QStringList() << keyless;
+                << QStringList {"3", "3", "5912"} << QStringList() << keyless << QStringList();
             // The class keeps its title and pid (none came to title it) and nothing below loads.
             QTest::newRow(qPrintable("classes, " + how))
                 << BigAction << status << QStringList {"智能POS", QString(), "医疗", QString(), "0.38%", "不收取"}
-                << QStringList {"3", "3", "5912"} << QStringList {SmallAction, MerTypeAction, CessAction} << keyless;
+                << QStringList {"3", "3", "5912"} << QStringList {SmallAction, MerTypeAction, CessAction} << keyless
+                << QStringList();
             QTest::newRow(qPrintable("subclasses, " + how))
                 << SmallAction << status << QStringList {"智能POS", "民生类", QString(), QString(), "0.38%", "不收取"}
-                << QStringList {"3", "3", "5912"} << QStringList {MerTypeAction, CessAction} << keyless;
+                << QStringList {"3", "3", "5912"} << QStringList {MerTypeAction, CessAction} << keyless << QStringList();
             QTest::newRow(qPrintable("merchant types, " + how))
                 << MerTypeAction << status << QStringList {"智能POS", "民生类", "医疗", QString(), "0.38%", "不收取"}
-                << QStringList {"3", "3", ""} << QStringList {CessAction} << keyless;
+                << QStringList {"3", "3", ""} << QStringList {CessAction} << keyless
+                << QStringList {"merApply.MerType"};
             QTest::newRow(qPrintable("fee rates, " + how))
                 << CessAction << status << QStringList {"智能POS", "民生类", "医疗", "药店", QString(), "不收取"}
-                << QStringList {"3", "3", "5912"} << QStringList() << keyless;
-            QTest::newRow(qPrintable("other fee rates, " + how)) << OtherCessAction << status << refilled
-                                                                 << QStringList {"3", "3", "5912"} << QStringList() << keyless;
+                << QStringList {"3", "3", "5912"} << QStringList() << keyless << QStringList();
+            QTest::newRow(qPrintable("other fee rates, " + how))
+                << OtherCessAction << status << refilled << QStringList {"3", "3", "5912"} << QStringList() << keyless
+                << QStringList();
         }
     }
 
@@ -314,6 +337,7 @@ private Q_SLOTS:
         if (status == 0)
             QVERIFY(view->waitHud()->labelText() != QStringLiteral("暂无数据"));
         QVERIFY(view->isVisible());
+        QTEST(CollectFields::missing(CollectSection::Apply, view->values()), "missing");
     }
 
     // The user replaces his class while the subclasses of the first are still on their way: their
@@ -458,19 +482,21 @@ private Q_SLOTS:
         QVERIFY(view->isHidden());
         QCOMPARE(view->geometry(), MerTerminalView::frameIn(screen->size()));
         view->show();
-        const MerTerminalValues values {QStringLiteral("SN-00012345&x=1"), QString(120, QLatin1Char('7')), QStringLiteral("服务-9")};
+        const QVariantMap values {{"terminalSN", "SN-00012345&x=1"},
+                                  {"depositSN", QString(120, QLatin1Char('7'))},
+                                  {"terminalServiceSN", "服务-9"}};
         view->setValues(values);
         QCOMPARE(view->values(), values);
-        QCOMPARE(view->depositSNField()->text(), values.depositSN);
+        QCOMPARE(view->depositSNField()->text(), values.value("depositSN").toString());
 
-        const MerInfo info = MerInfo::collected(values.toControlTexts(), {}, QStringLiteral("R1"), QDateTime::currentDateTime());
-        QCOMPARE(info.terminalServiceSN, QVariant(values.terminalServiceSN));
-        QCOMPARE(MerTerminalValues::fromMerInfo(info), values);
-        QCOMPARE(MerTerminalValues::fromMerInfo(MerInfo()), MerTerminalValues());
+        const MerInfo info = CollectRecord::collectedMerInfo(values, {}, QStringLiteral("R1"), QDateTime::currentDateTime());
+        QCOMPARE(info.terminalServiceSN, values.value("terminalServiceSN"));
+        QCOMPARE(CollectRecord::shown(CollectSection::Terminal, {{"merInfo", info.toDictionary()}}, OperatingFlag::Edit),
+                 values);
 
         QVERIFY(UiTest::startTyping(view->terminalSNField()));
         UiTest::type(view->terminalSNField(), QStringLiteral("终端"));
-        QCOMPARE(view->terminalSNField()->text(), values.terminalSN + QStringLiteral("终端"));
+        QCOMPARE(view->terminalSNField()->text(), values.value("terminalSN").toString() + QStringLiteral("终端"));
         UiTest::tapAt(view, QPoint(view->width() / 2, view->height() - 20));
         QTRY_VERIFY(!view->terminalSNField()->hasFocus());
     }

@@ -5,6 +5,7 @@
 #include "DIYTextField.h"
 #include "FakeGeocoder.h"
 #include "LogWatch.h"
+#include "CollectRecord.h"
 #include "MerBaseView.h"
 #include "MerchantApplicationScreenTest.h"
 #include "ProgressHud.h"
@@ -206,8 +207,8 @@ private Q_SLOTS:
         }
         // Each field shows the name of its code.
         QTRY_COMPARE(m_backend->server().requestsFor(CountyAction).last().queryValue("cityCode"), chosen.at(1));
-        QCOMPARE(view->values().fProvinceID, chosen.at(0));
-        QCOMPARE(view->values().fDistrictID, chosen.at(2));
+        QCOMPARE(view->values().value("fProvinceID"), QVariant(chosen.at(0)));
+        QCOMPARE(view->values().value("fDistrictID"), QVariant(chosen.at(2)));
     }
 
     void refill_data()
@@ -226,19 +227,15 @@ private Q_SLOTS:
         QFETCH(QString, cityQuery);
         QFETCH(QString, countyQuery);
 
-        MerBaseValues stored;
-        stored.merName = "华联超市";
-        stored.fProvinceName = "河南省";
-        stored.fProvinceID = provinceId;
-        stored.fCityName = "洛阳市";
-        stored.fCityID = "410300";
-        stored.fDistrictName = "西工区";
-        stored.fDistrictID = "410303";
-        stored.fAddress = "中州路";
-        stored.fDoorNum = "18号";
-        stored.remark = "两层门面";
-        stored.cRegisterExpiration = "2030/05/01";
-        stored.cCustomerMasterName = "张伟";
+        // As the form shows a stored record: every field, what it lacks empty.
+        const QVariantMap stored = CollectRecord::shown(
+            CollectSection::Base,
+            {{"merInfo", QVariantMap {{"merName", "华联超市"}, {"fProvinceName", "河南省"}, {"fProvinceID", provinceId},
+                                      {"fCityName", "洛阳市"}, {"fCityID", "410300"}, {"fDistrictName", "西工区"},
+                                      {"fDistrictID", "410303"}, {"fAddress", "中州路"}, {"fDoorNum", "18号"},
+                                      {"remark", "两层门面"}, {"cRegisterExpiration", "2030/05/01"},
+                                      {"cCustomerMasterName", "张伟"}}}},
+            OperatingFlag::Edit);
 
         MerBaseView *view = open(false);
         QVERIFY(view);
@@ -275,10 +272,10 @@ private Q_SLOTS:
 
         MerBaseView *view = open(false);
         QVERIFY(view);
-        MerBaseValues stored;
-        stored.fProvinceName = "河南省";
-        stored.fProvinceID = "410000";
-        view->setValues(stored);
+        // The mode's load has reached the back end before the code's is sent: each request gets
+        // its answer of the sequence, whatever connection it travels on.
+        QTRY_COMPARE(m_backend->server().requestsFor(ProvinceAction).size(), 1);
+        view->setValues({{"fProvinceName", "河南省"}, {"fProvinceID", "410000"}});
         UiTest::tap(view->provinceField());
         QTRY_VERIFY(view->selectView(RegionCascade::Province) && view->selectView(RegionCascade::Province)->isVisible());
         QTRY_COMPARE(view->selectView(RegionCascade::Province)->dataArr(), QStringList {"河南省"});
@@ -365,23 +362,30 @@ private Q_SLOTS:
     // MerInfo name.
     void valuesRoundTrip()
     {
-        MerBaseValues values;
+        QVariantMap values;
         int i = 0;
-        for (const MerBaseValues::Field &field : MerBaseValues::fields())
-            values.*field.member = QStringLiteral("值%1").arg(++i);
-        QCOMPARE(i, 28); // 25 fields and 3 codes
+        int typed = 0;
+        for (const CollectFields::Field &field : CollectFields::of(CollectSection::Base)) {
+            values.insert(field.key, QStringLiteral("值%1").arg(++i));
+            if (!field.codeKey.isEmpty())
+                values.insert(field.codeKey, QStringLiteral("值%1").arg(++i));
+            typed += field.kind == CollectFields::Kind::Text || field.kind == CollectFields::Kind::Remark;
+        }
+        QCOMPARE(values.size(), i); // every field and code under a key of its own
 
-        const MerInfo stored = MerInfo::collected(values.toControlTexts(), {}, QStringLiteral("R1"), QDateTime::currentDateTime());
-        QCOMPARE(MerBaseValues::fromMerInfo(stored), values);
+        const MerInfo stored = CollectRecord::collectedMerInfo(values, {}, QStringLiteral("R1"), QDateTime::currentDateTime());
+        QCOMPARE(CollectRecord::shown(CollectSection::Base, {{"merInfo", stored.toDictionary()}}, OperatingFlag::Edit),
+                 values);
 
         MerBaseView *view = open(false);
         QVERIFY(view);
         view->setValues(values);
         QCOMPARE(view->values(), values);
-        QCOMPARE(view->textField("fCallPhoneField")->text(), values.fCellPhone);
-        QCOMPARE(view->cOrgNumDuedateField()->title(), values.cOrgNumDuedate);
-        QCOMPARE(view->areaField()->title(), values.fDistrictName);
-        QCOMPARE(view->inputControls().size(), 19);
+        QCOMPARE(view->textField("fCallPhoneField")->text(), values.value("fCellPhone").toString());
+        QCOMPARE(view->cOrgNumDuedateField()->title(), values.value("cOrgNumDuedate").toString());
+        QCOMPARE(view->areaField()->title(), values.value("fDistrictName").toString());
+        // Every field typed into is watched by the keyboard.
+        QCOMPARE(view->inputControls().size(), typed);
     }
 
     void pages()
@@ -486,9 +490,8 @@ private Q_SLOTS:
         QFETCH(int, tag);
         MerBaseView *view = open(false);
         QVERIFY(view);
-        MerBaseValues values;
-        values.cRegisterExpiration = values.cTaxCerDuedate = values.cOrgNumDuedate = "2049/12/31";
-        view->setValues(values);
+        view->setValues({{"cRegisterExpiration", "2049/12/31"}, {"cTaxCerDuedate", "2049/12/31"},
+                         {"cOrgNumDuedate", "2049/12/31"}});
         view->showPage(3);
         QTRY_VERIFY(!view->waitHud()->isShowing());
 

@@ -1,5 +1,6 @@
 // The application records as values: what the form's MerInfo and a new photograph record carry,
 // the dictionary form in both directions, the status texts, and the shared id and date helpers.
+#include "CollectRecord.h"
 #include "Formats.h"
 #include "MerApply.h"
 #include "MerInfo.h"
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QFETCH(QVariant, expected);
         const QDateTime savedAt(QDate(2026, 12, 14), QTime(15, 4, 5));
         const QVariantMap dictionary
-            = MerInfo::collected(controls, recordsCollector(), QStringLiteral("5E2B0C4A-0000-4000-8000-00000000002A"), savedAt)
+            = CollectRecord::collectedMerInfo(controls, recordsCollector(), QStringLiteral("5E2B0C4A-0000-4000-8000-00000000002A"), savedAt)
                   .toDictionary();
         if (!expected.isValid()) {
             QVERIFY2(!dictionary.contains(field), qPrintable(dictionary.value(field).toString()));

@@ -339,10 +339,7 @@ public:
               auto *source = new ScriptedPositionSource;
               source->moveTo(QGeoCoordinate(39.90872, 116.39750));
               section->setLocationManager(new LocationManager(source, nullptr));
-              MerBaseValues values;
-              values.cRegisterExpiration = values.cTaxCerDuedate = values.cOrgNumDuedate = QStringLiteral("2049/12/31");
-              values.cCustomerMasterName = QStringLiteral("张伟");
-              section->setValues(values);
+              section->setValues(CollectFields::initialValues(CollectSection::Base, QStringLiteral("张伟")));
               section->textField(QStringLiteral("merNameField"))->setText(QStringLiteral("北京华联便利店有限公司"));
               section->textField(QStringLiteral("merIntroField"))->setText(QStringLiteral("华联便利"));
               section->setIsLocation(true);
@@ -1120,7 +1117,9 @@ CollectViewController *newCollectForm(Context &context)
 
 // A stored application opened for editing (as the saved applications hand it over), at one of its
 // sections.
-CollectViewController *storedCollectForm(Context &context, int section)
+// A stored application opened for editing, at a section. delivered: the bulk upload delivered its
+// text (status 3) and its licence photograph's file has gone since.
+CollectViewController *storedCollectForm(Context &context, int section, bool delivered = false)
 {
     registerMerchantApplicationScenes();
     auto *form = new CollectViewController;
@@ -1136,7 +1135,7 @@ CollectViewController *storedCollectForm(Context &context, int section)
     TreatyInfo stored;
     stored.treatyIndex = 1;
     stored.recordId = QStringLiteral("0B6E7E57-5A1E-4E0C-9C41-5F1D2A7B3C99");
-    stored.status = 2;
+    stored.status = delivered ? int(TreatyStatus::PhotosNotUploaded) : int(TreatyStatus::Incomplete);
     // Two photographs taken earlier: the licence and the shop front.
     QVariantList photoList;
     const QList<QPair<QString, QColor>> photos = {{QStringLiteral("501"), QColor(70, 110, 170)},
@@ -1154,6 +1153,8 @@ CollectViewController *storedCollectForm(Context &context, int section)
         context.fail(QStringLiteral("the stored application could not be stored"));
         return nullptr;
     }
+    if (delivered)
+        QFile::remove(Paths::documentFile(QStringLiteral("gallery-application-501.jpg")));
     form->openStored(stored.id());
     if (!context.pushOnHome(form))
         return nullptr;
@@ -1853,6 +1854,10 @@ const QList<Screen> &screens()
          QStringLiteral("The stored application's photo section: a page per document type, the types below named at "
                         "the bottom until the last is in view."),
          [](Context &c) { return storedCollectForm(c, 2) != nullptr; }},
+        {QStringLiteral("merchant-application-form-retake"),
+         QStringLiteral("An application whose text the back end has, its licence photograph's file gone since: the form "
+                        "is read-only but for that photograph, whose type says how many to take again."),
+         [](Context &c) { return storedCollectForm(c, 2, true) != nullptr; }},
         {QStringLiteral("merchant-application-form-stored-terminal"),
          QStringLiteral("The stored application's last section, the terminal serial numbers, with \"完成采集\"."),
          [](Context &c) { return storedCollectForm(c, 3) != nullptr; }},
@@ -1939,7 +1944,8 @@ const QList<Screen> &screens()
          [](Context &c) {
              auto *host = new MerSectionHost(3, [](ViewController *host) {
                  MerTerminalView *section = MerTerminalView::merTerminalView(host);
-                 section->setValues({QStringLiteral("00000302T6A19011"), QStringLiteral("YJ2025030021"), QString()});
+                 section->setValues({{QStringLiteral("terminalSN"), QStringLiteral("00000302T6A19011")},
+                                     {QStringLiteral("depositSN"), QStringLiteral("YJ2025030021")}});
                  return section;
              });
              return c.pushOnHome(host);

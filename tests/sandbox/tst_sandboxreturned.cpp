@@ -20,6 +20,15 @@ UserRecord demoUser(const QString &userId, const QString &orgId)
     return UserRecord(QVariantMap {{"userId", userId}, {"orgId", orgId}});
 }
 
+// What the terminal section, refilled with a returned record, lacks.
+QStringList missingInTerminal(const QJsonObject &record)
+{
+    const QVariantMap merInfo = ReturnedTreaty::merInfoOf(record.toVariantMap()).toDictionary();
+    return CollectFields::missing(CollectSection::Terminal,
+                                  CollectRecord::shown(CollectSection::Terminal, {{"merInfo", merInfo}},
+                                                       OperatingFlag::Returned));
+}
+
 } // namespace
 
 class TestSandboxReturned : public SandboxTest
@@ -67,10 +76,9 @@ private Q_SLOTS:
                                            .toObject();
             for (const char *key : {"terminalSN", "depositSN", "terminalServiceSN"})
                 QVERIFY2(record.value(QLatin1String(key)).isString(), key);
-            const QStringList missing
-                = CollectRecord::missingInTerminal(ReturnedTreaty::merInfoOf(record.toVariantMap()));
+            const QStringList missing = missingInTerminal(record);
             for (const QString &key : missing)
-                QVERIFY2(reason.contains(CollectRecord::requiredField(key)->label), qPrintable(reason + " / " + key));
+                QVERIFY2(reason.contains(CollectFields::byMissingKey(key)->caption), qPrintable(reason + " / " + key));
         }
     }
 
@@ -79,8 +87,7 @@ private Q_SLOTS:
     {
         const UserRecord user = demoUser("10231", "1100");
         const QJsonObject record = ask(TreatyReturnActions::detail(user, "TH2025030027")).value("merchantInfo").toObject();
-        QCOMPARE(CollectRecord::missingInTerminal(ReturnedTreaty::merInfoOf(record.toVariantMap())),
-                 QStringList({"merInfo.depositSN"}));
+        QCOMPARE(missingInTerminal(record), QStringList({"merInfo.depositSN"}));
         QCOMPARE(record.value("terminalSN"), QJsonValue("N7NL0032417"));
     }
 

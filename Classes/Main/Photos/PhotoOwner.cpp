@@ -262,7 +262,13 @@ void PhotoOwner::imagePickerControllerDidCancel(ImagePicker *picker)
 
 void PhotoOwner::storePhoto(const QImage &image)
 {
-    const QString name = nextFileName();
+    QString name;
+    if (PhotoOwnerDelegate *delegate = m_delegate.get())
+        name = delegate->photoOwnerFileNameFor(m_documentType);
+    const QString given = Paths::documentFile(name);
+    if (name.isEmpty() || given.isEmpty() || !PhotoFileName::isPhotograph(name) || QFileInfo::exists(given)
+        || QFileInfo(given).isSymLink())
+        name = nextFileName();
     QString error;
     if (!writeJpeg(Paths::documentFile(name), image, &error)) {
         qCWarning(lcStore).noquote() << "photograph not stored:" << error;

@@ -43,6 +43,10 @@ public:
     // The retaken picture is in newName; fileName is untouched. Name the new file where the old
     // one was named.
     virtual void photoOwnerDidRetakePhotoAs(const QString &fileName, const QString &newName) { }
+    // The name a new photograph of documentType is written under, when it takes the place of one
+    // whose file has gone (the records name it already); empty for a new unique name. A name
+    // whose file is there is never written over: the photograph then gets a new name.
+    virtual QString photoOwnerFileNameFor(const QVariantMap &documentType) { return {}; }
     // Whether the user may take a photograph (fileName empty), or remove or retake that one. A
     // screen whose photographs have been sent already says no, and tells the user why; the slot
     // then stays as it was.

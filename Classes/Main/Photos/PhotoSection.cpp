@@ -4,6 +4,7 @@
 #include "Theme.h"
 #include "TouchScrollArea.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,36 +21,35 @@ PhotoSection::PhotoSection(QWidget *parent) : QWidget(parent)
     m_mainScrollView->setGeometry(rect());
 }
 
-QList<PhotoView *> PhotoSection::photoViews() const
-{
-    return m_content->findChildren<PhotoView *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 void PhotoSection::buildView()
 {
-    qDeleteAll(photoViews());
+    qDeleteAll(m_strips);
+    m_strips.clear();
     const int width = m_mainScrollView->width();
     const int height = m_mainScrollView->height();
 
+    // The photographs by type, in the order taken. Ids compare as text: the server sends numbers
+    // in one place and strings in another.
+    QHash<QString, QStringList> byType;
+    for (const QVariant &recordValue : std::as_const(m_merPhotoList)) {
+        const QVariantMap record = recordValue.toMap();
+        byType[record.value(QStringLiteral("typeId")).toString()] << record.value(QStringLiteral("filePath")).toString();
+    }
     QList<QStringList> lists;
+    lists.reserve(m_documentTypeList.size());
     int shown = 0;
     for (const QVariant &typeValue : std::as_const(m_documentTypeList)) {
-        const QString typeId = typeValue.toMap().value(QStringLiteral("documentTypeId")).toString();
-        QStringList names;
-        // Ids compare as text: the server sends numbers in one place and strings in another.
-        for (const QVariant &recordValue : std::as_const(m_merPhotoList)) {
-            const QVariantMap record = recordValue.toMap();
-            if (record.value(QStringLiteral("typeId")).toString() == typeId)
-                names << record.value(QStringLiteral("filePath")).toString();
-        }
+        const QStringList names = byType.value(typeValue.toMap().value(QStringLiteral("documentTypeId")).toString());
         shown += qMin<int>(int(names.size()), PhotoView::SlotCount);
         lists << names;
     }
     const bool background = shown > ForegroundDecodeLimit;
 
+    m_strips.reserve(m_documentTypeList.size());
     for (int i = 0; i < m_documentTypeList.size(); ++i) {
         const QVariantMap type = m_documentTypeList.at(i).toMap();
         PhotoView *strip = PhotoView::photoView(m_content);
+        m_strips << strip;
         strip->setImageList(lists.at(i));
         strip->setDecodesInBackground(background);
         strip->setFrame(QRect(0, i * height, width, height));
@@ -79,7 +79,7 @@ void PhotoSection::layoutPages()
     m_mainScrollView->setGeometry(0, 0, width(), height());
     const int w = m_mainScrollView->width();
     const int h = m_mainScrollView->height();
-    const QList<PhotoView *> strips = photoViews();
+    const QList<PhotoView *> &strips = m_strips;
     for (int i = 0; i < strips.size(); ++i)
         strips.at(i)->setFrame(QRect(0, i * h, w, h));
     if (!strips.isEmpty()) {

@@ -43,7 +43,8 @@ public:
     // as a page of the new size.
     void setFrame(const QRect &frame);
 
-    QList<PhotoView *> photoViews() const;
+    // The strips, one per document type, in order.
+    QList<PhotoView *> photoViews() const { return m_strips; }
     // The scrollable extent: width 0 (no sideways scrolling), the strips' height plus 10.
     QSize contentSize() const { return m_contentSize; }
 
@@ -58,5 +59,8 @@ private:
     QVariantList m_merPhotoList;
     QScrollArea *m_mainScrollView;
     QWidget *m_content;
+    // Kept as built: every layout and every scroll step asks for them, and a search among the
+    // content's children costs as much as there are types.
+    QList<PhotoView *> m_strips;
     QSize m_contentSize {0, 0};
 };

@@ -44,22 +44,29 @@ int PhotoTypesBelow::pageInView() const
 
 void PhotoTypesBelow::update()
 {
-    QStringList below;
     const QVariantList types = m_section->documentTypeList();
-    for (qsizetype i = pageInView() + 1; i < types.size() && !m_section->photoViews().isEmpty(); ++i)
-        below << types.at(i).toMap().value(QStringLiteral("documentTypeName")).toString();
-    m_button->setVisible(!below.isEmpty());
-    if (below.isEmpty())
+    const qsizetype first = pageInView() + 1;
+    if (m_section->photoViews().isEmpty() || first >= types.size()) {
+        m_button->hide();
         return;
-    // As wide as its text, within the section (many names end in "…"), over the bottom of the
-    // slots.
+    }
+    // As wide as its text, within the section, over the bottom of the slots. Only the names that
+    // can show are read: a list of thousands of types ends in "…" long before its end.
     const QFontMetrics metrics(m_button->font());
     const QString arrow = QStringLiteral("  ↓");
-    const QString shown = text(below);
     const int width = m_section->width();
+    const int room = std::max(0, width - 2 * Margin - 2 * Height - metrics.horizontalAdvance(arrow));
+    QStringList below;
+    int advance = metrics.horizontalAdvance(text({}));
+    for (qsizetype i = first; i < types.size() && advance <= room; ++i) {
+        below << types.at(i).toMap().value(QStringLiteral("documentTypeName")).toString();
+        advance += metrics.horizontalAdvance(below.last()) + metrics.horizontalAdvance(QStringLiteral("、"));
+    }
+    const QString shown = text(below) + (below.size() < types.size() - first ? QStringLiteral("、…") : QString());
     const int w = std::min(width - 2 * Margin, metrics.horizontalAdvance(shown + arrow) + 2 * Height);
     m_button->setText(metrics.elidedText(shown, Qt::ElideRight, w - 2 * Height - metrics.horizontalAdvance(arrow))
                       + arrow);
     m_button->setGeometry((width - w) / 2, m_section->height() - Height - Margin, w, Height);
+    m_button->show();
     m_button->raise();
 }

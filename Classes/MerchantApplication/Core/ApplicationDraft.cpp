@@ -1,9 +1,13 @@
 #include "ApplicationDraft.h"
 
+#include "AnswerEnvelope.h"
 #include "Formats.h"
+#include "Paths.h"
+#include "PhotoFileName.h"
 #include "TreatyResend.h"
 #include "UserRecord.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -64,6 +68,8 @@ std::optional<ApplicationDraft> ApplicationDraft::openStored(const QString &reco
         for (const StoredApplication &application : std::as_const(contents.applications)) {
             if (application.info.id() == recordId) {
                 draft = stored(application.info);
+                if (application.journal.stage == SubmissionRecord::Stage::Uploaded)
+                    draft->m_uploadedBefore = application.journal.fileNames;
                 found.error = StoreError::None;
                 break;
             }
@@ -118,25 +124,48 @@ bool ApplicationDraft::refreshLock()
     return true;
 }
 
+QStringList ApplicationDraft::photosToRetake() const
+{
+    QStringList uploaded = m_uploadedBefore;
+    if (const SubmissionRecord record = journalRecord(journalPath()); record.stage == SubmissionRecord::Stage::Uploaded)
+        uploaded << record.fileNames;
+    QStringList gone;
+    for (const QString &name : m_photos.fileNames()) {
+        // Only a photograph's own name is ever written: a damaged record's word writes no other file.
+        if (uploaded.contains(name) || gone.contains(name) || !PhotoFileName::isPhotograph(name))
+            continue;
+        const QString path = Paths::documentFile(name);
+        if (!path.isEmpty() && !QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
+            gone << name;
+    }
+    return gone;
+}
+
+QString ApplicationDraft::retakeName(const QVariantMap &documentType) const
+{
+    const QStringList gone = photosToRetake();
+    if (gone.isEmpty())
+        return {};
+    // Ids compare as text: the server sends numbers in one place and strings in another.
+    const QString typeId = AnswerEnvelope::textOf(documentType.value(QStringLiteral("documentTypeId")));
+    for (const QVariant &photo : m_photos.merPhotoList()) {
+        const QVariantMap record = photo.toMap();
+        const QString name = record.value(QStringLiteral("filePath")).toString();
+        if (gone.contains(name) && AnswerEnvelope::textOf(record.value(QStringLiteral("typeId"))) == typeId)
+            return name;
+    }
+    return {};
+}
+
 bool ApplicationDraft::journalNames(const QString &fileName) const
 {
     const SubmissionRecord record = journalRecord(journalPath());
     return record.stage != SubmissionRecord::Stage::None && record.fileNames.contains(fileName);
 }
 
-MerBaseValues ApplicationDraft::baseValues() const
+QVariantMap ApplicationDraft::shown(CollectSection section) const
 {
-    return CollectRecord::baseValues(m_merCollectDict, m_flag);
-}
-
-MerApply ApplicationDraft::applyValues() const
-{
-    return CollectRecord::applyValues(m_merCollectDict);
-}
-
-MerTerminalValues ApplicationDraft::terminalValues() const
-{
-    return CollectRecord::terminalValues(m_merCollectDict);
+    return CollectRecord::shown(section, m_merCollectDict, m_flag);
 }
 
 CollectRecord::Collected ApplicationDraft::collect(const Sections &sections, const MerInfo::Collector &user,
@@ -149,9 +178,9 @@ CollectRecord::Collected ApplicationDraft::collect(const Sections &sections, con
     if (m_locked) {
         // Nothing the sections hold can change what the back end took: the record is collected
         // as it stands, only to say what it lacks.
-        values.base = sections.base ? std::optional(baseValues()) : std::nullopt;
-        values.apply = sections.apply ? std::optional(applyValues()) : std::nullopt;
-        values.terminal = sections.terminal ? std::optional(terminalValues()) : std::nullopt;
+        values.base = sections.base ? std::optional(shown(CollectSection::Base)) : std::nullopt;
+        values.apply = sections.apply ? std::optional(shown(CollectSection::Apply)) : std::nullopt;
+        values.terminal = sections.terminal ? std::optional(shown(CollectSection::Terminal)) : std::nullopt;
         if (sections.photos)
             values.merPhotoList = CollectRecord::photoList(m_merCollectDict);
         CollectRecord::Collected collected = CollectRecord::collect(values, user, now);
@@ -182,12 +211,12 @@ QStringList ApplicationDraft::missing() const
     values.merCollectDict = m_merCollectDict;
     const QVariantMap merInfo = m_merCollectDict.value(QStringLiteral("merInfo")).toMap();
     if (!merInfo.isEmpty())
-        values.base = baseValues();
+        values.base = shown(CollectSection::Base);
     // Only a form with a terminal section writes the serial numbers.
     if (merInfo.contains(QStringLiteral("terminalSN")))
-        values.terminal = terminalValues();
+        values.terminal = shown(CollectSection::Terminal);
     if (m_merCollectDict.contains(QStringLiteral("merApply")))
-        values.apply = applyValues();
+        values.apply = shown(CollectSection::Apply);
     if (m_merCollectDict.contains(MerPhotoListKey))
         values.merPhotoList = CollectRecord::photoList(m_merCollectDict);
     return CollectRecord::collect(values, {}, QDateTime()).missing;
@@ -203,7 +232,7 @@ QStringList ApplicationDraft::incompleteStored(const QStringList &recordIds)
             || application.info.statusCode() != int(TreatyStatus::Incomplete))
             continue;
         const QString name = application.info.merName.toString();
-        const QString lacks = CollectRecord::missingLabels(stored(application.info).missing());
+        const QString lacks = CollectFields::captions(stored(application.info).missing());
         incomplete << (name.isEmpty() ? application.info.id() : name)
                 + (lacks.isEmpty() ? QString() : QStringLiteral("（%1）").arg(lacks));
     }

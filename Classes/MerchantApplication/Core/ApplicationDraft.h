@@ -36,12 +36,13 @@ class ApplicationDraft
 public:
     static inline const QString LockedText = QStringLiteral("进件已提交，不能再修改");
 
-    // What the sections hold when the form collects; a section the form does not show is none.
+    // What the sections show when the form collects, under their fields' keys (CollectFields); a
+    // section the form does not show is none.
     struct Sections
     {
-        std::optional<MerBaseValues> base;
-        std::optional<MerApply> apply;
-        std::optional<MerTerminalValues> terminal;
+        std::optional<QVariantMap> base;
+        std::optional<QVariantMap> apply;
+        std::optional<QVariantMap> terminal;
         bool photos = false;
     };
 
@@ -64,14 +65,21 @@ public:
     QString returnReason() const { return m_returnReason; }
     void setReturnReason(const QString &reason) { m_returnReason = reason; }
 
-    // The sections' values of the record.
-    MerBaseValues baseValues() const;
-    MerApply applyValues() const;
-    MerTerminalValues terminalValues() const;
+    // What a section shows of the record.
+    QVariantMap shown(CollectSection section) const;
 
     const ApplicationPhotos &photos() const { return m_photos; }
     // The photographs to change; none once the draft is locked (the owner asks before it writes).
     ApplicationPhotos *editablePhotos() { return m_locked ? nullptr : &m_photos; }
+
+    // The photographs the record names whose files have gone from Documents while the back end
+    // still waits for them (one the upload server stored already is not), in the record's order.
+    // Each is taken again under its own name, so the record, the journal and the text the back
+    // end took need no change: the one slot of a locked draft that is still open.
+    QStringList photosToRetake() const;
+    // The name a photograph taken now for that document type is written under: the first of
+    // photosToRetake of its type; none (a new name) when its type has none.
+    QString retakeName(const QVariantMap &documentType) const;
 
     bool isLocked() const { return m_locked; }
     // Reads the journal again (after a re-send ended or had its text accepted): true when the
@@ -118,4 +126,6 @@ private:
     QString m_returnReason;
     ApplicationPhotos m_photos;
     bool m_locked = false;
+    // A stored application's photographs the upload server confirmed (its journal "uploaded").
+    QStringList m_uploadedBefore;
 };

@@ -1,26 +1,15 @@
 #include "CollectInput.h"
 
-#include <QHash>
+#include "CollectFields.h"
 
 namespace CollectInput {
 
-namespace {
-
-const QString DoorNumField = QStringLiteral("doorNumField");
-
-} // namespace
-
 std::optional<int> limitOf(const QString &fieldName)
 {
-    static const QHash<QString, int> limits {
-        {QStringLiteral("peoplePhoneNumField"), 11},
-        {QStringLiteral("fCallPhoneField"), 11},
-        {DoorNumField, 12},
-    };
-    const auto it = limits.constFind(fieldName);
-    if (it == limits.cend())
+    const std::optional<CollectFields::Field> field = CollectFields::byControl(fieldName);
+    if (!field || field->limit <= 0)
         return std::nullopt;
-    return it.value();
+    return field->limit;
 }
 
 bool accepts(const QString &before, const QString &after, int limit)
@@ -39,32 +28,26 @@ bool accepts(const QString &before, const QString &after, int limit)
 
 QString whenEditingEnds(const QString &fieldName, const QString &text)
 {
-    if (fieldName == DoorNumField && text.size() > 12)
-        return text.left(12);
+    const std::optional<CollectFields::Field> field = CollectFields::byControl(fieldName);
+    if (field && field->cutWhenDone && field->limit > 0 && text.size() > field->limit)
+        return text.left(field->limit);
     return text;
 }
 
 std::optional<QString> returnKeyTarget(const QString &fieldName)
 {
-    static const QHash<QString, QString> chain {
-        {QStringLiteral("merNameField"), QStringLiteral("merIntroField")},
-        {QStringLiteral("merIntroField"), DoorNumField},
-        {DoorNumField, QStringLiteral("fAddressOtherField")},
-        {QStringLiteral("fAddressOtherField"), QStringLiteral("remarkText")},
-        {QStringLiteral("peopleField"), QStringLiteral("peoplePhoneField")},
-        {QStringLiteral("fPersonField"), QStringLiteral("fPhoneField")},
-        {QStringLiteral("fBankCountField"), QStringLiteral("fBankNumField")},
-        {QStringLiteral("fBankNumField"), QStringLiteral("fBankNameField")},
-        {QStringLiteral("fBankNameField"), QString()},
-        {QStringLiteral("cLicenseNumField"), QStringLiteral("cTaxCerNumField")},
-        {QStringLiteral("cTaxCerNumField"), QStringLiteral("cOrgNumField")},
-        {QStringLiteral("cOrgNumField"), QStringLiteral("cCustomerMasterNameField")},
-        {QStringLiteral("cCustomerMasterNameField"), QString()},
-    };
-    const auto it = chain.constFind(fieldName);
-    if (it == chain.cend())
+    const std::optional<CollectFields::Field> field = CollectFields::byControl(fieldName);
+    if (!field)
         return std::nullopt;
-    return it.value();
+    switch (field->returnKey) {
+    case CollectFields::Return::Next:
+        return field->next;
+    case CollectFields::Return::Done:
+        return QString();
+    case CollectFields::Return::Nothing:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace CollectInput

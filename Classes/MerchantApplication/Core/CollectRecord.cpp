@@ -11,13 +11,8 @@ const QString MerInfoKey = QStringLiteral("merInfo");
 const QString MerApplyKey = QStringLiteral("merApply");
 const QString MerPhotoListKey = QStringLiteral("merPhotoList");
 
-bool isEmptyText(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QString && value.toString().isEmpty();
-}
-
-// The record with the texts a section shows in place of its own values; every other field stays
-// as it was.
+// The record with the values a section shows in place of its own; every other field stays as it
+// was.
 MerInfo withShown(const MerInfo &record, const QVariantMap &shown)
 {
     QVariantMap fields = record.toDictionary();
@@ -44,42 +39,30 @@ QString dayOfReturned(const QString &shown, const QVariant &stored)
 
 } // namespace
 
-QStringList missingInBase(const MerInfo &info)
+MerInfo collectedMerInfo(const QVariantMap &shown, const MerInfo::Collector &user, const QString &recordId,
+                         const QDateTime &savedAt)
 {
-    QStringList missing;
-    const QVariantMap fields = info.toDictionary();
-    for (const char *name :
-         {"merName", "fProvinceID", "fCityID", "fDistrictID", "fAddress", "fDoorNum", "people", "peoplePhone"}) {
-        const QVariant value = fields.value(QLatin1String(name));
-        if (!RecordFields::isSet(value) || AnswerEnvelope::textOf(value).isEmpty())
-            missing << MerInfoKey + QLatin1Char('.') + QLatin1String(name);
+    QVariantMap values;
+    values.insert(QStringLiteral("terminalSN"), QStringLiteral(""));
+    values.insert(QStringLiteral("depositSN"), QStringLiteral(""));
+    values.insert(QStringLiteral("terminalServiceSN"), QStringLiteral(""));
+    for (const QString &name : CollectFields::keys(MerInfoKey)) {
+        const auto it = shown.constFind(name);
+        if (it != shown.cend())
+            values.insert(name, it.value());
     }
-    return missing;
-}
-
-QStringList missingInApply(const MerApply &apply)
-{
-    QStringList missing;
-    const QVariantMap fields = apply.toDictionary();
-    for (const char *name : {"name", "num", "equipmentTypeId", "MMCBig", "MMCSmall", "MerType", "MerCess", "MerCessOther"}) {
-        const QVariant value = fields.value(QLatin1String(name));
-        // The category and the merchant type must have been chosen; the others count only when
-        // the section set them empty.
-        const bool chosen = qstrcmp(name, "MMCBig") == 0 || qstrcmp(name, "MerType") == 0;
-        if (isEmptyText(value) || (chosen && !RecordFields::isSet(value)))
-            missing << MerApplyKey + QLatin1Char('.') + QLatin1String(name);
-    }
-    return missing;
-}
-
-QStringList missingInTerminal(const MerInfo &info)
-{
-    QStringList missing;
-    const QVariantMap fields = info.toDictionary();
-    for (const char *name : {"depositSN", "terminalSN", "terminalServiceSN"})
-        if (isEmptyText(fields.value(QLatin1String(name))))
-            missing << MerInfoKey + QLatin1Char('.') + QLatin1String(name);
-    return missing;
+    values.insert(QStringLiteral("cCorname"), QStringLiteral(""));
+    values.insert(QStringLiteral("cCorCerDuedate"), CollectFields::FarExpiry);
+    values.insert(QStringLiteral("userId"), user.userId);
+    values.insert(QStringLiteral("branchManagerId"), user.branchUserId);
+    values.insert(QStringLiteral("recordTime"), Formats::slashedTime(savedAt));
+    values.insert(QStringLiteral("userGroupId"), QStringLiteral(""));
+    values.insert(QStringLiteral("branchUserGroupId"), user.branchGroupId);
+    values.insert(QStringLiteral("branchOrgCode"), user.orgId);
+    values.insert(QStringLiteral("merType"), QStringLiteral("0"));
+    values.insert(QStringLiteral("recordId"), recordId);
+    values.insert(QStringLiteral("templetVersion"), QStringLiteral("4"));
+    return MerInfo::fromDictionary(values);
 }
 
 Collected collect(const Values &values, const MerInfo::Collector &user, const QDateTime &savedAt)
@@ -89,74 +72,30 @@ Collected collect(const Values &values, const MerInfo::Collector &user, const QD
     const MerInfo opened = MerInfo::fromDictionary(values.merCollectDict.value(MerInfoKey));
 
     MerInfo merInfo = opened;
-    if (values.base) {
-        merInfo = values.flag == OperatingFlag::Returned
-                      ? withShown(opened, values.base->toControlTexts())
-                      : MerInfo::collected(values.base->toControlTexts(), user, values.recordId, savedAt);
-        out.missing << missingInBase(merInfo);
-    }
-    if (values.terminal) {
-        merInfo = withShown(merInfo, values.terminal->toControlTexts());
-        out.missing << missingInTerminal(merInfo);
-    }
+    if (values.base)
+        merInfo = values.flag == OperatingFlag::Returned ? withShown(opened, *values.base)
+                                                         : collectedMerInfo(*values.base, user, values.recordId, savedAt);
+    if (values.terminal)
+        merInfo = withShown(merInfo, *values.terminal);
     out.merCollectDict.insert(MerInfoKey, merInfo.toDictionary());
-
-    if (values.apply) {
-        out.merCollectDict.insert(MerApplyKey, values.apply->toDictionary());
-        out.missing << missingInApply(*values.apply);
-    }
-    if (values.merPhotoList) {
+    if (values.apply)
+        out.merCollectDict.insert(MerApplyKey, MerApply::fromDictionary(*values.apply).toDictionary());
+    if (values.merPhotoList)
         out.merCollectDict.insert(MerPhotoListKey, *values.merPhotoList);
-        if (values.merPhotoList->isEmpty())
-            out.missing << MerPhotoListKey;
-    }
+
+    // In the form's order: the sections as the table has them, each its fields in order.
+    if (values.base)
+        out.missing << CollectFields::missing(CollectSection::Base, *values.base);
+    if (values.apply)
+        out.missing << CollectFields::missing(CollectSection::Apply, *values.apply);
+    if (values.merPhotoList)
+        for (const CollectFields::Field &photos : CollectFields::of(CollectSection::Photo))
+            if (CollectFields::isMissing(photos, *values.merPhotoList))
+                out.missing << photos.missingKey();
+    if (values.terminal)
+        out.missing << CollectFields::missing(CollectSection::Terminal, *values.terminal);
     out.status = out.missing.isEmpty() ? TreatyStatus::Untreated : TreatyStatus::Incomplete;
     return out;
-}
-
-const QList<RequiredField> &requiredFields()
-{
-    using S = CollectSection;
-    static const QList<RequiredField> fields {
-        {"merInfo.merName", S::Base, "merNameField", "商户名称", 0},
-        {"merInfo.fProvinceID", S::Base, "provinceField", "所在省份", 0},
-        {"merInfo.fCityID", S::Base, "cityField", "所在城市", 0},
-        {"merInfo.fDistrictID", S::Base, "areaField", "所在区县", 0},
-        {"merInfo.fAddress", S::Base, "roadField", "街道", 0},
-        {"merInfo.fDoorNum", S::Base, "doorNumField", "门牌号", 0},
-        {"merInfo.people", S::Base, "peopleField", "联系人", 1},
-        {"merInfo.peoplePhone", S::Base, "peoplePhoneField", "联系电话", 1},
-        {"merApply.name", S::Apply, "nameField", "申请人"},
-        {"merApply.num", S::Apply, "numField", "申请台数"},
-        {"merApply.equipmentTypeId", S::Apply, "equipmentTypeIdField", "机具类型"},
-        {"merApply.MMCBig", S::Apply, "mmcBigField", "行业大类"},
-        {"merApply.MMCSmall", S::Apply, "mmcSmallField", "行业小类"},
-        {"merApply.MerType", S::Apply, "merTypeField", "商户类型"},
-        {"merApply.MerCess", S::Apply, "merCessField", "商户费率"},
-        {"merApply.MerCessOther", S::Apply, "merCessOtherField", "其他费率"},
-        {"merPhotoList", S::Photo, "", "照片"},
-        {"merInfo.terminalSN", S::Terminal, "terminalSNField", "终端序列号"},
-        {"merInfo.depositSN", S::Terminal, "depositSNField", "押金单号"},
-        {"merInfo.terminalServiceSN", S::Terminal, "terminalServiceSNField", "服务协议号"},
-    };
-    return fields;
-}
-
-std::optional<RequiredField> requiredField(const QString &key)
-{
-    for (const RequiredField &field : requiredFields())
-        if (field.key == key)
-            return field;
-    return std::nullopt;
-}
-
-QString missingLabels(const QStringList &missing)
-{
-    QStringList labels;
-    for (const RequiredField &field : requiredFields())
-        if (missing.contains(field.key))
-            labels << field.label;
-    return labels.join(QStringLiteral("、"));
 }
 
 TreatyInfo treatyInfo(const QString &recordId, const Collected &collected, const QDateTime &savedAt)
@@ -164,26 +103,35 @@ TreatyInfo treatyInfo(const QString &recordId, const Collected &collected, const
     return TreatyInfo::collected(recordId, collected.merCollectDict, collected.status, savedAt);
 }
 
-MerBaseValues baseValues(const QVariantMap &merCollectDict, OperatingFlag flag)
+QVariantMap shown(CollectSection section, const QVariantMap &merCollectDict, OperatingFlag flag)
 {
-    const MerInfo info = MerInfo::fromDictionary(merCollectDict.value(MerInfoKey));
-    MerBaseValues values = MerBaseValues::fromMerInfo(info);
-    if (flag == OperatingFlag::Returned) {
-        values.cRegisterExpiration = dayOfReturned(values.cRegisterExpiration, info.cRegisterExpiration);
-        values.cTaxCerDuedate = dayOfReturned(values.cTaxCerDuedate, info.cTaxCerDuedate);
-        values.cOrgNumDuedate = dayOfReturned(values.cOrgNumDuedate, info.cOrgNumDuedate);
+    QVariantMap shown;
+    for (const CollectFields::Field &field : CollectFields::of(section)) {
+        if (field.kind == CollectFields::Kind::Photos)
+            continue;
+        const QVariantMap record = merCollectDict.value(field.record).toMap();
+        const QVariant value = record.value(field.key);
+        switch (field.kind) {
+        case CollectFields::Kind::Choice:
+            if (RecordFields::isSet(value))
+                shown.insert(field.key, AnswerEnvelope::textOf(value));
+            break;
+        case CollectFields::Kind::Date: {
+            const QString text = AnswerEnvelope::textOf(value);
+            shown.insert(field.key, flag == OperatingFlag::Returned ? dayOfReturned(text, value) : text);
+            break;
+        }
+        case CollectFields::Kind::Region:
+            shown.insert(field.codeKey, AnswerEnvelope::textOf(record.value(field.codeKey)));
+            [[fallthrough]];
+        case CollectFields::Kind::Text:
+        case CollectFields::Kind::Remark:
+        case CollectFields::Kind::Photos:
+            shown.insert(field.key, AnswerEnvelope::textOf(value));
+            break;
+        }
     }
-    return values;
-}
-
-MerApply applyValues(const QVariantMap &merCollectDict)
-{
-    return MerApply::fromDictionary(merCollectDict.value(MerApplyKey));
-}
-
-MerTerminalValues terminalValues(const QVariantMap &merCollectDict)
-{
-    return MerTerminalValues::fromMerInfo(MerInfo::fromDictionary(merCollectDict.value(MerInfoKey)));
+    return shown;
 }
 
 QVariantList photoList(const QVariantMap &merCollectDict)

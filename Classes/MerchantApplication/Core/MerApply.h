@@ -21,6 +21,7 @@ struct MerApply
     QVariant MerCessOther;
     QVariant userId; // never set by the form
 
+    // Every field under its name, in the order above.
     static const QList<RecordField<MerApply>> &fields();
 
     QVariantMap toDictionary() const { return RecordFields::toDictionary(*this); }
@@ -29,3 +30,21 @@ struct MerApply
         return RecordFields::fromDictionary<MerApply>(dictionary);
     }
 };
+
+inline const QList<RecordField<MerApply>> &MerApply::fields()
+{
+    static const QList<RecordField<MerApply>> table {
+        {QLatin1String("recordId"), &MerApply::recordId},
+        {QLatin1String("name"), &MerApply::name},
+        {QLatin1String("num"), &MerApply::num},
+        {QLatin1String("equipmentTypeId"), &MerApply::equipmentTypeId},
+        {QLatin1String("MMCBig"), &MerApply::MMCBig},
+        {QLatin1String("MMCSmall"), &MerApply::MMCSmall},
+        {QLatin1String("MerTypeId"), &MerApply::MerTypeId},
+        {QLatin1String("MerType"), &MerApply::MerType},
+        {QLatin1String("MerCess"), &MerApply::MerCess},
+        {QLatin1String("MerCessOther"), &MerApply::MerCessOther},
+        {QLatin1String("userId"), &MerApply::userId},
+    };
+    return table;
+}

@@ -2,9 +2,7 @@
 
 #include "RecordFields.h"
 
-#include <QDateTime>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -67,6 +65,7 @@ struct MerInfo
     QVariant depositSN;
     QVariant terminalServiceSN;
 
+    // Every field under its name, in the order above.
     static const QList<RecordField<MerInfo>> &fields();
 
     QVariantMap toDictionary() const { return RecordFields::toDictionary(*this); }
@@ -80,17 +79,56 @@ struct MerInfo
         QString branchGroupId {}; // "branchGroupId", as branchUserGroupId
         QString orgId {}; // "orgId", as branchOrgCode
     };
-
-    // The fields the form fills from its controls: the base section's, and the terminal
-    // section's three serial numbers.
-    static const QStringList &formFields();
-
-    // MerInfo as the collection form saves it. controlTexts holds the controls' texts under their
-    // field names; only the form's fields are taken from it (the identity-card number and the
-    // position are never set by the form, whatever it is handed). The serial numbers are "" until
-    // a terminal section gives its own. The fixed values and the user's are set here:
-    // "cCorname" "", "cCorCerDuedate" "2049/12/31", "userGroupId" "", "merType" "0",
-    // "templetVersion" "4", "recordTime" the time of saving ("yyyy/MM/dd HH:mm:ss").
-    static MerInfo collected(const QVariantMap &controlTexts, const Collector &user, const QString &recordId,
-                             const QDateTime &savedAt);
 };
+
+inline const QList<RecordField<MerInfo>> &MerInfo::fields()
+{
+    static const QList<RecordField<MerInfo>> table {
+        {QLatin1String("merName"), &MerInfo::merName},
+        {QLatin1String("merIntro"), &MerInfo::merIntro},
+        {QLatin1String("people"), &MerInfo::people},
+        {QLatin1String("peoplePhone"), &MerInfo::peoplePhone},
+        {QLatin1String("peoplePhoneNum"), &MerInfo::peoplePhoneNum},
+        {QLatin1String("fPerson"), &MerInfo::fPerson},
+        {QLatin1String("fPhone"), &MerInfo::fPhone},
+        {QLatin1String("fCellPhone"), &MerInfo::fCellPhone},
+        {QLatin1String("fProvinceID"), &MerInfo::fProvinceID},
+        {QLatin1String("fProvinceName"), &MerInfo::fProvinceName},
+        {QLatin1String("fCityID"), &MerInfo::fCityID},
+        {QLatin1String("fCityName"), &MerInfo::fCityName},
+        {QLatin1String("fDistrictID"), &MerInfo::fDistrictID},
+        {QLatin1String("fDistrictName"), &MerInfo::fDistrictName},
+        {QLatin1String("fAddress"), &MerInfo::fAddress},
+        {QLatin1String("fDoorNum"), &MerInfo::fDoorNum},
+        {QLatin1String("fAddressOther"), &MerInfo::fAddressOther},
+        {QLatin1String("fBankCount"), &MerInfo::fBankCount},
+        {QLatin1String("fBankNum"), &MerInfo::fBankNum},
+        {QLatin1String("fBankName"), &MerInfo::fBankName},
+        {QLatin1String("cCorname"), &MerInfo::cCorname},
+        {QLatin1String("cCorCerNum"), &MerInfo::cCorCerNum},
+        {QLatin1String("cCorCerDuedate"), &MerInfo::cCorCerDuedate},
+        {QLatin1String("cLicenseNum"), &MerInfo::cLicenseNum},
+        {QLatin1String("cRegisterExpiration"), &MerInfo::cRegisterExpiration},
+        {QLatin1String("cTaxCerNum"), &MerInfo::cTaxCerNum},
+        {QLatin1String("cTaxCerDuedate"), &MerInfo::cTaxCerDuedate},
+        {QLatin1String("cOrgNum"), &MerInfo::cOrgNum},
+        {QLatin1String("cOrgNumDuedate"), &MerInfo::cOrgNumDuedate},
+        {QLatin1String("GpsLat"), &MerInfo::GpsLat},
+        {QLatin1String("GpsLon"), &MerInfo::GpsLon},
+        {QLatin1String("userId"), &MerInfo::userId},
+        {QLatin1String("branchManagerId"), &MerInfo::branchManagerId},
+        {QLatin1String("cCustomerMasterName"), &MerInfo::cCustomerMasterName},
+        {QLatin1String("recordTime"), &MerInfo::recordTime},
+        {QLatin1String("userGroupId"), &MerInfo::userGroupId},
+        {QLatin1String("branchUserGroupId"), &MerInfo::branchUserGroupId},
+        {QLatin1String("branchOrgCode"), &MerInfo::branchOrgCode},
+        {QLatin1String("merType"), &MerInfo::merType},
+        {QLatin1String("recordId"), &MerInfo::recordId},
+        {QLatin1String("templetVersion"), &MerInfo::templetVersion},
+        {QLatin1String("remark"), &MerInfo::remark},
+        {QLatin1String("terminalSN"), &MerInfo::terminalSN},
+        {QLatin1String("depositSN"), &MerInfo::depositSN},
+        {QLatin1String("terminalServiceSN"), &MerInfo::terminalServiceSN},
+    };
+    return table;
+}

@@ -2,9 +2,12 @@
 
 #include "AnswerEnvelope.h"
 #include "MerPhotoView.h"
+#include "PhotoView.h"
 #include "ProgressHud.h"
 #include "ScreenRequest.h"
 #include "ViewController.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -73,6 +76,7 @@ void CollectPhotos::requestDocumentTypes()
             return;
         self->m_section->setDocumentTypeList(*types);
         self->m_section->buildView();
+        self->decorateTypes();
     };
     // Without its document types the section cannot be filled in, but everything else the form
     // holds stays: the section says so and a tap on it asks again.
@@ -126,18 +130,27 @@ bool CollectPhotos::photoOwnerListsFile(const QString &fileName) const
 
 void CollectPhotos::photoOwnerDidTakePhoto(const QString &fileName, const QVariantMap &documentType)
 {
-    if (ApplicationPhotos *photos = m_draft->editablePhotos())
+    if (m_draft->photos().fileNames().contains(fileName)) {
+        // Taken again in place of a photograph whose file had gone: the record named it already.
+        decorateTypes();
+    } else if (ApplicationPhotos *photos = m_draft->editablePhotos()) {
         photos->didTake(fileName, documentType, {m_user.orgId(), m_user.userId(), m_user.serverUrl()});
-    else
+    } else {
         // Taken while the back end took the text: no submission names it, so no file is kept.
         PhotoOwner::deleteDocumentFile(fileName);
+        return;
+    }
+    Q_EMIT photosChanged();
 }
 
 bool CollectPhotos::photoOwnerDidRemovePhoto(const QString &fileName)
 {
     // Locked meanwhile: the file stays, it is what the back end was told of.
     ApplicationPhotos *photos = m_draft->editablePhotos();
-    return photos && photos->didRemove(fileName);
+    const bool deleteFile = photos && photos->didRemove(fileName);
+    if (photos)
+        Q_EMIT photosChanged();
+    return deleteFile;
 }
 
 bool CollectPhotos::photoOwnerRetakesAsNewFile(const QString &fileName)
@@ -148,14 +161,64 @@ bool CollectPhotos::photoOwnerRetakesAsNewFile(const QString &fileName)
 
 void CollectPhotos::photoOwnerDidRetakePhotoAs(const QString &fileName, const QString &newName)
 {
-    if (ApplicationPhotos *photos = m_draft->editablePhotos())
+    if (ApplicationPhotos *photos = m_draft->editablePhotos()) {
         photos->didRetakeAs(fileName, newName);
+        Q_EMIT photosChanged();
+    }
 }
 
-bool CollectPhotos::photoOwnerMayChangePhoto(const QString &)
+bool CollectPhotos::photoOwnerMayChangePhoto(const QString &fileName)
 {
     if (m_draft->editablePhotos())
         return true;
-    showOverlayText(m_hud, ApplicationDraft::LockedText, LockedTextSeconds);
+    // What the back end took stays; only a photograph it still waits for, whose file has gone, is
+    // taken again (an empty slot of its type).
+    if (fileName.isEmpty() && !m_draft->retakeName(m_owner->documentType()).isEmpty())
+        return true;
+    showOverlayText(m_hud, m_draft->photosToRetake().isEmpty() ? ApplicationDraft::LockedText : RetakeOnlyText,
+                    LockedTextSeconds);
     return false;
+}
+
+QString CollectPhotos::photoOwnerFileNameFor(const QVariantMap &documentType)
+{
+    return m_draft->retakeName(documentType);
+}
+
+void CollectPhotos::markTypes(bool required, bool missing)
+{
+    // Asked at every change of the form: the strips' titles are written only when the marks change.
+    if (required == m_typesRequired && missing == m_typesMissing)
+        return;
+    m_typesRequired = required;
+    m_typesMissing = missing;
+    decorateTypes();
+}
+
+void CollectPhotos::decorateTypes()
+{
+    if (!m_section)
+        return;
+    const QString red = QStringLiteral("<span style='color:#d0021b'>%1</span>");
+    const QStringList gone = m_draft->photosToRetake();
+    const QVariantList records = m_draft->photos().merPhotoList();
+    for (PhotoView *strip : m_section->photoViews()) {
+        const QVariantMap type = strip->documentType();
+        const QString typeId = AnswerEnvelope::textOf(type.value(QStringLiteral("documentTypeId")));
+        int owed = 0;
+        for (const QVariant &record : records) {
+            const QVariantMap photo = record.toMap();
+            if (gone.contains(photo.value(QStringLiteral("filePath")).toString())
+                && AnswerEnvelope::textOf(photo.value(QStringLiteral("typeId"))) == typeId)
+                ++owed;
+        }
+        const QString name = type.value(QStringLiteral("documentTypeName")).toString().toHtmlEscaped();
+        QString text = owed > 0 || m_typesMissing ? red.arg(QStringLiteral("<b>%1</b>").arg(name)) : name;
+        if (owed > 0)
+            text += QStringLiteral(" ") + red.arg(QStringLiteral("照片文件已丢失，请补拍 %1 张").arg(owed));
+        if (m_typesRequired)
+            text = red.arg(QStringLiteral("*")) + QStringLiteral(" ") + text;
+        strip->titleLable()->setTextFormat(Qt::RichText);
+        strip->titleLable()->setText(text);
+    }
 }

@@ -59,19 +59,36 @@ public:
     // by a submission changes.
     void abandon();
 
+    // The document types as the form marks them: required (an asterisk, as the required fields
+    // have) while the application still needs a photograph of one of them, missing (the
+    // captions' red) once the form has found it incomplete. A type whose photograph's file has
+    // gone says so in red, with how many to take again. Kept for strips made later.
+    void markTypes(bool required, bool missing);
+
     // PhotoOwnerDelegate
     bool photoOwnerListsFile(const QString &fileName) const override;
     void photoOwnerDidTakePhoto(const QString &fileName, const QVariantMap &documentType) override;
     bool photoOwnerDidRemovePhoto(const QString &fileName) override;
     bool photoOwnerRetakesAsNewFile(const QString &fileName) override;
     void photoOwnerDidRetakePhotoAs(const QString &fileName, const QString &newName) override;
-    // No change once the back end has the application: the overlay says why.
+    // No change once the back end has the application, but for taking again a photograph whose
+    // file has gone: the overlay says why.
     bool photoOwnerMayChangePhoto(const QString &fileName) override;
+    QString photoOwnerFileNameFor(const QVariantMap &documentType) override;
+
+    // What the form says when a tap asks for a change the back end's application no longer takes,
+    // while some of its photographs are to be taken again.
+    static inline const QString RetakeOnlyText = QStringLiteral("进件已提交，只能补拍丢失的照片");
+
+Q_SIGNALS:
+    // A photograph was taken, taken again or removed.
+    void photosChanged();
 
 private:
     void requestDocumentTypes();
     void typesNotThere(const QString &text);
     void retryDocumentTypes();
+    void decorateTypes();
 
     QPointer<ViewController> m_form;
     QPointer<MerPhotoView> m_section;
@@ -84,4 +101,6 @@ private:
     OneAtATime m_typesQuery;
     bool m_visited = false;
     bool m_typesLoaded = false;
+    bool m_typesRequired = false;
+    bool m_typesMissing = false;
 };

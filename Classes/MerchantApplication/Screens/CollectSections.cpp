@@ -19,10 +19,10 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace {
 
-const QString ExpiryShown = QStringLiteral("2049/12/31");
 // Where a caption keeps its text as the section wrote it.
 constexpr const char *CaptionProperty = "captionText";
 
@@ -62,15 +62,47 @@ void CollectSections::build(const QList<CollectTemplate::Entry> &entries)
         m_sections.append({entry, view});
     }
     fill();
+    if (m_draft->isLocked())
+        lockFields();
     m_openedPhotos = m_draft->photos().merPhotoList();
     for (QWidget *section : {static_cast<QWidget *>(m_base), static_cast<QWidget *>(m_apply),
                              static_cast<QWidget *>(m_terminal)})
         watchChanges(section);
+    if (m_base)
+        connect(m_base, &MerBaseView::valuesChanged, this, &CollectSections::followMarks);
+    if (m_apply)
+        connect(m_apply, &MerApplyView::valuesChanged, this, &CollectSections::followMarks);
+    if (m_terminal)
+        connect(m_terminal, &MerTerminalView::valuesChanged, this, &CollectSections::followMarks);
+    if (m_photos)
+        connect(m_photos, &CollectPhotos::photosChanged, this, &CollectSections::followMarks);
     // A stored or returned application shows at once what it still lacks.
-    if (m_draft->flag() != OperatingFlag::New && !m_draft->isLocked()) {
-        ApplicationDraft draft = *m_draft;
-        markMissing(draft.collect(values(), {}, QDateTime::currentDateTime()).missing);
-    }
+    if (m_draft->flag() != OperatingFlag::New && !m_draft->isLocked())
+        markMissing(missing());
+    else
+        applyMarks({});
+}
+
+QStringList CollectSections::missing() const
+{
+    // Asked of a copy: only saving or sending keeps what the sections give.
+    ApplicationDraft draft = *m_draft;
+    return draft.collect(values(), {}, QDateTime::currentDateTime()).missing;
+}
+
+void CollectSections::followMarks()
+{
+    // Many fields change at once (a refill, a list that came): the marks follow once for all.
+    // Before the form has marked anything only the document types' asterisks follow (the first
+    // photograph takes them away).
+    if (m_marksDue)
+        return;
+    m_marksDue = true;
+    QTimer::singleShot(0, this, [this] {
+        m_marksDue = false;
+        if (!m_draft->isLocked())
+            applyMarks(m_marking ? missing() : QStringList());
+    });
 }
 
 void CollectSections::watchChanges(QWidget *section)
@@ -99,13 +131,22 @@ bool CollectSections::isChanged() const
     return m_changed || m_draft->photos().merPhotoList() != m_openedPhotos;
 }
 
-std::optional<CollectRecord::RequiredField> CollectSections::firstMissing(const QStringList &missing) const
+std::optional<CollectFields::Field> CollectSections::firstMissing(const QStringList &missing) const
 {
     for (const Section &section : m_sections)
-        for (const CollectRecord::RequiredField &field : CollectRecord::requiredFields())
-            if (field.section == section.entry.section && missing.contains(field.key))
+        for (const CollectFields::Field &field : CollectFields::of(section.entry.section))
+            if (missing.contains(field.missingKey()))
                 return field;
     return std::nullopt;
+}
+
+QStringList CollectSections::photoTypeNames() const
+{
+    QStringList names;
+    if (m_photoView)
+        for (const QVariant &type : m_photoView->documentTypeList())
+            names << type.toMap().value(QStringLiteral("documentTypeName")).toString();
+    return names;
 }
 
 QList<QWidget *> CollectSections::views() const
@@ -137,11 +178,7 @@ QWidget *CollectSections::make(const CollectTemplate::Entry &entry)
         m_base = MerBaseView::merBaseView(m_form);
         m_base->setDelegate(m_delegate);
         m_base->setIsLocation(m_draft->flag() == OperatingFlag::New);
-        if (DIYTextField *manager = m_base->textField(QStringLiteral("cCustomerMasterNameField")))
-            manager->setText(m_user.empName());
-        m_base->cRegisterExpirationField()->setTitle(ExpiryShown);
-        m_base->cTaxCerDuedateField()->setTitle(ExpiryShown);
-        m_base->cOrgNumDuedateField()->setTitle(ExpiryShown);
+        m_base->setValues(CollectFields::initialValues(CollectSection::Base, m_user.empName()));
         for (QWidget *control : m_base->inputControls())
             m_keyboard->watch(control, m_base);
         return m_base;
@@ -150,7 +187,7 @@ QWidget *CollectSections::make(const CollectTemplate::Entry &entry)
         m_apply = MerApplyView::merApplyView(m_form);
         m_apply->setDelegate(m_delegate);
         for (QWidget *control : m_apply->inputControls())
-            m_keyboard->watch(control);
+            m_keyboard->watch(control, m_apply);
         return m_apply;
     case CollectSection::Photo:
         m_photoView = MerPhotoView::merPhotoView(m_form);
@@ -159,7 +196,7 @@ QWidget *CollectSections::make(const CollectTemplate::Entry &entry)
     case CollectSection::Terminal:
         m_terminal = MerTerminalView::merTerminalView(m_form);
         for (QWidget *control : m_terminal->inputControls())
-            m_keyboard->watch(control);
+            m_keyboard->watch(control, m_terminal);
         return m_terminal;
     }
     return nullptr;
@@ -169,13 +206,12 @@ void CollectSections::fill()
 {
     if (m_draft->flag() != OperatingFlag::New) {
         if (m_base)
-            m_base->setValues(m_draft->baseValues());
+            m_base->setValues(m_draft->shown(CollectSection::Base));
         if (m_apply)
-            m_apply->setValues(m_draft->applyValues());
+            m_apply->setValues(m_draft->shown(CollectSection::Apply));
         if (m_terminal)
-            m_terminal->setValues(m_draft->terminalValues());
+            m_terminal->setValues(m_draft->shown(CollectSection::Terminal));
     }
-    showLock();
 }
 
 void CollectSections::setFrame(const QRect &frame)
@@ -233,6 +269,18 @@ void CollectSections::showLock()
 {
     if (m_locked || !m_draft->isLocked())
         return;
+    // Come while the form is open: from now on the sections show what the back end took, whatever
+    // they held when it came (a value a list put in since, a section not looked at).
+    fill();
+    lockFields();
+    m_marking = false;
+    applyMarks({});
+}
+
+void CollectSections::lockFields()
+{
+    if (m_locked)
+        return;
     m_locked = true;
     const QPointer<ProgressHud> hud = m_hud;
     for (QWidget *section : {static_cast<QWidget *>(m_base), static_cast<QWidget *>(m_apply),
@@ -242,12 +290,25 @@ void CollectSections::showLock()
 
 void CollectSections::markMissing(const QStringList &missing)
 {
-    for (const CollectRecord::RequiredField &field : CollectRecord::requiredFields())
-        if (!field.control.isEmpty())
-            markCaption(captionOf(viewOf(field.section), field.control), missing.contains(field.key));
+    m_marking = true;
+    applyMarks(missing);
 }
 
-void CollectSections::reveal(const CollectRecord::RequiredField &field)
+void CollectSections::applyMarks(const QStringList &missing)
+{
+    for (const CollectFields::Field &field : CollectFields::all())
+        if (field.required != CollectFields::Required::No && !field.control.isEmpty())
+            markCaption(captionOf(viewOf(field.section), field.control), missing.contains(field.missingKey()));
+    if (m_photos) {
+        // The document types are marked as the required fields are while the application still
+        // needs one of them: a new or stored one without a photograph.
+        const bool required = m_draft->flag() != OperatingFlag::Returned && !m_draft->isLocked()
+            && m_draft->photos().merPhotoList().isEmpty();
+        m_photos->markTypes(required, missing.contains(QStringLiteral("merPhotoList")));
+    }
+}
+
+void CollectSections::reveal(const CollectFields::Field &field)
 {
     QWidget *section = viewOf(field.section);
     if (!section || field.control.isEmpty())

@@ -22,9 +22,10 @@ class CollectKeyboard;
 class ViewController;
 
 // The collection form's sections, one per template entry the app has a section for, bound to the
-// form's ApplicationDraft: made on the form's view, filled from the draft, read back as the
-// draft's Sections, shown read-only once the draft is locked, and the required fields the draft
-// lacks marked in their captions.
+// form's ApplicationDraft: made on the form's view from the field table (CollectFields), filled
+// from the draft, read back as the draft's Sections, shown read-only once the draft is locked,
+// and the required fields the draft lacks marked in their captions. Once marked, the marks follow
+// what the fields show: a field filled in loses its mark, one emptied gets it.
 class CollectSections : public QObject
 {
     Q_OBJECT
@@ -46,19 +47,25 @@ public:
     void show(int index);
 
     ApplicationDraft::Sections values() const;
-    // Once the draft is locked: every section read-only, a tap on a field refused with its text.
+    // Once the draft is locked (its lock came while the form is open): every section shows what
+    // the back end took, read-only, a tap on a field refused with its text.
     void showLock();
-    // Marks the captions of the missing required fields (CollectRecord keys); clears the others.
+    // Marks the captions of the missing required fields (their missing keys) and clears the
+    // others; from then on the marks follow the fields.
     void markMissing(const QStringList &missing);
+    // What the application lacks as the sections show it now.
+    QStringList missing() const;
     // The first of the missing values in the form's order: its sections' order, then each
     // section's own.
-    std::optional<CollectRecord::RequiredField> firstMissing(const QStringList &missing) const;
+    std::optional<CollectFields::Field> firstMissing(const QStringList &missing) const;
+    // The names of the photo section's document types, once they came.
+    QStringList photoTypeNames() const;
     // Whether the user changed anything since the sections were filled: typed, chose from a
     // list or a date, took or removed a photograph.
     bool isChanged() const;
     // Brings the field of a required value into view in its section (its page, in the base
     // section) and, for a text field, puts the cursor in it.
-    void reveal(const CollectRecord::RequiredField &field);
+    void reveal(const CollectFields::Field &field);
 
     MerBaseView *base() const { return m_base; }
     MerApplyView *apply() const { return m_apply; }
@@ -78,11 +85,14 @@ private:
 
     QWidget *make(const CollectTemplate::Entry &entry);
     void fill();
+    void lockFields();
     QWidget *viewOf(CollectSection section) const;
     void firstVisit(const CollectTemplate::Entry &entry);
     // Notes the user's changes in a section from now on.
     void watchChanges(QWidget *section);
-
+    // The marks again, for what the fields show now (once marking has begun).
+    void followMarks();
+    void applyMarks(const QStringList &missing);
     QPointer<ViewController> m_form;
     MerBaseViewDelegate *m_delegate;
     QPointer<ProgressHud> m_hud;
@@ -99,4 +109,6 @@ private:
     bool m_changed = false;
     bool m_applyVisited = false;
     bool m_locked = false;
+    bool m_marking = false;
+    bool m_marksDue = false;
 };

@@ -1,6 +1,6 @@
 #include "CollectTexts.h"
 
-#include "CollectRecord.h"
+#include "CollectFields.h"
 
 namespace CollectTexts {
 
@@ -29,9 +29,9 @@ QString storeFailure(StoreError error)
     return QStringLiteral("保存失败");
 }
 
-QString savedIncomplete(const QStringList &missing)
+QString savedIncomplete(const QStringList &missing, const QStringList &photoTypes)
 {
-    const QString labels = CollectRecord::missingLabels(missing);
+    const QString labels = CollectFields::captions(missing, photoTypes);
     return labels.isEmpty() ? QStringLiteral("已保存，信息不完整")
                             : QStringLiteral("已保存，信息不完整。未填写：%1").arg(labels);
 }

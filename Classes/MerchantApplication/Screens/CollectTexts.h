@@ -11,9 +11,14 @@ namespace CollectTexts {
 // Why the application could not be stored or opened; the form keeps everything typed.
 QString storeFailure(StoreError error);
 
-// Saved with required values empty (CollectRecord keys): which ones.
-QString savedIncomplete(const QStringList &missing);
+// Saved with required values empty (their missing keys): which ones; the photographs name the
+// document types, one of which is still to be taken, when the form has them.
+QString savedIncomplete(const QStringList &missing, const QStringList &photoTypes = {});
 // A returned application is not sent back with a required value empty: the first one's caption.
 QString cannotSend(const QString &label);
+
+// The detail under the opening hint of an application the back end has, whose photograph files
+// have gone.
+inline const QString RetakeHint = QStringLiteral("有照片文件已丢失，请在证件照片中补拍标红的照片");
 
 } // namespace CollectTexts

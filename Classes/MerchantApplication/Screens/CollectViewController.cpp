@@ -204,6 +204,9 @@ void CollectViewController::buildView()
 
     m_sections = new CollectSections(this, this, m_waitHud, &*m_draft, m_keyboard, m_userInfo);
     m_sections->build(m_templateList);
+    // On the base section the pages are steps of the button too.
+    if (MerBaseView *base = baseView())
+        connect(base, &MerBaseView::pageChanged, this, &CollectViewController::updateButton);
     layoutScreen();
     actionChanged(0);
     showHint();
@@ -213,7 +216,7 @@ void CollectViewController::showHint()
 {
     CollectTemplate::Hint hint = CollectTemplate::hint(flag());
     if (m_draft->isLocked())
-        hint = {ApplicationDraft::LockedText, QString()};
+        hint = {ApplicationDraft::LockedText, m_draft->photosToRetake().isEmpty() ? QString() : CollectTexts::RetakeHint};
     CollectLook::showHint(m_waitHud, hint, height() / 2 - 100, m_submitBtn->y() - 10, HintDelay);
 }
 
@@ -243,7 +246,8 @@ void CollectViewController::updateButton()
         return;
     }
     const int selected = selectedSection();
-    m_submitBtn->setText(CollectTemplate::buttonTitle(flag(), selected == m_sections->count() - 1));
+    const bool last = selected == m_sections->count() - 1 && !baseHasNextPage();
+    m_submitBtn->setText(CollectTemplate::buttonTitle(flag(), last));
     m_submitBtn->show();
     m_submitBtn->raise();
 }
@@ -329,19 +333,19 @@ void CollectViewController::submit()
         return;
     }
     // Kept incomplete, as the list shows it; the user reads what it lacks before the form goes.
-    showOverlayText(m_waitHud, CollectTexts::savedIncomplete(missing), IncompleteDelay);
+    showOverlayText(m_waitHud, CollectTexts::savedIncomplete(missing, m_sections->photoTypeNames()), IncompleteDelay);
     popAfter(this, int(IncompleteDelay * 1000));
 }
 
 void CollectViewController::refuseIncomplete(const QStringList &missing)
 {
     // The first gap in the form's own order: its section opens with the field in view.
-    const std::optional<CollectRecord::RequiredField> first = m_sections->firstMissing(missing);
+    const std::optional<CollectFields::Field> first = m_sections->firstMissing(missing);
     if (first) {
         actionChanged(m_sections->indexOf(first->section));
         m_sections->reveal(*first);
     }
-    showOverlayText(m_waitHud, CollectTexts::cannotSend(first ? first->label : QString()), IncompleteDelay);
+    showOverlayText(m_waitHud, CollectTexts::cannotSend(first ? first->caption : QString()), IncompleteDelay);
 }
 
 void CollectViewController::sendReturnedApplication(const CollectRecord::Collected &collected)

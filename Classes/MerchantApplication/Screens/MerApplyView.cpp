@@ -15,27 +15,6 @@
 
 namespace {
 
-struct Row
-{
-    const char *name; // the control's objectName
-    const char *label;
-    int tag; // 0: a text field
-    const char *placeholder;
-};
-
-// The section's fields, top to bottom: the two texts, the equipment type, the cascade, and the
-// other fee rate.
-const Row Rows[] = {
-    {"nameField", "申请人", 0, "申请人姓名"},
-    {"numField", "申请台数", 0, "申请的终端台数"},
-    {"equipmentTypeIdField", "机具类型", MerApplyView::EquipmentTypeTag, ""},
-    {"mmcBigField", "行业大类", MerApplyView::MmcBigTag, ""},
-    {"mmcSmallField", "行业小类", MerApplyView::MmcSmallTag, ""},
-    {"merTypeField", "商户类型", MerApplyView::MerTypeTag, ""},
-    {"merCessField", "商户费率", MerApplyView::MerCessTag, ""},
-    {"merCessOtherField", "其他费率", MerApplyView::MerCessOtherTag, ""},
-};
-
 using namespace MerSectionLook;
 using Theme::systemFont;
 
@@ -44,9 +23,9 @@ constexpr double HintSeconds = 1.5;
 
 QString labelOfTag(int tag)
 {
-    for (const Row &row : Rows)
-        if (row.tag == tag)
-            return QString::fromUtf8(row.label);
+    for (const CollectFields::Field &field : CollectFields::of(CollectSection::Apply))
+        if (field.kind == CollectFields::Kind::Choice && field.tag == tag)
+            return field.caption;
     return {};
 }
 
@@ -55,24 +34,16 @@ MccChoices::Choice choiceOfTag(int fieldTag)
     return MccChoices::Choice(fieldTag / 100 - 1);
 }
 
-// A held value as the record keeps it: nothing while none is held.
-QVariant heldValue(const QString &code)
-{
-    return code.isEmpty() ? QVariant() : QVariant(code);
-}
-
-// A title as the record keeps it: nothing for a field without one (never set, or cleared by an
-// empty list), the text otherwise, the empty text included.
-QVariant titleValue(const DIYSelectField *field)
-{
-    const QString title = field->title();
-    return title.isNull() ? QVariant() : QVariant(title);
-}
-
 // A stored value as a title: an absent one leaves the field untitled.
 QString storedTitle(const QVariant &value)
 {
     return RecordFields::isSet(value) ? AnswerEnvelope::textOf(value) : QString();
+}
+
+// The choices without codes: the name in the field's title is the value.
+bool isNamed(MccChoices::Choice choice)
+{
+    return choice == MccChoices::MmcSmall || choice == MccChoices::MerCess || choice == MccChoices::MerCessOther;
 }
 
 } // namespace
@@ -129,27 +100,15 @@ void MerApplyView::buildFields()
     addHeading(m_contentView, QStringLiteral("申请信息"));
 
     int top = FirstRowTop;
-    for (const Row &row : Rows) {
-        addCaption(m_contentView, QLatin1String(row.name), QString::fromUtf8(row.label), top, true);
-        QWidget *control = nullptr;
-        if (row.tag == 0) {
-            auto *field = new DIYTextField(m_contentView);
-            field->setFont(systemFont(16));
-            field->setPlaceholderText(QString::fromUtf8(row.placeholder));
-            (m_nameField ? m_numField : m_nameField) = field;
-            control = field;
-        } else {
-            auto *field = new DIYSelectField(m_contentView);
-            field->setTag(row.tag);
-            field->titleLabel()->setFont(systemFont(16));
-            field->setImage(Image::named(QStringLiteral("down_dark0")));
-            field->setDelegate(this);
-            m_choiceFields[row.tag / 100 - 1] = field;
-            control = field;
+    for (const CollectFields::Field &field : CollectFields::of(CollectSection::Apply)) {
+        QWidget *control = addFieldRow(m_contentView, field, top, this);
+        if (auto *text = qobject_cast<DIYTextField *>(control)) {
+            m_textFields << text;
+            connect(text, &QLineEdit::textChanged, this, &MerApplyView::valuesChanged);
+        } else if (auto *select = qobject_cast<DIYSelectField *>(control); select && choiceOfField(field)) {
+            m_choiceFields[*choiceOfField(field)] = select;
         }
-        control->setObjectName(QLatin1String(row.name));
-        control->setProperty("rowTop", top);
-        top += RowPitch;
+        top += rowHeight(field) + RowPitch - FieldHeight;
     }
     m_contentView->setProperty("contentHeight", top - RowPitch + FieldHeight + BottomMargin);
     m_scrollView->setWidget(m_contentView);
@@ -185,7 +144,29 @@ void MerApplyView::resizeEvent(QResizeEvent *event)
 
 QList<QWidget *> MerApplyView::inputControls() const
 {
-    return {m_nameField, m_numField};
+    QList<QWidget *> controls;
+    for (DIYTextField *field : m_textFields)
+        controls << field;
+    return controls;
+}
+
+DIYTextField *MerApplyView::nameField() const
+{
+    return m_contentView->findChild<DIYTextField *>(QStringLiteral("nameField"));
+}
+
+DIYTextField *MerApplyView::numField() const
+{
+    return m_contentView->findChild<DIYTextField *>(QStringLiteral("numField"));
+}
+
+std::optional<MccChoices::Choice> MerApplyView::choiceOfField(const CollectFields::Field &field)
+{
+    // A choice's tag names its list: 100 the equipment types ... 600 the other fee rates.
+    if (field.kind != CollectFields::Kind::Choice || field.tag % 100 != 0 || field.tag < EquipmentTypeTag
+        || field.tag > MerCessOtherTag)
+        return std::nullopt;
+    return MccChoices::Choice(field.tag / 100 - 1);
 }
 
 DIYSelectField *MerApplyView::choiceField(int tag) const
@@ -210,12 +191,20 @@ void MerApplyView::bindChoices()
     m_choices = new MccChoices(this);
     connect(m_choices, &MccChoices::choiceChanged, this, [this](MccChoices::Choice choice) {
         m_choiceFields[choice]->setTitle(m_choices->choice(choice).name);
+        Q_EMIT valuesChanged();
     });
     connect(m_choices, &MccChoices::listChanged, this, [this](MccChoices::Choice choice) {
         if (::DIYSelectView *list = m_selectViews[choice])
             list->ReloadWithDate(m_choices->names(choice));
     });
-    connect(m_choices, &MccChoices::loadFinished, this, [this](MccChoices::Choice, bool last, const QString &text) {
+    connect(m_choices, &MccChoices::loadFinished, this, [this](MccChoices::Choice choice, bool last, const QString &text) {
+        // A list that came back empty offers nothing to choose: its field is not asked for (a
+        // list with entries is, until one is chosen).
+        const bool offered = !m_choices->names(choice).isEmpty();
+        if (m_notOffered[choice] == offered) {
+            m_notOffered[choice] = !offered;
+            Q_EMIT valuesChanged();
+        }
         // A failure's text stays until it has been read: other lists' texts do not replace it.
         if (!text.isEmpty() && !m_showsFailure)
             m_waitHud->setLabelText(text);
@@ -287,34 +276,44 @@ QStringList MerApplyView::listOf(int tag) const
     return choiceField(tag) ? m_choices->names(choiceOfTag(tag)) : QStringList();
 }
 
-MerApply MerApplyView::values() const
+QVariantMap MerApplyView::values() const
 {
-    MerApply values;
-    values.name = m_nameField->text();
-    values.num = m_numField->text();
-    values.equipmentTypeId = heldValue(equipmentTypeId());
-    values.MMCBig = heldValue(mmcBigPid());
-    values.MMCSmall = titleValue(mmcSmallField());
-    values.MerType = heldValue(merTypeMcc());
-    values.MerCess = titleValue(merCessField());
-    values.MerCessOther = titleValue(merCessOtherField());
+    QVariantMap values;
+    for (const CollectFields::Field &field : CollectFields::of(CollectSection::Apply)) {
+        const std::optional<MccChoices::Choice> choice = choiceOfField(field);
+        if (!choice) {
+            values.insert(field.key, shownText(m_contentView->findChild<QWidget *>(field.control)));
+            continue;
+        }
+        // The choice's code, or its name where its list has no codes. Nothing chosen shows
+        // nothing, still to be chosen; a list that offered nothing (or a record that never held a
+        // value, while its list has not come) leaves the value unset.
+        const QString chosen = isNamed(*choice) ? m_choiceFields[*choice]->title() : m_choices->choice(*choice).code;
+        if (!chosen.isEmpty())
+            values.insert(field.key, chosen);
+        else if (!m_notOffered[*choice])
+            values.insert(field.key, QString(QLatin1String("")));
+    }
     return values;
 }
 
-void MerApplyView::setValues(const MerApply &values)
+void MerApplyView::setValues(const QVariantMap &values)
 {
-    m_nameField->setText(AnswerEnvelope::textOf(values.name));
-    m_numField->setText(AnswerEnvelope::textOf(values.num));
-    m_choices->hold(MccChoices::EquipmentType, AnswerEnvelope::textOf(values.equipmentTypeId));
-    m_choices->hold(MccChoices::MmcBig, AnswerEnvelope::textOf(values.MMCBig));
-    m_choices->hold(MccChoices::MmcSmall, storedTitle(values.MMCSmall));
-    m_choices->hold(MccChoices::MerType, AnswerEnvelope::textOf(values.MerType));
-    m_choices->hold(MccChoices::MerCess, storedTitle(values.MerCess));
-    m_choices->hold(MccChoices::MerCessOther, storedTitle(values.MerCessOther));
-    // The titles the record holds as they are (an empty one stays empty, not untitled).
-    mmcSmallField()->setTitle(storedTitle(values.MMCSmall));
-    merCessField()->setTitle(storedTitle(values.MerCess));
-    merCessOtherField()->setTitle(storedTitle(values.MerCessOther));
+    for (const CollectFields::Field &field : CollectFields::of(CollectSection::Apply)) {
+        const QVariant value = values.value(field.key);
+        const std::optional<MccChoices::Choice> choice = choiceOfField(field);
+        if (!choice) {
+            showText(m_contentView->findChild<QWidget *>(field.control), AnswerEnvelope::textOf(value));
+            continue;
+        }
+        m_choices->hold(*choice, storedTitle(value));
+        m_notOffered[*choice] = !RecordFields::isSet(value);
+        // The titles the record holds as they are (an empty one stays empty, not untitled); the
+        // others follow from the held codes when their lists come.
+        if (isNamed(*choice))
+            m_choiceFields[*choice]->setTitle(storedTitle(value));
+    }
+    Q_EMIT valuesChanged();
 }
 
 void MerApplyView::selectedDIYSelectField(DIYSelectField *field)

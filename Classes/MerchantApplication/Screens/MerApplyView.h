@@ -2,7 +2,8 @@
 
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
-#include "MerApply.h"
+#include "CollectFields.h"
+#include "MccChoices.h"
 #include "MerBaseView.h"
 
 #include <QList>
@@ -13,9 +14,9 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class DIYTextField;
-class MccChoices;
 class ProgressHud;
 class QScrollArea;
 
@@ -71,19 +72,21 @@ public:
     void getMerTypeDataWithPid(const QString &pid, const QString &smallName);
     void getCessDataWithMcc(const QString &mcc);
 
-    // name and num are the texts; the held values and the titles of the other fields are set
-    // when there is one (an absent value: nothing held, an untitled field).
-    MerApply values() const;
+    // What the section shows, under its fields' keys (CollectFields): the texts, and each choice's
+    // code (its name for the subclass and the fee rates). A choice with nothing chosen is the
+    // empty text, still to be chosen; it is left out (never set) while its list offers nothing,
+    // or while a reopened record that never held one waits for its list.
+    QVariantMap values() const;
     // Writes the texts, the held values and the titles of the subclass and both fee rates; the
     // other titles follow from the held values when their lists come (or at once, when they are
     // there already).
-    void setValues(const MerApply &values);
+    void setValues(const QVariantMap &values);
 
     MerApplyViewDelegate *delegate() const { return m_delegate; }
     void setDelegate(MerApplyViewDelegate *delegate) { m_delegate = delegate; }
 
-    DIYTextField *nameField() const { return m_nameField; }
-    DIYTextField *numField() const { return m_numField; }
+    DIYTextField *nameField() const;
+    DIYTextField *numField() const;
     DIYSelectField *equipmentTypeIdField() const { return m_choiceFields[0]; }
     DIYSelectField *mmcBigField() const { return m_choiceFields[1]; }
     DIYSelectField *mmcSmallField() const { return m_choiceFields[2]; }
@@ -114,6 +117,10 @@ public:
     void DIYSelectView(::DIYSelectView *selectView, const IndexPath &indexPath) override;
     void OnlyReturn() override;
 
+Q_SIGNALS:
+    // What a field shows changed: typed, chosen, or a list came.
+    void valuesChanged();
+
 public Q_SLOTS:
     // Ends editing in the section, so that the keyboard closes.
     void backgroudTap();
@@ -126,6 +133,8 @@ private:
     void layoutFields();
     void bindChoices();
     void openList(int index);
+    // The list a choice field's row names; none for a text.
+    static std::optional<MccChoices::Choice> choiceOfField(const CollectFields::Field &field);
 
     MerApplyViewDelegate *m_delegate = nullptr;
     MccChoices *m_choices = nullptr;
@@ -133,8 +142,10 @@ private:
     bool m_showsFailure = false;
     QScrollArea *m_scrollView = nullptr;
     QWidget *m_contentView = nullptr;
-    DIYTextField *m_nameField = nullptr;
-    DIYTextField *m_numField = nullptr;
+    QList<DIYTextField *> m_textFields;
     std::array<DIYSelectField *, ChoiceCount> m_choiceFields {};
+    // The lists that offered nothing to choose (an empty answer), or whose value a reopened
+    // record never held and whose list has not come yet.
+    std::array<bool, ChoiceCount> m_notOffered {};
     std::array<QPointer<::DIYSelectView>, ChoiceCount> m_selectViews;
 };

@@ -1,5 +1,6 @@
 #include "MerBaseView.h"
 
+#include "AnswerEnvelope.h"
 #include "DIYTextField.h"
 #include "DatePicker.h"
 #include "EndEditing.h"
@@ -24,6 +25,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <optional>
 
 // The dots under the pages: where the user is, and (a tap on a dot) a way there without a swipe.
 class MerBasePageDots : public QWidget
@@ -77,62 +80,12 @@ private:
 
 namespace {
 
-enum class FieldKind { Text, Region, Date, Remark };
-
-struct FieldRow
-{
-    int page;
-    const char *name; // the control's objectName
-    const char *label;
-    FieldKind kind;
-    bool required;
-    QString MerBaseValues::*member;
-    const char *placeholder;
-    int tag = 0;
-};
-
-// The section's 25 fields, page by page, with the value each one shows.
-const QList<FieldRow> &rows()
-{
-    static const QList<FieldRow> rows {
-        {0, "merNameField", "商户名称", FieldKind::Text, true, &MerBaseValues::merName, "营业执照上的商户名称"},
-        {0, "merIntroField", "商户简称", FieldKind::Text, false, &MerBaseValues::merIntro, "签购单上显示的名称"},
-        {0, "provinceField", "所在省份", FieldKind::Region, true, &MerBaseValues::fProvinceName, "", MerBaseView::ProvinceTag},
-        {0, "cityField", "所在城市", FieldKind::Region, true, &MerBaseValues::fCityName, "", MerBaseView::CityTag},
-        {0, "areaField", "所在区县", FieldKind::Region, true, &MerBaseValues::fDistrictName, "", MerBaseView::AreaTag},
-        {0, "roadField", "街道", FieldKind::Text, true, &MerBaseValues::fAddress, "街道或道路名称"},
-        {0, "doorNumField", "门牌号", FieldKind::Text, true, &MerBaseValues::fDoorNum, "最多12个字"},
-        {0, "fAddressOtherField", "详细地址", FieldKind::Text, false, &MerBaseValues::fAddressOther, "楼栋、楼层、房间号等"},
-        {0, "remarkText", "备注", FieldKind::Remark, false, &MerBaseValues::remark, ""},
-        {1, "peopleField", "联系人", FieldKind::Text, true, &MerBaseValues::people, "联系人姓名"},
-        {1, "peoplePhoneField", "联系电话", FieldKind::Text, true, &MerBaseValues::peoplePhone, "固定电话或手机"},
-        {1, "peoplePhoneNumField", "联系人手机", FieldKind::Text, false, &MerBaseValues::peoplePhoneNum, "11位手机号"},
-        {1, "fPersonField", "财务联系人", FieldKind::Text, false, &MerBaseValues::fPerson, "财务联系人姓名"},
-        {1, "fPhoneField", "财务联系电话", FieldKind::Text, false, &MerBaseValues::fPhone, "固定电话"},
-        {1, "fCallPhoneField", "财务联系人手机", FieldKind::Text, false, &MerBaseValues::fCellPhone, "11位手机号"},
-        {2, "fBankCountField", "结算账号", FieldKind::Text, false, &MerBaseValues::fBankCount, "银行账号"},
-        {2, "fBankNumField", "开户银行", FieldKind::Text, false, &MerBaseValues::fBankNum, "开户行全称"},
-        {2, "fBankNameField", "账户名称", FieldKind::Text, false, &MerBaseValues::fBankName, "账户户名"},
-        {3, "cLicenseNumField", "营业执照号", FieldKind::Text, false, &MerBaseValues::cLicenseNum, "营业执照注册号"},
-        {3, "cRegisterExpirationField", "营业执照有效期", FieldKind::Date, false, &MerBaseValues::cRegisterExpiration, "",
-         MerBaseView::RegisterExpirationTag},
-        {3, "cTaxCerNumField", "税务登记证号", FieldKind::Text, false, &MerBaseValues::cTaxCerNum, "税务登记证号码"},
-        {3, "cTaxCerDuedateField", "税务登记有效期", FieldKind::Date, false, &MerBaseValues::cTaxCerDuedate, "",
-         MerBaseView::TaxCerDuedateTag},
-        {3, "cOrgNumField", "组织机构代码", FieldKind::Text, false, &MerBaseValues::cOrgNum, "组织机构代码证号码"},
-        {3, "cOrgNumDuedateField", "组织机构代码有效期", FieldKind::Date, false, &MerBaseValues::cOrgNumDuedate, "",
-         MerBaseView::OrgNumDuedateTag},
-        {3, "cCustomerMasterNameField", "客户经理", FieldKind::Text, false, &MerBaseValues::cCustomerMasterName, ""},
-    };
-    return rows;
-}
-
 const char *const PageTitles[MerBaseView::PageCount] = {"商户及地址", "联系人", "结算账户", "证照信息"};
 
-// Page geometry: the rows of every section, a taller remark, and the dots under the pages.
+// Page geometry: the rows of every section, and the dots under the pages.
 using namespace MerSectionLook;
-constexpr int RemarkHeight = 120;
 constexpr int DotsHeight = 28;
+using BaseFieldKind = CollectFields::Kind;
 
 using Theme::systemFont;
 
@@ -202,7 +155,7 @@ void MerBaseView::buildPages()
                     m_settle->start();
             });
     connect(m_scrollView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        m_pageDots->setCurrent(currentPage());
+        notePage(currentPage());
         if (QScroller::scroller(m_scrollView->viewport())->state() == QScroller::Inactive)
             m_settle->start();
     });
@@ -236,54 +189,34 @@ void MerBaseView::buildPages()
         m_pageHeights.append(0);
     }
 
-    int dateIndex = 0;
-    QList<int> rowsOnPage(PageCount, 0);
-    for (const FieldRow &row : rows()) {
-        QWidget *content = m_pageContents.at(row.page);
-        const int top = FirstRowTop + rowsOnPage[row.page]++ * RowPitch;
-        addCaption(content, QLatin1String(row.name), QString::fromUtf8(row.label), top, row.required);
-
-        QWidget *control = nullptr;
-        switch (row.kind) {
-        case FieldKind::Text: {
-            auto *field = new DIYTextField(content);
-            field->setFont(systemFont(16));
-            field->setPlaceholderText(QString::fromUtf8(row.placeholder));
-            m_inputControls.append(field);
-            control = field;
+    // The fields' rows, page by page, each below the one before.
+    QList<int> nextTop(PageCount, FirstRowTop);
+    for (const CollectFields::Field &field : CollectFields::of(CollectSection::Base)) {
+        const int page = std::clamp(field.page, 0, PageCount - 1);
+        const int top = nextTop[page];
+        QWidget *control = addFieldRow(m_pageContents.at(page), field, top, this);
+        if (!control)
+            continue;
+        switch (field.kind) {
+        case BaseFieldKind::Text:
+            m_inputControls.append(control);
+            connect(static_cast<DIYTextField *>(control), &QLineEdit::textChanged, this, &MerBaseView::valuesChanged);
+            break;
+        case BaseFieldKind::Remark:
+            m_remarkText = static_cast<QPlainTextEdit *>(control);
+            m_inputControls.append(control);
+            connect(m_remarkText, &QPlainTextEdit::textChanged, this, &MerBaseView::valuesChanged);
+            break;
+        case BaseFieldKind::Region:
+            m_regionFields[regionLevel(field)] = static_cast<DIYSelectField *>(control);
+            break;
+        case BaseFieldKind::Date:
+        case BaseFieldKind::Choice:
+        case BaseFieldKind::Photos:
             break;
         }
-        case FieldKind::Region:
-        case FieldKind::Date: {
-            auto *field = new DIYSelectField(content);
-            field->setTag(row.tag);
-            field->titleLabel()->setFont(systemFont(16));
-            field->setImage(Image::named(row.kind == FieldKind::Region ? QStringLiteral("down_dark0") : QStringLiteral("date")));
-            field->setDelegate(this);
-            if (row.kind == FieldKind::Region)
-                m_regionFields[row.tag / 100 - 1] = field;
-            else
-                m_dateFields[dateIndex++] = field;
-            control = field;
-            break;
-        }
-        case FieldKind::Remark: {
-            m_remarkText = new QPlainTextEdit(content);
-            m_remarkText->setFont(systemFont(16));
-            m_remarkText->setPlaceholderText(QStringLiteral("其他需要说明的情况"));
-            m_remarkText->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid rgb(%1, %2, %3); }")
-                                            .arg(Theme::BorderGrey.red())
-                                            .arg(Theme::BorderGrey.green())
-                                            .arg(Theme::BorderGrey.blue()));
-            m_inputControls.append(m_remarkText);
-            control = m_remarkText;
-            break;
-        }
-        }
-        control->setObjectName(QLatin1String(row.name));
-        control->setProperty("rowTop", top);
-        const int bottom = top + (row.kind == FieldKind::Remark ? RemarkHeight : FieldHeight);
-        m_pageHeights[row.page] = std::max(m_pageHeights[row.page], bottom + BottomMargin);
+        nextTop[page] = top + rowHeight(field) + RowPitch - FieldHeight;
+        m_pageHeights[page] = std::max(m_pageHeights[page], top + rowHeight(field) + BottomMargin);
     }
 
     for (int page = 0; page < PageCount; ++page)
@@ -327,7 +260,8 @@ void MerBaseView::layoutPages()
             const QVariant top = child->property("rowTop");
             if (!top.isValid())
                 continue;
-            const QRect frame(FieldX, top.toInt(), fieldWidth, child == m_remarkText ? RemarkHeight : FieldHeight);
+            const QRect frame(FieldX, top.toInt(), fieldWidth,
+                              child == m_remarkText ? MerSectionLook::RemarkHeight : FieldHeight);
             if (auto *select = qobject_cast<DIYSelectField *>(child))
                 select->setFrame(frame);
             else
@@ -358,7 +292,16 @@ void MerBaseView::showPage(int page)
 {
     page = std::clamp(page, 0, PageCount - 1);
     m_scrollView->horizontalScrollBar()->setValue(page * width());
+    notePage(page);
+}
+
+void MerBaseView::notePage(int page)
+{
     m_pageDots->setCurrent(page);
+    if (page == m_page)
+        return;
+    m_page = page;
+    Q_EMIT pageChanged(page);
 }
 
 bool MerBaseView::eventFilter(QObject *watched, QEvent *event)
@@ -413,54 +356,54 @@ DIYTextField *MerBaseView::textField(const QString &objectName) const
     return nullptr;
 }
 
-MerBaseValues MerBaseView::values() const
+DIYSelectField *MerBaseView::selectField(const QString &objectName) const
 {
-    MerBaseValues values;
-    for (const FieldRow &row : rows()) {
-        QString &value = values.*row.member;
-        switch (row.kind) {
-        case FieldKind::Text:
-            value = textField(QLatin1String(row.name))->text();
-            break;
-        case FieldKind::Region:
-        case FieldKind::Date:
-            value = findChild<DIYSelectField *>(QLatin1String(row.name))->title();
-            break;
-        case FieldKind::Remark:
-            value = m_remarkText->toPlainText();
-            break;
-        }
+    return findChild<DIYSelectField *>(objectName);
+}
+
+int MerBaseView::regionLevel(const CollectFields::Field &field)
+{
+    // The region fields' tags are 100, 200 and 300: province, city, county.
+    return std::clamp(field.tag / 100 - 1, 0, int(RegionCascade::LevelCount) - 1);
+}
+
+QVariantMap MerBaseView::values() const
+{
+    QVariantMap values;
+    for (const CollectFields::Field &field : CollectFields::of(CollectSection::Base)) {
+        values.insert(field.key, shownText(findChild<QWidget *>(field.control)));
+        if (field.kind == BaseFieldKind::Region)
+            values.insert(field.codeKey, m_region->choice(RegionCascade::Level(regionLevel(field))).code);
     }
-    values.fProvinceID = provinceId();
-    values.fCityID = cityId();
-    values.fDistrictID = areaId();
     return values;
 }
 
-void MerBaseView::setValues(const MerBaseValues &values)
+void MerBaseView::setValues(const QVariantMap &values)
 {
-    for (const FieldRow &row : rows()) {
-        const QString &value = values.*row.member;
-        switch (row.kind) {
-        case FieldKind::Text:
-            textField(QLatin1String(row.name))->setText(value);
-            break;
-        case FieldKind::Date:
-            findChild<DIYSelectField *>(QLatin1String(row.name))->setTitle(value);
-            break;
-        case FieldKind::Remark:
-            m_remarkText->setPlainText(value);
-            break;
-        case FieldKind::Region:
-            break;
+    std::array<std::optional<RegionCascade::Entry>, RegionCascade::LevelCount> regions;
+    for (const CollectFields::Field &field : CollectFields::of(CollectSection::Base)) {
+        const QString text = AnswerEnvelope::textOf(values.value(field.key));
+        if (field.kind != BaseFieldKind::Region) {
+            showText(findChild<QWidget *>(field.control), text);
+        } else if (values.contains(field.codeKey)) {
+            regions[regionLevel(field)] = RegionCascade::Entry {text, AnswerEnvelope::textOf(values.value(field.codeKey))};
         }
     }
     // The codes of the lower levels first: the province code may load the lists, which go on
     // with the codes held.
-    m_region->setChoice(RegionCascade::County, {values.fDistrictName, values.fDistrictID});
-    m_region->setChoice(RegionCascade::City, {values.fCityName, values.fCityID});
-    m_region->setChoice(RegionCascade::Province, {values.fProvinceName, provinceId()});
-    setProvinceId(values.fProvinceID);
+    for (int level = RegionCascade::LevelCount - 1; level > RegionCascade::Province; --level)
+        if (regions[level])
+            m_region->setChoice(RegionCascade::Level(level), *regions[level]);
+    if (const std::optional<RegionCascade::Entry> &province = regions[RegionCascade::Province]) {
+        // The lists follow a province code held anew; the same one again (a refill with what
+        // the section shows) loads nothing.
+        if (!province->code.isEmpty() && province->code == provinceId()) {
+            m_region->setChoice(RegionCascade::Province, *province);
+        } else {
+            m_region->setChoice(RegionCascade::Province, {province->name, provinceId()});
+            setProvinceId(province->code);
+        }
+    }
 }
 
 void MerBaseView::selectedDIYSelectField(DIYSelectField *field)
@@ -480,9 +423,13 @@ void MerBaseView::openDatePicker(DIYSelectField *field)
                                        SearchDatePicker::halfGrey(), SearchDatePicker::CoverTouch::Cancels);
     QPointer<DIYSelectField> chosenField = field;
     const QDate shown = QDate::fromString(field->title(), Formats::Day);
-    m_dates->open(QStringLiteral("datePicker"), field->tag() + 1, shown, [chosenField](const QDate &date) {
-        if (chosenField)
-            chosenField->setTitle(Formats::day(date));
+    const QPointer<MerBaseView> self(this);
+    m_dates->open(QStringLiteral("datePicker"), field->tag() + 1, shown, [self, chosenField](const QDate &date) {
+        if (!chosenField)
+            return;
+        chosenField->setTitle(Formats::day(date));
+        if (self)
+            Q_EMIT self->valuesChanged();
     });
 }
 

@@ -5,7 +5,7 @@
 #include "DatePicker.h"
 #include "Geocoder.h"
 #include "LocationManager.h"
-#include "MerBaseValues.h"
+#include "CollectFields.h"
 #include "RegionCascade.h"
 #include "RegionFields.h"
 #include "SearchDatePicker.h"
@@ -89,10 +89,13 @@ public:
     QString areaId() const;
     void setAreaId(const QString &code);
 
-    MerBaseValues values() const;
-    // Writes every field; the region names and codes become the held choices (setProvinceId and
-    // the others), so a stored application's province code loads its lists.
-    void setValues(const MerBaseValues &values);
+    // What the section shows, under its fields' keys (CollectFields): the texts, the select
+    // fields' titles and the three region codes.
+    QVariantMap values() const;
+    // Writes every field (one values lacks shows empty). The region names and codes become the held
+    // choices (setProvinceId and the others) where values has their codes, so a stored
+    // application's province code loads its lists; without codes the regions stay as they are.
+    void setValues(const QVariantMap &values);
 
     MerBaseViewDelegate *delegate() const { return m_delegate; }
     void setDelegate(MerBaseViewDelegate *delegate) { m_delegate = delegate; }
@@ -110,10 +113,11 @@ public:
     DIYSelectField *provinceField() const { return m_regionFields[RegionCascade::Province]; }
     DIYSelectField *cityField() const { return m_regionFields[RegionCascade::City]; }
     DIYSelectField *areaField() const { return m_regionFields[RegionCascade::County]; }
-    DIYSelectField *cRegisterExpirationField() const { return m_dateFields[0]; }
-    DIYSelectField *cTaxCerDuedateField() const { return m_dateFields[1]; }
-    DIYSelectField *cOrgNumDuedateField() const { return m_dateFields[2]; }
+    DIYSelectField *cRegisterExpirationField() const { return selectField(QStringLiteral("cRegisterExpirationField")); }
+    DIYSelectField *cTaxCerDuedateField() const { return selectField(QStringLiteral("cTaxCerDuedateField")); }
+    DIYSelectField *cOrgNumDuedateField() const { return selectField(QStringLiteral("cOrgNumDuedateField")); }
     DIYTextField *textField(const QString &objectName) const;
+    DIYSelectField *selectField(const QString &objectName) const;
     QPlainTextEdit *remarkText() const { return m_remarkText; }
     // The controls the user types into, in page order (the form becomes their text delegate).
     QList<QWidget *> inputControls() const { return m_inputControls; }
@@ -126,6 +130,12 @@ public:
     QString gpsArea() const { return m_gpsArea; }
 
     void selectedDIYSelectField(DIYSelectField *field) override;
+
+Q_SIGNALS:
+    // The page in view is another now (a swipe, a dot, the form's 下一步).
+    void pageChanged(int page);
+    // What a field shows changed: typed, chosen or written.
+    void valuesChanged();
 
 public Q_SLOTS:
     // Ends editing in the section, so that the keyboard closes.
@@ -144,6 +154,8 @@ private:
     void didReverseGeocode(const GeocodedAddress &address);
     RegionCascade::Plan planForMode() const;
     void settleOnPage();
+    void notePage(int page);
+    static int regionLevel(const CollectFields::Field &field);
 
     MerBaseViewDelegate *m_delegate = nullptr;
     bool m_isLocation = false;
@@ -163,6 +175,7 @@ private:
     QList<QWidget *> m_pageContents;
     QList<int> m_pageHeights;
     MerBasePageDots *m_pageDots = nullptr;
+    int m_page = 0;
     QTimer *m_settle = nullptr;
     // A sideways wheel: the travel of the current swipe, whether it has turned its page, and the
     // time since its last step (a pause starts a new swipe).
@@ -172,7 +185,6 @@ private:
     bool m_wheelTurned = false;
     QElapsedTimer m_wheelQuiet;
     std::array<DIYSelectField *, RegionCascade::LevelCount> m_regionFields {};
-    std::array<DIYSelectField *, 3> m_dateFields {};
     QPlainTextEdit *m_remarkText = nullptr;
     QList<QWidget *> m_inputControls;
     QPointer<SearchDatePicker> m_dates;

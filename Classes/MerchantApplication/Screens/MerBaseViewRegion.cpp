@@ -109,6 +109,7 @@ void MerBaseView::bindRegion()
         if (last)
             m_waitHud->hide(true, MerSectionLook::TextSeconds);
     });
+    connect(m_region, &RegionCascade::choiceChanged, this, &MerBaseView::valuesChanged);
     connect(m_region, &RegionCascade::expired, this, [this] {
         m_waitHud->hide(false);
         if (m_delegate)

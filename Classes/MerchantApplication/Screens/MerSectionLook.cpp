@@ -1,10 +1,15 @@
 #include "MerSectionLook.h"
 
+#include "DIYSelectField.h"
 #include "DIYSelectView.h"
+#include "DIYTextField.h"
+#include "Image.h"
 #include "ProgressHud.h"
 #include "Theme.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace MerSectionLook {
 
@@ -48,6 +53,75 @@ QLabel *addCaption(QWidget *content, const QString &fieldName, const QString &te
 int fieldWidth(int sectionWidth)
 {
     return std::max(120, sectionWidth - FieldX - FieldRightMargin);
+}
+
+QWidget *addFieldRow(QWidget *content, const CollectFields::Field &field, int top, DIYSelectFieldDelegate *delegate)
+{
+    using Kind = CollectFields::Kind;
+    addCaption(content, field.control, field.caption, top, field.required != CollectFields::Required::No);
+    QWidget *control = nullptr;
+    switch (field.kind) {
+    case Kind::Text: {
+        auto *text = new DIYTextField(content);
+        text->setFont(Theme::systemFont(16));
+        text->setPlaceholderText(field.placeholder);
+        control = text;
+        break;
+    }
+    case Kind::Remark: {
+        auto *remark = new QPlainTextEdit(content);
+        remark->setFont(Theme::systemFont(16));
+        remark->setPlaceholderText(field.placeholder);
+        remark->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid rgb(%1, %2, %3); }")
+                                  .arg(Theme::BorderGrey.red())
+                                  .arg(Theme::BorderGrey.green())
+                                  .arg(Theme::BorderGrey.blue()));
+        control = remark;
+        break;
+    }
+    case Kind::Region:
+    case Kind::Date:
+    case Kind::Choice: {
+        auto *select = new DIYSelectField(content);
+        select->setTag(field.tag);
+        select->titleLabel()->setFont(Theme::systemFont(16));
+        select->setImage(Image::named(field.kind == Kind::Date ? QStringLiteral("date") : QStringLiteral("down_dark0")));
+        select->setDelegate(delegate);
+        control = select;
+        break;
+    }
+    case Kind::Photos:
+        return nullptr;
+    }
+    control->setObjectName(field.control);
+    control->setProperty("rowTop", top);
+    return control;
+}
+
+int rowHeight(const CollectFields::Field &field)
+{
+    return field.kind == CollectFields::Kind::Remark ? RemarkHeight : FieldHeight;
+}
+
+QString shownText(const QWidget *control)
+{
+    if (const auto *text = qobject_cast<const QLineEdit *>(control))
+        return text->text();
+    if (const auto *remark = qobject_cast<const QPlainTextEdit *>(control))
+        return remark->toPlainText();
+    if (const auto *select = qobject_cast<const DIYSelectField *>(control))
+        return select->title();
+    return {};
+}
+
+void showText(QWidget *control, const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(control))
+        line->setText(text);
+    else if (auto *remark = qobject_cast<QPlainTextEdit *>(control))
+        remark->setPlainText(text);
+    else if (auto *select = qobject_cast<DIYSelectField *>(control))
+        select->setTitle(text);
 }
 
 DIYSelectView *openChoiceList(QPointer<DIYSelectView> &list, const QStringList &names, const QString &chosen,

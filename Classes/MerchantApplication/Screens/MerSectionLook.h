@@ -1,11 +1,14 @@
 #pragma once
 
+#include "CollectFields.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+class DIYSelectFieldDelegate;
 class DIYSelectView;
 class DIYSelectViewDelegate;
 class ProgressHud;
@@ -27,6 +30,7 @@ constexpr int LabelWidth = 160;
 constexpr int FieldX = 196;
 constexpr int FieldRightMargin = 36;
 constexpr int BottomMargin = 44;
+constexpr int RemarkHeight = 120;
 
 // How long a text of the lists (a failed lookup, what to choose first) stays in the overlay.
 constexpr double TextSeconds = 0.5;
@@ -43,6 +47,17 @@ QLabel *addHeading(QWidget *content, const QString &text);
 QLabel *addCaption(QWidget *content, const QString &fieldName, const QString &text, int top, bool required = false);
 // How wide the fields of a section that wide are.
 int fieldWidth(int sectionWidth);
+
+// A field's row at top: its caption (marked when the field is required) and the control its kind
+// shows it in, named after the field's control: a text field with its placeholder, the remark,
+// or a select field with its tag, its arrow (a calendar for a date) and delegate. The control's
+// "rowTop" is top; the row is rowHeight(field) high.
+QWidget *addFieldRow(QWidget *content, const CollectFields::Field &field, int top, DIYSelectFieldDelegate *delegate);
+int rowHeight(const CollectFields::Field &field);
+// The text a text field, the remark or a select field shows (a select field's title, null while
+// it has none); and the same written into it.
+QString shownText(const QWidget *control);
+void showText(QWidget *control, const QString &text);
 
 // Opens a select field's choice list over host (the form's view): made on first use with the
 // names, tagged listTag, told to delegate; shown again later (its owner reloads it with every

@@ -1,31 +1,13 @@
 #include "MerTerminalView.h"
 
+#include "AnswerEnvelope.h"
+#include "CollectFields.h"
 #include "DIYTextField.h"
 #include "EndEditing.h"
 #include "MerSectionLook.h"
 #include "Theme.h"
 
-namespace {
-
-struct TerminalRow
-{
-    const char *name; // the field's objectName
-    const char *label;
-    const char *placeholder;
-};
-
-// The section's three fields, top to bottom.
-constexpr int RowCount = 3;
-const TerminalRow TerminalRows[RowCount] = {
-    {"terminalSNField", "终端序列号", "终端机身上的序列号"},
-    {"depositSNField", "押金单号", "押金收据上的编号"},
-    {"terminalServiceSNField", "服务协议号", "终端服务协议上的编号"},
-};
-
 using namespace MerSectionLook;
-using Theme::systemFont;
-
-} // namespace
 
 MerTerminalView *MerTerminalView::merTerminalView(QWidget *parent)
 {
@@ -47,24 +29,27 @@ MerTerminalView::MerTerminalView(QWidget *parent) : QWidget(parent)
 
     addHeading(this, QStringLiteral("终端信息"));
 
-    DIYTextField **fields[RowCount] = {&m_terminalSNField, &m_depositSNField, &m_terminalServiceSNField};
-    for (int i = 0; i < RowCount; ++i) {
-        const TerminalRow &row = TerminalRows[i];
-        addCaption(this, QLatin1String(row.name), QString::fromUtf8(row.label), FirstRowTop + i * RowPitch, true);
-        auto *field = new DIYTextField(this);
-        field->setObjectName(QLatin1String(row.name));
-        field->setFont(systemFont(16));
-        field->setPlaceholderText(QString::fromUtf8(row.placeholder));
-        *fields[i] = field;
+    int top = FirstRowTop;
+    for (const CollectFields::Field &row : CollectFields::of(CollectSection::Terminal)) {
+        QWidget *control = addFieldRow(this, row, top, nullptr);
+        if (auto *text = qobject_cast<DIYTextField *>(control))
+            connect(text, &QLineEdit::textChanged, this, &MerTerminalView::valuesChanged);
+        if (control)
+            m_fields << control;
+        top += rowHeight(row) + RowPitch - FieldHeight;
     }
     layoutFields();
 }
 
+DIYTextField *MerTerminalView::field(const char *objectName) const
+{
+    return findChild<DIYTextField *>(QLatin1String(objectName));
+}
+
 void MerTerminalView::layoutFields()
 {
-    const QList<QWidget *> fields = inputControls();
-    for (int i = 0; i < fields.size(); ++i)
-        fields.at(i)->setGeometry(FieldX, FirstRowTop + i * RowPitch, fieldWidth(width()), FieldHeight);
+    for (QWidget *control : std::as_const(m_fields))
+        control->setGeometry(FieldX, control->property("rowTop").toInt(), fieldWidth(width()), FieldHeight);
 }
 
 void MerTerminalView::resizeEvent(QResizeEvent *event)
@@ -75,19 +60,21 @@ void MerTerminalView::resizeEvent(QResizeEvent *event)
 
 QList<QWidget *> MerTerminalView::inputControls() const
 {
-    return {m_terminalSNField, m_depositSNField, m_terminalServiceSNField};
+    return m_fields;
 }
 
-MerTerminalValues MerTerminalView::values() const
+QVariantMap MerTerminalView::values() const
 {
-    return {m_terminalSNField->text(), m_depositSNField->text(), m_terminalServiceSNField->text()};
+    QVariantMap values;
+    for (const CollectFields::Field &row : CollectFields::of(CollectSection::Terminal))
+        values.insert(row.key, shownText(findChild<QWidget *>(row.control)));
+    return values;
 }
 
-void MerTerminalView::setValues(const MerTerminalValues &values)
+void MerTerminalView::setValues(const QVariantMap &values)
 {
-    m_terminalSNField->setText(values.terminalSN);
-    m_depositSNField->setText(values.depositSN);
-    m_terminalServiceSNField->setText(values.terminalServiceSN);
+    for (const CollectFields::Field &row : CollectFields::of(CollectSection::Terminal))
+        showText(findChild<QWidget *>(row.control), AnswerEnvelope::textOf(values.value(row.key)));
 }
 
 void MerTerminalView::backgroundTap()

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "MerTerminalValues.h"
-
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <QVariantMap>
 #include <QWidget>
 
 class DIYTextField;
 
 // The terminal section of the merchant-application form: the terminal's, the deposit's and the
-// service contract's serial numbers, as free texts of any length. A touch on the section's own
-// background ends typing, so the keyboard goes.
+// service contract's serial numbers, as free texts of any length (its rows in CollectFields). A
+// touch on the section's own background ends typing, so the keyboard goes.
 //
 // The section checks no value and keeps no record: the form reads values() and writes setValues().
 class MerTerminalView : public QWidget
@@ -26,14 +25,19 @@ public:
     // The section's frame in a form view of that size (the same as every section's).
     static QRect frameIn(const QSize &formSize);
 
-    MerTerminalValues values() const;
-    void setValues(const MerTerminalValues &values);
+    // The texts, under their fields' keys.
+    QVariantMap values() const;
+    void setValues(const QVariantMap &values);
 
-    DIYTextField *terminalSNField() const { return m_terminalSNField; }
-    DIYTextField *depositSNField() const { return m_depositSNField; }
-    DIYTextField *terminalServiceSNField() const { return m_terminalServiceSNField; }
+    DIYTextField *terminalSNField() const { return field("terminalSNField"); }
+    DIYTextField *depositSNField() const { return field("depositSNField"); }
+    DIYTextField *terminalServiceSNField() const { return field("terminalServiceSNField"); }
     // The fields in order (the form becomes their text delegate).
     QList<QWidget *> inputControls() const;
+
+Q_SIGNALS:
+    // A serial number was typed or written.
+    void valuesChanged();
 
 public Q_SLOTS:
     // Ends editing in the section, so that the keyboard closes.
@@ -43,9 +47,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    DIYTextField *field(const char *objectName) const;
     void layoutFields();
 
-    DIYTextField *m_terminalSNField = nullptr;
-    DIYTextField *m_depositSNField = nullptr;
-    DIYTextField *m_terminalServiceSNField = nullptr;
+    QList<QWidget *> m_fields;
 };
