@@ -62,11 +62,6 @@ QStringList titles(const ChangeMaterialViewController *screen)
             screen->areaselectfield()->title()};
 }
 
-QJsonObject beanOf(const SandboxServer::RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.body).object().value("merchantBaseInfoChangeBean").toObject();
-}
-
 } // namespace
 
 class TestChangeMaterial : public MerchantScreenTest
@@ -205,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(change);
         QCOMPARE(change->method, QByteArray("POST"));
         QCOMPARE(change->query, QStringLiteral("userId=10231&orgCode=1100"));
-        const QJsonObject bean = beanOf(*change);
+        const QJsonObject bean = changeBeanOf(*change);
         QStringList codes;
         for (const char *key : {"province", "city", "county"})
             codes << (bean.contains(key) ? bean.value(key).toString() : "-");
@@ -275,7 +270,7 @@ private Q_SLOTS:
         submit("否");
         const auto change = m_backend->waitForRequest(ChangeMaterialAction);
         QVERIFY(change);
-        const QJsonObject bean = beanOf(*change);
+        const QJsonObject bean = changeBeanOf(*change);
         QCOMPARE(bean.value("subMerchantId").toString(), QStringLiteral("S保定店"));
         QCOMPARE((QStringList {bean.value("province").toString(), bean.value("city").toString(),
                                bean.value("county").toString()}),
@@ -321,7 +316,7 @@ private Q_SLOTS:
         submit("是");
         const auto change = m_backend->waitForRequest(ChangeMaterialAction);
         QVERIFY(change);
-        const QJsonObject bean = beanOf(*change);
+        const QJsonObject bean = changeBeanOf(*change);
         QCOMPARE((QStringList {bean.value("province").toString(), bean.value("city").toString(), bean.value("county").toString()}),
                  (QStringList {"310000", "310100", "310101"}));
         QCOMPARE(bean.value("latitude").toString(), QStringLiteral("31.23040"));
@@ -356,7 +351,7 @@ private Q_SLOTS:
         QVERIFY(UiTest::waitForHudText("变更信息有误"));
         QCOMPARE((*m_backend)->requestsFor(ChangeMaterialAction).size(), 1);
         QCOMPARE(m_navi->topViewController(), m_screen.data());
-        const QJsonObject firstBean = beanOf(*first);
+        const QJsonObject firstBean = changeBeanOf(*first);
         QVERIFY(!firstBean.contains("latitude") && !firstBean.contains("longitude"));
 
         QTRY_VERIFY(!m_screen->isSending());
@@ -364,7 +359,7 @@ private Q_SLOTS:
         submit("否");
         const auto second = m_backend->waitForRequest(ChangeMaterialAction);
         QVERIFY(second);
-        const QJsonObject secondBean = beanOf(*second);
+        const QJsonObject secondBean = changeBeanOf(*second);
         QCOMPARE(secondBean.value("reqNo"), secondBean.value("id"));
         QVERIFY(secondBean.value("id") != firstBean.value("id"));
         QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
@@ -533,7 +528,7 @@ private Q_SLOTS:
         submit("否");
         const auto change = m_backend->waitForRequest(ChangeMaterialAction);
         QVERIFY(change);
-        QCOMPARE(beanOf(*change).value(key).toString(), QStringLiteral(" "));
+        QCOMPARE(changeBeanOf(*change).value(key).toString(), QStringLiteral(" "));
     }
 
     // A region list that fails says "请求出错" (a refusal its own text) and keeps the form; a tap

@@ -348,8 +348,8 @@ private Q_SLOTS:
             QVERIFY(StoreTrial::textsPosted(store, {QStringLiteral("b")}).ok());
         } else if (change == QLatin1String("uploaded")) {
             QVERIFY(StoreTrial::photosUploaded(store, QStringLiteral("b"), {QStringLiteral("b1.jpg")}, {}).ok());
-            // Photographs uploaded: the back end has the text.
-            expectedB.insert(QStringLiteral("status"), qlonglong(TreatyStatus::PhotosNotUploaded));
+            // Photographs uploaded: the back end has the text, the upload server the photographs.
+            expectedB.insert(QStringLiteral("status"), qlonglong(TreatyStatus::PhotosNotSynced));
         } else if (change == QLatin1String("replace")) {
             TreatyInfo edited = application(QStringLiteral("b"), {QStringLiteral("b1.jpg"), QStringLiteral("shared.jpg")}, 1);
             QVERIFY(store.replace(edited).ok());
@@ -861,12 +861,15 @@ private Q_SLOTS:
         QVERIFY(store.setStatus({QStringLiteral("a")}, TreatyStatus(status)).ok());
         const SubmissionRecord before = store.load().applications.value(0).journal;
         QCOMPARE(SubmissionRecord::stageName(before.stage), stage);
+        // The photographs on the upload server give 4, whatever was asked.
+        const std::optional<int> shown = store.load().applications.value(0).info.statusCode();
+        QCOMPARE(shown, std::optional<int>(stage == QLatin1String("uploaded") ? 4 : status));
 
         QVERIFY(StoreTrial::textsPosted(store, {QStringLiteral("a")}).ok());
         const StoredApplication after = store.load().applications.value(0);
         QCOMPARE(after.journal.stage, before.stage);
         QCOMPARE(after.journal.uploadReturnInfo, before.uploadReturnInfo);
-        QCOMPARE(after.info.statusCode(), std::optional<int>(status));
+        QCOMPARE(after.info.statusCode(), shown);
     }
 
     void storeIsOwnerOnly()
@@ -944,7 +947,7 @@ private Q_SLOTS:
                                     {"uploadReturnInfo", entries}};
         const QString diff = difference(QVariant(expected), rawElement(QStringLiteral("a")).value("uploadJournal"));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
-        QCOMPARE(rawElement(QStringLiteral("a")).value("status"), QVariant(qlonglong(3)));
+        QCOMPARE(rawElement(QStringLiteral("a")).value("status"), QVariant(qlonglong(4)));
         QVERIFY(!rawElement(QStringLiteral("a")).value("submitDict").toMap().contains("uploadJournal"));
         const SubmissionRecord journal = store.load().applications.value(0).journal;
         QCOMPARE(journal.stage, SubmissionRecord::Stage::Uploaded);
@@ -1027,6 +1030,9 @@ private Q_SLOTS:
         QTest::newRow("posting keeps 1") << 1 << "posting" << 1;
         QTest::newRow("accepted gives 3") << 0 << "accepted" << 3;
         QTest::newRow("uploaded keeps 4") << 4 << "uploaded" << 4;
+        // The photographs on the upload server: not "图片未上传" any more.
+        QTest::newRow("uploaded gives 4") << 3 << "uploaded" << 4;
+        QTest::newRow("accepted keeps 4") << 4 << "accepted" << 4;
         QTest::newRow("none takes 3 back") << 3 << "none" << 0;
         QTest::newRow("registered removes it") << 3 << "registered" << -1;
         QTest::newRow("cleared in doubt: only the journal goes") << 1 << "clear" << 1;

@@ -175,9 +175,11 @@ private Q_SLOTS:
         QTest::newRow("registration failed without a text")
             << QByteArray() << all << QByteArray() << 200 << QByteArray() << 200 << true << Outcome::RegistrationFailed
             << QList<int> {1, 1, 1} << Statuses {{"A", 4}, {"B", 4}, {"C", 4}, {"D", 0}};
+        // Nothing written for the expired registration: the status is the one the upload's record gave (the
+        // upload server has the photographs, the next batch only registers them).
         QTest::newRow("registration answered -1") << QByteArray() << all << QByteArray() << 200 << expired << 200
                                                   << false << Outcome::SignInExpired << QList<int> {1, 1, 1}
-                                                  << Statuses {{"A", 3}, {"B", 3}, {"C", 3}, {"D", 0}};
+                                                  << Statuses {{"A", 4}, {"B", 4}, {"C", 4}, {"D", 0}};
         QTest::newRow("all taken") << QByteArray() << all << QByteArray() << 200 << QByteArray() << 200 << false
                                    << Outcome::Registered << QList<int> {1, 1, 1}
                                    << Statuses {{"A", Removed}, {"B", Removed}, {"C", Removed}, {"D", 0}};

@@ -118,7 +118,7 @@ int temporaryOrder(std::shared_ptr<PhotoTest::ScriptedCamera> camera, int trial,
         return 2;
     if (restart) {
         // The screen finishes earlier submissions as it opens.
-        if (!QTest::qWaitFor([] { return settled(CreateTemporaryTaskViewController::JournalKind); }, 10000))
+        if (!QTest::qWaitFor([] { return settled(TemporaryTaskSession::JournalKind); }, 10000))
             return 12;
         say(QStringLiteral("resumed"));
         return 0;

@@ -254,6 +254,36 @@ private Q_SLOTS:
         QCOMPARE((*m_backend)->kept("temporaryTask").size(), 1);
     }
 
+    // A work order whose answer was lost may be at the back end already: the form and its
+    // photographs stay as they went, "提交" asks only for the network, and only "重新上传" posts
+    // it again, the same work order.
+    void lostAnswerKeepsTheWorkOrderAsItWent()
+    {
+        CreateTemporaryTaskViewController *screen = openFilled();
+        QVERIFY(screen);
+        const QStringList names = screen->photos()->picArr();
+        SandboxServer::ScriptedAnswer dropped;
+        dropped.dropConnection = true;
+        (*m_backend)->script("taskManage/temporaryTask", dropped);
+        QVERIFY(submit(screen, "外网", true));
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        QVERIFY(tapAlertButton(SubmissionEnding::InDoubtTitle, "取消"));
+        QVERIFY(!screen->form()->isEditable());
+        QVERIFY(!screen->photoView()->photoViews().first()->imageView()->isEnabled());
+
+        (*m_backend)->clearScript("taskManage/temporaryTask");
+        QVERIFY(submit(screen, "外网", false));
+        QTRY_VERIFY(TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        QCOMPARE((*m_backend)->requestsFor("taskManage/temporaryTask").size(), 1);
+        QVERIFY(tapAlertButton(SubmissionEnding::InDoubtTitle, SubmissionEnding::ResendTitle));
+        QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
+        const QList<SandboxServer::RecordedRequest> posted = (*m_backend)->requestsFor("taskManage/temporaryTask");
+        QCOMPARE(posted.size(), 2);
+        QCOMPARE(QJsonDocument::fromJson(posted.at(1).body), QJsonDocument::fromJson(posted.at(0).body));
+        for (const QString &name : names)
+            QVERIFY(!fileInDocuments(name));
+    }
+
     // Once the back end has the work order, leaving drops nothing of it (its journal sends the
     // photographs later): the back button asks nothing. Before, the filled form asks.
     void leavingAsksOnlyBeforeTheWorkOrderWent()

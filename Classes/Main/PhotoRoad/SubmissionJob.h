@@ -38,16 +38,15 @@
 // or not the caller is still there. It runs on the GUI thread, one job per journal at a time, and
 // deletes itself once it has ended; its ending never comes before start() has returned.
 //
-// A screen that submits a record with its photographs:
+// A form's submission goes through FormSubmission, which names the journal by its kind and key
+// and keeps the lock; the Core session behind the screen fills the rest of the order:
 //
 //     SubmissionJob::Order order;
-//     order.kind = m_uploadKind; // registered with UploadKinds, so that a restart finishes it
-//     order.journal = std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(m_uploadKind.name, key));
 //     order.text = {Actions::submit(user), body, QStringLiteral("YES")};
 //     order.recordId = PhotoUploadProtocol::newRecordId();
 //     order.uploadType = uploadType;
 //     order.fileNames = photos.fileNames();
-//     SubmissionJob::start(order, this, {overlay, [this](const auto &) { lock(); }, finished});
+//     m_submission.send(order, screen, {overlay, [](const auto &) { ... lock ... }, finished});
 class SubmissionJob : public QObject
 {
     Q_OBJECT

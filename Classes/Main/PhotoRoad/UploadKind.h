@@ -14,6 +14,12 @@ class SubmissionJournal;
 // describes itself. The road knows no kind by name; each part of the app defines its own kinds
 // beside its records and registers those whose submissions keep a journal (UploadKinds below),
 // so that a restart finds their unfinished submissions.
+//
+// A form's new kind of submission follows the one model: the kind beside its siblings in its
+// part's "<Part>UploadKinds", registered with UploadKinds from the part's scene function; a
+// FormSubmission of that kind in the Core session behind the screen, which builds the
+// SubmissionJob::Order from its record; the screen asks the user, sends through the session and
+// says the outcome.
 struct UploadKind
 {
     // "<type>" of the registration text, and the kind of the kind's submission journals

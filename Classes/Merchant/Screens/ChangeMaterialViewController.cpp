@@ -4,12 +4,9 @@
 #include "DIYTextField.h"
 #include "DetailCard.h"
 #include "EndEditing.h"
-#include "Formats.h"
 #include "KeyboardLift.h"
 #include "LocationManager.h"
 #include "Log.h"
-#include "MerchantActions.h"
-#include "MerchantUploadKinds.h"
 #include "PopAfter.h"
 #include "ProgressHud.h"
 #include "RegionFields.h"
@@ -19,7 +16,6 @@
 #include "SiteLocation.h"
 #include "SiteQuestions.h"
 #include "SubmissionEnding.h"
-#include "SubmissionJournal.h"
 #include "SuccessMessage.h"
 #include "TabletLayout.h"
 #include "Theme.h"
@@ -38,9 +34,6 @@
 namespace {
 
 using Level = RegionCascade::Level;
-
-// The journals of the changes of material (FileSubmissionJournal).
-const QString JournalKind = MerchantUploadKinds::MaterialChangeName;
 
 constexpr int TextPixelSize = 17;
 constexpr int UnitPixelSize = 18;
@@ -155,7 +148,7 @@ void ChangeMaterialViewController::viewDidLoad()
             locationManager(manager, newLocation, oldLocation);
         });
     m_locationManager->startUpdatingLocation();
-    m_userInfoDict = UserRecord::stored().fields();
+    m_session.setBranch(m_changeDictory, m_tempId, UserRecord::stored().fields());
     // The form as it opened from the branch; what the user types or picks is not dropped without a
     // word, until the change is filed.
     m_untouched.take(typedTexts());
@@ -164,7 +157,7 @@ void ChangeMaterialViewController::viewDidLoad()
         this,
         [this] {
             const bool typed = m_regionPicked || m_untouched.touched(typedTexts());
-            return typed && !m_filed ? UnsavedWork::Holds::Typed : UnsavedWork::Holds::Nothing;
+            return typed && !m_session.isFiled() ? UnsavedWork::Holds::Typed : UnsavedWork::Holds::Nothing;
         },
         [this] { popIfOnTop(this); });
 }
@@ -353,7 +346,7 @@ void ChangeMaterialViewController::TouchbackControl()
 void ChangeMaterialViewController::locationManager(LocationManager *manager, const QGeoPositionInfo &newLocation,
                                                    const QGeoPositionInfo &)
 {
-    SiteFix::takeFirst(manager, newLocation, m_gps);
+    m_session.takeFix(manager, newLocation);
 }
 
 MerchantBaseInfoChange::Form ChangeMaterialViewController::form() const
@@ -382,12 +375,11 @@ void ChangeMaterialViewController::btnsumbit()
 {
     // A change on its way, the question about it still open, or the change filed: this tap sends
     // nothing.
-    if (m_submit.isBusy() || m_onSiteAlert || m_filed)
+    if (m_session.isSending() || m_onSiteAlert || m_session.isFiled())
         return;
-    m_base = MerchantBaseInfoChange::make(form(), m_changeDictory, m_tempId, m_userInfoDict,
-                                          QDateTime::currentDateTime());
+    const std::optional<QString> missing = m_session.prepare(form(), QDateTime::currentDateTime());
     m_hud->raise();
-    if (const std::optional<QString> missing = m_base.firstMissing()) {
+    if (missing) {
         showMissing(*missing);
         return;
     }
@@ -429,17 +421,10 @@ void ChangeMaterialViewController::askOnSite()
     connect(alert, &AlertView::clickedButtonAtIndex, this, [this, alert](int index) {
         if (alert->tag() != OnSiteAlertTag)
             return;
-        m_isPostGps = index == AlertView::YesIndex;
+        m_session.setAtSite(index == AlertView::YesIndex);
         Postup();
     });
     alert->show();
-}
-
-std::shared_ptr<SubmissionJournal> ChangeMaterialViewController::journal()
-{
-    if (m_submissionKey.isEmpty())
-        m_submissionKey = Formats::newUuid();
-    return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(JournalKind, m_submissionKey));
 }
 
 void ChangeMaterialViewController::Postup()
@@ -449,24 +434,16 @@ void ChangeMaterialViewController::Postup()
 
 void ChangeMaterialViewController::post(bool resendInDoubt)
 {
-    if (!m_submit.tryStart())
+    const bool sent = m_session.send(resendInDoubt, this,
+                                     {{}, {}, [this, hold = keepAlive()](const SubmissionJob::Result &result) {
+                                          submissionEnded(result);
+                                      }});
+    if (!sent)
         return;
-    SubmissionJob::Order order;
-    order.resendInDoubt = resendInDoubt;
-    order.kind = MerchantUploadKinds::materialChange();
-    order.journal = journal();
-    order.userInfo = m_userInfoDict;
-    // Each change goes with an id of its own, also a second try of the same form.
-    order.text = {MerchantActions::saveMaterialChange(UserRecord::stored()),
-                  m_base.body(Formats::newUuid(), m_isPostGps, m_gps), QStringLiteral("YES")};
     m_hud->setMode(ProgressHud::Mode::Indeterminate);
     m_hud->setLabelText(sendingText());
     m_hud->show(true);
     m_hud->raise();
-    SubmissionJob::start(order, this,
-                         {{}, {}, m_submit.finishing([this, hold = keepAlive()](const SubmissionJob::Result &result) {
-                              submissionEnded(result);
-                          })});
 }
 
 void ChangeMaterialViewController::submissionEnded(const SubmissionJob::Result &result)
@@ -476,7 +453,6 @@ void ChangeMaterialViewController::submissionEnded(const SubmissionJob::Result &
     case Outcome::Done:
         // Filed: said long enough to be read, then back to the branch; the overlay goes with the
         // screen.
-        m_filed = true;
         SuccessMessage::showThenPop(this, m_hud, filedText());
         return;
     default:

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "DIYSelectField.h"
-#include "MerchantBaseInfoChange.h"
+#include "MaterialChangeSession.h"
 #include "MerchantValues.h"
 #include "ProgressHud.h"
 #include "RegionCascade.h"
-#include "RemoteCall.h"
 #include "SubmissionJob.h"
 #include "SuccessMessage.h"
 #include "UntouchedValues.h"
@@ -19,7 +18,6 @@
 #include <QVariantMap>
 
 #include <array>
-#include <memory>
 #include <optional>
 
 class AlertView;
@@ -30,7 +28,6 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class RegionFields;
-class SubmissionJournal;
 class TouchScrollArea;
 
 // The change of one branch's material: a form that starts from the branch (both names from its
@@ -39,7 +36,9 @@ class TouchScrollArea;
 // required parts checked (the first empty one named and brought into view), "是否在现场" asked,
 // and the change filed as one POST with a new request id and, on site, the position. A filed
 // change says so and takes the user back to the branch; leaving a change typed and not filed asks
-// first.
+// first. What the change holds in the making (the position, the change of the tap, the on-site
+// answer and the submission with its journal) is its session's (MaterialChangeSession); the screen
+// lays out the form, binds it and says the outcomes.
 class ChangeMaterialViewController : public ViewController, public DIYSelectFieldDelegate
 {
     Q_OBJECT
@@ -72,13 +71,14 @@ public:
     std::optional<QString> cityId() const { return m_codes[RegionCascade::City]; }
     std::optional<QString> areaId() const { return m_codes[RegionCascade::County]; }
 
+    const MaterialChangeSession &session() const { return m_session; }
     // The change of the last tap on "提交".
-    const MerchantBaseInfoChange &base() const { return m_base; }
+    const MerchantBaseInfoChange &base() const { return m_session.base(); }
     // The position of the first fix, as text; null until then.
-    QString gpsLatitude() const { return m_gps ? m_gps->latitude : QString(); }
-    QString gpsLongitude() const { return m_gps ? m_gps->longitude : QString(); }
-    bool isPostGps() const { return m_isPostGps; }
-    bool isSending() const { return m_submit.isBusy(); }
+    QString gpsLatitude() const { return m_session.gps() ? m_session.gps()->latitude : QString(); }
+    QString gpsLongitude() const { return m_session.gps() ? m_session.gps()->longitude : QString(); }
+    bool isPostGps() const { return m_session.isPostGps(); }
+    bool isSending() const { return m_session.isSending(); }
 
     TouchScrollArea *changeMaterScrollView() const { return m_scrollView; }
     QWidget *backControl() const { return m_backControl; }
@@ -118,13 +118,11 @@ private:
     // resendInDoubt: the user said to send again a text whose answer was lost.
     void post(bool resendInDoubt);
     void submissionEnded(const SubmissionJob::Result &result);
-    std::shared_ptr<SubmissionJournal> journal();
     // Every text the user can type, in form order, the remark last.
     QStringList typedTexts() const;
 
     BranchInfo m_changeDictory;
     QString m_tempId;
-    QVariantMap m_userInfoDict;
 
     TouchScrollArea *m_scrollView = nullptr;
     QWidget *m_backControl = nullptr;
@@ -140,17 +138,10 @@ private:
     std::array<std::optional<QString>, RegionCascade::LevelCount> m_codes;
 
     LocationManager *m_locationManager = nullptr;
-    std::optional<SiteFix> m_gps;
-    bool m_isPostGps = false;
 
-    MerchantBaseInfoChange m_base;
-    // The back end has the change: nothing more is sent from this form.
-    bool m_filed = false;
+    // The change in the making; its journal is named when the first change goes.
+    MaterialChangeSession m_session;
     QPointer<AlertView> m_onSiteAlert;
-    // A change is out: another tap on "提交" sends nothing until its answer.
-    OneAtATime m_submit;
-    // The journal of this screen's changes, named on the first.
-    QString m_submissionKey;
     // The texts as the form opened, and whether the user has picked a region since.
     UntouchedValues<QStringList> m_untouched;
     bool m_regionPicked = false;

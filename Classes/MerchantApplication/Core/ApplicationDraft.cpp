@@ -38,8 +38,7 @@ SubmissionRecord journalRecord(const QString &path)
 // A stored application's text is the back end's once the bulk upload delivered it.
 bool deliveredByUpload(const TreatyInfo &info)
 {
-    const std::optional<int> status = info.statusCode();
-    return status == int(TreatyStatus::PhotosNotUploaded) || status == int(TreatyStatus::PhotosNotSynced);
+    return treatyTextDelivered(info.statusCode());
 }
 
 } // namespace

@@ -18,8 +18,7 @@ using Stage = SubmissionRecord::Stage;
 
 bool deliveredStatus(const QVariant &status)
 {
-    const std::optional<qint64> code = wholeNumber(status);
-    return code == qint64(TreatyStatus::PhotosNotUploaded) || code == qint64(TreatyStatus::PhotosNotSynced);
+    return treatyTextDelivered(wholeNumber(status));
 }
 
 // The record as the file keeps it: what a bulk upload leaves empty stays out.
@@ -98,11 +97,9 @@ bool put(StoreFile::Element &element, const SubmissionRecord &record, QString *e
         }
         element.map.insert(UploadJournalKey, kept);
     }
-    const bool delivered = deliveredStatus(element.map.value(StatusKey));
-    if (record.textAccepted() && !delivered)
-        element.map.insert(StatusKey, qlonglong(TreatyStatus::PhotosNotUploaded));
-    else if (!record.textAccepted() && delivered)
-        element.map.insert(StatusKey, qlonglong(TreatyStatus::Untreated));
+    const std::optional<qint64> status = wholeNumber(element.map.value(StatusKey));
+    if (const std::optional<qint64> next = treatyStatusWithJournal(record.stage, status); next != status)
+        element.map.insert(StatusKey, qlonglong(*next));
     element.changedKeys << UploadJournalKey << StatusKey;
     return true;
 }
@@ -112,7 +109,7 @@ bool setStatus(StoreFile::Element &element, TreatyStatus status, QString *error)
     if (!element.makeWhole(error))
         return false;
     SubmissionRecord journal = of(element.map);
-    if (status == TreatyStatus::PhotosNotUploaded || status == TreatyStatus::PhotosNotSynced) {
+    if (treatyTextDelivered(qint64(status))) {
         if (!journal.textAccepted()) {
             journal = SubmissionRecord();
             journal.stage = Stage::Accepted;

@@ -20,9 +20,10 @@ namespace ApplicationJournal {
 // it).
 SubmissionRecord of(const QVariantMap &application);
 
-// Keeps the journal in the application, with the status that goes with it: 3 once the back end
-// has the text (4 stays 4), and neither 3 nor 4 while it has not. A text the back end has is
-// never put in doubt again: a journal at Posting over one that has it changes nothing.
+// Keeps the journal in the application, with the status that goes with it
+// (treatyStatusWithJournal: 3 once the back end has the text, 4 once the upload server has the
+// photographs, neither while the back end has not the text). A text the back end has is never
+// put in doubt again: a journal at Posting over one that has it changes nothing.
 bool put(StoreFile::Element &element, const SubmissionRecord &record, QString *error = nullptr);
 
 // The status, with the journal it goes with: 3 and 4 keep a journal that says the back end has

@@ -16,3 +16,24 @@ QString treatyStatusText(int code)
     }
     return {};
 }
+
+bool treatyTextDelivered(std::optional<qint64> code)
+{
+    return code == qint64(TreatyStatus::PhotosNotUploaded) || code == qint64(TreatyStatus::PhotosNotSynced);
+}
+
+std::optional<qint64> treatyStatusWithJournal(SubmissionRecord::Stage stage, std::optional<qint64> current)
+{
+    using Stage = SubmissionRecord::Stage;
+    switch (stage) {
+    case Stage::None:
+    case Stage::Posting:
+        return treatyTextDelivered(current) ? qint64(TreatyStatus::Untreated) : current;
+    case Stage::Accepted:
+        return current == qint64(TreatyStatus::PhotosNotSynced) ? current : qint64(TreatyStatus::PhotosNotUploaded);
+    case Stage::Uploaded:
+    case Stage::Registered:
+        break;
+    }
+    return qint64(TreatyStatus::PhotosNotSynced);
+}

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "AnswerEnvelope.h"
+#include "FormSubmission.h"
 #include "PhotoFileName.h"
 #include "PhotoSet.h"
 #include "RemoteCall.h"
 #include "TaskPageValues.h"
-#include "TaskSubmission.h"
 #include "TaskUploadKinds.h"
 
 #include <QList>
@@ -18,7 +18,7 @@
 
 // One work order carried out on site, without its screen: the template's steps by code, the three
 // loads its pages wait for, the photographs and the signature taken, the first position fix, and
-// the submission with its journal (TaskSubmission).
+// the submission with its journal (FormSubmission).
 //
 // Locked by construction: once the journal says the back end has the record, every change of a
 // photograph or the signature is refused (refusal() is what the user reads), the screen shows the
@@ -175,6 +175,6 @@ private:
     QString m_gpsLongitude;
     bool m_isAtScene = false;
     QString m_identifierString;
-    TaskSubmission m_submission;
+    FormSubmission m_submission;
     PhotoFileName::Clock m_clock;
 };

@@ -10,9 +10,7 @@
 #include "Log.h"
 #include "MerPhotoView.h"
 #include "NavigationController.h"
-#include "PhotoUploadJob.h"
 #include "PhotoUploadOverlay.h"
-#include "PhotoUploadProtocol.h"
 #include "PopAfter.h"
 #include "ProgressHud.h"
 #include "ScreenLook.h"
@@ -49,9 +47,6 @@ constexpr double LookupFailureDelay = OutcomeText::MinimumSeconds;
 constexpr double RemarkDelay = OutcomeText::MinimumSeconds;
 constexpr double RefusedDelay = OutcomeText::MinimumSeconds;
 constexpr double NumberRuleDelay = OutcomeText::MinimumSeconds;
-// How long "图片上传成功" stays on the plain road before the overlay goes.
-constexpr double UploadSucceededSeconds = 0.8;
-const QString UploadSucceededText = QStringLiteral("图片上传成功");
 
 constexpr int MerchantNumberAlertTag = 500;
 constexpr int OnSiteAlertTag = 501;
@@ -168,7 +163,7 @@ void CreateTemporaryTaskViewController::bulidView()
 
 UnsavedWork::Holds CreateTemporaryTaskViewController::unsavedWork() const
 {
-    if (m_submission.isAccepted())
+    if (m_session.isAccepted())
         return UnsavedWork::Holds::Nothing;
     if (m_photos && !m_photos->picArr().isEmpty())
         return UnsavedWork::Holds::TypedAndPhotos;
@@ -239,9 +234,7 @@ void CreateTemporaryTaskViewController::prepareForSegue(StoryboardSegue &segue, 
 
 void CreateTemporaryTaskViewController::getMsg()
 {
-    m_firstAnswers = 0;
-    m_firstText.clear();
-    m_firstFailed = false;
+    m_session.startLoading();
     lookUpMerchant(m_merchantNo, false);
     getBusinessTypes(true);
 }
@@ -320,16 +313,9 @@ void CreateTemporaryTaskViewController::merchantFound(const AnswerEnvelope &answ
 
 void CreateTemporaryTaskViewController::firstAnswerIn(const QString &text, bool failed)
 {
-    ++m_firstAnswers;
-    // Once both are in, the overlay says how the loading went: the text of a failure (never
-    // covered by the other answer's success), else the later answer's.
-    if (failed || !m_firstFailed)
-        m_firstText = text;
-    m_firstFailed = m_firstFailed || failed;
-    // The spinner keeps saying that it loads: a success's word waits for the other answer.
-    if (m_firstAnswers < 2)
-        return;
-    showOverlayText(m_waitHud, m_firstText, LoadDelay);
+    // The spinner keeps saying that it loads until both are in.
+    if (const std::optional<QString> said = m_session.firstAnswerIn(text, failed))
+        showOverlayText(m_waitHud, *said, LoadDelay);
 }
 
 void CreateTemporaryTaskViewController::askMerchantNumber()
@@ -376,7 +362,7 @@ void CreateTemporaryTaskViewController::submit()
         SegmentChanged(1);
         return;
     }
-    if (m_submission.isBusy())
+    if (m_session.isBusy())
         return;
     // Spaces alone say nothing either.
     if (m_form->remark().trimmed().isEmpty()) {
@@ -385,121 +371,88 @@ void CreateTemporaryTaskViewController::submit()
         return;
     }
     // From the questions to the end of the upload: a second "提交" does nothing.
-    m_submission.guard().tryStart();
+    m_session.guard().tryStart();
     auto answered = [this](const SiteQuestions::Answers &answers) {
-        m_isPostGPS = answers.atSite;
-        m_uploadImageNetType = answers.uploadType;
+        m_session.setAnswers(answers.atSite, answers.uploadType);
         send();
     };
-    auto cancelled = m_submission.guard().finishing([] { });
-    // Once accepted, the on-site answer is the one the work order carried.
-    if (m_submission.isAccepted())
-        SiteQuestions::askNetwork(this, m_photos->photoView(), m_isPostGPS, answered, cancelled);
+    auto cancelled = m_session.guard().finishing([] { });
+    // Once the back end has it, or may have it, the on-site answer is the one the work order
+    // carried.
+    if (m_session.isLocked())
+        SiteQuestions::askNetwork(this, m_photos->photoView(), m_session.isPostGPS(), answered, cancelled);
     else
         SiteQuestions::ask(this, OnSiteAlertTag, m_photos->photoView(), answered, cancelled);
 }
 
-QVariantMap CreateTemporaryTaskViewController::getAllInfo(bool atSite) const
+TemporaryTaskInfo::Form CreateTemporaryTaskViewController::formValues() const
 {
     TemporaryTaskInfo::Form form = m_form->values();
     form.taskPicList = m_photos->taskPicList();
     form.infoType = m_photos->infoType();
     form.infoTypeName = m_photos->infoTypeName();
-    return TemporaryTaskInfo::make(UserRecord::stored(), form, atSite, m_gps);
+    return form;
+}
+
+QVariantMap CreateTemporaryTaskViewController::getAllInfo(bool atSite) const
+{
+    return m_session.body(formValues(), atSite);
+}
+
+void CreateTemporaryTaskViewController::lockInputs()
+{
+    m_form->setEditable(false);
+    m_photos->setEditable(false);
 }
 
 void CreateTemporaryTaskViewController::send(bool resendInDoubt)
 {
-    const UserRecord user = UserRecord::stored();
-    SubmissionJob::Order order;
-    order.userInfo = user.fields();
-    order.uploadType = m_uploadImageNetType;
-    order.resendInDoubt = resendInDoubt;
-    // A new record id for every upload.
-    m_identifierString = PhotoUploadProtocol::newRecordId();
-    order.recordId = m_identifierString;
-    if (!m_submission.isAccepted()) {
-        order.text = {TemporaryTaskActions::temporaryTask(user), getAllInfo(m_isPostGPS), QStringLiteral("YES")};
-        order.fileNames = m_photos->picArr();
+    const SubmissionJob::Order order = m_session.submissionOrder(formValues(), m_photos->picArr(), resendInDoubt);
+    if (m_session.sendsText(order)) {
         m_waitHud->setMode(ProgressHud::Mode::Indeterminate);
         m_waitHud->setLabelText(QStringLiteral("正在上传工单"));
         m_waitHud->show(true);
     }
-    const bool tls
-        = PhotoUploadProtocol::uploadTarget(PhotoUploadProtocol::uploadAddress(order.userInfo, m_uploadImageNetType)).tls;
-    m_uploadSucceeded.invalidate();
-    m_heldText.reset();
-    const PhotoUploadJob::ShowText overlay = PhotoUploadOverlay::showIn(m_waitHud);
-    auto showText = [this, overlay, tls](const QString &text, double hideAfterSeconds) {
-        if (!tls && text == UploadSucceededText) {
-            // The plain road's photographs are in: that stays readable, the registration runs
-            // unseen behind it, and the screen does not leave before it has been read.
-            overlay(text, UploadSucceededSeconds);
-            m_uploadSucceeded.start();
-            return;
-        }
-        if (uploadSucceededShowing()) {
-            // The registration's own texts wait; its outcome decides whether they are shown.
-            if (hideAfterSeconds >= 0)
-                m_heldText = std::make_pair(text, hideAfterSeconds);
-            return;
-        }
-        overlay(text, hideAfterSeconds);
-    };
     auto accepted = [this](const SubmissionJob::Result &result) {
         // Accepted: from now on only the photographs travel, and they are what was sent.
-        if (result.textPosted)
-            m_createdText = TemporaryTaskInfo::createdText(result.responseString);
-        m_form->setEditable(false);
-        m_photos->setEditable(false);
+        lockInputs();
         if (result.textPosted)
             m_waitHud->setLabelText(QStringLiteral("文字上传成功"));
     };
-    m_submission.send(order, this, {showText, accepted, [this, hold = keepAlive()](const SubmissionJob::Result &result) {
-                                        submissionEnded(result);
-                                    }});
+    m_session.submit(order, this,
+                     {PhotoUploadOverlay::showIn(m_waitHud), accepted,
+                      [this, hold = keepAlive()](const SubmissionJob::Result &result) { submissionEnded(result); }});
 }
 
 void CreateTemporaryTaskViewController::submissionEnded(const SubmissionJob::Result &result)
 {
-    using Outcome = SubmissionJob::Outcome;
-    if (result.outcome == Outcome::Done) {
-        const qint64 left = uploadSucceededShowing()
-            ? qint64(UploadSucceededSeconds * 1000) - m_uploadSucceeded.elapsed()
-            : 0;
-        m_heldText.reset();
-        if (left > 0)
+    if (result.outcome == SubmissionJob::Outcome::Done) {
+        if (const qint64 left = m_session.leaveAfterMs(); left > 0)
             QTimer::singleShot(left, this, [this, hold = keepAlive()] { finishSubmission(); });
         else
             finishSubmission();
         return;
     }
-    m_submission.guard().finish();
-    // A failure is said at once.
-    m_uploadSucceeded.invalidate();
-    if (m_heldText)
-        showOverlayText(m_waitHud, m_heldText->first, m_heldText->second);
-    m_heldText.reset();
+    m_session.guard().finish();
+    if (const std::optional<TemporaryTaskSession::OverlayText> held = m_session.releaseHeldText())
+        showOverlayText(m_waitHud, held->text, held->hideAfterSeconds);
+    // A work order in doubt stays as it went, for the user's "重新上传".
+    if (m_session.isLocked())
+        lockInputs();
     // The photo steps said what went wrong; files and screen stay, and the next "提交" uploads
     // again.
     showSubmissionEnding(this, m_waitHud, result, RefusedDelay, [this] {
-        if (m_submission.guard().tryStart())
+        if (m_session.guard().tryStart())
             send(true);
     });
 }
 
-bool CreateTemporaryTaskViewController::uploadSucceededShowing() const
-{
-    return m_uploadSucceeded.isValid() && m_uploadSucceeded.elapsed() < qint64(UploadSucceededSeconds * 1000);
-}
-
 void CreateTemporaryTaskViewController::finishSubmission()
 {
-    m_submission.guard().finish();
+    m_session.guard().finish();
     m_photos->owner()->stopObserving();
     // Said before the screen goes, so that the last word is the work order's.
-    SuccessMessage::showThenPop(this, m_waitHud,
-                                m_createdText.isEmpty() ? TemporaryTaskInfo::createdText(QString()) : m_createdText);
+    SuccessMessage::showThenPop(this, m_waitHud, m_session.createdText());
 }
 
 void CreateTemporaryTaskViewController::back()
@@ -515,5 +468,5 @@ void CreateTemporaryTaskViewController::exitToBefore()
 void CreateTemporaryTaskViewController::locationManager(LocationManager *manager, const QGeoPositionInfo &newLocation,
                                                         const QGeoPositionInfo &)
 {
-    SiteFix::takeFirst(manager, newLocation, m_gps);
+    m_session.takeFix(manager, newLocation);
 }

@@ -1,18 +1,14 @@
 #pragma once
 
-#include "TaskSubmission.h"
-#include "TaskUploadKinds.h"
-#include "TemporaryTaskInfo.h"
+#include "TemporaryTaskSession.h"
 #include "UnsavedWork.h"
 #include "ViewController.h"
 
-#include <QElapsedTimer>
 #include <QGeoPositionInfo>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class AnswerEnvelope;
@@ -39,13 +35,14 @@ class UserRecord;
 // "CreateTemporaryTask", which hands over "merchantNo" and "merchantId" (HandOver::set) before the
 // screen loads.
 //
-// A work order the back end has accepted is never posted again (SubmissionJob, which keeps the
-// submission's journal): a later "提交" (after a failed upload or registration) goes straight to
-// the network choice and the upload, and the form and photographs stay as they were sent. A
-// submission the app did not finish (killed, or left after a failure) is finished when a session
-// begins or the screen is next opened: its upload or registration sent again, or its registered
-// files deleted. On the plain road "图片上传成功" stays readable for 0.8 s while
-// the registration runs behind it, and the screen does not return before then.
+// What the screen holds in the making (the first answers, the position, the user's answers, the
+// submission with its journal and what the overlay says on the plain road) is its session's
+// (TemporaryTaskSession): the screen lays out, binds the form and photographs to it and says the
+// outcomes. A work order the back end has accepted, or may have (its answer lost), is never posted
+// anew: the next "提交" goes straight to the network choice, the form and photographs stay as they
+// were sent, and one in doubt goes again as it went only when the user says so. A submission the
+// app did not finish (killed, or left after a failure) is finished when a session begins or the
+// screen is next opened.
 //
 // Widget names: "SegmentButton", "submitBtn", "backScrollView", the form's fields (TemporaryTaskForm)
 // and the photo page's (TemporaryTaskPhotos); the alerts are AlertViews titled "请输入商户编号" (tag
@@ -58,9 +55,6 @@ class CreateTemporaryTaskViewController : public ViewController
 
 public:
     static inline const QString NumberRuleText = QStringLiteral("商户编号只能由字母和数字组成");
-    // The kind of this screen's submission journals (FileSubmissionJournal::pathFor): its
-    // registration type.
-    static inline const QString JournalKind = TaskUploadKinds::TemporaryTaskName;
 
     explicit CreateTemporaryTaskViewController(QWidget *parent = nullptr);
 
@@ -80,17 +74,18 @@ public:
     KeyboardLift *keyboardLift() const { return m_keyboardLift; }
     LocationManager *locationManager() const { return m_locationManager; }
 
+    const TemporaryTaskSession &session() const { return m_session; }
     // The first position fix; none before it.
-    std::optional<SiteFix> gps() const { return m_gps; }
-    bool isPostGPS() const { return m_isPostGPS; }
-    int uploadImageNetType() const { return m_uploadImageNetType; }
+    std::optional<SiteFix> gps() const { return m_session.gps(); }
+    bool isPostGPS() const { return m_session.isPostGPS(); }
+    int uploadImageNetType() const { return m_session.uploadImageNetType(); }
     // The "uuid" of the last photo upload.
-    QString identifierString() const { return m_identifierString; }
+    QString identifierString() const { return m_session.identifierString(); }
     // The back end has accepted the work order.
-    bool isTaskAccepted() const { return m_submission.isAccepted(); }
+    bool isTaskAccepted() const { return m_session.isAccepted(); }
     // How many of the two first answers (merchant and business types) are in.
-    int firstAnswersIn() const { return m_firstAnswers; }
-    bool isLoaded() const { return m_firstAnswers >= 2; }
+    int firstAnswersIn() const { return m_session.firstAnswersIn(); }
+    bool isLoaded() const { return m_session.isLoaded(); }
 
     // The body as it would be sent now.
     QVariantMap getAllInfo(bool atSite) const;
@@ -129,13 +124,15 @@ private:
     // The business types: counted with the merchant on loading, or asked again on their own.
     void getBusinessTypes(bool first);
     void askMerchantNumber();
+    // What the form and the photo page hold now, as the work order takes it.
+    TemporaryTaskInfo::Form formValues() const;
+    // The form and the photographs as the text sent them: no longer changed.
+    void lockInputs();
     // The work order (unless the back end has it) and its photographs, on the answers given.
     // resendInDoubt: the user said to send again a text whose answer was lost.
     void send(bool resendInDoubt = false);
     void submissionEnded(const SubmissionJob::Result &result);
     void finishSubmission();
-    // "图片上传成功" of the plain road is still being read.
-    bool uploadSucceededShowing() const;
 
     QString m_merchantNo;
     QString m_merchantId;
@@ -150,24 +147,9 @@ private:
     KeyboardLift *m_keyboardLift = nullptr;
     LocationManager *m_locationManager = nullptr;
 
-    // The first two answers: how many are in, and what the overlay shows once both are.
-    int m_firstAnswers = 0;
-    QString m_firstText;
-    bool m_firstFailed = false;
-
-    std::optional<SiteFix> m_gps;
     bool m_photoFlag = false;
-    bool m_isPostGPS = false;
-    int m_uploadImageNetType = 0;
-    QString m_identifierString;
-    // One journal per work order, named when it first goes; from the on-site question to the end
-    // of the upload a second "提交" does nothing.
-    TaskSubmission m_submission {TaskUploadKinds::temporaryTask()};
-    // Since "图片上传成功" showed on the plain road, and a registration text held back meanwhile.
-    QElapsedTimer m_uploadSucceeded;
-    std::optional<std::pair<QString, double>> m_heldText;
+    // The work order in the making; its submission's journal is named when it first goes.
+    TemporaryTaskSession m_session;
     // The form as the answers filled it, before the user touched it.
     UntouchedValues<TemporaryTaskInfo::Form> m_untouched;
-    // What the accepted work order's answer lets the screen say at the end.
-    QString m_createdText;
 };

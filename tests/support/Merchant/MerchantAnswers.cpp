@@ -1,5 +1,7 @@
 #include "MerchantAnswers.h"
 
+#include <QJsonDocument>
+
 namespace MerchantAnswers {
 
 SandboxServer::ScriptedAnswer listAnswer(const QJsonArray &rows, int status, const QString &text)
@@ -54,6 +56,11 @@ QJsonObject tmsRow(const QJsonValue &id, const QJsonValue &status, const QString
 SandboxServer::ScriptedAnswer tmsAnswer(const QJsonArray &rows, int status, const QString &text)
 {
     return SandboxServer::json(QJsonObject {{"status", status}, {"statusInfo", text}, {"tmsList", rows}});
+}
+
+QJsonObject changeBeanOf(const SandboxServer::RecordedRequest &request)
+{
+    return QJsonDocument::fromJson(request.body).object().value("merchantBaseInfoChangeBean").toObject();
 }
 
 } // namespace MerchantAnswers

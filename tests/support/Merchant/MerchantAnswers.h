@@ -43,4 +43,7 @@ QJsonObject app(const QString &type, const QJsonValue &rate, const QJsonValue &l
 QJsonObject tmsRow(const QJsonValue &id, const QJsonValue &status, const QString &merchNo = "898110054110001");
 SandboxServer::ScriptedAnswer tmsAnswer(const QJsonArray &rows, int status = 1, const QString &text = "查询成功");
 
+// The change of material a request of ChangeMaterialAction carried ("merchantBaseInfoChangeBean").
+QJsonObject changeBeanOf(const SandboxServer::RecordedRequest &request);
+
 } // namespace MerchantAnswers

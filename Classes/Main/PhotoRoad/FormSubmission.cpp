@@ -1,19 +1,19 @@
-#include "TaskSubmission.h"
+#include "FormSubmission.h"
 
 #include <QUuid>
 
-TaskSubmission::TaskSubmission(const UploadKind &kind) : m_kind(kind), m_state(std::make_shared<State>())
+FormSubmission::FormSubmission(const UploadKind &kind) : m_kind(kind), m_state(std::make_shared<State>())
 {
 }
 
-std::shared_ptr<SubmissionJournal> TaskSubmission::journal()
+std::shared_ptr<SubmissionJournal> FormSubmission::journal()
 {
     if (m_state->key.isEmpty())
         m_state->key = QUuid::createUuid().toString(QUuid::WithoutBraces);
     return std::make_shared<FileSubmissionJournal>(FileSubmissionJournal::pathFor(m_kind.name, m_state->key));
 }
 
-void TaskSubmission::open(const QString &key)
+void FormSubmission::open(const QString &key)
 {
     m_state->key = key;
     const std::shared_ptr<SubmissionJournal> kept = journal();
@@ -30,14 +30,14 @@ void TaskSubmission::open(const QString &key)
     m_state->recordId = m_state->accepted || m_state->inDoubt ? record.recordId : QString();
 }
 
-SubmissionRecord TaskSubmission::journaled() const
+SubmissionRecord FormSubmission::journaled() const
 {
     if (m_state->key.isEmpty())
         return {};
     return FileSubmissionJournal(FileSubmissionJournal::pathFor(m_kind.name, m_state->key)).read();
 }
 
-void TaskSubmission::send(SubmissionJob::Order order, QObject *context, SubmissionJob::Callbacks callbacks)
+void FormSubmission::send(SubmissionJob::Order order, QObject *context, SubmissionJob::Callbacks callbacks)
 {
     order.kind = m_kind;
     order.journal = journal();

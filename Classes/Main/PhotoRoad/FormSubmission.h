@@ -9,8 +9,11 @@
 
 #include <memory>
 
-// A work order's submission as both submitting screens (the perform screen and the temporary work
-// order) hold it: its journal, whether the back end has its text, and one submission at a time.
+// A form's submission as the Core session behind its screen holds it: its kind (an UploadKind,
+// registered with UploadKinds), its journal, whether the back end has its text or may have it,
+// and one submission at a time. Every submission with a journal takes this shape: the kind in its
+// part's UploadKinds, the session building the SubmissionJob::Order from its record and sending it
+// here, the screen only asking the user and saying the outcome.
 //
 // Once the journal says the text was accepted the submission is locked: what the text sent (its
 // fields, photographs and signature) can no longer change, and the next send() posts nothing and
@@ -18,17 +21,17 @@
 // answer on, and from the opening of a journal a killed visit left accepted. A text whose answer
 // was lost is in doubt until it is sent again or refused: the journal keeps it as it went.
 //
-//     TaskSubmission submission(TaskUploadKinds::task());
-//     submission.open(taskId);
-//     if (submission.isAccepted()) ... lock the pages ...
-//     submission.send(order, this, callbacks);
-class TaskSubmission
+//     FormSubmission submission(kind);         // the part's UploadKinds::...()
+//     submission.open(recordKey);              // or no key: a new one on the first send
+//     if (submission.isAccepted()) ... lock the form ...
+//     submission.send(order, screen, callbacks);
+class FormSubmission
 {
 public:
-    explicit TaskSubmission(const UploadKind &kind);
+    explicit FormSubmission(const UploadKind &kind);
 
-    // Names the journal (FileSubmissionJournal::pathFor(kind.name, key)) and takes up what it keeps: an
-    // accepted text locks, and the files of a registration a kill interrupted are deleted.
+    // Names the journal (FileSubmissionJournal::pathFor(kind.name, key)) and takes up what it
+    // keeps: an accepted text locks, and the files of a registration a kill interrupted are deleted.
     void open(const QString &key);
     // The journal's key; a new one is made on the first send when none was opened.
     QString key() const { return m_state->key; }
