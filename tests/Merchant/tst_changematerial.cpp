@@ -654,5 +654,6 @@ private Q_SLOTS:
     }
 };
 
+FIELDPAD_TEST_COST(36)
 FIELDPAD_TEST_MAIN(TestChangeMaterial)
 #include "tst_changematerial.moc"

@@ -962,5 +962,6 @@ private Q_SLOTS:
     }
 };
 
+FIELDPAD_TEST_COST(80)
 FIELDPAD_TEST_MAIN(TestCollectForm)
 #include "tst_collectform.moc"

@@ -502,5 +502,6 @@ private Q_SLOTS:
     }
 };
 
+FIELDPAD_TEST_COST(52)
 FIELDPAD_TEST_MAIN(TestMerApplyView)
 #include "tst_merapplyview.moc"

@@ -983,5 +983,6 @@ private Q_SLOTS:
     }
 };
 
+FIELDPAD_TEST_COST(44)
 FIELDPAD_TEST_MAIN(TestCreateTemporaryTask)
 #include "tst_createtemporarytask.moc"

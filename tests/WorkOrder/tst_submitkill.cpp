@@ -25,6 +25,9 @@ constexpr int Trials = 100;
 constexpr int Parts = 2;
 constexpr int AtOnce = 5;
 
+// ctest runs each part of each screen's trial on its own: the rows addParts makes.
+FIELDPAD_TEST_PARTS(performScreenKilled:0-49 performScreenKilled:50-99 temporaryOrderKilled:0-49 temporaryOrderKilled:50-99)
+
 // The trials [first, end) of one part; every trial keeps its own number (its photographs' day, its
 // remark), whichever part runs it.
 void addParts()
@@ -291,5 +294,6 @@ private Q_SLOTS:
     }
 };
 
+FIELDPAD_TEST_COST(52)
 FIELDPAD_TEST_MAIN(TestSubmitKill)
 #include "tst_submitkill.moc"

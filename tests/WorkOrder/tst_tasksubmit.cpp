@@ -739,5 +739,6 @@ private Q_SLOTS:
     }
 };
 
+FIELDPAD_TEST_COST(30)
 FIELDPAD_TEST_MAIN(TestTaskSubmit)
 #include "tst_tasksubmit.moc"
