@@ -12,7 +12,6 @@
 #include "HandOver.h"
 #include "PhotoTestSupport.h"
 #include "ReturnKey.h"
-#include "TemporaryTaskDemo.h"
 #include "KeyboardLift.h"
 #include "LayoutCheck.h"
 #include "MerBaseView.h"
@@ -845,15 +844,15 @@ private Q_SLOTS:
         QVERIFY(UiTest::startTyping(baseField("merNameField")));
         UiTest::type(baseField("merNameField"), "改");
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert("尚未保存"));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton("尚未保存", "继续编辑"));
-        QTRY_VERIFY(!TemporaryTaskDemo::openAlert("尚未保存"));
+        QTRY_VERIFY(UiTest::openAlert("尚未保存"));
+        QVERIFY(UiTest::tapAlertButton("尚未保存", "继续编辑"));
+        QTRY_VERIFY(!UiTest::openAlert("尚未保存"));
         QCOMPARE(UiTest::navigationStack(m_navi).size(), 2);
         QCOMPARE(baseField("merNameField")->text(), QStringLiteral("华联超市改"));
 
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert("尚未保存"));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton("尚未保存", "放弃"));
+        QTRY_VERIFY(UiTest::openAlert("尚未保存"));
+        QVERIFY(UiTest::tapAlertButton("尚未保存", "放弃"));
         QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
         QCOMPARE(stored().first().info.merName, QVariant("华联超市"));
 
@@ -861,7 +860,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
         QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
-        QVERIFY(!TemporaryTaskDemo::openAlert("尚未保存"));
+        QVERIFY(!UiTest::openAlert("尚未保存"));
     }
 
     // Saved with required fields empty, the application is kept incomplete and the form says

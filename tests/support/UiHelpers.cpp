@@ -1,6 +1,8 @@
 #include "UiHelpers.h"
 
+#include "AlertView.h"
 #include "AppDelegate.h"
+#include "DIYSelectView.h"
 #include "Keychain.h"
 #include "MainScenes.h"
 #include "NavigationController.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -127,6 +130,44 @@ void tapAt(QWidget *widget, QPoint pos)
     // from there up to the widget if that one does not take them.
     QWidget *target = widgetUnder(widget, pos);
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(widget->window(), widget->mapTo(widget->window(), pos)));
+}
+
+bool chooseRow(DIYSelectView *list, int row)
+{
+    if (!list || !list->isVisible() || !list->tableView())
+        return false;
+    QListView *table = list->tableView();
+    const QModelIndex index = table->model()->index(row, 0);
+    if (!index.isValid())
+        return false;
+    table->scrollTo(index);
+    UiTest::tapAt(table->viewport(), table->visualRect(index).center());
+    return true;
+}
+
+AlertView *openAlert(const QString &title)
+{
+    const QList<AlertView *> alerts = AlertView::openAlerts();
+    if (alerts.isEmpty() || alerts.last()->title() != title)
+        return nullptr;
+    return alerts.last();
+}
+
+bool tapAlertButton(const QString &alertTitle, const QString &buttonTitle)
+{
+    AlertView *alert = openAlert(alertTitle);
+    if (!alert)
+        return false;
+    for (int i = 0; i < alert->numberOfButtons(); ++i) {
+        if (alert->buttonTitleAtIndex(i) != buttonTitle)
+            continue;
+        auto *button = UiTest::find<QPushButton>(alert, QStringLiteral("alertButton%1").arg(i));
+        if (!button)
+            return false;
+        UiTest::tap(button);
+        return true;
+    }
+    return false;
 }
 
 bool startTyping(QWidget *field)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class AlertView;
+class DIYSelectView;
 class NavigationController;
 class QElapsedTimer;
 class QPushButton;
@@ -37,6 +39,14 @@ void tapAt(QWidget *widget, QPoint pos);
 // Why a tap at pos (in widget) would not reach widget, or an empty string when it would: the
 // widget found at that point of its window must be widget itself or one of its children.
 QString tappable(QWidget *widget, QPoint pos);
+
+// The open alert titled title (the one on top), or nullptr; and a tap on its button of that title,
+// false when there is no such alert or button.
+AlertView *openAlert(const QString &title);
+bool tapAlertButton(const QString &alertTitle, const QString &buttonTitle);
+
+// Taps row (an index of the list's entries) of an open flat choice list, scrolled into view first.
+bool chooseRow(DIYSelectView *list, int row);
 
 // Begins typing in field as a tap on it would: its window active, the field focused. False when
 // the window never became active or the field did not take the focus.
