@@ -2,13 +2,13 @@
 // journal: what saving writes into "TreatyInfo.plist", the order a correction is sent back with
 // and the journal it is kept in, and a draft whose text the back end has refusing every change.
 #include "ApplicationDraft.h"
+#include "CoreTestMain.h"
 #include "PhotoFileName.h"
 #include "PropertyList.h"
 #include "StoreHomeTest.h"
 #include "StoreTestSupport.h"
 #include "StoreTrial.h"
 #include "SubmissionFixture.h"
-#include "TestMain.h"
 #include "TreatyResend.h"
 #include "TreatyReturnActions.h"
 #include "UserRecord.h"
@@ -23,9 +23,6 @@ const QDateTime SavedAt(QDate(2026, 12, 14), QTime(21, 30, 5));
 const QString ReturnedId = QStringLiteral("TH2025030011");
 const MerInfo::Collector Collector {QStringLiteral("10231"), QStringLiteral("BU-7"), QStringLiteral("G-3"),
                                     QStringLiteral("1100")};
-const QVariantMap Licence {{QStringLiteral("documentTypeId"), QStringLiteral("12")},
-                           {QStringLiteral("documentTypeName"), QStringLiteral("营业执照")},
-                           {QStringLiteral("branchDocumentTypeId"), QStringLiteral("3")}};
 
 UserRecord user()
 {
@@ -74,13 +71,8 @@ QString take(ApplicationDraft &draft, const QString &name)
 {
     if (!SubmissionFixture::writePhotos({name}) || !draft.editablePhotos())
         return {};
-    draft.editablePhotos()->didTake(name, Licence, StoreTrial::owner());
+    draft.editablePhotos()->didTake(name, StoreTrial::Licence, StoreTrial::owner());
     return name;
-}
-
-bool exists(const QString &name)
-{
-    return QFileInfo::exists(Paths::documentFile(name));
 }
 
 QVariantList storedElements()
@@ -178,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(photos.size(), edit ? 2 : 1);
         QCOMPARE(photos.last().toMap().value("filePath").toString(), photo);
         QCOMPARE(photos.last().toMap().value("recordId").toString(), id);
-        QVERIFY(exists(photo));
+        QVERIFY(StoreTrial::inDocuments(photo));
 
         // Saved once, the draft is the stored application: a second save replaces it.
         QCOMPARE(draft->flag(), OperatingFlag::Edit);
@@ -186,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(storedElements().size(), edit ? 2 : 1);
         // Nothing taken since the save is left to delete.
         QCOMPARE(draft->abandon(), QStringList());
-        QVERIFY(exists(photo));
+        QVERIFY(StoreTrial::inDocuments(photo));
     }
 
     void openStoredThatIsGone()
@@ -268,7 +260,7 @@ private Q_SLOTS:
         if (!locked && stage != int(SubmissionRecord::Stage::None))
             take(draft, QStringLiteral("sent.jpg"));
         draft.abandon();
-        QVERIFY(exists(QStringLiteral("sent.jpg")));
+        QVERIFY(StoreTrial::inDocuments(QStringLiteral("sent.jpg")));
     }
 
     // The lock comes when the job's journal says so, mid-form: the draft becomes the text sent.
@@ -284,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(!draft.editablePhotos());
         QCOMPARE(shownName(draft), QStringLiteral("改后的名称"));
         QCOMPARE(draft.abandon(), QStringList());
-        QVERIFY(exists(photo));
+        QVERIFY(StoreTrial::inDocuments(photo));
     }
 
     void journalNamesItsPhotographs_data()
@@ -310,7 +302,7 @@ private Q_SLOTS:
         const ApplicationDraft draft = ApplicationDraft::correction(returned());
         QCOMPARE(draft.journalNames(sent), named);
         QVERIFY(!draft.journalNames(QStringLiteral("20261214093006.jpg")));
-        QVERIFY(!exists(sent));
+        QVERIFY(!StoreTrial::inDocuments(sent));
 
         const auto inUse = [&draft](const QString &name) {
             return draft.photos().listsFile(name) || draft.journalNames(name);
@@ -354,9 +346,9 @@ private Q_SLOTS:
         QCOMPARE(saved.ok(), !locked);
         if (locked)
             QCOMPARE(StoreTest::fileBytes(ApplicationStore::filePath()), before);
-        QVERIFY(exists(QStringLiteral("stored.jpg")));
+        QVERIFY(StoreTrial::inDocuments(QStringLiteral("stored.jpg")));
     }
 };
 
-FIELDPAD_TEST_MAIN(TestApplicationDraft)
+FIELDPAD_CORE_TEST_MAIN(TestApplicationDraft)
 #include "tst_applicationdraft.moc"

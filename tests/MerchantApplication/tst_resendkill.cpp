@@ -6,8 +6,8 @@
 // photograph of an accepted text lost, no registration without photographs, no text posted again
 // once it was accepted. The rounds are bounded by time as well as by count.
 #include "ChildTrial.h"
+#include "CoreTestMain.h"
 #include "SubmissionJob.h"
-#include "TestMain.h"
 #include "UploadJobTest.h"
 
 #include <QElapsedTimer>
@@ -174,5 +174,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestResendKill)
+FIELDPAD_CORE_TEST_MAIN(TestResendKill)
 #include "tst_resendkill.moc"

@@ -1,7 +1,7 @@
+#include "CoreTestMain.h"
 #include "PropertyList.h"
 #include "StoreTestSupport.h"
-#include "TestMain.h"
-#include "UiHelpers.h"
+#include "TestWaits.h"
 #include "UserDefaults.h"
 
 #include <QDir>
@@ -279,11 +279,11 @@ private Q_SLOTS:
         UserDefaults::reloadForTesting();
         QCOMPARE(defaults().stringForKey(QStringLiteral("userName")), QStringLiteral("zhangsan"));
         // And the cancelled deferred write does not come back later.
-        UiTest::waitForTimersDue(UserDefaults::WriteDelayMs * 2);
+        TestWaits::waitForTimersDue(UserDefaults::WriteDelayMs * 2);
         UserDefaults::reloadForTesting();
         QCOMPARE(defaults().stringForKey(QStringLiteral("userName")), QStringLiteral("zhangsan"));
     }
 };
 
-FIELDPAD_TEST_MAIN(TestUserDefaults)
+FIELDPAD_CORE_TEST_MAIN(TestUserDefaults)
 #include "tst_userdefaults.moc"

@@ -7,17 +7,20 @@
 // its text was accepted, named by the child's submission journal), and no registered file is left
 // in Documents.
 #include "ChildTrial.h"
+#include "CoreTestMain.h"
+#include "Paths.h"
 #include "PropertyList.h"
 #include "SubmissionJournal.h"
-#include "TaskPerformTests.h"
-#include "TestMain.h"
+#include "TestBackend.h"
+#include "TestUsers.h"
+#include "WorkOrderAnswers.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
-
-using namespace WorkOrderTests;
-using namespace TaskPerformTests;
 
 namespace {
 
@@ -229,11 +232,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_homes.isValid());
-        m_backend = startSignedIn();
+        m_backend = TestUsers::startSignedIn();
         QVERIFY(m_backend);
         m_backend->loadDemoData();
-        (*m_backend)->script(TemplateAction, templateAnswer(steps({2, 8})));
-        (*m_backend)->script(DocumentAction, SandboxServer::json(documents()));
+        (*m_backend)->script(WorkOrderAnswers::TemplateAction,
+                             WorkOrderAnswers::templateAnswer(WorkOrderAnswers::steps({2, 8})));
+        (*m_backend)->script(WorkOrderAnswers::DocumentAction, SandboxServer::json(WorkOrderAnswers::documents()));
         m_userInfo = QJsonDocument(QJsonObject {{"userId", "10231"},
                                                 {"orgId", "1100"},
                                                 {"empName", "张伟"},
@@ -241,7 +245,7 @@ private Q_SLOTS:
                                                 {"serverUrl", m_backend->server().uploadTlsUrl()},
                                                 {"interServerUrl", m_backend->server().uploadUrl()}})
                          .toJson(QJsonDocument::Compact);
-        m_task = QJsonDocument(demoTask("30001")).toJson(QJsonDocument::Compact);
+        m_task = QJsonDocument(WorkOrderAnswers::demoTask("30001")).toJson(QJsonDocument::Compact);
     }
 
     void performScreenKilled_data() { addParts(); }
@@ -295,5 +299,5 @@ private Q_SLOTS:
 };
 
 FIELDPAD_TEST_COST(52)
-FIELDPAD_TEST_MAIN(TestSubmitKill)
+FIELDPAD_CORE_TEST_MAIN(TestSubmitKill)
 #include "tst_submitkill.moc"

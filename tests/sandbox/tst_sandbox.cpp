@@ -1,10 +1,10 @@
 // The sandbox's back end and picture service, driven over real HTTP by QNetworkAccessManager as
 // the app drives them.
 
+#include "CoreTestMain.h"
 #include "Demo.h"
 #include "TestBackend.h"
-#include "TestMain.h"
-#include "UiHelpers.h"
+#include "TestWaits.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -349,7 +349,7 @@ private Q_SLOTS:
         connect(fastReply, &QNetworkReply::finished, this, [&] { finishedOrder << QStringLiteral("fast"); });
         // Held for its second, no less and not much more.
         const QString delay
-            = UiTest::checkDelay(clock, 1000, [&] { return m_backend->server().heldAnswers() < held; });
+            = TestWaits::checkDelay(clock, 1000, [&] { return m_backend->server().heldAnswers() < held; });
         QVERIFY2(delay.isEmpty(), qPrintable(delay));
 
         const Answer slowAnswer = finish(slowReply);
@@ -650,5 +650,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandbox)
+FIELDPAD_CORE_TEST_MAIN(TestSandbox)
 #include "tst_sandbox.moc"
