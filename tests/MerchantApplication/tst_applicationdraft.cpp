@@ -19,19 +19,19 @@ using StoreTest::difference;
 
 namespace {
 
-const QDateTime SavedAt(QDate(2026, 12, 14), QTime(21, 30, 5));
+const QDateTime DraftSavedAt(QDate(2026, 12, 14), QTime(21, 30, 5));
 const QString ReturnedId = QStringLiteral("TH2025030011");
 const MerInfo::Collector Collector {QStringLiteral("10231"), QStringLiteral("BU-7"), QStringLiteral("G-3"),
                                     QStringLiteral("1100")};
 
-UserRecord user()
+UserRecord draftUser()
 {
     return UserRecord(QVariantMap {{QStringLiteral("userId"), QStringLiteral("10231")},
                                    {QStringLiteral("orgId"), QStringLiteral("1100")},
                                    {QStringLiteral("serverUrl"), QStringLiteral("https://upload.example/up")}});
 }
 
-QVariantMap completeBase()
+QVariantMap draftBase()
 {
     return {{QStringLiteral("merName"), QStringLiteral("京味轩餐饮")},
             {QStringLiteral("fProvinceID"), QStringLiteral("110000")},
@@ -97,7 +97,7 @@ TreatyInfo returned()
 void writeJournal(SubmissionRecord::Stage stage, const QVariantMap &text, const QStringList &files)
 {
     FileSubmissionJournal journal(TreatyResend::journalPath(ReturnedId));
-    QVERIFY(journal.write(SubmissionFixture::leftAt(stage, TreatyReturnActions::updateMerchantInfo(user()),
+    QVERIFY(journal.write(SubmissionFixture::leftAt(stage, TreatyReturnActions::updateMerchantInfo(draftUser()),
                                                     QStringLiteral("UPLOAD-1"), files, QVariantList {text})));
 }
 
@@ -144,11 +144,11 @@ private Q_SLOTS:
         const QString photo = take(*draft, QStringLiteral("20261214213005.jpg"));
         QVERIFY(!photo.isEmpty());
 
-        ApplicationDraft::Sections sections {completeBase(), std::nullopt,
+        ApplicationDraft::Sections sections {draftBase(), std::nullopt,
                                              terminal(complete ? QStringLiteral("N6NL001") : QString()), true};
-        const CollectRecord::Collected collected = draft->collect(sections, Collector, SavedAt);
+        const CollectRecord::Collected collected = draft->collect(sections, Collector, DraftSavedAt);
         QCOMPARE(collected.missing, complete ? QStringList() : QStringList {QStringLiteral("merInfo.terminalSN")});
-        QVERIFY(draft->save(collected, SavedAt).ok());
+        QVERIFY(draft->save(collected, DraftSavedAt).ok());
 
         const QVariantList elements = storedElements();
         QCOMPARE(elements.size(), edit ? 2 : 1);
@@ -174,7 +174,7 @@ private Q_SLOTS:
 
         // Saved once, the draft is the stored application: a second save replaces it.
         QCOMPARE(draft->flag(), OperatingFlag::Edit);
-        QVERIFY(draft->save(draft->collect(sections, Collector, SavedAt), SavedAt).ok());
+        QVERIFY(draft->save(draft->collect(sections, Collector, DraftSavedAt), DraftSavedAt).ok());
         QCOMPARE(storedElements().size(), edit ? 2 : 1);
         // Nothing taken since the save is left to delete.
         QCOMPARE(draft->abandon(), QStringList());
@@ -199,10 +199,10 @@ private Q_SLOTS:
         QCOMPARE(shownName(draft), QStringLiteral("北京鲜果时光水果店"));
         const QStringList photos {take(draft, QStringLiteral("a.jpg")), take(draft, QStringLiteral("b.jpg"))};
         const CollectRecord::Collected collected = draft.collect(
-            {renamed(draft, QStringLiteral("北京鲜果时光水果店（改）")), std::nullopt, std::nullopt, true}, Collector, SavedAt);
+            {renamed(draft, QStringLiteral("北京鲜果时光水果店（改）")), std::nullopt, std::nullopt, true}, Collector, DraftSavedAt);
 
-        const SubmissionJob::Order order = draft.resendOrder(collected, 1, user());
-        QCOMPARE(order.text.path, TreatyReturnActions::updateMerchantInfo(user()));
+        const SubmissionJob::Order order = draft.resendOrder(collected, 1, draftUser());
+        QCOMPARE(order.text.path, TreatyReturnActions::updateMerchantInfo(draftUser()));
         QCOMPARE(difference(QVariantList {collected.merCollectDict}, order.text.body), QString());
         const QVariantMap merInfo = collected.merCollectDict.value("merInfo").toMap();
         QCOMPARE(merInfo.value("merName").toString(), QStringLiteral("北京鲜果时光水果店（改）"));
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(order.journal->identity(), TreatyResend::journalPath(ReturnedId));
         QCOMPARE(draft.journalPath(), TreatyResend::journalPath(ReturnedId));
         // A correction is never stored on the device.
-        QCOMPARE(draft.save(collected, SavedAt).error, StoreError::RecordInUpload);
+        QCOMPARE(draft.save(collected, DraftSavedAt).error, StoreError::RecordInUpload);
         QVERIFY(!QFileInfo::exists(ApplicationStore::filePath()));
     }
 
@@ -250,10 +250,10 @@ private Q_SLOTS:
         QCOMPARE(shownName(draft), locked ? QStringLiteral("已提交的名称") : QStringLiteral("北京鲜果时光水果店"));
 
         const CollectRecord::Collected collected = draft.collect(
-            {renamed(draft, QStringLiteral("之后改的名称")), std::nullopt, std::nullopt, true}, Collector, SavedAt);
+            {renamed(draft, QStringLiteral("之后改的名称")), std::nullopt, std::nullopt, true}, Collector, DraftSavedAt);
         const QString name = collected.merCollectDict.value("merInfo").toMap().value("merName").toString();
         QCOMPARE(name, locked ? QStringLiteral("已提交的名称") : QStringLiteral("之后改的名称"));
-        const SubmissionJob::Order order = draft.resendOrder(collected, 0, user());
+        const SubmissionJob::Order order = draft.resendOrder(collected, 0, draftUser());
         QCOMPARE(difference(QVariantList {locked ? sentText : collected.merCollectDict}, order.text.body), QString());
 
         // Leaving never deletes a file the journal names, whatever the draft thought of it.
@@ -269,7 +269,7 @@ private Q_SLOTS:
         ApplicationDraft draft = ApplicationDraft::correction(returned());
         const QString photo = take(draft, QStringLiteral("new.jpg"));
         const CollectRecord::Collected collected = draft.collect(
-            {renamed(draft, QStringLiteral("改后的名称")), std::nullopt, std::nullopt, true}, Collector, SavedAt);
+            {renamed(draft, QStringLiteral("改后的名称")), std::nullopt, std::nullopt, true}, Collector, DraftSavedAt);
         QVERIFY(!draft.refreshLock());
         writeJournal(SubmissionRecord::Stage::Accepted, collected.merCollectDict, {photo});
         QVERIFY(draft.refreshLock());
@@ -341,8 +341,8 @@ private Q_SLOTS:
         QCOMPARE(draft->isLocked(), locked);
         const StoreResult saved = draft->save(
             draft->collect({renamed(*draft, QStringLiteral("之后改的名称")), std::nullopt, std::nullopt, true}, Collector,
-                           SavedAt),
-            SavedAt);
+                           DraftSavedAt),
+            DraftSavedAt);
         QCOMPARE(saved.ok(), !locked);
         if (locked)
             QCOMPARE(StoreTest::fileBytes(ApplicationStore::filePath()), before);
