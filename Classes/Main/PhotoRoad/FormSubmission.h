@@ -46,6 +46,8 @@ public:
     SubmissionRecord journaled() const;
     // The files the journal names: they stay in Documents, whoever leaves.
     QStringList journalFiles() const { return journaled().fileNames; }
+    // The text in doubt as it went, for the user's "重新上传" (the log's prefix is the caller's).
+    SubmissionJob::Text sentText(const QString &answerLogPrefix) const;
 
     // One submission at a time, from the questions the screen asks before it sends to the job's
     // end.

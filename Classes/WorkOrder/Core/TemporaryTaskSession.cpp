@@ -83,9 +83,8 @@ SubmissionJob::Order TemporaryTaskSession::submissionOrder(const TemporaryTaskIn
     order.recordId = m_identifierString;
     if (isInDoubt()) {
         // The back end may hold it as it went: it goes again that way, or not at all.
-        const SubmissionRecord sent = m_submission.journaled();
-        order.text = {sent.textPath, sent.textBody, QStringLiteral("YES")};
-        order.fileNames = sent.fileNames;
+        order.text = m_submission.sentText(QStringLiteral("YES"));
+        order.fileNames = m_submission.journalFiles();
     } else if (!isAccepted()) {
         order.text = {TemporaryTaskActions::temporaryTask(user), body(form, m_isPostGPS), QStringLiteral("YES")};
         order.fileNames = picArr;
