@@ -70,7 +70,7 @@ public:
     // (the journal's text), whatever was prepared since.
     SubmissionJob::Order order(bool resendInDoubt) const;
     // Whether the order posts the change's text, rather than finding it still in doubt.
-    bool sendsText(bool resendInDoubt) const { return !isFiled() && (resendInDoubt || !isInDoubt()); }
+    bool sendsText(bool resendInDoubt) const { return m_submission.postsText(resendInDoubt); }
     // Sends it; false (nothing sent) while another is out or once the change is filed.
     // resendInDoubt: the user said to send again a change whose answer was lost.
     bool send(bool resendInDoubt, QObject *context, SubmissionJob::Callbacks callbacks);

@@ -94,7 +94,7 @@ SubmissionJob::Order TemporaryTaskSession::submissionOrder(const TemporaryTaskIn
 
 bool TemporaryTaskSession::sendsText(const SubmissionJob::Order &order) const
 {
-    return !order.text.path.isEmpty() && (order.resendInDoubt || !isInDoubt());
+    return m_submission.postsText(order.resendInDoubt);
 }
 
 void TemporaryTaskSession::submit(const SubmissionJob::Order &order, QObject *context,
