@@ -16,7 +16,7 @@ namespace {
 using Answer = SandboxServer::ScriptedAnswer;
 using Request = SandboxServer::RecordedRequest;
 
-Answer listAnswer(const QJsonArray &list)
+Answer applyListAnswer(const QJsonArray &list)
 {
     if (list.isEmpty())
         return SandboxServer::json(SandboxServer::envelope(0, QStringLiteral("暂无数据")));
@@ -53,7 +53,7 @@ void registerApplyListsDemo(SandboxServer &server)
         server.registerAction(name, [&server, list](const Request &request) {
             if (!server.isSignedIn(request.queryValue(QStringLiteral("userId"))))
                 return SandboxServer::expired();
-            return listAnswer(list(request));
+            return applyListAnswer(list(request));
         });
     };
     const auto bigClasses = [data] { return data->value(QStringLiteral("bigClasses")).toArray(); };

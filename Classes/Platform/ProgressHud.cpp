@@ -20,7 +20,7 @@ namespace {
 constexpr int Margin = 20; // inside the panel, round its content
 constexpr int Spacing = 8; // between label and details
 constexpr int IndicatorSpacing = 12; // between the indicator and the texts
-constexpr int CornerRadius = 10;
+constexpr int HudCornerRadius = 10;
 constexpr int MaxTextWidth = 360; // wider panels read badly on a tablet; longer texts wrap
 constexpr int IndicatorSide = 37;
 constexpr int BarWidth = 160;
@@ -359,7 +359,7 @@ void ProgressHud::paintEvent(QPaintEvent *)
     painter.setOpacity(m_opacity);
 
     QPainterPath panel;
-    panel.addRoundedRect(QRectF(l.panel), CornerRadius, CornerRadius);
+    panel.addRoundedRect(QRectF(l.panel), HudCornerRadius, HudCornerRadius);
     painter.fillPath(panel, QColor(30, 30, 30, 235));
 
     if (!l.indicator.isEmpty())

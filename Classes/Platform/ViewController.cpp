@@ -193,7 +193,9 @@ ViewController::KeepAlive ViewController::keepAlive()
     QPointer<ViewController> self(this);
     KeepAlive hold;
     hold.m_token = std::shared_ptr<void>(static_cast<void *>(this), [self, alive = m_alive](void *) {
-        if (self && *alive)
+        // Alive first: let go by a child the widget is tearing down, the screen is a bare QWidget
+        // by then, and even asking the pointer would treat it as a ViewController.
+        if (*alive && self)
             self->holdReleased();
     });
     return hold;

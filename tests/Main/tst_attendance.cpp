@@ -11,6 +11,7 @@
 #include "LogWatch.h"
 #include "NavigationController.h"
 #include "Paths.h"
+#include "ShellStubs.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
@@ -31,16 +32,11 @@ constexpr int MinuteMs = 40; // a test minute: "collectTime" 5 ticks every 200 m
 const QGeoCoordinate Office(39.9087, 116.3975);
 
 // The sign-in screen stops the attendance timer when it loads, as every sign-in screen does.
-class LoginStub : public ViewController
+class ClockStopLoginStub : public ViewController
 {
     Q_OBJECT
 protected:
     void viewDidLoad() override { AttendanceClock::stop(); }
-};
-
-class HomeStub : public ViewController
-{
-    Q_OBJECT
 };
 
 QGeoPositionInfo fix(const QGeoCoordinate &coordinate)
@@ -96,8 +92,9 @@ private Q_SLOTS:
     {
         BackEndTest::initTestCase();
         AttendanceReporter::setMinuteMsForTesting(MinuteMs);
-        Storyboard::registerScene("Login", "loginVc", [] { return new LoginStub; });
-        Storyboard::registerScene("Login", "loginNavi", [] { return new NavigationController(new LoginStub); });
+        Storyboard::registerScene("Login", "loginVc", [] { return new ClockStopLoginStub; });
+        Storyboard::registerScene("Login", "loginNavi",
+                                  [] { return new NavigationController(new ClockStopLoginStub); });
         Storyboard::registerScene("Home", "HomeNavi", [] { return new NavigationController(new HomeStub); });
     }
 
@@ -312,7 +309,7 @@ private Q_SLOTS:
         QVERIFY(location);
 
         if (how == "signIn") {
-            auto *login = new LoginStub;
+            auto *login = new ClockStopLoginStub;
             login->loadViewIfNeeded();
             delete login;
         } else if (how == "terminate") {

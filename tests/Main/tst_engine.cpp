@@ -62,7 +62,8 @@ Callbacks callbacks()
     Callbacks c;
     auto record = [outcome = c.outcome](EngineOperation *operation, bool success) {
         (success ? outcome->successes : outcome->failures) += 1;
-        outcome->onGuiThread = outcome->onGuiThread && QThread::currentThread() == qApp->thread();
+        outcome->onGuiThread
+            = outcome->onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
         outcome->status = operation->httpStatusCode();
         outcome->response = operation->responseString();
         outcome->error = operation->errorString();

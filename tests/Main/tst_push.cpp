@@ -10,6 +10,7 @@
 #include "NavigationController.h"
 #include "PushClient.h"
 #include "Session.h"
+#include "ShellStubs.h"
 #include "StoredKeys.h"
 #include "Storyboard.h"
 #include "TestBackend.h"
@@ -33,12 +34,10 @@ namespace {
         Q_OBJECT                                                                                                       \
     };
 
-STAND_IN(HomeStub)
 STAND_IN(DetailStub)
 STAND_IN(MyTaskStub)
 STAND_IN(TaskReturnStub)
 STAND_IN(TreatyReturnStub)
-STAND_IN(LoginStub)
 
 // The desktop's notification service, on a bus connection of its own.
 class NotificationService : public QObject

@@ -20,7 +20,7 @@ using StoreTest::difference;
 namespace {
 
 const QDateTime SavedAt(QDate(2026, 12, 14), QTime(21, 30, 5));
-const QString ProtocolId = QStringLiteral("TH2025030011");
+const QString ReturnedId = QStringLiteral("TH2025030011");
 const MerInfo::Collector Collector {QStringLiteral("10231"), QStringLiteral("BU-7"), QStringLiteral("G-3"),
                                     QStringLiteral("1100")};
 const QVariantMap Licence {{QStringLiteral("documentTypeId"), QStringLiteral("12")},
@@ -92,9 +92,9 @@ QVariantList storedElements()
 TreatyInfo returned()
 {
     TreatyInfo info;
-    info.recordId = ProtocolId;
+    info.recordId = ReturnedId;
     info.submitDict = QVariantMap {
-        {QStringLiteral("merInfo"), QVariantMap {{QStringLiteral("recordId"), ProtocolId},
+        {QStringLiteral("merInfo"), QVariantMap {{QStringLiteral("recordId"), ReturnedId},
                                                  {QStringLiteral("merName"), QStringLiteral("北京鲜果时光水果店")},
                                                  {QStringLiteral("fPerson"), QStringLiteral("李娜")}}},
         {QStringLiteral("merPhotoList"), QVariantList()}};
@@ -104,7 +104,7 @@ TreatyInfo returned()
 // The re-send journal as a job leaves it at stage, having sent text and named files.
 void writeJournal(SubmissionRecord::Stage stage, const QVariantMap &text, const QStringList &files)
 {
-    FileSubmissionJournal journal(TreatyResend::journalPath(ProtocolId));
+    FileSubmissionJournal journal(TreatyResend::journalPath(ReturnedId));
     QVERIFY(journal.write(SubmissionFixture::leftAt(stage, TreatyReturnActions::updateMerchantInfo(user()),
                                                     QStringLiteral("UPLOAD-1"), files, QVariantList {text})));
 }
@@ -219,7 +219,7 @@ private Q_SLOTS:
     {
         ApplicationDraft draft = ApplicationDraft::correction(returned());
         QCOMPARE(draft.flag(), OperatingFlag::Returned);
-        QCOMPARE(draft.recordId(), ProtocolId);
+        QCOMPARE(draft.recordId(), ReturnedId);
         QVERIFY(!draft.isLocked());
         QCOMPARE(shownName(draft), QStringLiteral("北京鲜果时光水果店"));
         const QStringList photos {take(draft, QStringLiteral("a.jpg")), take(draft, QStringLiteral("b.jpg"))};
@@ -235,8 +235,8 @@ private Q_SLOTS:
         QCOMPARE(merInfo.value("fPerson").toString(), QStringLiteral("李娜"));
         QCOMPARE(order.fileNames, photos);
         QCOMPARE(order.uploadType, 1);
-        QCOMPARE(order.journal->identity(), TreatyResend::journalPath(ProtocolId));
-        QCOMPARE(draft.journalPath(), TreatyResend::journalPath(ProtocolId));
+        QCOMPARE(order.journal->identity(), TreatyResend::journalPath(ReturnedId));
+        QCOMPARE(draft.journalPath(), TreatyResend::journalPath(ReturnedId));
         // A correction is never stored on the device.
         QCOMPARE(draft.save(collected, SavedAt).error, StoreError::RecordInUpload);
         QVERIFY(!QFileInfo::exists(ApplicationStore::filePath()));
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QFETCH(bool, locked);
         QVERIFY(SubmissionFixture::writePhotos({QStringLiteral("sent.jpg")}));
         const QVariantMap sentText {
-            {QStringLiteral("merInfo"), QVariantMap {{QStringLiteral("recordId"), ProtocolId},
+            {QStringLiteral("merInfo"), QVariantMap {{QStringLiteral("recordId"), ReturnedId},
                                                      {QStringLiteral("merName"), QStringLiteral("已提交的名称")}}},
             {QStringLiteral("merPhotoList"),
              QVariantList {QVariantMap {{QStringLiteral("filePath"), QStringLiteral("sent.jpg")}}}}};

@@ -45,7 +45,7 @@ QStringList codes(const MerBaseView *view)
     return {view->provinceId(), view->cityId(), view->areaId()};
 }
 
-QStringList titles(const MerBaseView *view)
+QStringList baseViewTitles(const MerBaseView *view)
 {
     return {view->provinceField()->title(), view->cityField()->title(), view->areaField()->title()};
 }
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(view->waitHud()->mode(), ProgressHud::Mode::Indeterminate);
         // Before the address: the first entries.
         QCOMPARE(codes(view), (QStringList {"110000", "110100", "110101"}));
-        QCOMPARE(titles(view), (QStringList {"北京市", "北京市", "东城区"}));
+        QCOMPARE(baseViewTitles(view), (QStringList {"北京市", "北京市", "东城区"}));
         QCOMPARE(m_geocoder->requests.size(), fix ? 1 : 0);
         if (!fix) {
             QCOMPARE(codes(view), chosen);

@@ -25,7 +25,7 @@ constexpr int AtOnce = 4;
 constexpr int GroupTimeoutMs = 30000;
 // The kills stop being started after this long; what ran is judged.
 constexpr qint64 KillBudgetMs = 40000;
-const QString ResendTextAction = QStringLiteral("/businessManage/updateMerchantInfo");
+const QString KillTextAction = QStringLiteral("/businessManage/updateMerchantInfo");
 
 struct Post
 {
@@ -61,7 +61,7 @@ class TestResendKill : public UploadJobTest
     QHash<QString, QList<Post>> posts() const
     {
         QHash<QString, QList<Post>> byId;
-        for (const SandboxServer::RecordedRequest &request : m_backend->server().requestsFor(ResendTextAction)) {
+        for (const SandboxServer::RecordedRequest &request : m_backend->server().requestsFor(KillTextAction)) {
             const QJsonArray body = QJsonDocument::fromJson(request.body).array();
             if (body.isEmpty())
                 continue;
@@ -85,7 +85,7 @@ private Q_SLOTS:
     void killedThenChanged()
     {
         // The back office takes every corrected text; who took it is the journal's to remember.
-        m_backend->server().script(ResendTextAction, SandboxServer::json(SandboxServer::envelope(1, "协议上传成功")));
+        m_backend->server().script(KillTextAction, SandboxServer::json(SandboxServer::envelope(1, "协议上传成功")));
         const QString done = QString::number(int(SubmissionJob::Outcome::Done));
 
         // One send left to finish tells how long the whole way takes.

@@ -51,7 +51,7 @@ CollectingUser userOf(const QString &name)
     return {};
 }
 
-QString idsOf(const StoreContents &contents)
+QString listedIds(const StoreContents &contents)
 {
     QStringList ids;
     for (const StoredApplication &stored : contents.applications)
@@ -91,11 +91,11 @@ private Q_SLOTS:
         QFETCH(QString, seen);
         seedUsers();
         ApplicationStore store(userOf(user));
-        QCOMPARE(idsOf(store.list()), seen);
-        QCOMPARE(idsOf(store.load()), seen);
-        QCOMPARE(idsOf(store.load({"z1", "w1", "l1", "x1", "o1", "m1"})), seen);
+        QCOMPARE(listedIds(store.list()), seen);
+        QCOMPARE(listedIds(store.load()), seen);
+        QCOMPARE(listedIds(store.load({"z1", "w1", "l1", "x1", "o1", "m1"})), seen);
         // The whole store holds every one of them.
-        QCOMPARE(idsOf(ApplicationStore().list()), QStringLiteral("z1 w1 l1 x1 o1 m1"));
+        QCOMPARE(listedIds(ApplicationStore().list()), QStringLiteral("z1 w1 l1 x1 o1 m1"));
     }
 
     // 张伟 deletes, edits and sets statuses with ids of others' applications among his: only his
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(removed.ok());
         QCOMPARE(removed.recordIds, QStringList {"z1"});
 
-        QCOMPARE(idsOf(ApplicationStore().list()), QStringLiteral("w1 l1 x1 o1 m1"));
+        QCOMPARE(listedIds(ApplicationStore().list()), QStringLiteral("w1 l1 x1 o1 m1"));
         QCOMPARE(rawOf(QStringLiteral("w1")), w1);
         QCOMPARE(rawOf(QStringLiteral("x1")), x1);
         QVERIFY(!QFileInfo::exists(Paths::documentFile(QStringLiteral("z1.jpg"))));
@@ -136,8 +136,8 @@ private Q_SLOTS:
         QVERIFY(wang.append(collectedBy(application(QStringLiteral("n1"), {}), {}, {})).ok());
         QCOMPARE(rawOf(QStringLiteral("o1")).value(QStringLiteral("collector")).toMap(),
                  (QVariantMap {{"userId", "10231"}, {"orgId", "1100"}}));
-        QCOMPARE(idsOf(zhang.list()), QStringLiteral("z1 o1 m1"));
-        QCOMPARE(idsOf(wang.list()), QStringLiteral("w1 n1"));
+        QCOMPARE(listedIds(zhang.list()), QStringLiteral("z1 o1 m1"));
+        QCOMPARE(listedIds(wang.list()), QStringLiteral("w1 n1"));
         // What the marks say stays beside what is uploaded, never in it.
         QVERIFY(!rawOf(QStringLiteral("n1")).value(QStringLiteral("submitDict")).toMap().contains("collector"));
     }

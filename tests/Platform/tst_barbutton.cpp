@@ -15,7 +15,7 @@
 
 namespace {
 
-class Screen : public ViewController
+class ButtonScreen : public ViewController
 {
 public:
     QLineEdit *field = nullptr;
@@ -50,7 +50,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, title);
         QFETCH(QString, icon);
-        auto *screen = new Screen;
+        auto *screen = new ButtonScreen;
         auto *navigation = new NavigationController(screen);
         Window::instance()->setRootViewController(navigation);
         Window::instance()->makeKeyAndVisible();

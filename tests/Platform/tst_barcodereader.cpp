@@ -435,6 +435,8 @@ private Q_SLOTS:
         BarcodeReader::setSource(std::make_shared<StillImageSource>(qrCode("N910A1234567")));
         QVERIFY(BarcodeReader::isAvailable());
         BarcodeReaderView *reader = present();
+        // Dismissed once it has answered, the reader is deleted when nothing holds it.
+        const ViewController::KeepAlive hold = reader->keepAlive();
         QTRY_COMPARE(m_asker->results.size(), 1);
         QCOMPARE(m_asker->results.first().text, QStringLiteral("N910A1234567"));
         QVERIFY(reader->hasAnswered());

@@ -43,7 +43,7 @@ public:
 };
 
 // The screen that asks for a picture, as the photo owners do: it dismisses the picker itself.
-class Asker : public ViewController, public ImagePickerControllerDelegate
+class PickerAsker : public ViewController, public ImagePickerControllerDelegate
 {
     Q_OBJECT
 public:
@@ -76,7 +76,7 @@ class TestImagePicker : public QObject
     Q_OBJECT
 
 private:
-    Asker *m_asker = nullptr;
+    PickerAsker *m_asker = nullptr;
 
     ImagePicker *present(ImagePicker::SourceType type, bool allowsEditing = false)
     {
@@ -101,7 +101,7 @@ private Q_SLOTS:
     void init()
     {
         Window::destroyInstance();
-        m_asker = new Asker;
+        m_asker = new PickerAsker;
         Window::instance()->setRootViewController(m_asker);
         Window::instance()->makeKeyAndVisible();
     }

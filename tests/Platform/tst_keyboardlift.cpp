@@ -11,9 +11,9 @@
 namespace {
 
 // A 768x1024 window with a screen in it, and a field on the screen at the given bottom.
-struct Fixture
+struct LiftFixture
 {
-    explicit Fixture(int fieldBottom)
+    explicit LiftFixture(int fieldBottom)
     {
         window.resize(768, 1024);
         screen = new QWidget(&window);
@@ -56,7 +56,7 @@ private Q_SLOTS:
         QFETCH(int, fieldBottom);
         QFETCH(qreal, keyboard);
         QFETCH(int, lift);
-        Fixture f(fieldBottom);
+        LiftFixture f(fieldBottom);
         auto *keyboardLift = new KeyboardLift(f.screen);
         keyboardLift->watch(f.field);
         QVERIFY(UiTest::startTyping(f.field));
@@ -93,7 +93,7 @@ private Q_SLOTS:
     void noAnimationLeft()
     {
         QFETCH(bool, risen);
-        Fixture f(900);
+        LiftFixture f(900);
         auto *keyboardLift = new KeyboardLift(f.screen);
         keyboardLift->watch(f.field);
         QVERIFY(UiTest::startTyping(f.field));
@@ -126,7 +126,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, watched);
         QFETCH(bool, observing);
-        Fixture f(1000);
+        LiftFixture f(1000);
         auto *keyboardLift = new KeyboardLift(f.screen);
         if (watched)
             keyboardLift->watch(f.field);
@@ -143,7 +143,7 @@ private Q_SLOTS:
     // focus for a moment does not end it.
     void nextFieldAndPopups()
     {
-        Fixture f(900);
+        LiftFixture f(900);
         auto *keyboardLift = new KeyboardLift(f.screen);
         keyboardLift->watch(f.field);
         keyboardLift->watch(f.other);

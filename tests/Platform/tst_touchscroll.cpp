@@ -20,9 +20,9 @@
 namespace {
 
 // A page of buttons in a scroll area, optionally with a list at its top; both scroll by drag.
-struct Fixture
+struct ScrollFixture
 {
-    explicit Fixture(int listRows = 0)
+    explicit ScrollFixture(int listRows = 0)
     {
         host.resize(400, 600);
         page = new QScrollArea(&host);
@@ -122,7 +122,7 @@ private Q_SLOTS:
     {
         QFETCH(int, listRows);
         QFETCH(bool, listScrolls);
-        Fixture f(listRows);
+        ScrollFixture f(listRows);
         QVERIFY(QTest::qWaitForWindowExposed(&f.host));
         QScrollBar *pageBar = f.page->verticalScrollBar();
         QScrollBar *listBar = f.list ? f.list->verticalScrollBar() : nullptr;
@@ -228,7 +228,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, throughWindow);
         QFETCH(int, listRows);
-        Fixture f(listRows);
+        ScrollFixture f(listRows);
         QVERIFY(QTest::qWaitForWindowExposed(&f.host));
         const auto tap = [&](QWidget *widget, QPoint pos) {
             if (throughWindow)
@@ -259,7 +259,7 @@ private Q_SLOTS:
     // held); when it then drags, the page scrolls and the button is let go without acting.
     void heldControlLetGoWhenTheFingerDrags()
     {
-        Fixture f;
+        ScrollFixture f;
         QVERIFY(QTest::qWaitForWindowExposed(&f.host));
         const QPoint from(200, 520);
         QPushButton *button = f.buttonAt(from);

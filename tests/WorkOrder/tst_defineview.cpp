@@ -6,6 +6,7 @@
 #include "DIYTextField.h"
 #include "DefineView.h"
 #include "Image.h"
+#include "JsonText.h"
 #include "SegmentedControl.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
@@ -19,12 +20,7 @@
 
 namespace {
 
-QVariantList json(const char *text)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(text);
-    Q_ASSERT(document.isArray());
-    return document.array().toVariantList();
-}
+using JsonText::json;
 
 // The form as the perform screen shows it: a page in the screen's view, which holds the lists.
 struct Form

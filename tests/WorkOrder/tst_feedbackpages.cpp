@@ -6,6 +6,7 @@
 #include "DIYTextField.h"
 #include "FaultFeedBackView.h"
 #include "FeedBackInfoView.h"
+#include "JsonText.h"
 #include "SatisfactionBackView.h"
 #include "SegmentedControl.h"
 #include "SigninBackView.h"
@@ -26,10 +27,7 @@ namespace {
 
 const QDateTime Now(QDate(2025, 3, 5), QTime(23, 59, 59));
 
-QVariantMap object(const char *text)
-{
-    return QJsonDocument::fromJson(text).object().toVariantMap();
-}
+using JsonText::object;
 
 // A page as made by its constructor, on the screen, its dates read from Now.
 template<typename Page> std::unique_ptr<Page> shown(Page *page)

@@ -4,6 +4,7 @@
 #include "DIYDeviceTableViewCell.h"
 #include "DIYTextField.h"
 #include "DeviceTableView.h"
+#include "JsonText.h"
 #include "TaskFeedBackView.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
@@ -17,15 +18,8 @@
 
 namespace {
 
-QVariantList json(const char *text)
-{
-    return QJsonDocument::fromJson(text).array().toVariantList();
-}
-
-QVariantMap object(const char *text)
-{
-    return QJsonDocument::fromJson(text).object().toVariantMap();
-}
+using JsonText::json;
+using JsonText::object;
 
 // Two terminals of two devices each, as the detail record holds them.
 const char *TwoTerminals = R"([

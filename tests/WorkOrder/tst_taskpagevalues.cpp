@@ -91,7 +91,7 @@ QVariant answers(const V::Page &values, const QDateTime &now)
 }
 
 // A form of every kind, where two select items and two boxes show the same text.
-const char *Form = R"([
+const char *Alike = R"([
   {"type": "select", "element": {"id": 1, "lable": "网络",
      "item": [{"key": "a", "value": "有线"}, {"key": "b", "value": "无线"}, {"key": "c", "value": "无线"}]}},
   {"type": "radiobox", "element": {"id": 2, "lable": "标识", "defaultv": 1,
@@ -141,11 +141,11 @@ void TestTaskPageValues::roundTrip_data()
     QTest::newRow("call-back: 女") << V::Page(V::CallBack {"王芳", "13811012345", "女"}) << QString();
     QTest::newRow("call-back: 男, nothing typed") << V::Page(V::CallBack {"", "", "男"}) << QString();
     QTest::newRow("form: the second of two items of one text, the other of two boxes of one text")
-        << V::Page(V::Define {array(Form), "30001", "GD2025030001",
+        << V::Page(V::Define {array(Alike), "30001", "GD2025030001",
                               QVariantList {"c", 0.0, QVariantList {"y", "z"}, "85", "门店装修中", QVariant()}})
         << "无线";
     QTest::newRow("form: the first of them, nothing ticked")
-        << V::Page(V::Define {array(Form), "30001", "GD2025030001",
+        << V::Page(V::Define {array(Alike), "30001", "GD2025030001",
                               QVariantList {"b", 1.0, QVariantList(), "", "", QVariant()}})
         << "无线";
 }
@@ -183,7 +183,7 @@ void TestTaskPageValues::constructionStateIsTheCodeSet()
 void TestTaskPageValues::formKeepsTheItemChosen()
 {
     DefineView page(QRect(0, 0, 768, 819));
-    page.setSubViewInfoList(array(Form));
+    page.setSubViewInfoList(array(Alike));
     // Not built yet: nothing to answer.
     QCOMPARE(page.values().elements, QVariantList());
     QCOMPARE(page.submitInfoList(), QVariantList());

@@ -36,6 +36,7 @@ struct Child
     QString clockLine = QStringLiteral("ready"); // the line (its start) from which killAfterMs counts
     qint64 killAfterMs = -1; // -1: left to finish
     QElapsedTimer since;
+    qint64 lastLineMs = -1; // when it last said something, on the since clock; -1: nothing since
     bool killed = false; // by step(), at some start
 
     // Starts program with FIELDPAD_HOME set to home (made with its Documents folder), config.json
@@ -50,6 +51,7 @@ struct Child
                 return false;
         }
         since.invalidate();
+        lastLineMs = -1;
         process = std::make_shared<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("FIELDPAD_HOME"), home);
@@ -99,6 +101,8 @@ struct Child
             lines << line;
             if (!since.isValid() && line.startsWith(clockLine))
                 since.start();
+            if (since.isValid())
+                lastLineMs = since.elapsed();
         }
         if (since.isValid() && killAfterMs >= 0 && since.elapsed() >= killAfterMs && running()) {
             process->kill();
@@ -146,13 +150,15 @@ inline bool runAll(QList<Child> &children, int atOnce, int timeoutMs, const std:
 }
 
 // One child left to finish tells how long the whole way takes: *span is its time from the clock
-// line to its end, at least 50 ms. False when it did not start or end within timeoutMs.
+// line to the last line it said, at least 50 ms. What follows that line is only the program's
+// exit, which a sanitizer build makes several times longer than the work itself. False when it
+// did not start or end within timeoutMs.
 inline bool timeWhole(Child &child, int timeoutMs, const std::function<bool(Child &)> &start, qint64 *span)
 {
     QList<Child> one {child};
     const bool ended = runAll(one, 1, timeoutMs, start);
     child = one.first();
-    *span = qMax<qint64>(50, child.since.elapsed());
+    *span = qMax<qint64>(50, child.lastLineMs >= 0 ? child.lastLineMs : child.since.elapsed());
     return ended;
 }
 

@@ -45,7 +45,7 @@ void onGuiThread(std::function<void()> work)
     QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
 }
 
-bool isSuccessStatus(int status)
+bool isUploadSuccessStatus(int status)
 {
     return status >= 200 && status <= 299;
 }
@@ -240,7 +240,7 @@ void EngineOperation::finishReply()
     m_httpStatus = status.toInt();
     if (m_download) {
         // An empty answer still leaves the file there, as a download of nothing would.
-        if (isSuccessStatus(m_httpStatus) && m_errorString.isEmpty() && reply->error() == QNetworkReply::NoError)
+        if (isUploadSuccessStatus(m_httpStatus) && m_errorString.isEmpty() && reply->error() == QNetworkReply::NoError)
             appendDownload(reply->isOpen() ? reply->readAll() : QByteArray());
         m_download->close();
     } else if (reply->isOpen()) {
@@ -250,7 +250,7 @@ void EngineOperation::finishReply()
     }
     // A download that could not be written has failed, whatever the server said.
     const bool success
-        = reply->error() == QNetworkReply::NoError && isSuccessStatus(m_httpStatus) && m_errorString.isEmpty();
+        = reply->error() == QNetworkReply::NoError && isUploadSuccessStatus(m_httpStatus) && m_errorString.isEmpty();
     if (!success && m_errorString.isEmpty()) {
         if (reply->error() == QNetworkReply::OperationCanceledError)
             m_errorString = QStringLiteral("gave up after %1 ms without progress").arg(s_transferTimeoutMs);
@@ -269,7 +269,7 @@ void EngineOperation::finishTransfer(const CurlAnswer &answer)
     m_httpStatus = answer.httpStatus;
     m_responseData = answer.body;
     m_responseString = NetworkAgent::decodeAnswer(m_responseData, answer.contentType);
-    const bool success = answer.transportError.isEmpty() && isSuccessStatus(m_httpStatus);
+    const bool success = answer.transportError.isEmpty() && isUploadSuccessStatus(m_httpStatus);
     if (answer.timedOut)
         m_errorString = QStringLiteral("gave up after %1 ms without progress").arg(s_transferTimeoutMs);
     else if (!answer.transportError.isEmpty())
@@ -314,7 +314,7 @@ void EngineOperation::startDownload(const QString &filePath)
         if (!reply)
             return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (!isSuccessStatus(status)) {
+        if (!isUploadSuccessStatus(status)) {
             reply->readAll();
             return;
         }

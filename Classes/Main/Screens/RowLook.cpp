@@ -118,14 +118,14 @@ void drawCheckBox(QPainter *painter, const QRect &rect, bool ticked)
 
 } // namespace RowLook
 
-RowTapFilter::RowTapFilter(QAbstractItemView *view) : QObject(view), m_view(view)
+RowTapFilter::RowTapFilter(QAbstractItemView *view) : QObject(view), m_view(view), m_viewport(view->viewport())
 {
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool RowTapFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_view->viewport())
+    if (watched != m_viewport)
         return false;
     if (event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);

@@ -68,6 +68,9 @@ protected:
 
 private:
     QAbstractItemView *m_view;
+    // The viewport is destroyed after the view's own parts, and its destruction still sends it
+    // events: those are told apart by this pointer, never by asking the half-destroyed view.
+    QObject *m_viewport;
     QPersistentModelIndex m_pressed;
     QPoint m_pressPos;
 };

@@ -6,6 +6,7 @@
 #include "MccChoices.h"
 #include "MerSectionLook.h"
 #include "ProgressHud.h"
+#include "RecordFields.h"
 #include "ScreenRequest.h"
 #include "Theme.h"
 #include "TouchScroll.h"

@@ -6,7 +6,7 @@ namespace {
 
 using Kind = ScheduleRowPainter::Kind;
 
-QList<RowPainter::Column> columnsOf(Kind kind)
+QList<RowPainter::Column> scheduleColumnsOf(Kind kind)
 {
     switch (kind) {
     case Kind::Merchant:
@@ -34,7 +34,7 @@ QList<RowPainter::Column> columnsOf(Kind kind)
 } // namespace
 
 ScheduleRowPainter::ScheduleRowPainter(Kind kind, QObject *parent)
-    : RowPainter(columnsOf(kind), layoutWidth(kind), RowHeight, parent)
+    : RowPainter(scheduleColumnsOf(kind), layoutWidth(kind), RowHeight, parent)
 {
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-QLabel *cellLabel(QWidget *parent, const char *name)
+QLabel *deviceCellLabel(QWidget *parent, const char *name)
 {
     QLabel *label = ScreenLook::plainLabel(QString(), parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -49,10 +49,10 @@ DIYDeviceTableViewCell *DIYDeviceTableViewCell::cellWithTableView(DeviceTableVie
 
 DIYDeviceTableViewCell::DIYDeviceTableViewCell(QWidget *parent)
     : QWidget(parent),
-      m_terminalNoLabel(cellLabel(this, "terminalNoLabel")),
-      m_deviceTypeLabel(cellLabel(this, "deviceTypeLabel")),
-      m_deviceModelLabel(cellLabel(this, "deviceModelLabel")),
-      m_serialNoLabel(cellLabel(this, "serialNoLabel")),
+      m_terminalNoLabel(deviceCellLabel(this, "terminalNoLabel")),
+      m_deviceTypeLabel(deviceCellLabel(this, "deviceTypeLabel")),
+      m_deviceModelLabel(deviceCellLabel(this, "deviceModelLabel")),
+      m_serialNoLabel(deviceCellLabel(this, "serialNoLabel")),
       m_operateSelectField(new DIYSelectField(this))
 {
     resize(DeviceTableView::MinimumWidth, Height);
