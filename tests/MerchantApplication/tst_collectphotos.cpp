@@ -36,7 +36,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QLabel>
 #include <QPushButton>
 #include <QSet>
 

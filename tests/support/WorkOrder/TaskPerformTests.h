@@ -13,8 +13,6 @@
 #include "TaskPerformController.h"
 #include "WorkOrderTests.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QScrollArea>
 
 namespace TaskPerformTests {
