@@ -9,17 +9,24 @@
 //   deleteall   every row ticked and deleted
 //   journal     the first read after a kill left a deletion journal of 200,000 names (and, for
 //               the journal's own time against its length, the same with none and 100,000)
+//   photo       the collection form's photographs on one of them: the names the store holds
+//               read as the section opens, then a photograph taken, its name checked against
+//               them, its file written, its record listed
+//   save        the collection form saved: a new application, then one of them edited, each
+//               until the form has the store's answer
 //
 // One line per step: "freeze <step>: N ms longest, peak M MB". Targets: no freeze over 100 ms,
 // peak under twice the store file, the journal's read linear in its names.
 //
 //   cmake --build build --target savedlist && build/bench/savedlist [applications]
+#include "ApplicationDraft.h"
 #include "ApplicationStore.h"
 #include "BatchUpload.h"
 #include "BenchCurl.h"
 #include "BenchStill.h"
 #include "Config.h"
 #include "Paths.h"
+#include "PhotoFileName.h"
 #include "PropertyList.h"
 #include "SandboxServer.h"
 #include "TreatyListModel.h"
@@ -164,6 +171,53 @@ int step(const QString &name, int stored, const QStringList &more)
         if (!waitFor([&] { return result.has_value(); }, watch, clock, &figures) || !result->ok()
             || model.rowCount() != stored - ticked) {
             std::fprintf(stderr, "the deletion failed: %s\n", result ? qPrintable(result->detail) : "");
+            return 1;
+        }
+    } else if (name == QLatin1String("photo") || name == QLatin1String("save")) {
+        // The form opened from the list on one of them, as the user opens it.
+        if (!opened(model, stored))
+            return 1;
+        std::optional<ApplicationDraft> edited = ApplicationDraft::openStored(recordId(stored / 2));
+        if (!edited)
+            return 1;
+        ApplicationDraft added = ApplicationDraft::newApplication();
+        BenchStill::Watch watch;
+        clock.start();
+        bool done = false;
+        bool failed = false;
+        if (name == QLatin1String("photo")) {
+            // The section opens; once the names are in, the camera hands a picture over.
+            edited->readStoreNamesLater(&model);
+            QTimer::singleShot(0, [&] {
+                while (!edited->photos().knowsStoreNames())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                const QString fileName = PhotoFileName::unique(
+                    PhotoFileName::photographRule(), QDateTime::currentDateTime(),
+                    [&](const QString &taken) { return edited->photos().listsFile(taken) || edited->journalNames(taken); });
+                QFile file(Paths::documentFile(fileName));
+                failed = !file.open(QIODevice::WriteOnly) || file.write("\xFF\xD8\xFF\xE0 photograph") <= 0;
+                file.close();
+                if (ApplicationPhotos *photos = edited->editablePhotos())
+                    photos->didTake(fileName, {{QStringLiteral("documentTypeId"), QStringLiteral("101")}},
+                                    {OrgId, UserId, QString()});
+                else
+                    failed = true;
+                done = true;
+            });
+        } else {
+            // A new application saved, then the stored one edited and saved.
+            const CollectRecord::Collected fresh {added.merCollectDict(), TreatyStatus::Incomplete, {}};
+            added.saveLater(&model, fresh, QDateTime::currentDateTime(), [&](const StoreResult &first) {
+                failed = !first.ok();
+                const CollectRecord::Collected edit {edited->merCollectDict(), TreatyStatus::Untreated, {}};
+                edited->saveLater(&model, edit, QDateTime::currentDateTime(), [&](const StoreResult &second) {
+                    failed = failed || !second.ok();
+                    done = true;
+                });
+            });
+        }
+        if (!waitFor([&] { return done; }, watch, clock, &figures) || failed) {
+            std::fprintf(stderr, "%s failed\n", qPrintable(name));
             return 1;
         }
     } else if (name == QLatin1String("journal")) {
@@ -319,7 +373,8 @@ int main(int argc, char **argv)
 
     bool within = true;
     for (const QString &name : {QStringLiteral("open"), QStringLiteral("upload"), QStringLiteral("delete1000"),
-                                QStringLiteral("deleteall"), QStringLiteral("journal")}) {
+                                QStringLiteral("deleteall"), QStringLiteral("journal"), QStringLiteral("photo"),
+                                QStringLiteral("save")}) {
         Figures figures;
         if (!runStep(master, name, stored, urls, name == QLatin1String("journal") ? journalNames : 0, &figures)) {
             server.closeWriteChannel();

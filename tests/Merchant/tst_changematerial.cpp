@@ -13,6 +13,7 @@
 #include "HandOver.h"
 #include "KeyboardLift.h"
 #include "LayoutCheck.h"
+#include "MaterialChangeSession.h"
 #include "ProgressHud.h"
 #include "MerchantTests.h"
 #include "RegionFields.h"
@@ -460,6 +461,51 @@ private Q_SLOTS:
         QTRY_VERIFY(!UiTest::hudShowing(m_screen));
         QCOMPARE(m_navi->topViewController(), m_screen.data());
         QCOMPARE(field("addressoverfield")->text(), QStringLiteral("希格玛大厦1层"));
+    }
+
+    // A change whose answer was lost may be filed already, as it went. The form is locked (a tap on
+    // a field says why, and neither typing nor a region list changes it), "提交" asks only whether
+    // to send it again and posts nothing, and "重新上传" posts it once more exactly as it went,
+    // under its own request id.
+    void lostAnswerKeepsTheChangeAsItWent()
+    {
+        open(branchWithCodes("410000", "410300", "410303"));
+        QVERIFY(regionsSettled());
+        completeAddress();
+        SandboxServer::ScriptedAnswer dropped;
+        dropped.dropConnection = true;
+        (*m_backend)->script(ChangeMaterialAction, dropped);
+        submit("是");
+        QTRY_VERIFY(UiTest::openAlert(SubmissionEnding::InDoubtTitle));
+        QVERIFY(UiTest::tapAlertButton(SubmissionEnding::InDoubtTitle, "取消"));
+        QTRY_VERIFY(!UiTest::openAlert(SubmissionEnding::InDoubtTitle));
+        QCOMPARE((*m_backend)->requestsFor(ChangeMaterialAction).size(), 1);
+
+        DIYTextField *rest = field("addressoverfield");
+        QVERIFY(rest->isReadOnly() && m_screen->comentsView()->isReadOnly());
+        UiTest::tap(rest);
+        QVERIFY(UiTest::waitForHudText(MaterialChangeSession::LockedText));
+        UiTest::type(rest, "2层");
+        QCOMPARE(rest->text(), QStringLiteral("希格玛大厦1层"));
+        const QStringList shown = titles(m_screen);
+        UiTest::tap(m_screen->provinceseletefield());
+        UiTest::settle();
+        QVERIFY(!m_screen->regionFields()->selectView(RegionCascade::Province)
+                || !m_screen->regionFields()->selectView(RegionCascade::Province)->isVisible());
+        QCOMPARE(titles(m_screen), shown);
+
+        (*m_backend)->clearScript(ChangeMaterialAction);
+        QTRY_VERIFY(!UiTest::hudShowing(m_screen));
+        UiTest::tap(m_screen->sumbitbtn());
+        QTRY_VERIFY(UiTest::openAlert(SubmissionEnding::InDoubtTitle));
+        QVERIFY(!UiTest::openAlert(OnSite));
+        QCOMPARE((*m_backend)->requestsFor(ChangeMaterialAction).size(), 1);
+        QVERIFY(UiTest::tapAlertButton(SubmissionEnding::InDoubtTitle, SubmissionEnding::ResendTitle));
+        QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
+        const QList<SandboxServer::RecordedRequest> posted = (*m_backend)->requestsFor(ChangeMaterialAction);
+        QCOMPARE(posted.size(), 2);
+        QCOMPARE(posted.at(1).target, posted.at(0).target);
+        QCOMPARE(QJsonDocument::fromJson(posted.at(1).body), QJsonDocument::fromJson(posted.at(0).body));
     }
 
     // No back end to reach (its port closed, its host unknown): the change never left. Nothing is

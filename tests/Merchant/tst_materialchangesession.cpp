@@ -8,6 +8,7 @@
 #include "MaterialChangeSession.h"
 #include "MerchantAnswers.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <optional>
@@ -99,20 +100,35 @@ private Q_SLOTS:
             QCOMPARE(m_backend->requestsFor(ChangeMaterialAction).size(), 1);
             return;
         }
-        if (outcome == SubmissionJob::Outcome::InDoubt) {
+        const bool inDoubt = outcome == SubmissionJob::Outcome::InDoubt;
+        QCOMPARE(session.isInDoubt(), inDoubt);
+        QCOMPARE(session.isLocked(), inDoubt);
+        // A form changed since: a change in doubt goes as it went all the same.
+        MerchantBaseInfoChange::Form changed = completedChange();
+        changed.addrestLast = QStringLiteral("希格玛大厦2层");
+        QCOMPARE(session.prepare(changed, QDateTime::currentDateTime()), std::optional<QString>());
+        if (inDoubt) {
             // The back end may have it: only the user's word sends it again.
             const auto kept = send(session, false);
             QVERIFY(kept);
             QCOMPARE(kept->outcome, SubmissionJob::Outcome::InDoubt);
             QCOMPARE(m_backend->requestsFor(ChangeMaterialAction).size(), 1);
         }
-        const auto again = send(session, outcome == SubmissionJob::Outcome::InDoubt);
+        const auto again = send(session, inDoubt);
         QVERIFY(again);
         QCOMPARE(again->outcome, SubmissionJob::Outcome::Done);
         QVERIFY(session.isFiled());
+        QVERIFY(!session.isInDoubt());
         const auto both = m_backend->requestsFor(ChangeMaterialAction);
         QCOMPARE(both.size(), 2);
-        QVERIFY(MerchantAnswers::changeBeanOf(both.at(1)).value("id") != bean.value("id"));
+        const QJsonObject resent = MerchantAnswers::changeBeanOf(both.at(1));
+        if (inDoubt) {
+            QCOMPARE(both.at(1).target, both.at(0).target);
+            QCOMPARE(QJsonDocument::fromJson(both.at(1).body), QJsonDocument::fromJson(both.at(0).body));
+        } else {
+            QVERIFY(resent.value("id") != bean.value("id"));
+            QCOMPARE(resent.value("addrestLast").toString(), QStringLiteral("希格玛大厦2层"));
+        }
     }
 };
 

@@ -118,17 +118,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("edit");
         QTest::addColumn<bool>("complete");
-        QTest::newRow("new, complete") << false << true;
-        QTest::newRow("new, terminal serial empty") << false << false;
-        QTest::newRow("stored, edited") << true << true;
+        QTest::addColumn<bool>("later"); // written on the store's worker (saveLater)
+        QTest::newRow("new, complete") << false << true << false;
+        QTest::newRow("new, terminal serial empty") << false << false << false;
+        QTest::newRow("stored, edited") << true << true << false;
+        QTest::newRow("new, complete, on the worker") << false << true << true;
+        QTest::newRow("stored, edited, on the worker") << true << true << true;
     }
 
     // The stored element is the collected record under the draft's id, with its status, names,
-    // number and time; the photographs stay; a second save replaces rather than adds.
+    // number and time; the photographs stay; a second save replaces rather than adds. On the
+    // store's worker, the draft is the stored one only once the store's answer is in.
     void saveWritesTheStore()
     {
         QFETCH(bool, edit);
         QFETCH(bool, complete);
+        QFETCH(bool, later);
+        const auto save = [this, later](ApplicationDraft &saving, const CollectRecord::Collected &collected) {
+            if (!later)
+                return saving.save(collected, DraftSavedAt);
+            const OperatingFlag before = saving.flag();
+            std::optional<StoreResult> answer;
+            saving.saveLater(this, collected, DraftSavedAt, [&answer](const StoreResult &result) { answer = result; });
+            if (answer || saving.flag() != before)
+                return StoreResult {StoreError::WriteFailed, {}, 0, {}, {}, QStringLiteral("answered before the store wrote")};
+            if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000))
+                return StoreResult {StoreError::WriteFailed, {}, 0, {}, {}, QStringLiteral("no answer")};
+            return *answer;
+        };
         QString id = QStringLiteral("0B6E7E57-5A1E-4E0C-9C41-5F1D2A7B3C99");
         if (edit) {
             QVERIFY(SubmissionFixture::writePhotos({QStringLiteral("old.jpg")}));
@@ -148,7 +165,7 @@ private Q_SLOTS:
                                              terminal(complete ? QStringLiteral("N6NL001") : QString()), true};
         const CollectRecord::Collected collected = draft->collect(sections, Collector, DraftSavedAt);
         QCOMPARE(collected.missing, complete ? QStringList() : QStringList {QStringLiteral("merInfo.terminalSN")});
-        QVERIFY(draft->save(collected, DraftSavedAt).ok());
+        QVERIFY(save(*draft, collected).ok());
 
         const QVariantList elements = storedElements();
         QCOMPARE(elements.size(), edit ? 2 : 1);
@@ -174,7 +191,7 @@ private Q_SLOTS:
 
         // Saved once, the draft is the stored application: a second save replaces it.
         QCOMPARE(draft->flag(), OperatingFlag::Edit);
-        QVERIFY(draft->save(draft->collect(sections, Collector, DraftSavedAt), DraftSavedAt).ok());
+        QVERIFY(save(*draft, draft->collect(sections, Collector, DraftSavedAt)).ok());
         QCOMPARE(storedElements().size(), edit ? 2 : 1);
         // Nothing taken since the save is left to delete.
         QCOMPARE(draft->abandon(), QStringList());

@@ -113,14 +113,17 @@ private Q_SLOTS:
     void uniqueNames_data()
     {
         QTest::addColumn<bool>("firstFileGone");
-        QTest::newRow("the first file in Documents") << false;
-        QTest::newRow("the first file gone, its name still stored") << true;
+        QTest::addColumn<bool>("namesRead"); // the store's names read before, as the form reads them
+        QTest::newRow("the first file in Documents") << false << false;
+        QTest::newRow("the first file gone, its name still stored") << true << false;
+        QTest::newRow("the first file gone, the store's names read before") << true << true;
     }
 
     // Two photographs in the same second for two applications: both are kept.
     void uniqueNames()
     {
         QFETCH(bool, firstFileGone);
+        QFETCH(bool, namesRead);
         ApplicationPhotos first(ApplicationPhotos::NewApplication, QStringLiteral("A"));
         const QString firstName = Owner {first}.take("first");
         QCOMPARE(firstName, QStringLiteral("20261214093005.jpg"));
@@ -129,6 +132,10 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(Paths::documentFile(firstName)));
 
         ApplicationPhotos second(ApplicationPhotos::NewApplication, QStringLiteral("B"));
+        if (namesRead) {
+            second.setStoreNames(ApplicationStore::photoNamesInUse());
+            QVERIFY(second.knowsStoreNames());
+        }
         Owner owner {second};
         const QString secondName = owner.take("second");
         QCOMPARE(secondName, QStringLiteral("20261214093005-1.jpg"));

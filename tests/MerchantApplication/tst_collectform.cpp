@@ -4,6 +4,7 @@
 // key, the keyboard, leaving, and the layout at two sizes.
 #include "ApplicationStore.h"
 #include "BatchTrial.h"
+#include "CollectTexts.h"
 #include "CollectViewController.h"
 #include "SubmissionJournal.h"
 #include "TreatyResend.h"
@@ -41,7 +42,9 @@
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -861,6 +864,43 @@ private Q_SLOTS:
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
         QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
         QVERIFY(!UiTest::openAlert("尚未保存"));
+    }
+
+    // The store writes on its worker. While it does, the form says so, a second tap saves nothing
+    // more and the back button neither asks nor goes (the photographs taken are what is being
+    // written); once the store has kept the edit, the form goes.
+    void saveWaitsForTheStore()
+    {
+        openBuilt(new CollectViewController, 1, storeApplication(completeSubmitDict()));
+        QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
+        QVERIFY(UiTest::startTyping(baseField("merNameField")));
+        UiTest::type(baseField("merNameField"), "改");
+        tapSegment(3);
+        // The worker busy with another store operation until released.
+        const auto release = std::make_shared<std::atomic_bool>(false);
+        const auto released = qScopeGuard([release] { *release = true; });
+        ApplicationStore::later(
+            this,
+            [release] {
+                while (!*release)
+                    QThread::msleep(2);
+                return 0;
+            },
+            [](int) {});
+        UiTest::tap(m_form->submitBtn());
+        QVERIFY(UiTest::waitForHudText(CollectTexts::SavingText));
+        QTest::mouseClick(m_form->submitBtn(), Qt::LeftButton);
+        UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
+        UiTest::waitForTimersDue(300); // proves that nothing leaves or asks while the store writes
+        QVERIFY(!UiTest::openAlert(UnsavedWork::Title));
+        QCOMPARE(UiTest::navigationStack(m_navi).size(), 2);
+        QCOMPARE(stored().first().info.merName, QVariant("华联超市"));
+
+        *release = true;
+        QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
+        const QList<StoredApplication> apps = stored();
+        QCOMPARE(apps.size(), 1);
+        QCOMPARE(apps.first().info.merName, QVariant("华联超市改"));
     }
 
     // Saved with required fields empty, the application is kept incomplete and the form says

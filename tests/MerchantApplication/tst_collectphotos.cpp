@@ -35,7 +35,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QLabel>
 #include <QPushButton>
 #include <QSet>
 

@@ -125,6 +125,9 @@ private Q_SLOTS:
         QVERIFY(view->waitHud()->isShowing());
         QCOMPARE(view->waitHud()->labelText(), QStringLiteral("信息加载中"));
         QVERIFY(waitForFirstVisit(view));
+        // The lists' "查询成功" is no news: the spinner went without taking it.
+        QCOMPARE(view->waitHud()->labelText(), QStringLiteral("信息加载中"));
+        QCOMPARE(view->waitHud()->mode(), ProgressHud::Mode::Indeterminate);
         QCOMPARE(titles(view), (QStringList {"传统POS", "餐娱类", "餐饮", "中西餐馆", "0.60%", "0.50%"}));
         QCOMPARE(held(view), (QStringList {"1", "1", "5812"}));
 
@@ -407,6 +410,9 @@ private Q_SLOTS:
         UiTest::tap(view->choiceField(tag));
         QTRY_VERIFY(!view->choiceField(tag)->title().isEmpty());
         QVERIFY(waitForFirstVisit(view));
+        // Asked again, the list came: the spinner went without a text of its own.
+        QCOMPARE(view->waitHud()->labelText(), QStringLiteral("正在查询"));
+        QCOMPARE(view->waitHud()->mode(), ProgressHud::Mode::Indeterminate);
         QCOMPARE(titles(view), (QStringList {"传统POS", "餐娱类", "餐饮", "中西餐馆", "0.60%", "0.50%"}));
         QCOMPARE(view->nameField()->text(), QStringLiteral("李明"));
         // From now on the field opens its list.

@@ -172,6 +172,9 @@ private Q_SLOTS:
         QCOMPARE(view->waitHud()->labelText(), QStringLiteral("正在查询位置信息"));
         QVERIFY(view->waitHud()->isShowing());
         QVERIFY(waitForFirstLoad(view));
+        // The lists' "查询成功" is no news: the spinner went without taking it.
+        QCOMPARE(view->waitHud()->labelText(), QStringLiteral("正在查询位置信息"));
+        QCOMPARE(view->waitHud()->mode(), ProgressHud::Mode::Indeterminate);
         // Before the address: the first entries.
         QCOMPARE(codes(view), (QStringList {"110000", "110100", "110101"}));
         QCOMPARE(baseViewTitles(view), (QStringList {"北京市", "北京市", "东城区"}));

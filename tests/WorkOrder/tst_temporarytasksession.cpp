@@ -12,7 +12,6 @@
 #include <QGeoCoordinate>
 #include <QGeoPositionInfo>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 #include <optional>
 

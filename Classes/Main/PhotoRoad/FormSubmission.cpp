@@ -37,6 +37,12 @@ SubmissionRecord FormSubmission::journaled() const
     return FileSubmissionJournal(FileSubmissionJournal::pathFor(m_kind.name, m_state->key)).read();
 }
 
+SubmissionJob::Text FormSubmission::sentText(const QString &answerLogPrefix) const
+{
+    const SubmissionRecord sent = journaled();
+    return {sent.textPath, sent.textBody, answerLogPrefix};
+}
+
 void FormSubmission::send(SubmissionJob::Order order, QObject *context, SubmissionJob::Callbacks callbacks)
 {
     order.kind = m_kind;

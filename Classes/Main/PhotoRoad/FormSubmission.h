@@ -40,12 +40,18 @@ public:
     bool isAccepted() const { return m_state->accepted; }
     // The text went but its answer was lost (now or before a kill): the back end may have it.
     bool isInDoubt() const { return m_state->inDoubt; }
+    // Whether the next send posts its text (the screen says it is sending), rather than only
+    // finishing what the journal owes or finding the text still in doubt. resendInDoubt: the
+    // user's "重新上传".
+    bool postsText(bool resendInDoubt) const { return !isAccepted() && (resendInDoubt || !isInDoubt()); }
     // The record id the accepted or doubtful text was sent under (the journal's).
     QString acceptedRecordId() const { return m_state->recordId; }
     // What the journal keeps: the text as it went, its record id and files.
     SubmissionRecord journaled() const;
     // The files the journal names: they stay in Documents, whoever leaves.
     QStringList journalFiles() const { return journaled().fileNames; }
+    // The text in doubt as it went, for the user's "重新上传" (the log's prefix is the caller's).
+    SubmissionJob::Text sentText(const QString &answerLogPrefix) const;
 
     // One submission at a time, from the questions the screen asks before it sends to the job's
     // end.

@@ -5,7 +5,6 @@
 #include "QueryString.h"
 #include "Session.h"
 
-#include <QCoreApplication>
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QMutex>

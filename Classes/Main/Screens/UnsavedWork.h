@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AlertView.h"
-#include "UntouchedValues.h"
 
 #include <QObject>
 #include <QPointer>

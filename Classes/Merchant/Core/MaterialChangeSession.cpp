@@ -32,6 +32,12 @@ SubmissionJob::Order MaterialChangeSession::order(bool resendInDoubt) const
     SubmissionJob::Order order;
     order.resendInDoubt = resendInDoubt;
     order.userInfo = m_userInfo;
+    if (isInDoubt()) {
+        // The back end may hold it as it went: it goes again that way, under its own id, or not
+        // at all.
+        order.text = m_submission.sentText(QStringLiteral("YES"));
+        return order;
+    }
     // Each change goes with an id of its own, also a second try of the same form; the query
     // reads the user record as it is stored now.
     order.text = {MerchantActions::saveMaterialChange(UserRecord::stored()),

@@ -21,9 +21,11 @@ class QGeoPositionInfo;
 // and its submission with its journal (FormSubmission, kind "materialChange": a text without
 // photographs, whose answer may be lost like any other).
 //
-// Each change goes with a request id of its own, a second try of the same form too. Once the back
-// end has the change it is filed: nothing more goes from this form. One whose answer was lost is
-// in doubt: the next send finds it so and sends nothing, until the user says to send it again.
+// Each change goes with a request id of its own, a second try after a refusal or a change that
+// never left too. Once the back end has the change it is filed: nothing more goes from this form.
+// One whose answer was lost is in doubt: the back end may have it as it went, so the form is
+// locked, the next send finds it so and sends nothing, and only the user's word sends it again,
+// exactly as it went (the same text under the same request id), never the form as it is now.
 //
 //     MaterialChangeSession session;
 //     session.setBranch(branch, tempId, UserRecord::stored().fields());
@@ -51,14 +53,24 @@ public:
     void setAtSite(bool atSite) { m_isPostGps = atSite; }
     bool isPostGps() const { return m_isPostGps; }
 
+    // What a locked form says to a tap on one of its fields.
+    static inline const QString LockedText = QStringLiteral("资料变更已提交，不能再修改");
+
     // The back end has the change.
     bool isFiled() const { return m_submission.isAccepted(); }
+    // The change went and its answer was lost: the back end may have it.
+    bool isInDoubt() const { return m_submission.isInDoubt(); }
+    // Nothing the back end has, or may have, can change any more.
+    bool isLocked() const { return isFiled() || isInDoubt(); }
     // A change is out: until its end nothing else goes.
     bool isSending() const { return m_submission.isBusy(); }
 
     // The change of the last prepare() as the job takes it: the body under a new request id, on
-    // site with the first fix (none before it), elsewhere "0"/"0".
+    // site with the first fix (none before it), elsewhere "0"/"0". In doubt, the change as it went
+    // (the journal's text), whatever was prepared since.
     SubmissionJob::Order order(bool resendInDoubt) const;
+    // Whether the order posts the change's text, rather than finding it still in doubt.
+    bool sendsText(bool resendInDoubt) const { return m_submission.postsText(resendInDoubt); }
     // Sends it; false (nothing sent) while another is out or once the change is filed.
     // resendInDoubt: the user said to send again a change whose answer was lost.
     bool send(bool resendInDoubt, QObject *context, SubmissionJob::Callbacks callbacks);

@@ -5,6 +5,7 @@
 #include "DetailCard.h"
 #include "EndEditing.h"
 #include "KeyboardLift.h"
+#include "LockedFields.h"
 #include "LocationManager.h"
 #include "Log.h"
 #include "PopAfter.h"
@@ -377,6 +378,12 @@ void ChangeMaterialViewController::btnsumbit()
     // nothing.
     if (m_session.isSending() || m_onSiteAlert || m_session.isFiled())
         return;
+    // The change in doubt went with its own answers: it is asked about again, and only "重新上传"
+    // sends it, as it went.
+    if (m_session.isInDoubt()) {
+        post(false);
+        return;
+    }
     const std::optional<QString> missing = m_session.prepare(form(), QDateTime::currentDateTime());
     m_hud->raise();
     if (missing) {
@@ -434,11 +441,12 @@ void ChangeMaterialViewController::Postup()
 
 void ChangeMaterialViewController::post(bool resendInDoubt)
 {
+    const bool texts = m_session.sendsText(resendInDoubt);
     const bool sent = m_session.send(resendInDoubt, this,
                                      {{}, {}, [this, hold = keepAlive()](const SubmissionJob::Result &result) {
                                           submissionEnded(result);
                                       }});
-    if (!sent)
+    if (!sent || !texts)
         return;
     m_hud->setMode(ProgressHud::Mode::Indeterminate);
     m_hud->setLabelText(sendingText());
@@ -456,9 +464,24 @@ void ChangeMaterialViewController::submissionEnded(const SubmissionJob::Result &
         SuccessMessage::showThenPop(this, m_hud, filedText());
         return;
     default:
+        // A change in doubt may be the back end's as it went: nothing of it changes any more.
+        if (m_session.isInDoubt())
+            lockForm();
         // A refusal's text, the journal that could not be kept, the expired sign-in, the text in
         // doubt with the question whether to send it again.
         showSubmissionEnding(this, m_hud, result, RefusedSeconds, [this] { post(true); });
         return;
     }
+}
+
+void ChangeMaterialViewController::lockForm()
+{
+    // The button stays: it asks again whether to send the change in doubt.
+    LockedFields::lock(
+        m_backControl,
+        [this] {
+            showOverlayText(m_hud, MaterialChangeSession::LockedText, RefusedSeconds);
+            m_hud->raise();
+        },
+        {m_sumbitbtn});
 }

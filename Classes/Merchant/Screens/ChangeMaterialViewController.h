@@ -36,7 +36,8 @@ class TouchScrollArea;
 // required parts checked (the first empty one named and brought into view), "是否在现场" asked,
 // and the change filed as one POST with a new request id and, on site, the position. A filed
 // change says so and takes the user back to the branch; leaving a change typed and not filed asks
-// first. What the change holds in the making (the position, the change of the tap, the on-site
+// first. A change whose answer was lost may be the back end's already: the form is locked, and only
+// the user's "重新上传" sends it again, as it went. What the change holds in the making (the position, the change of the tap, the on-site
 // answer and the submission with its journal) is its session's (MaterialChangeSession); the screen
 // lays out the form, binds it and says the outcomes.
 class ChangeMaterialViewController : public ViewController, public DIYSelectFieldDelegate
@@ -118,6 +119,8 @@ private:
     // resendInDoubt: the user said to send again a text whose answer was lost.
     void post(bool resendInDoubt);
     void submissionEnded(const SubmissionJob::Result &result);
+    // Every field, region and the remark read-only; a tap on one says why.
+    void lockForm();
     // Every text the user can type, in form order, the remark last.
     QStringList typedTexts() const;
 

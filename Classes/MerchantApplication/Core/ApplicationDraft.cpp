@@ -239,27 +239,67 @@ QStringList ApplicationDraft::incompleteStored(const QStringList &recordIds)
     return incomplete;
 }
 
-StoreResult ApplicationDraft::save(const CollectRecord::Collected &collected, const QDateTime &savedAt)
+std::optional<StoreResult> ApplicationDraft::saveRefusal() const
 {
-    if (m_locked || m_flag == OperatingFlag::Returned) {
-        StoreResult refused;
-        refused.error = StoreError::RecordInUpload;
-        refused.recordIds = {m_recordId};
-        refused.detail = QStringLiteral("the back end has the application's text; the form writes nothing");
-        return refused;
-    }
-    const TreatyInfo info = CollectRecord::treatyInfo(m_recordId, collected, savedAt);
-    // Stored as the signed-in user's, and an edit only of theirs.
-    ApplicationStore store(CollectingUser::signedIn());
-    const StoreResult result = m_flag == OperatingFlag::New ? store.append(info) : store.replace(info);
+    if (!m_locked && m_flag != OperatingFlag::Returned)
+        return std::nullopt;
+    StoreResult refused;
+    refused.error = StoreError::RecordInUpload;
+    refused.recordIds = {m_recordId};
+    refused.detail = QStringLiteral("the back end has the application's text; the form writes nothing");
+    return refused;
+}
+
+std::function<StoreResult()> ApplicationDraft::storeWrite(const CollectRecord::Collected &collected,
+                                                          const QDateTime &savedAt) const
+{
+    // Stored as the signed-in user's, and an edit only of theirs: who that is, is read here.
+    return [info = CollectRecord::treatyInfo(m_recordId, collected, savedAt), adding = m_flag == OperatingFlag::New,
+            user = CollectingUser::signedIn()] {
+        ApplicationStore store(user);
+        return adding ? store.append(info) : store.replace(info);
+    };
+}
+
+void ApplicationDraft::saved(const StoreResult &result, const CollectRecord::Collected &collected)
+{
     if (!result.ok())
-        return result;
+        return;
     // Stored: a later save replaces it rather than adding another, and the photographs are the
     // store's now.
     m_flag = OperatingFlag::Edit;
     m_merCollectDict = collected.merCollectDict;
     m_photos.saved();
+}
+
+StoreResult ApplicationDraft::save(const CollectRecord::Collected &collected, const QDateTime &savedAt)
+{
+    if (const std::optional<StoreResult> refused = saveRefusal())
+        return *refused;
+    const StoreResult result = storeWrite(collected, savedAt)();
+    saved(result, collected);
     return result;
+}
+
+void ApplicationDraft::saveLater(QObject *owner, const CollectRecord::Collected &collected, const QDateTime &savedAt,
+                                 std::function<void(const StoreResult &result)> then)
+{
+    if (const std::optional<StoreResult> refused = saveRefusal()) {
+        then(*refused);
+        return;
+    }
+    ApplicationStore::later(owner, storeWrite(collected, savedAt),
+                            [this, collected, then = std::move(then)](const StoreResult &result) {
+                                saved(result, collected);
+                                then(result);
+                            });
+}
+
+void ApplicationDraft::readStoreNamesLater(QObject *owner)
+{
+    ApplicationStore::later(
+        owner, [] { return ApplicationStore::photoNamesInUse(); },
+        [this](const QSet<QString> &names) { m_photos.setStoreNames(names); });
 }
 
 SubmissionJob::Order ApplicationDraft::resendOrder(const CollectRecord::Collected &collected, int uploadType,

@@ -6,10 +6,12 @@
 #include "SubmissionJob.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 class UserRecord;
@@ -71,6 +73,10 @@ public:
     const ApplicationPhotos &photos() const { return m_photos; }
     // The photographs to change; none once the draft is locked (the owner asks before it writes).
     ApplicationPhotos *editablePhotos() { return m_locked ? nullptr : &m_photos; }
+    // Reads every photograph name the store holds on the store's worker, for the photographs'
+    // listsFile (ApplicationPhotos::setStoreNames): with many thousands stored, a scan of the
+    // store where a photograph is taken would stop the screen. The draft outlives owner.
+    void readStoreNamesLater(QObject *owner);
 
     // The photographs the record names whose files have gone from Documents while the back end
     // still waits for them (one the upload server stored already is not), in the record's order.
@@ -104,6 +110,12 @@ public:
     // one (flag 1) and its photographs are the store's. A locked draft writes nothing and says
     // so (RecordInUpload): its text is the back end's.
     StoreResult save(const CollectRecord::Collected &collected, const QDateTime &savedAt);
+    // The same save with the store's write on its worker (a large store takes seconds to write):
+    // then learns on the GUI thread, while owner lives, whether the application was kept, and
+    // only then is the draft the stored one. The write is made whether or not owner still lives.
+    // A locked draft's refusal reaches then at once. The draft outlives owner.
+    void saveLater(QObject *owner, const CollectRecord::Collected &collected, const QDateTime &savedAt,
+                   std::function<void(const StoreResult &result)> then);
 
     // The re-send's order for a returned application: the collected record, or for a locked
     // draft what the journal still owes (the job reads the text's fate from the journal).
@@ -119,6 +131,13 @@ public:
 
 private:
     ApplicationDraft(OperatingFlag flag, const QString &recordId, const QVariantMap &merCollectDict);
+
+    // Why the draft writes nothing: the back end has its text, or it is a returned one.
+    std::optional<StoreResult> saveRefusal() const;
+    // The store's write of a save, to be run on any thread.
+    std::function<StoreResult()> storeWrite(const CollectRecord::Collected &collected, const QDateTime &savedAt) const;
+    // The save's write came back: kept, the draft is the stored one.
+    void saved(const StoreResult &result, const CollectRecord::Collected &collected);
 
     OperatingFlag m_flag;
     QString m_recordId;

@@ -74,8 +74,9 @@ qsizetype ApplicationPhotos::find(const QString &fileName) const
 
 bool ApplicationPhotos::listsFile(const QString &fileName) const
 {
-    return find(fileName) >= 0 || m_stored.contains(fileName) || m_taken.contains(fileName)
-        || ApplicationStore::photoNamesInUse().contains(fileName);
+    if (find(fileName) >= 0 || m_stored.contains(fileName) || m_taken.contains(fileName))
+        return true;
+    return m_storeNames ? m_storeNames->contains(fileName) : ApplicationStore::photoNamesInUse().contains(fileName);
 }
 
 void ApplicationPhotos::didTake(const QString &fileName, const QVariantMap &documentType, const MerPhoto::Owner &owner)
@@ -114,7 +115,7 @@ void ApplicationPhotos::didRetakeAs(const QString &fileName, const QString &newN
 QStringList ApplicationPhotos::abandon(const QStringList &kept)
 {
     // Never a file a stored application names, whatever happened meanwhile.
-    const QStringList held = ApplicationStore::photoNamesInUse();
+    const QSet<QString> held = ApplicationStore::photoNamesInUse();
     QStringList deleted;
     for (const QString &name : std::as_const(m_taken)) {
         if (held.contains(name) || m_stored.contains(name) || kept.contains(name)

@@ -2,6 +2,7 @@
 
 #include "MerPhoto.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -52,6 +53,12 @@ public:
 
     // Whether a new photograph may not take this name.
     bool listsFile(const QString &fileName) const;
+    // The names the store held when it was asked (ApplicationStore::photoNamesInUse, read on the
+    // store's worker), which listsFile asks from then on instead of scanning the store on the
+    // caller's thread. While the form is open only the form takes photographs, so a name the
+    // store takes on later is one of the form's own or one the store held already.
+    void setStoreNames(const QSet<QString> &names) { m_storeNames = names; }
+    bool knowsStoreNames() const { return m_storeNames.has_value(); }
 
     // A photograph was written as fileName for documentType: its record goes to the end.
     void didTake(const QString &fileName, const QVariantMap &documentType, const MerPhoto::Owner &owner);
@@ -79,4 +86,5 @@ private:
     QVariantList m_list;
     QStringList m_stored; // what the stored application names (an edit only)
     QStringList m_taken;
+    std::optional<QSet<QString>> m_storeNames;
 };

@@ -560,7 +560,7 @@ bool ApplicationStore::inUpload(const QString &recordId)
     return !UploadClaim::held({recordId}).isEmpty();
 }
 
-QStringList ApplicationStore::photoNamesInUse()
+QSet<QString> ApplicationStore::photoNamesInUse()
 {
     const QString path = filePath();
     QMutexLocker lock(&shared().lock);
@@ -569,7 +569,7 @@ QStringList ApplicationStore::photoNamesInUse()
         return {};
     QSet<QString> names = snapshot.namedPhotos();
     names.unite(setOf(deletionsOf(path).names()));
-    return names.values();
+    return names;
 }
 
 QStringList ApplicationStore::sharedPhotos(const QStringList &names)

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -191,8 +192,9 @@ public:
     static Claim claimForUpload(const QStringList &recordIds);
     static bool inUpload(const QString &recordId);
     // Every photograph name the stored applications hold, and those the store has still to
-    // delete: a new photograph must take none of them, even where the file has gone.
-    static QStringList photoNamesInUse();
+    // delete: a new photograph must take none of them, even where the file has gone. A scan of
+    // every application: with many thousands stored, a screen asks it through later().
+    static QSet<QString> photoNamesInUse();
     // Those of the names that more than one stored application names (any user's): such a
     // photograph is no one application's to send or delete.
     static QStringList sharedPhotos(const QStringList &names);

@@ -17,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
-#include <QTimer>
 
 namespace {
 
@@ -113,11 +112,6 @@ void BatchUpload::finish(Outcome outcome)
         m_callbacks.finished(m_result);
     m_callbacks = {};
     deleteLater();
-}
-
-void BatchUpload::finishLater(Outcome outcome)
-{
-    QTimer::singleShot(0, this, [this, outcome] { finish(outcome); });
 }
 
 bool BatchUpload::stored(const StoreResult &result, const char *what)

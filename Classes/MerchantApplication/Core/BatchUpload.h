@@ -171,7 +171,6 @@ private:
     bool stored(const StoreResult &result, const char *what);
     void show(const QString &text, double hideAfterSeconds);
     void finish(Outcome outcome);
-    void finishLater(Outcome outcome);
 
     struct Member
     {

@@ -46,7 +46,7 @@ SubmissionJob::Order order(const QVariantMap &merCollectDict, const QString &pro
     order.uploadType = uploadType;
     order.fileNames = treaty.photoNames();
     // The saved applications' photographs are theirs, whatever a returned record names.
-    order.othersFiles = ApplicationStore::photoNamesInUse();
+    order.othersFiles = ApplicationStore::photoNamesInUse().values();
     order.userInfo = user.fields();
     return order;
 }

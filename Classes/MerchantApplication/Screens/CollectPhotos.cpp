@@ -7,7 +7,6 @@
 #include "ScreenRequest.h"
 #include "ViewController.h"
 
-#include <QLabel>
 
 namespace {
 
@@ -44,6 +43,9 @@ void CollectPhotos::firstVisit(const QVariant &actionId, const QVariant &templet
     m_templetVersion = AnswerEnvelope::textOf(templetVersion);
     if (m_section)
         m_section->setMerPhotoList(m_draft->photos().merPhotoList());
+    // The names every stored application holds are read on the store's worker while the types
+    // come, so that a photograph is named without a scan of the store.
+    m_draft->readStoreNamesLater(this);
     requestDocumentTypes();
     if (m_form && m_form->isAppeared())
         m_owner->startObserving();

@@ -17,6 +17,9 @@ QString savedIncomplete(const QStringList &missing, const QStringList &photoType
 // A returned application is not sent back with a required value empty: the first one's caption.
 QString cannotSend(const QString &label);
 
+// While the store writes the application.
+inline const QString SavingText = QStringLiteral("正在保存");
+
 // The detail under the opening hint of an application the back end has, whose photograph files
 // have gone.
 inline const QString RetakeHint = QStringLiteral("有照片文件已丢失，请在证件照片中补拍标红的照片");

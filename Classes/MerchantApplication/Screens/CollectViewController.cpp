@@ -301,7 +301,7 @@ CollectRecord::Collected CollectViewController::collected() const
 
 void CollectViewController::submit()
 {
-    if (!m_sections)
+    if (!m_sections || m_saving)
         return;
     EndEditing::endEditing(this);
     const CollectRecord::Collected collected = this->collected();
@@ -321,7 +321,21 @@ void CollectViewController::submit()
         leave();
         return;
     }
-    const StoreResult result = m_draft->save(collected, QDateTime::currentDateTime());
+    // A large store takes seconds to write: the store's worker writes it, and the form says what
+    // came of it once the store has said whether it kept it.
+    m_saving = true;
+    m_waitHud->setMode(ProgressHud::Mode::Indeterminate);
+    m_waitHud->setLabelText(CollectTexts::SavingText);
+    m_waitHud->show(true);
+    m_waitHud->raise();
+    m_draft->saveLater(this, collected, QDateTime::currentDateTime(), [this, missing](const StoreResult &result) {
+        m_saving = false;
+        savedAs(result, missing);
+    });
+}
+
+void CollectViewController::savedAs(const StoreResult &result, const QStringList &missing)
+{
     if (!result.ok()) {
         qCWarning(lcStore).noquote() << "application" << recordId() << "not stored:" << storeErrorName(result.error)
                                      << result.detail;
@@ -329,6 +343,7 @@ void CollectViewController::submit()
         return;
     }
     if (missing.isEmpty()) {
+        m_waitHud->hide(false);
         leave();
         return;
     }
@@ -382,6 +397,9 @@ void CollectViewController::reback()
 
 UnsavedWork::Holds CollectViewController::unsavedWork() const
 {
+    // While the store writes, nothing is asked and nothing goes (discard() waits for the save).
+    if (m_saving)
+        return UnsavedWork::Holds::Nothing;
     if (!m_sections || !m_draft || m_draft->isLocked() || !m_sections->isChanged())
         return UnsavedWork::Holds::Nothing;
     return UnsavedWork::Holds::TypedAndPhotos;
@@ -389,6 +407,9 @@ UnsavedWork::Holds CollectViewController::unsavedWork() const
 
 void CollectViewController::discard()
 {
+    // The application being written names these photographs: the save's end decides.
+    if (m_saving)
+        return;
     if (CollectPhotos *photos = this->photos())
         photos->abandon();
     else if (m_draft)

@@ -123,6 +123,9 @@ private:
     void layoutScreen();
     // The re-send is refused: the first missing field is named and opened.
     void refuseIncomplete(const QStringList &missing);
+    // The store's answer to a save: its failure said, the form kept; else the form goes, once
+    // what the application lacks has been read.
+    void savedAs(const StoreResult &result, const QStringList &missing);
     // Whether the back button asks first: something typed or taken since the form opened.
     UnsavedWork::Holds unsavedWork() const;
     void discard();
@@ -134,6 +137,9 @@ private:
     UserRecord m_userInfo;
     QList<CollectTemplate::Entry> m_templateList;
     bool m_templateLoading = false;
+    // The store is writing the application: the form neither saves again nor leaves until it
+    // knows whether it was kept.
+    bool m_saving = false;
 
     QScrollArea *m_headScrollView = nullptr;
     QWidget *m_headContent = nullptr;

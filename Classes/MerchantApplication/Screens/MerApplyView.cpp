@@ -198,7 +198,7 @@ void MerApplyView::bindChoices()
         if (::DIYSelectView *list = m_selectViews[choice])
             list->ReloadWithDate(m_choices->names(choice));
     });
-    connect(m_choices, &MccChoices::loadFinished, this, [this](MccChoices::Choice choice, bool last, const QString &text) {
+    connect(m_choices, &MccChoices::loadFinished, this, [this](MccChoices::Choice choice, bool last, const QString &) {
         // A list that came back empty offers nothing to choose: its field is not asked for (a
         // list with entries is, until one is chosen).
         const bool offered = !m_choices->names(choice).isEmpty();
@@ -206,18 +206,14 @@ void MerApplyView::bindChoices()
             m_notOffered[choice] = !offered;
             Q_EMIT valuesChanged();
         }
-        // A failure's text stays until it has been read: other lists' texts do not replace it.
-        if (!text.isEmpty() && !m_showsFailure)
-            m_waitHud->setLabelText(text);
-        // The overlay goes once every list has come to its end, whichever way (an empty list
-        // too): it must never stay over the section for good.
+        // The spinner goes once every list has come to its end, whichever way (an empty list
+        // too): it must never stay over the section for good. A failure's text stays its time.
         if (last && !m_choices->isAnyLoading())
-            m_waitHud->hide(true, TextSeconds);
+            listsLoaded(m_waitHud);
     });
     connect(m_choices, &MccChoices::loadFailed, this, [this](MccChoices::Choice choice, const QString &text) {
         // The section and what was typed stay; the field asks again when tapped.
         m_choiceFields[choice]->setImage(Image::named(QStringLiteral("down_dark0")));
-        m_showsFailure = true;
         showOverlayText(m_waitHud, text, TextSeconds);
     });
     connect(m_choices, &MccChoices::expired, this, [this] {
@@ -328,7 +324,6 @@ void MerApplyView::openList(int index)
     const auto choice = MccChoices::Choice(index);
     // A list that failed is asked for again rather than shown empty.
     if (m_choices->hasFailed(choice)) {
-        m_showsFailure = false;
         showAskingAgain(m_waitHud);
         m_choices->retry(choice);
         return;

@@ -139,7 +139,6 @@ private:
     MerApplyViewDelegate *m_delegate = nullptr;
     MccChoices *m_choices = nullptr;
     ProgressHud *m_waitHud = nullptr;
-    bool m_showsFailure = false;
     QScrollArea *m_scrollView = nullptr;
     QWidget *m_contentView = nullptr;
     QList<DIYTextField *> m_textFields;

@@ -101,13 +101,11 @@ void MerBaseView::setAreaId(const QString &code)
 
 void MerBaseView::bindRegion()
 {
-    // The fields, their lists and the failures are the RegionFields'; the overlay's answer texts
-    // and the expired sign-in are the section's.
-    connect(m_region, &RegionCascade::loadFinished, this, [this](RegionCascade::Level, bool last, const QString &text) {
-        if (!text.isEmpty())
-            m_waitHud->setLabelText(text);
+    // The fields, their lists and the failures' texts are the RegionFields'; the spinner's end and
+    // the expired sign-in are the section's.
+    connect(m_region, &RegionCascade::loadFinished, this, [this](RegionCascade::Level, bool last, const QString &) {
         if (last)
-            m_waitHud->hide(true, MerSectionLook::TextSeconds);
+            MerSectionLook::listsLoaded(m_waitHud);
     });
     connect(m_region, &RegionCascade::choiceChanged, this, &MerBaseView::valuesChanged);
     connect(m_region, &RegionCascade::expired, this, [this] {

@@ -150,4 +150,10 @@ void showAskingAgain(ProgressHud *hud)
     hud->show(true);
 }
 
+void listsLoaded(ProgressHud *hud)
+{
+    if (hud->mode() == ProgressHud::Mode::Indeterminate)
+        hud->hide(true);
+}
+
 } // namespace MerSectionLook

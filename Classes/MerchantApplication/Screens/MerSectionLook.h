@@ -66,5 +66,8 @@ DIYSelectView *openChoiceList(QPointer<DIYSelectView> &list, const QStringList &
                               QWidget *host, int listTag, DIYSelectViewDelegate *delegate, const QString &objectName);
 // The overlay while a failed list is asked for again.
 void showAskingAgain(ProgressHud *hud);
+// The lists are in: the spinner goes, saying nothing of its own ("查询成功" is no news). A text the
+// overlay holds instead (a failure, a refusal, a hint) stays as long as every outcome does.
+void listsLoaded(ProgressHud *hud);
 
 } // namespace MerSectionLook

@@ -227,9 +227,8 @@ TaskPerformSession::Prepared TaskPerformSession::submissionOrder(const QList<Tas
         // or, in doubt, the record itself once more, exactly as it went.
         order.recordId = m_identifierString;
         if (m_submission.isInDoubt()) {
-            const SubmissionRecord sent = m_submission.journaled();
-            order.text = {sent.textPath, sent.textBody, QString()};
-            order.fileNames = sent.fileNames;
+            order.text = m_submission.sentText(QString());
+            order.fileNames = m_submission.journalFiles();
         }
         return prepared;
     }

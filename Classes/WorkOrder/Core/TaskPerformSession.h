@@ -97,6 +97,8 @@ public:
     bool isLocked() const { return m_submission.isAccepted() || m_submission.isInDoubt(); }
     // Locked because the record's answer was lost: the user decides whether it goes again.
     bool isInDoubt() const { return m_submission.isInDoubt(); }
+    // Whether the next submission posts the record (FormSubmission::postsText).
+    bool postsText(bool resendInDoubt) const { return m_submission.postsText(resendInDoubt); }
     // What the user reads when a change is refused; empty while changes are taken.
     QString refusal() const { return isLocked() ? LockedText : QString(); }
     // False (and nothing listed) once locked.

@@ -83,9 +83,8 @@ SubmissionJob::Order TemporaryTaskSession::submissionOrder(const TemporaryTaskIn
     order.recordId = m_identifierString;
     if (isInDoubt()) {
         // The back end may hold it as it went: it goes again that way, or not at all.
-        const SubmissionRecord sent = m_submission.journaled();
-        order.text = {sent.textPath, sent.textBody, QStringLiteral("YES")};
-        order.fileNames = sent.fileNames;
+        order.text = m_submission.sentText(QStringLiteral("YES"));
+        order.fileNames = m_submission.journalFiles();
     } else if (!isAccepted()) {
         order.text = {TemporaryTaskActions::temporaryTask(user), body(form, m_isPostGPS), QStringLiteral("YES")};
         order.fileNames = picArr;
@@ -95,7 +94,7 @@ SubmissionJob::Order TemporaryTaskSession::submissionOrder(const TemporaryTaskIn
 
 bool TemporaryTaskSession::sendsText(const SubmissionJob::Order &order) const
 {
-    return !order.text.path.isEmpty() && (order.resendInDoubt || !isInDoubt());
+    return m_submission.postsText(order.resendInDoubt);
 }
 
 void TemporaryTaskSession::submit(const SubmissionJob::Order &order, QObject *context,

@@ -2,6 +2,7 @@
 
 #include "TemporaryTaskSession.h"
 #include "UnsavedWork.h"
+#include "UntouchedValues.h"
 #include "ViewController.h"
 
 #include <QGeoPositionInfo>

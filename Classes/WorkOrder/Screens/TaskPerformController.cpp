@@ -462,7 +462,7 @@ void TaskPerformController::submitTaskInfo(int uploadType, bool atScene, bool re
         return;
     }
     prepared.order.resendInDoubt = resendInDoubt;
-    if (!prepared.order.text.path.isEmpty() && (resendInDoubt || !m_session.isInDoubt()) && m_waitHud) {
+    if (m_session.postsText(resendInDoubt) && m_waitHud) {
         m_waitHud->setMode(ProgressHud::Mode::Indeterminate);
         m_waitHud->setLabelText(QStringLiteral("正在上传"));
         m_waitHud->show(true);

@@ -26,14 +26,12 @@ public:
     {
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                ++m_connections;
                 auto *idle = new QTimer(socket);
                 idle->setSingleShot(true);
                 idle->setInterval(m_keepAliveMs);
                 // At the edge the connection goes at once, as a server's close of an idle
                 // connection does: nothing more is read from it.
-                QObject::connect(idle, &QTimer::timeout, socket, [this, socket] {
-                    ++m_closedAtEdge;
+                QObject::connect(idle, &QTimer::timeout, socket, [socket] {
                     socket->abort();
                     socket->deleteLater();
                 });
@@ -51,9 +49,6 @@ public:
 
     // The request targets received whole, in arrival order.
     QList<QByteArray> targets() const { return m_targets; }
-    // Connections accepted, and those closed at the end of their keep-alive time.
-    int connections() const { return m_connections; }
-    int closedAtEdge() const { return m_closedAtEdge; }
 
     static QByteArray envelope() { return QByteArrayLiteral(R"({"status":1,"statusInfo":"成功","jsonData":[]})"); }
 
@@ -75,8 +70,6 @@ private:
     int m_keepAliveMs;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<QByteArray> m_targets;
-    int m_connections = 0;
-    int m_closedAtEdge = 0;
     // Last, so that its sockets go first, while what they report to is still there.
     QTcpServer m_server;
 };

@@ -14,8 +14,6 @@
 #include "WorkOrderAnswers.h"
 #include "WorkOrderTests.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QScrollArea>
 
 namespace TaskPerformTests {
