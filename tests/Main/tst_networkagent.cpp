@@ -2,6 +2,7 @@
 // exact URLs that go out, redirects, cut answers, time-outs, the GET limit, what reaches the log,
 // and how screens read the answer envelope.
 #include "AnswerEnvelope.h"
+#include "CoreTestMain.h"
 #include "HttpWire.h"
 #include "KeepAliveServer.h"
 #include "LogWatch.h"
@@ -9,8 +10,7 @@
 #include "QueryString.h"
 #include "SandboxServer.h"
 #include "Session.h"
-#include "TestMain.h"
-#include "UiHelpers.h"
+#include "TestWaits.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QTRY_VERIFY(outcome->done);
         QCOMPARE(outcome->success, success);
         QCOMPARE(outcome->response, response);
-        UiTest::settle(); // whatever else was on its way has arrived
+        TestWaits::settle(); // whatever else was on its way has arrived
         QCOMPARE(outcome->calls, 1);
     }
 
@@ -402,7 +402,7 @@ private Q_SLOTS:
         // Neither out nor waiting to go, and gone without a callback.
         QCOMPARE(NetworkAgent::sharedNetworkAgent()->getsInFlight(), 0);
         QCOMPARE(NetworkAgent::sharedNetworkAgent()->getsQueued(), 0);
-        UiTest::settle();
+        TestWaits::settle();
         QVERIFY(!outcome->done);
         QCOMPARE(m_server.requests().size(), 0);
     }
@@ -777,5 +777,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestNetworkAgent)
+FIELDPAD_CORE_TEST_MAIN(TestNetworkAgent)
 #include "tst_networkagent.moc"

@@ -8,9 +8,9 @@
 #endif
 
 #include "BackEndTest.h"
+#include "CoreTestMain.h"
 #include "NetworkAgent.h"
 #include "Session.h"
-#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -213,5 +213,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestRemoteListModel)
+FIELDPAD_CORE_TEST_MAIN(TestRemoteListModel)
 #include "tst_remotelistmodel.moc"

@@ -1,9 +1,9 @@
 // The names the signed-in user's state is kept under, and the typed readers of the user record:
 // seeded the way the sign-in leaves the user defaults (the literal names of the stored file), read
 // the way the screens read them.
+#include "CoreTestMain.h"
 #include "StoredKeys.h"
-#include "TestMain.h"
-#include "UiHelpers.h"
+#include "TestUsers.h"
 #include "UserDefaults.h"
 #include "UserInfo.h"
 #include "UserRecord.h"
@@ -31,7 +31,7 @@ class TestUserRecord : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { UiTest::clearUserDefaults(); }
+    void init() { TestUsers::clearUserDefaults(); }
 
     // Every key reads what was stored under its name in the file.
     void keys_data()
@@ -143,5 +143,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestUserRecord)
+FIELDPAD_CORE_TEST_MAIN(TestUserRecord)
 #include "tst_userrecord.moc"

@@ -11,8 +11,8 @@
 #include "ProgressHud.h"
 #include "QrPicture.h"
 #include "TMSUpdateViewController.h"
-#include "TemporaryTaskDemo.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "UnsavedWork.h"
 
 #include <QLabel>
@@ -329,19 +329,19 @@ private Q_SLOTS:
         UiTest::tap(back);
         if (typed.isEmpty() || typed == "saved") {
             QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
-            QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+            QVERIFY(!UiTest::openAlert(UnsavedWork::Title));
             return;
         }
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
-        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QTRY_VERIFY(UiTest::openAlert(UnsavedWork::Title));
+        QVERIFY(UiTest::tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
+        QTRY_VERIFY(!UiTest::openAlert(UnsavedWork::Title));
         QCOMPARE(m_navi->topViewController(), m_screen.data());
         QCOMPARE(m_screen->terminalNoTextField()->text(), typed == "terminal" ? QString("11000101") : QString());
         QCOMPARE(m_screen->SNNoTextField()->text(), typed == "scanned" ? QString("N7NL0031999") : QString());
 
         UiTest::tap(back);
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
+        QTRY_VERIFY(UiTest::openAlert(UnsavedWork::Title));
+        QVERIFY(UiTest::tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
         QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
         QCOMPARE((*m_backend)->requestsFor(TmsSaveAction).size(), 0);
     }

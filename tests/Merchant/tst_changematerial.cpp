@@ -18,11 +18,11 @@
 #include "MerchantTests.h"
 #include "RegionFields.h"
 #include "ReturnKey.h"
-#include "TemporaryTaskDemo.h"
 #include "SubmissionEnding.h"
 #include "SuccessMessage.h"
 #include "TestMain.h"
 #include "TouchScrollArea.h"
+#include "UiHelpers.h"
 #include "UnsavedWork.h"
 
 #include <QElapsedTimer>
@@ -127,16 +127,16 @@ private:
     void submit(const QString &answer)
     {
         UiTest::tap(m_screen->sumbitbtn());
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(OnSite));
-        QCOMPARE(TemporaryTaskDemo::openAlert(OnSite)->tag(), ChangeMaterialViewController::OnSiteAlertTag);
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(OnSite, answer));
+        QTRY_VERIFY(UiTest::openAlert(OnSite));
+        QCOMPARE(UiTest::openAlert(OnSite)->tag(), ChangeMaterialViewController::OnSiteAlertTag);
+        QVERIFY(UiTest::tapAlertButton(OnSite, answer));
     }
 
     void chooseRegion(RegionCascade::Level level, DIYSelectField *selectField, int row)
     {
         UiTest::tap(selectField);
         QTRY_VERIFY(m_screen->regionFields()->selectView(level) && m_screen->regionFields()->selectView(level)->isVisible());
-        QVERIFY(TemporaryTaskDemo::chooseRow(m_screen->regionFields()->selectView(level), row));
+        QVERIFY(UiTest::chooseRow(m_screen->regionFields()->selectView(level), row));
     }
 
 private Q_SLOTS:
@@ -339,7 +339,7 @@ private Q_SLOTS:
         const auto first = m_backend->waitForRequest(ChangeMaterialAction);
         QVERIFY(first);
         QVERIFY(m_screen->isSending());
-        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(OnSite));
+        QTRY_VERIFY(!UiTest::openAlert(OnSite));
         QVERIFY(m_screen->isSending());
         // The overlay covers the form by now; a touch that got to the button all the same (one
         // queued before the overlay came up) reaches it directly.
@@ -348,7 +348,7 @@ private Q_SLOTS:
         QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
         UiTest::settle();
         QVERIFY(m_screen->isSending());
-        QVERIFY(!TemporaryTaskDemo::openAlert(OnSite));
+        QVERIFY(!UiTest::openAlert(OnSite));
         QVERIFY(UiTest::waitForHudText("变更信息有误"));
         QCOMPARE((*m_backend)->requestsFor(ChangeMaterialAction).size(), 1);
         QCOMPARE(m_navi->topViewController(), m_screen.data());
@@ -400,19 +400,19 @@ private Q_SLOTS:
         UiTest::tap(back);
         if (done.isEmpty() || done == "filed") {
             QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
-            QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+            QVERIFY(!UiTest::openAlert(UnsavedWork::Title));
             return;
         }
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
-        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QTRY_VERIFY(UiTest::openAlert(UnsavedWork::Title));
+        QVERIFY(UiTest::tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
+        QTRY_VERIFY(!UiTest::openAlert(UnsavedWork::Title));
         QCOMPARE(m_navi->topViewController(), m_screen.data());
         QCOMPARE(field("contactTellfield")->text(), done == "typed" ? QStringLiteral("010-62510003") : QString());
         QCOMPARE(titles(m_screen), shown);
 
         UiTest::tap(back);
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
+        QTRY_VERIFY(UiTest::openAlert(UnsavedWork::Title));
+        QVERIFY(UiTest::tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
         QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
         QVERIFY((*m_backend)->requestsFor(ChangeMaterialAction).isEmpty());
     }
@@ -447,12 +447,12 @@ private Q_SLOTS:
             return;
         }
         if (shown == SubmissionEnding::InDoubtTitle) {
-            QTRY_VERIFY(TemporaryTaskDemo::openAlert(shown));
+            QTRY_VERIFY(UiTest::openAlert(shown));
             QCOMPARE(m_navi->topViewController(), m_screen.data());
             QCOMPARE(field("addressoverfield")->text(), QStringLiteral("希格玛大厦1层"));
             // Only the user's answer sends it again.
             (*m_backend)->clearScript(ChangeMaterialAction);
-            QVERIFY(TemporaryTaskDemo::tapAlertButton(shown, SubmissionEnding::ResendTitle));
+            QVERIFY(UiTest::tapAlertButton(shown, SubmissionEnding::ResendTitle));
             QTRY_COMPARE((*m_backend)->requestsFor(ChangeMaterialAction).size(), 2);
             QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
             return;
@@ -476,9 +476,9 @@ private Q_SLOTS:
         dropped.dropConnection = true;
         (*m_backend)->script(ChangeMaterialAction, dropped);
         submit("是");
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(SubmissionEnding::InDoubtTitle, "取消"));
-        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        QTRY_VERIFY(UiTest::openAlert(SubmissionEnding::InDoubtTitle));
+        QVERIFY(UiTest::tapAlertButton(SubmissionEnding::InDoubtTitle, "取消"));
+        QTRY_VERIFY(!UiTest::openAlert(SubmissionEnding::InDoubtTitle));
         QCOMPARE((*m_backend)->requestsFor(ChangeMaterialAction).size(), 1);
 
         DIYTextField *rest = field("addressoverfield");
@@ -497,10 +497,10 @@ private Q_SLOTS:
         (*m_backend)->clearScript(ChangeMaterialAction);
         QTRY_VERIFY(!UiTest::hudShowing(m_screen));
         UiTest::tap(m_screen->sumbitbtn());
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
-        QVERIFY(!TemporaryTaskDemo::openAlert(OnSite));
+        QTRY_VERIFY(UiTest::openAlert(SubmissionEnding::InDoubtTitle));
+        QVERIFY(!UiTest::openAlert(OnSite));
         QCOMPARE((*m_backend)->requestsFor(ChangeMaterialAction).size(), 1);
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(SubmissionEnding::InDoubtTitle, SubmissionEnding::ResendTitle));
+        QVERIFY(UiTest::tapAlertButton(SubmissionEnding::InDoubtTitle, SubmissionEnding::ResendTitle));
         QTRY_COMPARE(m_navi->topViewController(), m_branch.data());
         const QList<SandboxServer::RecordedRequest> posted = (*m_backend)->requestsFor(ChangeMaterialAction);
         QCOMPARE(posted.size(), 2);
@@ -523,7 +523,7 @@ private Q_SLOTS:
         const bool said = UiTest::waitForHudText(AnswerEnvelope::notSentText(), 10000);
         QVERIFY(m_backend->makeReachable());
         QVERIFY(said);
-        QVERIFY(!TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        QVERIFY(!UiTest::openAlert(SubmissionEnding::InDoubtTitle));
         QCOMPARE(m_navi->topViewController(), m_screen.data());
         QCOMPARE(field("addressoverfield")->text(), QStringLiteral("希格玛大厦1层"));
         QVERIFY(field("addressoverfield")->isEnabled() && !field("addressoverfield")->isReadOnly());
@@ -565,7 +565,7 @@ private Q_SLOTS:
         UiTest::tap(m_screen->sumbitbtn());
         QVERIFY(UiTest::waitForHudText(ChangeMaterialViewController::missingText(named)));
         QVERIFY(UiTest::visibleHudText(m_screen).contains(named));
-        QVERIFY(!TemporaryTaskDemo::openAlert(OnSite));
+        QVERIFY(!UiTest::openAlert(OnSite));
         QTRY_VERIFY(empty->hasFocus());
         const QRect shown(empty->mapTo(scroll->viewport(), QPoint()), empty->size());
         QVERIFY2(scroll->viewport()->rect().contains(shown), qPrintable(named));
@@ -700,5 +700,6 @@ private Q_SLOTS:
     }
 };
 
+FIELDPAD_TEST_COST(36)
 FIELDPAD_TEST_MAIN(TestChangeMaterial)
 #include "tst_changematerial.moc"

@@ -23,6 +23,17 @@
 
 namespace StoreTrial {
 
+// The document type of the trial's photographs: 营业执照.
+inline const QVariantMap Licence {{QStringLiteral("documentTypeId"), QStringLiteral("12")},
+                                  {QStringLiteral("documentTypeName"), QStringLiteral("营业执照")},
+                                  {QStringLiteral("branchDocumentTypeId"), QStringLiteral("3")}};
+
+// Whether a photograph of that name is in Documents.
+inline bool inDocuments(const QString &name)
+{
+    return QFile::exists(Paths::documentFile(name));
+}
+
 inline MerPhoto::Owner owner()
 {
     return {QStringLiteral("1100"), QStringLiteral("10231"), QStringLiteral("https://upload.example/up")};
@@ -45,11 +56,8 @@ inline TreatyInfo application(const QString &id, const QStringList &photos, int 
     apply.MMCBig = QStringLiteral("5");
     apply.MerCess = QStringLiteral("0.38%");
     QVariantList photoList;
-    const QVariantMap type {{QStringLiteral("documentTypeId"), QStringLiteral("12")},
-                            {QStringLiteral("documentTypeName"), QStringLiteral("营业执照")},
-                            {QStringLiteral("branchDocumentTypeId"), QStringLiteral("3")}};
     for (const QString &name : photos)
-        photoList << MerPhoto::taken(id, type, owner(), name).toDictionary();
+        photoList << MerPhoto::taken(id, Licence, owner(), name).toDictionary();
     const QVariantMap submitDict {{QStringLiteral("merInfo"), merInfo.toDictionary()},
                                   {QStringLiteral("merApply"), apply.toDictionary()},
                                   {QStringLiteral("merPhotoList"), photoList}};

@@ -2,13 +2,13 @@
 // journal: what saving writes into "TreatyInfo.plist", the order a correction is sent back with
 // and the journal it is kept in, and a draft whose text the back end has refusing every change.
 #include "ApplicationDraft.h"
+#include "CoreTestMain.h"
 #include "PhotoFileName.h"
 #include "PropertyList.h"
 #include "StoreHomeTest.h"
 #include "StoreTestSupport.h"
 #include "StoreTrial.h"
 #include "SubmissionFixture.h"
-#include "TestMain.h"
 #include "TreatyResend.h"
 #include "TreatyReturnActions.h"
 #include "UserRecord.h"
@@ -19,22 +19,19 @@ using StoreTest::difference;
 
 namespace {
 
-const QDateTime SavedAt(QDate(2026, 12, 14), QTime(21, 30, 5));
+const QDateTime DraftSavedAt(QDate(2026, 12, 14), QTime(21, 30, 5));
 const QString ReturnedId = QStringLiteral("TH2025030011");
 const MerInfo::Collector Collector {QStringLiteral("10231"), QStringLiteral("BU-7"), QStringLiteral("G-3"),
                                     QStringLiteral("1100")};
-const QVariantMap Licence {{QStringLiteral("documentTypeId"), QStringLiteral("12")},
-                           {QStringLiteral("documentTypeName"), QStringLiteral("营业执照")},
-                           {QStringLiteral("branchDocumentTypeId"), QStringLiteral("3")}};
 
-UserRecord user()
+UserRecord draftUser()
 {
     return UserRecord(QVariantMap {{QStringLiteral("userId"), QStringLiteral("10231")},
                                    {QStringLiteral("orgId"), QStringLiteral("1100")},
                                    {QStringLiteral("serverUrl"), QStringLiteral("https://upload.example/up")}});
 }
 
-QVariantMap completeBase()
+QVariantMap draftBase()
 {
     return {{QStringLiteral("merName"), QStringLiteral("京味轩餐饮")},
             {QStringLiteral("fProvinceID"), QStringLiteral("110000")},
@@ -74,13 +71,8 @@ QString take(ApplicationDraft &draft, const QString &name)
 {
     if (!SubmissionFixture::writePhotos({name}) || !draft.editablePhotos())
         return {};
-    draft.editablePhotos()->didTake(name, Licence, StoreTrial::owner());
+    draft.editablePhotos()->didTake(name, StoreTrial::Licence, StoreTrial::owner());
     return name;
-}
-
-bool exists(const QString &name)
-{
-    return QFileInfo::exists(Paths::documentFile(name));
 }
 
 QVariantList storedElements()
@@ -105,7 +97,7 @@ TreatyInfo returned()
 void writeJournal(SubmissionRecord::Stage stage, const QVariantMap &text, const QStringList &files)
 {
     FileSubmissionJournal journal(TreatyResend::journalPath(ReturnedId));
-    QVERIFY(journal.write(SubmissionFixture::leftAt(stage, TreatyReturnActions::updateMerchantInfo(user()),
+    QVERIFY(journal.write(SubmissionFixture::leftAt(stage, TreatyReturnActions::updateMerchantInfo(draftUser()),
                                                     QStringLiteral("UPLOAD-1"), files, QVariantList {text})));
 }
 
@@ -144,10 +136,10 @@ private Q_SLOTS:
         QFETCH(bool, later);
         const auto save = [this, later](ApplicationDraft &saving, const CollectRecord::Collected &collected) {
             if (!later)
-                return saving.save(collected, SavedAt);
+                return saving.save(collected, DraftSavedAt);
             const OperatingFlag before = saving.flag();
             std::optional<StoreResult> answer;
-            saving.saveLater(this, collected, SavedAt, [&answer](const StoreResult &result) { answer = result; });
+            saving.saveLater(this, collected, DraftSavedAt, [&answer](const StoreResult &result) { answer = result; });
             if (answer || saving.flag() != before)
                 return StoreResult {StoreError::WriteFailed, {}, 0, {}, {}, QStringLiteral("answered before the store wrote")};
             if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000))
@@ -169,9 +161,9 @@ private Q_SLOTS:
         const QString photo = take(*draft, QStringLiteral("20261214213005.jpg"));
         QVERIFY(!photo.isEmpty());
 
-        ApplicationDraft::Sections sections {completeBase(), std::nullopt,
+        ApplicationDraft::Sections sections {draftBase(), std::nullopt,
                                              terminal(complete ? QStringLiteral("N6NL001") : QString()), true};
-        const CollectRecord::Collected collected = draft->collect(sections, Collector, SavedAt);
+        const CollectRecord::Collected collected = draft->collect(sections, Collector, DraftSavedAt);
         QCOMPARE(collected.missing, complete ? QStringList() : QStringList {QStringLiteral("merInfo.terminalSN")});
         QVERIFY(save(*draft, collected).ok());
 
@@ -195,15 +187,15 @@ private Q_SLOTS:
         QCOMPARE(photos.size(), edit ? 2 : 1);
         QCOMPARE(photos.last().toMap().value("filePath").toString(), photo);
         QCOMPARE(photos.last().toMap().value("recordId").toString(), id);
-        QVERIFY(exists(photo));
+        QVERIFY(StoreTrial::inDocuments(photo));
 
         // Saved once, the draft is the stored application: a second save replaces it.
         QCOMPARE(draft->flag(), OperatingFlag::Edit);
-        QVERIFY(save(*draft, draft->collect(sections, Collector, SavedAt)).ok());
+        QVERIFY(save(*draft, draft->collect(sections, Collector, DraftSavedAt)).ok());
         QCOMPARE(storedElements().size(), edit ? 2 : 1);
         // Nothing taken since the save is left to delete.
         QCOMPARE(draft->abandon(), QStringList());
-        QVERIFY(exists(photo));
+        QVERIFY(StoreTrial::inDocuments(photo));
     }
 
     void openStoredThatIsGone()
@@ -224,10 +216,10 @@ private Q_SLOTS:
         QCOMPARE(shownName(draft), QStringLiteral("北京鲜果时光水果店"));
         const QStringList photos {take(draft, QStringLiteral("a.jpg")), take(draft, QStringLiteral("b.jpg"))};
         const CollectRecord::Collected collected = draft.collect(
-            {renamed(draft, QStringLiteral("北京鲜果时光水果店（改）")), std::nullopt, std::nullopt, true}, Collector, SavedAt);
+            {renamed(draft, QStringLiteral("北京鲜果时光水果店（改）")), std::nullopt, std::nullopt, true}, Collector, DraftSavedAt);
 
-        const SubmissionJob::Order order = draft.resendOrder(collected, 1, user());
-        QCOMPARE(order.text.path, TreatyReturnActions::updateMerchantInfo(user()));
+        const SubmissionJob::Order order = draft.resendOrder(collected, 1, draftUser());
+        QCOMPARE(order.text.path, TreatyReturnActions::updateMerchantInfo(draftUser()));
         QCOMPARE(difference(QVariantList {collected.merCollectDict}, order.text.body), QString());
         const QVariantMap merInfo = collected.merCollectDict.value("merInfo").toMap();
         QCOMPARE(merInfo.value("merName").toString(), QStringLiteral("北京鲜果时光水果店（改）"));
@@ -238,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(order.journal->identity(), TreatyResend::journalPath(ReturnedId));
         QCOMPARE(draft.journalPath(), TreatyResend::journalPath(ReturnedId));
         // A correction is never stored on the device.
-        QCOMPARE(draft.save(collected, SavedAt).error, StoreError::RecordInUpload);
+        QCOMPARE(draft.save(collected, DraftSavedAt).error, StoreError::RecordInUpload);
         QVERIFY(!QFileInfo::exists(ApplicationStore::filePath()));
     }
 
@@ -275,17 +267,17 @@ private Q_SLOTS:
         QCOMPARE(shownName(draft), locked ? QStringLiteral("已提交的名称") : QStringLiteral("北京鲜果时光水果店"));
 
         const CollectRecord::Collected collected = draft.collect(
-            {renamed(draft, QStringLiteral("之后改的名称")), std::nullopt, std::nullopt, true}, Collector, SavedAt);
+            {renamed(draft, QStringLiteral("之后改的名称")), std::nullopt, std::nullopt, true}, Collector, DraftSavedAt);
         const QString name = collected.merCollectDict.value("merInfo").toMap().value("merName").toString();
         QCOMPARE(name, locked ? QStringLiteral("已提交的名称") : QStringLiteral("之后改的名称"));
-        const SubmissionJob::Order order = draft.resendOrder(collected, 0, user());
+        const SubmissionJob::Order order = draft.resendOrder(collected, 0, draftUser());
         QCOMPARE(difference(QVariantList {locked ? sentText : collected.merCollectDict}, order.text.body), QString());
 
         // Leaving never deletes a file the journal names, whatever the draft thought of it.
         if (!locked && stage != int(SubmissionRecord::Stage::None))
             take(draft, QStringLiteral("sent.jpg"));
         draft.abandon();
-        QVERIFY(exists(QStringLiteral("sent.jpg")));
+        QVERIFY(StoreTrial::inDocuments(QStringLiteral("sent.jpg")));
     }
 
     // The lock comes when the job's journal says so, mid-form: the draft becomes the text sent.
@@ -294,14 +286,14 @@ private Q_SLOTS:
         ApplicationDraft draft = ApplicationDraft::correction(returned());
         const QString photo = take(draft, QStringLiteral("new.jpg"));
         const CollectRecord::Collected collected = draft.collect(
-            {renamed(draft, QStringLiteral("改后的名称")), std::nullopt, std::nullopt, true}, Collector, SavedAt);
+            {renamed(draft, QStringLiteral("改后的名称")), std::nullopt, std::nullopt, true}, Collector, DraftSavedAt);
         QVERIFY(!draft.refreshLock());
         writeJournal(SubmissionRecord::Stage::Accepted, collected.merCollectDict, {photo});
         QVERIFY(draft.refreshLock());
         QVERIFY(!draft.editablePhotos());
         QCOMPARE(shownName(draft), QStringLiteral("改后的名称"));
         QCOMPARE(draft.abandon(), QStringList());
-        QVERIFY(exists(photo));
+        QVERIFY(StoreTrial::inDocuments(photo));
     }
 
     void journalNamesItsPhotographs_data()
@@ -327,7 +319,7 @@ private Q_SLOTS:
         const ApplicationDraft draft = ApplicationDraft::correction(returned());
         QCOMPARE(draft.journalNames(sent), named);
         QVERIFY(!draft.journalNames(QStringLiteral("20261214093006.jpg")));
-        QVERIFY(!exists(sent));
+        QVERIFY(!StoreTrial::inDocuments(sent));
 
         const auto inUse = [&draft](const QString &name) {
             return draft.photos().listsFile(name) || draft.journalNames(name);
@@ -366,14 +358,14 @@ private Q_SLOTS:
         QCOMPARE(draft->isLocked(), locked);
         const StoreResult saved = draft->save(
             draft->collect({renamed(*draft, QStringLiteral("之后改的名称")), std::nullopt, std::nullopt, true}, Collector,
-                           SavedAt),
-            SavedAt);
+                           DraftSavedAt),
+            DraftSavedAt);
         QCOMPARE(saved.ok(), !locked);
         if (locked)
             QCOMPARE(StoreTest::fileBytes(ApplicationStore::filePath()), before);
-        QVERIFY(exists(QStringLiteral("stored.jpg")));
+        QVERIFY(StoreTrial::inDocuments(QStringLiteral("stored.jpg")));
     }
 };
 
-FIELDPAD_TEST_MAIN(TestApplicationDraft)
+FIELDPAD_CORE_TEST_MAIN(TestApplicationDraft)
 #include "tst_applicationdraft.moc"

@@ -10,24 +10,15 @@
 #include "StoreTrial.h"
 #include "CoreTestMain.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 namespace {
 
 const QDateTime Moment(QDate(2026, 12, 14), QTime(21, 30, 5));
-const QVariantMap Licence {{QStringLiteral("documentTypeId"), QStringLiteral("12")},
-                           {QStringLiteral("documentTypeName"), QStringLiteral("营业执照")},
-                           {QStringLiteral("branchDocumentTypeId"), QStringLiteral("3")}};
 
 QByteArray fileBytes(const QString &name)
 {
     return StoreTest::fileBytes(Paths::documentFile(name));
-}
-
-bool exists(const QString &name)
-{
-    return QFileInfo::exists(Paths::documentFile(name));
 }
 
 bool writeFile(const QString &name, const QByteArray &bytes)
@@ -50,7 +41,7 @@ struct Owner
         const QString name = nextName();
         if (!writeFile(name, picture))
             return {};
-        photos.didTake(name, Licence, StoreTrial::owner());
+        photos.didTake(name, StoreTrial::Licence, StoreTrial::owner());
         return name;
     }
     void remove(const QString &name)
@@ -226,12 +217,12 @@ private Q_SLOTS:
         }
         QCOMPARE(storedNames(QStringLiteral("A")), expected);
         for (const QString &file : expected)
-            QVERIFY2(exists(file), qPrintable(file));
+            QVERIFY2(StoreTrial::inDocuments(file), qPrintable(file));
         for (const QString &file : gone)
-            QVERIFY2(!exists(file), qPrintable(file));
+            QVERIFY2(!StoreTrial::inDocuments(file), qPrintable(file));
         // Files the edit wrote that nothing names are gone.
         for (const QString &file : std::as_const(made))
-            QCOMPARE(exists(file), expected.contains(file));
+            QCOMPARE(StoreTrial::inDocuments(file), expected.contains(file));
         QCOMPARE(fileBytes(QStringLiteral("o1.jpg")), QByteArray("stored o1.jpg"));
         if (!save)
             QCOMPARE(storedPhotoList(QStringLiteral("A")), handedOver);
@@ -255,11 +246,11 @@ private Q_SLOTS:
         const QString kept = owner.take("one");
         const QString removed = owner.take("two");
         owner.remove(removed);
-        QVERIFY(!exists(removed));
+        QVERIFY(!StoreTrial::inDocuments(removed));
         QCOMPARE(owner.retake(kept, "again"), kept);
         QCOMPARE(photos.fileNames(), QStringList {kept});
         QCOMPARE(photos.abandon(), QStringList {kept});
-        QVERIFY(!exists(kept));
+        QVERIFY(!StoreTrial::inDocuments(kept));
         QCOMPARE(StoreTest::fileBytes(ApplicationStore::filePath()), storeBefore);
         for (const QString &name : QStringList {"p1.jpg", "p2.jpg", "o1.jpg"})
             QCOMPARE(fileBytes(name), "stored " + name.toUtf8());

@@ -253,5 +253,6 @@ private Q_SLOTS:
     }
 };
 
+FIELDPAD_TEST_COST(31)
 FIELDPAD_CORE_TEST_MAIN(TestBatchFaults)
 #include "tst_batchfaults.moc"

@@ -191,5 +191,6 @@ private Q_SLOTS:
     }
 };
 
+FIELDPAD_TEST_COST(30)
 FIELDPAD_CORE_TEST_MAIN(TestBatchKill)
 #include "tst_batchkill.moc"

@@ -13,7 +13,6 @@
 #include "PositionReplay.h"
 #include "Session.h"
 #include "ProgressHud.h"
-#include "TemporaryTaskDemo.h"
 #include "SubmissionEnding.h"
 #include "TestMain.h"
 #include "UiHelpers.h"
@@ -93,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(m_runner->hud()->labelText(), QStringLiteral("已上传 1 条进件"));
         QVERIFY(m_runner->hud()->hidesOnTap());
         QTRY_VERIFY(!UiTest::hudShowing());
-        AlertView *alert = TemporaryTaskDemo::openAlert(BatchUploadRunner::MissingPhotosTitle);
+        AlertView *alert = UiTest::openAlert(BatchUploadRunner::MissingPhotosTitle);
         QVERIFY(alert);
         QVERIFY2(alert->message().contains(QStringLiteral("merName B 第0版")), qPrintable(alert->message()));
         QCOMPARE(BatchTrial::statuses(), (QHash<QString, int> {{"B", 0}}));
@@ -150,7 +149,7 @@ private Q_SLOTS:
         QSignalSpy finished(m_runner, &BatchUploadRunner::finished);
         m_runner->treatySubmit({"A", "C"});
         AlertView *alert = nullptr;
-        QTRY_VERIFY((alert = TemporaryTaskDemo::openAlert(BatchUploadRunner::IncompleteTitle)));
+        QTRY_VERIFY((alert = UiTest::openAlert(BatchUploadRunner::IncompleteTitle)));
         // Named with exactly its gaps, as the form would mark them, in the form's order: the
         // contact, the number of terminals (a text the record lacks shows empty), the merchant type
         // (never chosen), the photographs and the terminal's serial.
@@ -169,8 +168,8 @@ private Q_SLOTS:
         submit({"A"}, "内网");
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(sent(TextAction), 0);
-        QVERIFY(TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(SubmissionEnding::InDoubtTitle, SubmissionEnding::ResendTitle));
+        QVERIFY(UiTest::openAlert(SubmissionEnding::InDoubtTitle));
+        QVERIFY(UiTest::tapAlertButton(SubmissionEnding::InDoubtTitle, SubmissionEnding::ResendTitle));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 20000);
         QCOMPARE(sent(TextAction), 1);
         QVERIFY(!BatchTrial::statuses().contains("A"));

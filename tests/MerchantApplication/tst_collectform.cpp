@@ -13,7 +13,6 @@
 #include "HandOver.h"
 #include "PhotoTestSupport.h"
 #include "ReturnKey.h"
-#include "TemporaryTaskDemo.h"
 #include "KeyboardLift.h"
 #include "LayoutCheck.h"
 #include "MerBaseView.h"
@@ -848,15 +847,15 @@ private Q_SLOTS:
         QVERIFY(UiTest::startTyping(baseField("merNameField")));
         UiTest::type(baseField("merNameField"), "改");
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert("尚未保存"));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton("尚未保存", "继续编辑"));
-        QTRY_VERIFY(!TemporaryTaskDemo::openAlert("尚未保存"));
+        QTRY_VERIFY(UiTest::openAlert("尚未保存"));
+        QVERIFY(UiTest::tapAlertButton("尚未保存", "继续编辑"));
+        QTRY_VERIFY(!UiTest::openAlert("尚未保存"));
         QCOMPARE(UiTest::navigationStack(m_navi).size(), 2);
         QCOMPARE(baseField("merNameField")->text(), QStringLiteral("华联超市改"));
 
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert("尚未保存"));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton("尚未保存", "放弃"));
+        QTRY_VERIFY(UiTest::openAlert("尚未保存"));
+        QVERIFY(UiTest::tapAlertButton("尚未保存", "放弃"));
         QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
         QCOMPARE(stored().first().info.merName, QVariant("华联超市"));
 
@@ -864,7 +863,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_form->baseView()->waitHud()->isShowing());
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
         QTRY_COMPARE(UiTest::navigationStack(m_navi).size(), 1);
-        QVERIFY(!TemporaryTaskDemo::openAlert("尚未保存"));
+        QVERIFY(!UiTest::openAlert("尚未保存"));
     }
 
     // The store writes on its worker. While it does, the form says so, a second tap saves nothing
@@ -893,7 +892,7 @@ private Q_SLOTS:
         QTest::mouseClick(m_form->submitBtn(), Qt::LeftButton);
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
         UiTest::waitForTimersDue(300); // proves that nothing leaves or asks while the store writes
-        QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QVERIFY(!UiTest::openAlert(UnsavedWork::Title));
         QCOMPARE(UiTest::navigationStack(m_navi).size(), 2);
         QCOMPARE(stored().first().info.merName, QVariant("华联超市"));
 
@@ -1002,5 +1001,6 @@ private Q_SLOTS:
     }
 };
 
+FIELDPAD_TEST_COST(80)
 FIELDPAD_TEST_MAIN(TestCollectForm)
 #include "tst_collectform.moc"

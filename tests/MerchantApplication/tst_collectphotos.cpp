@@ -23,7 +23,6 @@
 #include "RowTable.h"
 #include "StoreTestSupport.h"
 #include "SubmissionFixture.h"
-#include "TemporaryTaskDemo.h"
 #include "TestMain.h"
 #include "TreatyListModel.h"
 #include "TreatyResend.h"
@@ -118,8 +117,8 @@ private:
     void leave()
     {
         UiTest::tap(UiTest::find<QPushButton>(Window::instance(), "rebackBtn"));
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(QStringLiteral("尚未保存")));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(QStringLiteral("尚未保存"), QStringLiteral("放弃")));
+        QTRY_VERIFY(UiTest::openAlert(QStringLiteral("尚未保存")));
+        QVERIFY(UiTest::tapAlertButton(QStringLiteral("尚未保存"), QStringLiteral("放弃")));
     }
 
     void saveForm(CollectViewController *form)

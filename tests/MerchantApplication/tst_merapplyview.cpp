@@ -9,7 +9,6 @@
 #include "MerchantApplicationScreenTest.h"
 #include "MerTerminalView.h"
 #include "ProgressHud.h"
-#include "TemporaryTaskDemo.h"
 #include "UiHelpers.h"
 #include "TestMain.h"
 #include "Window.h"
@@ -230,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(view);
         QVERIFY(waitForFirstVisit(view));
         m_backend->clearRequests();
-        QVERIFY(TemporaryTaskDemo::chooseRow(openList(view, MerApplyView::MerTypeTag), 1));
+        QVERIFY(UiTest::chooseRow(openList(view, MerApplyView::MerTypeTag), 1));
         QCOMPARE(view->merTypeMcc(), QStringLiteral("5814"));
         QVERIFY(m_backend->waitForRequest(CessAction));
         QCOMPARE((*m_backend)->requestsFor(CessAction).first().queryValue("mcc"), QStringLiteral("5814"));
@@ -238,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(view->merCessField()->title(), QStringLiteral("0.60%"));
 
         // The same class again: what is below stays through the reloads it sets off.
-        QVERIFY(TemporaryTaskDemo::chooseRow(openList(view, MerApplyView::MmcBigTag), 0));
+        QVERIFY(UiTest::chooseRow(openList(view, MerApplyView::MmcBigTag), 0));
         QCOMPARE(view->mmcSmallField()->title(), QStringLiteral("餐饮"));
         QTRY_COMPARE((*m_backend)->requestsFor(CessAction).size(), 2);
         QTRY_COMPARE((*m_backend)->heldAnswers(), 0);
@@ -253,7 +252,7 @@ private Q_SLOTS:
         retail.delayMs = 300;
         (*m_backend)->script(SmallAction, retail);
         m_backend->clearRequests();
-        QVERIFY(TemporaryTaskDemo::chooseRow(openList(view, MerApplyView::MmcBigTag), 1));
+        QVERIFY(UiTest::chooseRow(openList(view, MerApplyView::MmcBigTag), 1));
         QCOMPARE(view->mmcBigPid(), QStringLiteral("2"));
         QCOMPARE(::titles(view).mid(2, 3), QStringList(3));
         QCOMPARE(view->merTypeMcc(), QString());
@@ -356,9 +355,9 @@ private Q_SLOTS:
                                      {late, choiceList(QStringLiteral("smallName"), {QStringLiteral("新小类")})});
         m_backend->clearRequests();
 
-        QVERIFY(TemporaryTaskDemo::chooseRow(openList(view, MerApplyView::MmcBigTag), 1));
+        QVERIFY(UiTest::chooseRow(openList(view, MerApplyView::MmcBigTag), 1));
         QVERIFY(m_backend->waitForRequest(SmallAction));
-        QVERIFY(TemporaryTaskDemo::chooseRow(openList(view, MerApplyView::MmcBigTag), 2));
+        QVERIFY(UiTest::chooseRow(openList(view, MerApplyView::MmcBigTag), 2));
         QTRY_COMPARE(view->listOf(MerApplyView::MmcSmallTag), QStringList {"新小类"});
         QTRY_COMPARE((*m_backend)->heldAnswers(), 0);
         UiTest::waitForTimersDue(300); // proves that the late answer changes nothing
@@ -508,5 +507,6 @@ private Q_SLOTS:
     }
 };
 
+FIELDPAD_TEST_COST(52)
 FIELDPAD_TEST_MAIN(TestMerApplyView)
 #include "tst_merapplyview.moc"

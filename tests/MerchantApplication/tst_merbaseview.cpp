@@ -10,7 +10,6 @@
 #include "MerchantApplicationScreenTest.h"
 #include "ProgressHud.h"
 #include "ScriptedPositionSource.h"
-#include "TemporaryTaskDemo.h"
 #include "TestBackend.h"
 #include "TestMain.h"
 #include "TestUsers.h"
@@ -195,7 +194,7 @@ private Q_SLOTS:
         if (provinceByHand >= 0) {
             UiTest::tap(view->provinceField());
             QTRY_VERIFY(view->selectView(RegionCascade::Province) && view->selectView(RegionCascade::Province)->isVisible());
-            QVERIFY(TemporaryTaskDemo::chooseRow(view->selectView(RegionCascade::Province), provinceByHand));
+            QVERIFY(UiTest::chooseRow(view->selectView(RegionCascade::Province), provinceByHand));
             QTRY_COMPARE(codes(view), chosen);
         }
         const qsizetype provinceLoads = m_backend->server().requestsFor(ProvinceAction).size();
@@ -350,7 +349,7 @@ private Q_SLOTS:
         m_backend->server().script(CityAction, SandboxServer::errorPage(500));
         UiTest::tap(view->provinceField());
         QTRY_VERIFY(view->selectView(RegionCascade::Province) && view->selectView(RegionCascade::Province)->isVisible());
-        QVERIFY(TemporaryTaskDemo::chooseRow(view->selectView(RegionCascade::Province), 2));
+        QVERIFY(UiTest::chooseRow(view->selectView(RegionCascade::Province), 2));
         QTRY_VERIFY(view->waitHud()->isShowing());
         QCOMPARE(view->waitHud()->labelText(), QStringLiteral("请求出错"));
         QCOMPARE(view->provinceId(), QStringLiteral("410000"));

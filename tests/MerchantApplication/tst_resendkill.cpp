@@ -6,8 +6,8 @@
 // photograph of an accepted text lost, no registration without photographs, no text posted again
 // once it was accepted. The rounds are bounded by time as well as by count.
 #include "ChildTrial.h"
+#include "CoreTestMain.h"
 #include "SubmissionJob.h"
-#include "TestMain.h"
 #include "UploadJobTest.h"
 
 #include <QElapsedTimer>
@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int MaxTrials = 40;
-constexpr int AtOnce = 4;
-constexpr int GroupTimeoutMs = 30000;
+constexpr int MaxResendTrials = 40;
+constexpr int ResendsAtOnce = 4;
+constexpr int ResendGroupTimeoutMs = 30000;
 // The kills stop being started after this long; what ran is judged.
 constexpr qint64 KillBudgetMs = 40000;
 const QString KillTextAction = QStringLiteral("/businessManage/updateMerchantInfo");
@@ -33,7 +33,7 @@ struct Post
     QStringList photos;
 };
 
-struct Figures
+struct ResendFigures
 {
     int rounds = 0;
     int lockedAtRestart = 0;
@@ -90,7 +90,7 @@ private Q_SLOTS:
 
         // One send left to finish tells how long the whole way takes.
         ChildTrial::Child whole;
-        whole.index = MaxTrials;
+        whole.index = MaxResendTrials;
         qint64 span = 0;
         QVERIFY(ChildTrial::timeWhole(whole, 20000, [this](ChildTrial::Child &c) { return start(c, false); }, &span));
         QVERIFY2(whole.after(QStringLiteral("done ")) == done, qPrintable(whole.trace()));
@@ -100,13 +100,13 @@ private Q_SLOTS:
         QList<ChildTrial::Child> children;
         QElapsedTimer budget;
         budget.start();
-        while (children.size() < MaxTrials && budget.elapsed() < KillBudgetMs) {
-            QList<ChildTrial::Child> group(AtOnce);
-            for (int i = 0; i < AtOnce; ++i) {
+        while (children.size() < MaxResendTrials && budget.elapsed() < KillBudgetMs) {
+            QList<ChildTrial::Child> group(ResendsAtOnce);
+            for (int i = 0; i < ResendsAtOnce; ++i) {
                 group[i].index = int(children.size()) + i;
                 group[i].killAfterMs = QRandomGenerator::global()->bounded(span + span / 5);
             }
-            QVERIFY(ChildTrial::runAll(group, AtOnce, GroupTimeoutMs,
+            QVERIFY(ChildTrial::runAll(group, ResendsAtOnce, ResendGroupTimeoutMs,
                                        [this](ChildTrial::Child &c) { return start(c, false); }));
             children << group;
         }
@@ -116,10 +116,10 @@ private Q_SLOTS:
             child.killAfterMs = -1;
         }
         const QHash<QString, QList<Post>> postsAtKill = posts();
-        QVERIFY(ChildTrial::runAll(children, AtOnce, GroupTimeoutMs,
+        QVERIFY(ChildTrial::runAll(children, ResendsAtOnce, ResendGroupTimeoutMs,
                                    [this](ChildTrial::Child &c) { return start(c, true); }));
 
-        Figures figures;
+        ResendFigures figures;
         figures.rounds = int(children.size());
         const QHash<QString, QList<Post>> posted = posts();
         const QSet<QString> registered = ChildTrial::registeredNames(m_backend->server(), &figures.emptyRegistrations);
@@ -158,7 +158,7 @@ private Q_SLOTS:
                                  "locked; %6 corrections lost without a word, %7 photographs lost, %8 empty "
                                  "registrations, %9 texts posted again after they were taken")
                                  .arg(figures.rounds)
-                                 .arg(MaxTrials)
+                                 .arg(MaxResendTrials)
                                  .arg(KillBudgetMs)
                                  .arg(span)
                                  .arg(figures.lockedAtRestart)
@@ -166,7 +166,7 @@ private Q_SLOTS:
                                  .arg(figures.photosLost)
                                  .arg(figures.emptyRegistrations)
                                  .arg(figures.postedAgain);
-        QVERIFY(figures.rounds >= AtOnce);
+        QVERIFY(figures.rounds >= ResendsAtOnce);
         QCOMPARE(figures.correctionsLost, 0);
         QCOMPARE(figures.photosLost, 0);
         QCOMPARE(figures.emptyRegistrations, 0);
@@ -174,5 +174,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestResendKill)
+FIELDPAD_CORE_TEST_MAIN(TestResendKill)
 #include "tst_resendkill.moc"

@@ -223,5 +223,6 @@ private Q_SLOTS:
     }
 };
 
+FIELDPAD_TEST_COST(33)
 FIELDPAD_CORE_TEST_MAIN(TestStoreKill)
 #include "tst_storekill.moc"

@@ -2,10 +2,10 @@
 // replay file named by the configuration (and started over when it runs out), and a source that
 // cannot be had.
 #include "Config.h"
+#include "CoreTestMain.h"
 #include "LocationManager.h"
 #include "Paths.h"
-#include "TestMain.h"
-#include "UiHelpers.h"
+#include "TestWaits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -146,7 +146,7 @@ private Q_SLOTS:
         manager.startUpdatingLocation();
         QTRY_COMPARE(updates.size(), 2);
         // Had the track gone on, several more fixes (50 ms apart) would have come by now.
-        UiTest::waitForTimersDue(200);
+        TestWaits::waitForTimersDue(200);
         QCOMPARE(updates.size(), 2);
     }
 
@@ -190,5 +190,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestLocationManager)
+FIELDPAD_CORE_TEST_MAIN(TestLocationManager)
 #include "tst_locationmanager.moc"

@@ -1,7 +1,7 @@
+#include "CoreTestMain.h"
 #include "PropertyList.h"
 #include "StoreTestSupport.h"
-#include "TestMain.h"
-#include "UiHelpers.h"
+#include "TestWaits.h"
 #include "UserDefaults.h"
 
 #include <QDir>
@@ -15,7 +15,7 @@ using StoreTest::difference;
 
 namespace {
 
-QVariantMap userRecord()
+QVariantMap storedUserRecord()
 {
     return QVariantMap {
         {QStringLiteral("userId"), qlonglong(10086)},
@@ -73,7 +73,7 @@ private Q_SLOTS:
         QTest::newRow("chinese text") << QVariant(QStringLiteral("密码：中文 & <xml>"));
         QTest::newRow("date") << QVariant(QDateTime(QDate(2018, 3, 4), QTime(5, 6, 7), QTimeZone::utc()));
         QTest::newRow("data") << QVariant(QByteArray("\x00\x01", 2));
-        QTest::newRow("user record") << QVariant(userRecord());
+        QTest::newRow("user record") << QVariant(storedUserRecord());
         QTest::newRow("org map") << QVariant(QVariantMap {{QStringLiteral("总行"), QStringLiteral("0001")},
                                                           {QStringLiteral("分行"), QStringLiteral("0002")}});
         QTest::newRow("array") << QVariant(QVariantList {qlonglong(1), QStringLiteral("1"), false});
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "" << qint64(0) << 0.0 << false;
         QTest::newRow("real 2.75") << QVariant(2.75) << "2.75" << qint64(2) << 2.75 << true;
         QTest::newRow("bool true") << QVariant(true) << null << qint64(1) << 1.0 << true;
-        QTest::newRow("dict") << QVariant(userRecord()) << null << qint64(0) << 0.0 << false;
+        QTest::newRow("dict") << QVariant(storedUserRecord()) << null << qint64(0) << 0.0 << false;
     }
 
     void typedGetters()
@@ -154,11 +154,11 @@ private Q_SLOTS:
 
     void setObjectKeepsItsOwnCopy()
     {
-        QVariantMap record = userRecord();
+        QVariantMap record = storedUserRecord();
         QVERIFY(defaults().setObject(record, QStringLiteral("userInfo")));
         record.insert(QStringLiteral("userId"), QStringLiteral("changed afterwards"));
-        QCOMPARE(difference(QVariant(userRecord()), defaults().objectForKey(QStringLiteral("userInfo"))), QString());
-        QCOMPARE(difference(QVariant(userRecord()), QVariant(defaults().dictionaryForKey(QStringLiteral("userInfo")))),
+        QCOMPARE(difference(QVariant(storedUserRecord()), defaults().objectForKey(QStringLiteral("userInfo"))), QString());
+        QCOMPARE(difference(QVariant(storedUserRecord()), QVariant(defaults().dictionaryForKey(QStringLiteral("userInfo")))),
                  QString());
     }
 
@@ -197,11 +197,11 @@ private Q_SLOTS:
     void settersWriteSoonWithoutSynchronize()
     {
         defaults().setInteger(1, QStringLiteral("autoLogin"));
-        defaults().setObject(userRecord(), QStringLiteral("userInfo"));
+        defaults().setObject(storedUserRecord(), QStringLiteral("userInfo"));
         QVERIFY(!QFileInfo::exists(UserDefaults::filePath())); // deferred, not written inside the setter
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(UserDefaults::filePath()), 2000);
         const QVariantMap expected {{QStringLiteral("autoLogin"), qlonglong(1)},
-                                    {QStringLiteral("userInfo"), userRecord()}};
+                                    {QStringLiteral("userInfo"), storedUserRecord()}};
         QCOMPARE(difference(expected, onDisk()), QString());
     }
 
@@ -209,7 +209,7 @@ private Q_SLOTS:
     // by the next synchronize once there is room again.
     void failedSynchronizeKeepsOldFile()
     {
-        defaults().setObject(userRecord(), QStringLiteral("userInfo"));
+        defaults().setObject(storedUserRecord(), QStringLiteral("userInfo"));
         QVERIFY(defaults().synchronize());
         const QByteArray before = StoreTest::fileBytes(UserDefaults::filePath());
 
@@ -228,13 +228,13 @@ private Q_SLOTS:
         QVERIFY(defaults().synchronize());
         UserDefaults::reloadForTesting();
         QCOMPARE(defaults().stringForKey(QStringLiteral("notes")), big);
-        QCOMPARE(difference(QVariant(userRecord()), defaults().objectForKey(QStringLiteral("userInfo"))), QString());
+        QCOMPARE(difference(QVariant(storedUserRecord()), defaults().objectForKey(QStringLiteral("userInfo"))), QString());
     }
 
     void corruptFileKeptAside_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        const QByteArray good = PropertyList::toXml(QVariantMap {{QStringLiteral("userInfo"), userRecord()}});
+        const QByteArray good = PropertyList::toXml(QVariantMap {{QStringLiteral("userInfo"), storedUserRecord()}});
         QTest::newRow("garbage") << QByteArray("\x01\x02garbage");
         QTest::newRow("cut short") << good.left(good.size() - 30);
         QTest::newRow("empty") << QByteArray();
@@ -279,11 +279,11 @@ private Q_SLOTS:
         UserDefaults::reloadForTesting();
         QCOMPARE(defaults().stringForKey(QStringLiteral("userName")), QStringLiteral("zhangsan"));
         // And the cancelled deferred write does not come back later.
-        UiTest::waitForTimersDue(UserDefaults::WriteDelayMs * 2);
+        TestWaits::waitForTimersDue(UserDefaults::WriteDelayMs * 2);
         UserDefaults::reloadForTesting();
         QCOMPARE(defaults().stringForKey(QStringLiteral("userName")), QStringLiteral("zhangsan"));
     }
 };
 
-FIELDPAD_TEST_MAIN(TestUserDefaults)
+FIELDPAD_CORE_TEST_MAIN(TestUserDefaults)
 #include "tst_userdefaults.moc"

@@ -144,7 +144,7 @@ int temporaryOrder(std::shared_ptr<PhotoTest::ScriptedCamera> camera, int trial,
     say(QStringLiteral("took ") + screen->photos()->picArr().join(QLatin1Char(',')));
 
     UiTest::tap(screen->submitBtn());
-    if (!TemporaryTaskDemo::tapAlertButton(QStringLiteral("是否在现场"), QStringLiteral("是")))
+    if (!UiTest::tapAlertButton(QStringLiteral("是否在现场"), QStringLiteral("是")))
         return 7;
     if (!QTest::qWaitFor([] { return PhotoTest::openSheet() != nullptr; }, 2000)
         || !PhotoTest::tapSheetButton(QStringLiteral("内网")))

@@ -38,7 +38,7 @@
 #include <QScrollBar>
 
 using namespace WorkOrderTests;
-using TemporaryTaskDemo::tapAlertButton;
+using UiTest::tapAlertButton;
 
 using namespace WorkOrderAnswers;
 
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(m_backend->waitForRequest("taskManage/getOccasionalTaskType"));
         QTRY_COMPARE(list->dataArr(), QStringList({"巡检", "维修"}));
         QCOMPARE(form->businessTypeSelectField()->title(), QStringLiteral("巡检"));
-        QVERIFY(TemporaryTaskDemo::chooseRow(list, 1));
+        QVERIFY(UiTest::chooseRow(list, 1));
         QCOMPARE(form->businessTypeSelectField()->title(), QStringLiteral("维修"));
         // With types there, the field only opens its list.
         openList(screen, form->businessTypeSelectField(), "businessTypeSelectView");
@@ -291,7 +291,7 @@ private Q_SLOTS:
         for (int row : {0, 2}) {
             if (row > 0)
                 list = openList(screen, form->businessTypeSelectField(), "businessTypeSelectView");
-            QVERIFY(TemporaryTaskDemo::chooseRow(list, row));
+            QVERIFY(UiTest::chooseRow(list, row));
             const QVariantMap body = screen->getAllInfo(false);
             QCOMPARE(body.value("typeName").toString(), QStringLiteral("巡检"));
             QCOMPARE(body.value("branchTypeId").toString(), QStringLiteral("1123"));
@@ -314,7 +314,7 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->isLoaded());
         (*m_backend)->script("taskManage/getTaskTempDocument", TwoDocumentTypes);
         TemporaryTaskForm *form = screen->form();
-        QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->businessTypeSelectField(), "businessTypeSelectView"), 1));
+        QVERIFY(UiTest::chooseRow(openList(screen, form->businessTypeSelectField(), "businessTypeSelectView"), 1));
         QCOMPARE(form->businessTypeSelectField()->title(), QStringLiteral("巡检"));
         QCOMPARE(form->taskTypeId(), QStringLiteral("23"));
         QCOMPARE(form->values().branchTypeId, std::optional<QVariant>(QVariant(1123.0)));
@@ -446,7 +446,7 @@ private Q_SLOTS:
 
         for (const QString &typed : {QStringLiteral("12&orgId=9"), QStringLiteral(""), QStringLiteral("商户 1")}) {
             UiTest::tap(form->merchantCodeSelectField());
-            AlertView *alert = TemporaryTaskDemo::openAlert("请输入商户编号");
+            AlertView *alert = UiTest::openAlert("请输入商户编号");
             QVERIFY(alert);
             QCOMPARE(alert->tag(), 500);
             alert->textField(0)->setText(typed);
@@ -459,7 +459,7 @@ private Q_SLOTS:
         (*m_backend)->script("businessManage/getMerchantInfo",
                              SandboxServer::json(QJsonObject {{"status", 0}, {"statusInfo", "未查询到该商户信息"}}));
         UiTest::tap(form->merchantCodeSelectField());
-        TemporaryTaskDemo::openAlert("请输入商户编号")->textField(0)->setText("898110099990009");
+        UiTest::openAlert("请输入商户编号")->textField(0)->setText("898110099990009");
         QVERIFY(tapAlertButton("请输入商户编号", "确定"));
         QVERIFY(m_backend->waitForRequest("businessManage/getMerchantInfo"));
         QVERIFY(UiTest::waitForHudText("未查询到该商户信息", 5000, screen));
@@ -474,7 +474,7 @@ private Q_SLOTS:
                                              {"terminalList", QJsonArray {lookupTerminal("T901", "S90")}}}};
         (*m_backend)->script("businessManage/getMerchantInfo", merchantLookupAnswer({lookupMerchant("京味轩", other)}));
         UiTest::tap(form->merchantCodeSelectField());
-        TemporaryTaskDemo::openAlert("请输入商户编号")->textField(0)->setText(" BJ2024a01 ");
+        UiTest::openAlert("请输入商户编号")->textField(0)->setText(" BJ2024a01 ");
         QVERIFY(tapAlertButton("请输入商户编号", "确定"));
         const auto lookup = m_backend->waitForRequest("businessManage/getMerchantInfo");
         QVERIFY(lookup);
@@ -491,7 +491,7 @@ private Q_SLOTS:
         // No answer: "请求出错", and the merchant stays.
         (*m_backend)->script("businessManage/getMerchantInfo", SandboxServer::errorPage(502));
         UiTest::tap(form->merchantCodeSelectField());
-        TemporaryTaskDemo::openAlert("请输入商户编号")->textField(0)->setText("123");
+        UiTest::openAlert("请输入商户编号")->textField(0)->setText("123");
         QVERIFY(tapAlertButton("请输入商户编号", "确定"));
         QVERIFY(m_backend->waitForRequest("businessManage/getMerchantInfo"));
         QVERIFY(UiTest::waitForHudText("请求出错", 5000, screen));
@@ -500,7 +500,7 @@ private Q_SLOTS:
         // Cancel asks nothing.
         m_backend->clearRequests();
         UiTest::tap(form->merchantCodeSelectField());
-        TemporaryTaskDemo::openAlert("请输入商户编号")->textField(0)->setText("456");
+        UiTest::openAlert("请输入商户编号")->textField(0)->setText("456");
         QVERIFY(tapAlertButton("请输入商户编号", "取消"));
         QVERIFY(!m_backend->waitForRequest("businessManage/getMerchantInfo", 300));
     }
@@ -515,12 +515,12 @@ private Q_SLOTS:
         DIYSelectView *terminals = openList(screen, form->terminalCodeSelectField(), "terminalCodeSelectView");
         QVERIFY(terminals);
         QCOMPARE(terminals->dataArr(), QStringList({"终端编号:T101 终端型号:A8", "终端编号:T102 终端型号:S90"}));
-        QVERIFY(TemporaryTaskDemo::chooseRow(terminals, 1));
+        QVERIFY(UiTest::chooseRow(terminals, 1));
         QCOMPARE(form->terminalCodeSelectField()->title(), QStringLiteral("T102"));
 
         DIYSelectView *subbranches = openList(screen, form->subbranchNameSelectField(), "subbranchNameSelectView");
         QVERIFY(subbranches);
-        QVERIFY(TemporaryTaskDemo::chooseRow(subbranches, 1));
+        QVERIFY(UiTest::chooseRow(subbranches, 1));
         QCOMPARE(form->subbranchNameSelectField()->title(), QStringLiteral("知春路店"));
         QCOMPARE(form->subbranchAddressTextField()->text(), QStringLiteral("知春路49号"));
         QCOMPARE(form->terminalCodeSelectField()->title(), QStringLiteral(""));
@@ -530,10 +530,10 @@ private Q_SLOTS:
         // The new sub-branch's terminals: none checked while none is chosen.
         QCOMPARE(openList(screen, form->terminalCodeSelectField(), "terminalCodeSelectView"), terminals);
         QCOMPARE(checkedRows(terminals), QList<int>());
-        QVERIFY(TemporaryTaskDemo::chooseRow(terminals, 0));
-        QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->businessTypeSelectField(), "businessTypeSelectView"), 1));
-        QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->urgencyDegreeSelectField(), "urgencyDegreeSelectView"), 1));
-        QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, form->appointSelectField(), "appointSelectView"), 1));
+        QVERIFY(UiTest::chooseRow(terminals, 0));
+        QVERIFY(UiTest::chooseRow(openList(screen, form->businessTypeSelectField(), "businessTypeSelectView"), 1));
+        QVERIFY(UiTest::chooseRow(openList(screen, form->urgencyDegreeSelectField(), "urgencyDegreeSelectView"), 1));
+        QVERIFY(UiTest::chooseRow(openList(screen, form->appointSelectField(), "appointSelectView"), 1));
         QCOMPARE(form->appointSelectField()->title(), QStringLiteral("其他人"));
 
         const QVariantMap body = screen->getAllInfo(false);
@@ -588,11 +588,11 @@ private Q_SLOTS:
         DIYSelectView *list = openList(screen, field, listName);
         QVERIFY(list);
         QCOMPARE(checkedRows(list), checked < 0 ? QList<int>() : QList<int> {checked});
-        QVERIFY(TemporaryTaskDemo::chooseRow(list, 1));
+        QVERIFY(UiTest::chooseRow(list, 1));
         QCOMPARE(field->title(), titles.at(0));
         QCOMPARE(openList(screen, field, listName), list);
         QCOMPARE(checkedRows(list), QList<int> {1});
-        QVERIFY(TemporaryTaskDemo::chooseRow(list, 0));
+        QVERIFY(UiTest::chooseRow(list, 0));
         QCOMPARE(field->title(), titles.at(1));
         QCOMPARE(openList(screen, field, listName), list);
         QCOMPARE(checkedRows(list), QList<int> {0});
@@ -663,7 +663,7 @@ private Q_SLOTS:
                              SandboxServer::json(QJsonObject {{"status", 1}, {"statusInfo", "查询成功"},
                                                               {"questionlist", QJsonArray {QJsonObject {{"name", "临时工单照片"}, {"value", 6}}}}}));
         QCOMPARE(screen->submitBtn()->text(), QStringLiteral("下一步"));
-        QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, screen->form()->businessTypeSelectField(), "businessTypeSelectView"), 1));
+        QVERIFY(UiTest::chooseRow(openList(screen, screen->form()->businessTypeSelectField(), "businessTypeSelectView"), 1));
         toPhotoPage(screen);
         QCOMPARE(screen->segmentButton()->selectedSegmentIndex(), 1);
         QCOMPARE(screen->submitBtn()->text(), QStringLiteral("提交"));
@@ -687,7 +687,7 @@ private Q_SLOTS:
         writeRemark(screen, "   ");
         UiTest::tap(screen->submitBtn());
         QVERIFY(UiTest::waitForHudText("工单备注不能为空", 5000, screen));
-        QVERIFY(!TemporaryTaskDemo::openAlert("是否在现场"));
+        QVERIFY(!UiTest::openAlert("是否在现场"));
         QTRY_VERIFY(!UiTest::hudShowing(screen));
         QVERIFY(!m_backend->waitForRequest("taskManage/temporaryTask", 200));
     }
@@ -721,7 +721,7 @@ private Q_SLOTS:
 
         // Another business type chosen meanwhile: the second try asks for its document types.
         UiTest::tapAt(screen->segmentButton(), screen->segmentButton()->segmentRect(0).center());
-        QVERIFY(TemporaryTaskDemo::chooseRow(openList(screen, screen->form()->businessTypeSelectField(), "businessTypeSelectView"), 1));
+        QVERIFY(UiTest::chooseRow(openList(screen, screen->form()->businessTypeSelectField(), "businessTypeSelectView"), 1));
         UiTest::tapAt(screen->segmentButton(), screen->segmentButton()->segmentRect(1).center());
         QVERIFY(note->isVisible());
         m_backend->clearRequests();
@@ -875,8 +875,8 @@ private Q_SLOTS:
         writeRemark(screen, "商户要求更换机具");
 
         UiTest::tap(screen->submitBtn());
-        QVERIFY(TemporaryTaskDemo::openAlert("是否在现场"));
-        QCOMPARE(TemporaryTaskDemo::openAlert("是否在现场")->tag(), 501);
+        QVERIFY(UiTest::openAlert("是否在现场"));
+        QCOMPARE(UiTest::openAlert("是否在现场")->tag(), 501);
         QVERIFY(tapAlertButton("是否在现场", "否"));
         QTRY_VERIFY(PhotoTest::openSheet());
         QCOMPARE(PhotoTest::sheetButtonTitles(), QStringList({"内网", "外网", "取消"}));
@@ -929,7 +929,7 @@ private Q_SLOTS:
             QVERIFY(UiTest::startTyping(screen->form()->taskRemarkTextView()));
             UiTest::type(screen->form()->taskRemarkTextView(), "商户要求更换机具");
         } else if (done == "urgency") {
-            QVERIFY(TemporaryTaskDemo::chooseRow(
+            QVERIFY(UiTest::chooseRow(
                 openList(screen, screen->form()->urgencyDegreeSelectField(), "urgencyDegreeSelectView"), 1));
         }
         const TemporaryTaskInfo::Form shown = screen->form()->values();
@@ -938,17 +938,17 @@ private Q_SLOTS:
         UiTest::tap(back);
         if (done.isEmpty()) {
             QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
-            QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+            QVERIFY(!UiTest::openAlert(UnsavedWork::Title));
             return;
         }
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QTRY_VERIFY(UiTest::openAlert(UnsavedWork::Title));
         QVERIFY(tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
-        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QTRY_VERIFY(!UiTest::openAlert(UnsavedWork::Title));
         QCOMPARE(m_navigation->topViewController(), screen);
         QVERIFY(screen->form()->values() == shown);
 
         UiTest::tap(back);
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QTRY_VERIFY(UiTest::openAlert(UnsavedWork::Title));
         QVERIFY(tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
         QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
         QVERIFY((*m_backend)->requestsFor("taskManage/temporaryTask").isEmpty());
@@ -983,5 +983,6 @@ private Q_SLOTS:
     }
 };
 
+FIELDPAD_TEST_COST(44)
 FIELDPAD_TEST_MAIN(TestCreateTemporaryTask)
 #include "tst_createtemporarytask.moc"

@@ -7,23 +7,29 @@
 // its text was accepted, named by the child's submission journal), and no registered file is left
 // in Documents.
 #include "ChildTrial.h"
+#include "CoreTestMain.h"
+#include "Paths.h"
 #include "PropertyList.h"
 #include "SubmissionJournal.h"
-#include "TaskPerformTests.h"
-#include "TestMain.h"
+#include "TestBackend.h"
+#include "TestUsers.h"
+#include "WorkOrderAnswers.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
-
-using namespace WorkOrderTests;
-using namespace TaskPerformTests;
 
 namespace {
 
 constexpr int Trials = 100;
 constexpr int Parts = 2;
 constexpr int AtOnce = 5;
+
+// ctest runs each part of each screen's trial on its own: the rows addParts makes.
+FIELDPAD_TEST_PARTS(performScreenKilled:0-49 performScreenKilled:50-99 temporaryOrderKilled:0-49 temporaryOrderKilled:50-99)
 
 // The trials [first, end) of one part; every trial keeps its own number (its photographs' day, its
 // remark), whichever part runs it.
@@ -226,11 +232,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_homes.isValid());
-        m_backend = startSignedIn();
+        m_backend = TestUsers::startSignedIn();
         QVERIFY(m_backend);
         m_backend->loadDemoData();
-        (*m_backend)->script(TemplateAction, templateAnswer(steps({2, 8})));
-        (*m_backend)->script(DocumentAction, SandboxServer::json(documents()));
+        (*m_backend)->script(WorkOrderAnswers::TemplateAction,
+                             WorkOrderAnswers::templateAnswer(WorkOrderAnswers::steps({2, 8})));
+        (*m_backend)->script(WorkOrderAnswers::DocumentAction, SandboxServer::json(WorkOrderAnswers::documents()));
         m_userInfo = QJsonDocument(QJsonObject {{"userId", "10231"},
                                                 {"orgId", "1100"},
                                                 {"empName", "张伟"},
@@ -238,7 +245,7 @@ private Q_SLOTS:
                                                 {"serverUrl", m_backend->server().uploadTlsUrl()},
                                                 {"interServerUrl", m_backend->server().uploadUrl()}})
                          .toJson(QJsonDocument::Compact);
-        m_task = QJsonDocument(demoTask("30001")).toJson(QJsonDocument::Compact);
+        m_task = QJsonDocument(WorkOrderAnswers::demoTask("30001")).toJson(QJsonDocument::Compact);
     }
 
     void performScreenKilled_data() { addParts(); }
@@ -291,5 +298,6 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSubmitKill)
+FIELDPAD_TEST_COST(52)
+FIELDPAD_CORE_TEST_MAIN(TestSubmitKill)
 #include "tst_submitkill.moc"

@@ -17,8 +17,8 @@
 #include "ProgressHud.h"
 #include "TaskFeedBackView.h"
 #include "TaskPerformTests.h"
-#include "TemporaryTaskDemo.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "UnsavedWork.h"
 #include "WorkOrderScreenTest.h"
 
@@ -385,8 +385,8 @@ private Q_SLOTS:
 
         // Photographs taken: the back button asks first, and "放弃" lets them go.
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
+        QTRY_VERIFY(UiTest::openAlert(UnsavedWork::Title));
+        QVERIFY(UiTest::tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
         QTRY_COMPARE(UiTest::navigationStack(m_navi), QStringList({"ViewController", "ViewController"}));
         for (const QString &name : mine)
             QVERIFY2(!QFile::exists(Paths::documentFile(name)), qPrintable(name));

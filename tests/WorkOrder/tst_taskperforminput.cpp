@@ -14,8 +14,8 @@
 #include "TaskChoiceLists.h"
 #include "TaskFeedBackView.h"
 #include "TaskPerformTests.h"
-#include "TemporaryTaskDemo.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "UnsavedWork.h"
 #include "WorkOrderScreenTest.h"
 
@@ -346,20 +346,20 @@ private Q_SLOTS:
         UiTest::tap(back);
         if (!field) {
             QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
-            QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+            QVERIFY(!UiTest::openAlert(UnsavedWork::Title));
             return;
         }
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
-        QCOMPARE(TemporaryTaskDemo::openAlert(UnsavedWork::Title)->message(),
+        QTRY_VERIFY(UiTest::openAlert(UnsavedWork::Title));
+        QCOMPARE(UiTest::openAlert(UnsavedWork::Title)->message(),
                  UnsavedWork::message(UnsavedWork::Holds::Typed));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
-        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QVERIFY(UiTest::tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
+        QTRY_VERIFY(!UiTest::openAlert(UnsavedWork::Title));
         QCOMPARE(m_navi->topViewController(), m_screen.data());
         QCOMPARE(field->text(), text);
 
         UiTest::tap(back);
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
+        QTRY_VERIFY(UiTest::openAlert(UnsavedWork::Title));
+        QVERIFY(UiTest::tapAlertButton(UnsavedWork::Title, UnsavedWork::Discard));
         QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
     }
 };

@@ -3,13 +3,14 @@
 // the journal names); each page's load, its failures and when it is asked again; the first
 // position fix; and the submission's order against the demo back end over real HTTP: the record
 // once, then only what the journal still owes.
+#include "CoreTestMain.h"
 #include "Paths.h"
 #include "SubmissionFixture.h"
 #include "SubmissionJournal.h"
 #include "TaskFeedbackIds.h"
 #include "TaskPerformSession.h"
-#include "TestMain.h"
 #include "UploadJobTest.h"
+#include "WorkOrderAnswers.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,18 +30,8 @@ Q_DECLARE_METATYPE(TaskPerformSession::LoadEnding)
 
 namespace {
 
-const QString SessionSubmitAction = QStringLiteral("taskManage/saveOrUpdateTaskInfo");
 const QString SessionUploadAction = QStringLiteral("uploadProcess.action");
 const QVariantMap DoorType {{"documentTypeId", "101"}, {"documentTypeName", "门头照片"}, {"branchDocumentTypeId", "B101"}};
-
-// Work order 30001 of the demo data, as the list hands it over.
-QVariantMap demoTask()
-{
-    for (const QJsonValue &task : SandboxServer::dataFile("workorders.json").object().value("tasks").toArray())
-        if (task.toObject().value("id").toString() == QLatin1String("30001"))
-            return task.toObject().toVariantMap();
-    return {};
-}
 
 AnswerEnvelope answer(const QByteArray &json)
 {
@@ -83,7 +74,7 @@ class TestTaskPerformSession : public UploadJobTest
     {
         if (stage == Stage::None)
             return;
-        QVERIFY(journal().write(SubmissionFixture::leftAt(stage, SessionSubmitAction, "FB-30001", files)));
+        QVERIFY(journal().write(SubmissionFixture::leftAt(stage, WorkOrderAnswers::SubmitAction, "FB-30001", files)));
     }
 
 private Q_SLOTS:
@@ -130,7 +121,7 @@ private Q_SLOTS:
             journalFiles << m_visit.at(index);
         leaveJournal(left, journalFiles);
         TaskPerformSession session;
-        session.setTaskDetailDic(demoTask());
+        session.setTaskDetailDic(WorkOrderAnswers::demoTask("30001").toVariantMap());
         session.open();
         QCOMPARE(session.isLocked(), locked);
         QCOMPARE(session.refusal(), locked ? TaskPerformSession::LockedText : QString());
@@ -157,7 +148,7 @@ private Q_SLOTS:
 
         // A photograph the journal names is not removed either.
         TaskPerformSession again;
-        again.setTaskDetailDic(demoTask());
+        again.setTaskDetailDic(WorkOrderAnswers::demoTask("30001").toVariantMap());
         again.open();
         QVERIFY(again.addPhoto(m_visit.at(1), DoorType));
         QCOMPARE(again.removePhoto(m_visit.at(1)), !journal().read().fileNames.contains(m_visit.at(1)));
@@ -167,7 +158,7 @@ private Q_SLOTS:
     void signatureReplaced()
     {
         TaskPerformSession session;
-        session.setTaskDetailDic(demoTask());
+        session.setTaskDetailDic(WorkOrderAnswers::demoTask("30001").toVariantMap());
         session.open();
         QString replaced = "x";
         QVERIFY(session.setSignature("signature1.jpg", &replaced));
@@ -219,7 +210,7 @@ private Q_SLOTS:
         QFETCH(bool, askedAgain);
 
         TaskPerformSession session;
-        session.setTaskDetailDic(demoTask());
+        session.setTaskDetailDic(WorkOrderAnswers::demoTask("30001").toVariantMap());
         // A photograph taken before the template came is not the template's.
         QVERIFY(session.addPhoto("20250306143005.jpg", DoorType));
         QVERIFY(session.startLoad(load));
@@ -274,10 +265,10 @@ private Q_SLOTS:
     // uploads the journal's files under the same id, whatever the pages hold by then.
     void submissionOrder()
     {
-        m_backend->server().script(SessionSubmitAction, SandboxServer::statusAnswer(1, QStringLiteral("提交成功")));
+        m_backend->server().script(WorkOrderAnswers::SubmitAction, SandboxServer::statusAnswer(1, QStringLiteral("提交成功")));
         m_backend->server().script(SessionUploadAction, SandboxServer::json(QByteArray("{success:false,data:[]}")));
         TaskPerformSession session;
-        session.setTaskDetailDic(demoTask());
+        session.setTaskDetailDic(WorkOrderAnswers::demoTask("30001").toVariantMap());
         session.open();
         session.takeTemplate(templateOf({2, 8}));
         QCOMPARE(session.actionIdArr(), QList<int>({2, 8}));
@@ -290,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(session.identifierString(), id);
         QCOMPARE(first.order.recordId, id);
         QCOMPARE(first.order.fileNames, m_visit);
-        QVERIFY(first.order.text.path.startsWith(SessionSubmitAction));
+        QVERIFY(first.order.text.path.startsWith(WorkOrderAnswers::SubmitAction));
         const QVariantMap record = first.order.text.body.toList().value(0).toMap();
         QCOMPARE(record.value("locationInfo").toMap().value("latitude").toString(), QStringLiteral("39.90872"));
 
@@ -316,7 +307,7 @@ private Q_SLOTS:
         session.submit(second.order, this, {{}, {}, [&](const SubmissionJob::Result &result) { ended = result; }});
         QTRY_VERIFY_WITH_TIMEOUT(ended.has_value(), 15000);
         QCOMPARE(ended->outcome, SubmissionJob::Outcome::Done);
-        QCOMPARE(m_backend->server().requestsFor(SessionSubmitAction).size(), 1);
+        QCOMPARE(m_backend->server().requestsFor(WorkOrderAnswers::SubmitAction).size(), 1);
         QCOMPARE(m_backend->server().requestsFor(SessionUploadAction).size(), 2);
         QVERIFY(m_backend->server().requestsFor(SessionUploadAction).last().queryValue("uuid") == id);
         QCOMPARE(filesLeft(m_visit), QStringList());
@@ -330,9 +321,9 @@ private Q_SLOTS:
     {
         SandboxServer::ScriptedAnswer dropped;
         dropped.dropConnection = true;
-        m_backend->server().script(SessionSubmitAction, dropped);
+        m_backend->server().script(WorkOrderAnswers::SubmitAction, dropped);
         TaskPerformSession session;
-        session.setTaskDetailDic(demoTask());
+        session.setTaskDetailDic(WorkOrderAnswers::demoTask("30001").toVariantMap());
         session.open();
         session.takeTemplate(templateOf({2, 8}));
         QVERIFY(session.takeFix(39.90872, 116.3975));
@@ -351,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(session.refusal(), TaskPerformSession::LockedText);
         QVERIFY(!session.addPhoto("20250306150000.jpg", DoorType));
         QVERIFY(!session.setSignature("signature20250306150000.jpg"));
-        m_backend->server().script(SessionSubmitAction, SandboxServer::statusAnswer(1, QStringLiteral("提交成功")));
+        m_backend->server().script(WorkOrderAnswers::SubmitAction, SandboxServer::statusAnswer(1, QStringLiteral("提交成功")));
 
         session.setClock([] { return QDateTime(QDate(2025, 3, 7), QTime(9, 0)); });
         SubmissionJob::Order again = session.submissionOrder({{}, {}}, false, 1).order;
@@ -361,16 +352,16 @@ private Q_SLOTS:
         QCOMPARE(again.recordId, first.order.recordId);
         send(again);
         QCOMPARE(ended->outcome, SubmissionJob::Outcome::InDoubt);
-        QCOMPARE(m_backend->server().requestsFor(SessionSubmitAction).size(), 1);
+        QCOMPARE(m_backend->server().requestsFor(WorkOrderAnswers::SubmitAction).size(), 1);
         again.resendInDoubt = true;
         send(again);
         QCOMPARE(ended->outcome, SubmissionJob::Outcome::Done);
-        const auto posted = m_backend->server().requestsFor(SessionSubmitAction);
+        const auto posted = m_backend->server().requestsFor(WorkOrderAnswers::SubmitAction);
         QCOMPARE(posted.size(), 2);
         QCOMPARE(posted.at(1).body, posted.at(0).body);
         QCOMPARE(filesLeft(m_visit), QStringList());
     }
 };
 
-FIELDPAD_TEST_MAIN(TestTaskPerformSession)
+FIELDPAD_CORE_TEST_MAIN(TestTaskPerformSession)
 #include "tst_taskperformsession.moc"

@@ -22,8 +22,8 @@
 #include "TaskPage.h"
 #include "SubmissionEnding.h"
 #include "TaskPerformTests.h"
-#include "TemporaryTaskDemo.h"
 #include "TestMain.h"
+#include "UiHelpers.h"
 #include "UnsavedWork.h"
 #include "UserDefaults.h"
 
@@ -585,11 +585,11 @@ private Q_SLOTS:
         QCOMPARE(files.size(), 2);
 
         QVERIFY(submitAs(m_screen, true));
-        QTRY_VERIFY_WITH_TIMEOUT(TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(UiTest::openAlert(SubmissionEnding::InDoubtTitle), 10000);
         const auto first = (*m_backend)->requestsFor(SubmitAction);
         QCOMPARE(first.size(), 1);
         QVERIFY(first.first().body.contains("\"latitude\":\"39.90872\""));
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(SubmissionEnding::InDoubtTitle, QStringLiteral("取消")));
+        QVERIFY(UiTest::tapAlertButton(SubmissionEnding::InDoubtTitle, QStringLiteral("取消")));
         QTRY_VERIFY(!m_screen->session().isSubmitting());
         (*m_backend)->clearScript(SubmitAction);
 
@@ -617,9 +617,9 @@ private Q_SLOTS:
         UiTest::tap(m_screen->submitBtn());
         QVERIFY(AlertView::openAlerts().isEmpty());
         QVERIFY(PhotoTest::tapSheetButton("外网"));
-        QTRY_VERIFY_WITH_TIMEOUT(TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(UiTest::openAlert(SubmissionEnding::InDoubtTitle), 10000);
         QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 1);
-        QVERIFY(TemporaryTaskDemo::tapAlertButton(SubmissionEnding::InDoubtTitle, SubmissionEnding::ResendTitle));
+        QVERIFY(UiTest::tapAlertButton(SubmissionEnding::InDoubtTitle, SubmissionEnding::ResendTitle));
         QTRY_COMPARE_WITH_TIMEOUT(m_navi->topViewController(), list.data(), 10000);
 
         const auto sent = (*m_backend)->requestsFor(SubmitAction);
@@ -654,7 +654,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_screen->session().isSubmitting());
         QVERIFY(!m_screen->session().isLocked());
         QVERIFY(!m_screen->session().isInDoubt());
-        QVERIFY(!TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        QVERIFY(!UiTest::openAlert(SubmissionEnding::InDoubtTitle));
         auto *advice = qobject_cast<AdviceBackView *>(m_screen->pageForCode(8));
         QVERIFY(!advice->MerchantAdviceTextView()->isReadOnly());
         QCOMPARE((*m_backend)->requestsFor(SubmitAction).size(), 0);
@@ -735,9 +735,10 @@ private Q_SLOTS:
 
         UiTest::tap(UiTest::find<QPushButton>(m_navi, "rebackBtn"));
         QTRY_COMPARE(m_navi->topViewController()->objectName(), QString("list"));
-        QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QVERIFY(!UiTest::openAlert(UnsavedWork::Title));
     }
 };
 
+FIELDPAD_TEST_COST(30)
 FIELDPAD_TEST_MAIN(TestTaskSubmit)
 #include "tst_tasksubmit.moc"

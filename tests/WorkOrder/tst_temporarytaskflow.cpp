@@ -34,7 +34,7 @@
 #include <QRegularExpression>
 
 using namespace WorkOrderTests;
-using TemporaryTaskDemo::tapAlertButton;
+using UiTest::tapAlertButton;
 
 namespace {
 
@@ -79,11 +79,11 @@ private:
                                 QGeoPositionInfo());
         TemporaryTaskForm *form = screen->form();
         // The second sub-branch and its second terminal, "紧急".
-        if (!TemporaryTaskDemo::chooseRow(
+        if (!UiTest::chooseRow(
                 TemporaryTaskDemo::openList(screen, form->subbranchNameSelectField(), "subbranchNameSelectView"), 1)
-            || !TemporaryTaskDemo::chooseRow(
+            || !UiTest::chooseRow(
                 TemporaryTaskDemo::openList(screen, form->terminalCodeSelectField(), "terminalCodeSelectView"), 1)
-            || !TemporaryTaskDemo::chooseRow(
+            || !UiTest::chooseRow(
                 TemporaryTaskDemo::openList(screen, form->urgencyDegreeSelectField(), "urgencyDegreeSelectView"), 1))
             return nullptr;
         form->taskRemarkTextView()->setPlainText("收银台机具无法联网，需现场检修");
@@ -109,7 +109,7 @@ private:
         UiTest::tap(screen->submitBtn());
         if (askedOnSite && !tapAlertButton("是否在现场", "是"))
             return false;
-        if (!askedOnSite && TemporaryTaskDemo::openAlert("是否在现场"))
+        if (!askedOnSite && UiTest::openAlert("是否在现场"))
             return false;
         return QTest::qWaitFor([] { return PhotoTest::openSheet() != nullptr; }, 2000)
             && PhotoTest::tapSheetButton(network);
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(said);
         QVERIFY(!screen->isTaskAccepted());
         QVERIFY(screen->form()->isEditable());
-        QVERIFY(!TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        QVERIFY(!UiTest::openAlert(SubmissionEnding::InDoubtTitle));
         QCOMPARE((*m_backend)->requestsFor("taskManage/temporaryTask").size(), 0);
         for (const QString &name : names)
             QVERIFY(fileInDocuments(name));
@@ -266,14 +266,14 @@ private Q_SLOTS:
         dropped.dropConnection = true;
         (*m_backend)->script("taskManage/temporaryTask", dropped);
         QVERIFY(submit(screen, "外网", true));
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        QTRY_VERIFY(UiTest::openAlert(SubmissionEnding::InDoubtTitle));
         QVERIFY(tapAlertButton(SubmissionEnding::InDoubtTitle, "取消"));
         QVERIFY(!screen->form()->isEditable());
         QVERIFY(!screen->photoView()->photoViews().first()->imageView()->isEnabled());
 
         (*m_backend)->clearScript("taskManage/temporaryTask");
         QVERIFY(submit(screen, "外网", false));
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle));
+        QTRY_VERIFY(UiTest::openAlert(SubmissionEnding::InDoubtTitle));
         QCOMPARE((*m_backend)->requestsFor("taskManage/temporaryTask").size(), 1);
         QVERIFY(tapAlertButton(SubmissionEnding::InDoubtTitle, SubmissionEnding::ResendTitle));
         QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
@@ -293,11 +293,11 @@ private Q_SLOTS:
         auto *back = UiTest::find<QPushButton>(m_navigation, "rebackBtn");
         QVERIFY(back);
         UiTest::tap(back);
-        QTRY_VERIFY(TemporaryTaskDemo::openAlert(UnsavedWork::Title));
-        QCOMPARE(TemporaryTaskDemo::openAlert(UnsavedWork::Title)->message(),
+        QTRY_VERIFY(UiTest::openAlert(UnsavedWork::Title));
+        QCOMPARE(UiTest::openAlert(UnsavedWork::Title)->message(),
                  UnsavedWork::message(UnsavedWork::Holds::TypedAndPhotos));
         QVERIFY(tapAlertButton(UnsavedWork::Title, UnsavedWork::KeepEditing));
-        QTRY_VERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QTRY_VERIFY(!UiTest::openAlert(UnsavedWork::Title));
 
         (*m_backend)->script("uploadProcess.action", SandboxServer::json(QByteArray("{success:false,data:[]}")));
         QVERIFY(submit(screen, "外网", true));
@@ -305,7 +305,7 @@ private Q_SLOTS:
         QVERIFY(screen->isTaskAccepted());
         UiTest::tap(back);
         QTRY_COMPARE(UiTest::navigationStack(m_navigation), QStringList {"ViewController"});
-        QVERIFY(!TemporaryTaskDemo::openAlert(UnsavedWork::Title));
+        QVERIFY(!UiTest::openAlert(UnsavedWork::Title));
     }
 
     void refusedUploadResumesWithoutASecondPost()

@@ -473,11 +473,11 @@ CreateTemporaryTaskViewController *filledTemporaryTask(Context &context)
     if (!screen)
         return nullptr;
     TemporaryTaskForm *form = screen->form();
-    const bool chosen = TemporaryTaskDemo::chooseRow(
+    const bool chosen = UiTest::chooseRow(
                             TemporaryTaskDemo::openList(screen, form->subbranchNameSelectField(), QStringLiteral("subbranchNameSelectView")), 1)
-        && TemporaryTaskDemo::chooseRow(
+        && UiTest::chooseRow(
             TemporaryTaskDemo::openList(screen, form->terminalCodeSelectField(), QStringLiteral("terminalCodeSelectView")), 1)
-        && TemporaryTaskDemo::chooseRow(
+        && UiTest::chooseRow(
             TemporaryTaskDemo::openList(screen, form->urgencyDegreeSelectField(), QStringLiteral("urgencyDegreeSelectView")), 1);
     if (!chosen) {
         context.fail(QStringLiteral("the form's lists did not choose"));
@@ -1564,7 +1564,7 @@ const QList<Screen> &screens()
              if (!screen)
                  return false;
              UiTest::tap(screen->submitBtn());
-             return Context::waitFor([] { return TemporaryTaskDemo::openAlert(QStringLiteral("是否在现场")) != nullptr; })
+             return Context::waitFor([] { return UiTest::openAlert(QStringLiteral("是否在现场")) != nullptr; })
                  || c.fail(QStringLiteral("no on-site question"));
          }},
         {QStringLiteral("task-perform"),
@@ -1708,7 +1708,7 @@ const QList<Screen> &screens()
              if (!Context::waitFor([] { return PhotoTest::openSheet() != nullptr; })
                  || !PhotoTest::tapSheetButton(QStringLiteral("内网")))
                  return c.fail(QStringLiteral("no network sheet"));
-             return Context::waitFor([] { return TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle) != nullptr; })
+             return Context::waitFor([] { return UiTest::openAlert(SubmissionEnding::InDoubtTitle) != nullptr; })
                  || c.fail(QStringLiteral("no question about the record in doubt"));
          }},
         {QStringLiteral("signature-pad"),
@@ -1809,7 +1809,7 @@ const QList<Screen> &screens()
              if (!Context::waitFor([] { return PhotoTest::openSheet() != nullptr; })
                  || !PhotoTest::tapSheetButton(QStringLiteral("内网")))
                  return c.fail(QStringLiteral("no network sheet"));
-             return Context::waitFor([] { return TemporaryTaskDemo::openAlert(SubmissionEnding::InDoubtTitle) != nullptr; })
+             return Context::waitFor([] { return UiTest::openAlert(SubmissionEnding::InDoubtTitle) != nullptr; })
                  || c.fail(QStringLiteral("no question about the text in doubt"));
          }},
         {QStringLiteral("saved-applications-uploaded"),

@@ -1,10 +1,11 @@
 // The sandbox's back end and picture service, driven over real HTTP by QNetworkAccessManager as
 // the app drives them.
 
+#include "CoreTestMain.h"
 #include "Demo.h"
+#include "HttpReply.h"
 #include "TestBackend.h"
-#include "TestMain.h"
-#include "UiHelpers.h"
+#include "TestWaits.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -21,29 +22,13 @@
 
 #include <memory>
 
-namespace {
-
-struct Answer
-{
-    bool finished = false;
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    int status = 0;
-    QByteArray contentType;
-    QByteArray body;
-};
-
-QJsonObject jsonOf(const Answer &answer)
-{
-    return QJsonDocument::fromJson(answer.body).object();
-}
-
-} // namespace
-
 class TestSandbox : public QObject
 {
     Q_OBJECT
 
 private:
+    using Answer = HttpReply::Answer;
+
     // url is taken as already encoded: what the test writes is what goes over the wire.
     QNetworkReply *send(const QByteArray &url, const QByteArray &method = "GET", const QByteArray &body = {},
                         int timeoutMs = 5000)
@@ -57,18 +42,7 @@ private:
         return m_nam.get(request);
     }
 
-    Answer finish(QNetworkReply *reply, int timeoutMs = 5000)
-    {
-        Answer answer;
-        answer.finished = reply->isFinished() || QTest::qWaitFor([reply] { return reply->isFinished(); }, timeoutMs);
-        answer.error = reply->error();
-        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        answer.contentType = reply->rawHeader("Content-Type");
-        if (reply->isOpen())
-            answer.body = reply->readAll();
-        reply->deleteLater();
-        return answer;
-    }
+    static Answer finish(QNetworkReply *reply, int timeoutMs = 5000) { return HttpReply::finish(reply, timeoutMs); }
 
     Answer fetch(const QString &action, const QByteArray &method = "GET", const QByteArray &body = {})
     {
@@ -324,7 +298,7 @@ private Q_SLOTS:
         const Answer answer = fetch(QStringLiteral("personel/getOrgInfo?"));
         QCOMPARE(answer.status, 404);
         QVERIFY(answer.contentType.startsWith("application/json"));
-        const QJsonObject object = jsonOf(answer);
+        const QJsonObject object = answer.json();
         QCOMPARE(object.value(QStringLiteral("status")).toInt(-9), 0);
         QCOMPARE(object.value(QStringLiteral("statusInfo")).toString(), QStringLiteral("未知的请求"));
     }
@@ -349,7 +323,7 @@ private Q_SLOTS:
         connect(fastReply, &QNetworkReply::finished, this, [&] { finishedOrder << QStringLiteral("fast"); });
         // Held for its second, no less and not much more.
         const QString delay
-            = UiTest::checkDelay(clock, 1000, [&] { return m_backend->server().heldAnswers() < held; });
+            = TestWaits::checkDelay(clock, 1000, [&] { return m_backend->server().heldAnswers() < held; });
         QVERIFY2(delay.isEmpty(), qPrintable(delay));
 
         const Answer slowAnswer = finish(slowReply);
@@ -407,7 +381,7 @@ private Q_SLOTS:
     void demoOrganisations()
     {
         m_backend->loadDemoData();
-        const QJsonObject answer = jsonOf(fetch(QStringLiteral("personel/getOrgInfo?")));
+        const QJsonObject answer = fetch(QStringLiteral("personel/getOrgInfo?")).json();
         // As the back end sends it: the list alone, without "status".
         QCOMPARE(answer.keys(), QStringList {QStringLiteral("orgList")});
         const QJsonArray orgs = answer.value(QStringLiteral("orgList")).toArray();
@@ -450,7 +424,7 @@ private Q_SLOTS:
         m_backend->loadDemoData();
         const Answer answer = fetch(QStringLiteral("pad/isLogin?") + query);
         QCOMPARE(answer.status, 200);
-        const QJsonObject object = jsonOf(answer);
+        const QJsonObject object = answer.json();
         QCOMPARE(object.value(QStringLiteral("status")).toInt(-9), status);
         QCOMPARE(object.value(QStringLiteral("statusInfo")).toString(), statusInfo);
         if (status != 1) {
@@ -478,7 +452,7 @@ private Q_SLOTS:
         m_backend->loadDemoData();
         fetch(QStringLiteral("pad/isLogin?userName=zhangwei&workPwd=123456&orgId=1100&padSequenceNum=1"));
 
-        const QJsonObject badges = jsonOf(fetch(QStringLiteral("personnel/getMessageNum?userId=10231&orgCode=1100")));
+        const QJsonObject badges = fetch(QStringLiteral("personnel/getMessageNum?userId=10231&orgCode=1100")).json();
         QCOMPARE(badges.value(QStringLiteral("status")).toInt(), 1);
         const QJsonObject counts = badges.value(QStringLiteral("jsonData")).toArray().first().toObject();
         for (const char *key : {"agreeMentBackCount", "taskBack", "myTask"})
@@ -486,25 +460,25 @@ private Q_SLOTS:
         QVERIFY(counts.value(QStringLiteral("myTask")).toInt() > 0);
 
         const QJsonObject interval
-            = jsonOf(fetch(QStringLiteral("taskManage/getPosition?userId=10231&orgId=1100&orgCode=1100")));
+            = fetch(QStringLiteral("taskManage/getPosition?userId=10231&orgId=1100&orgCode=1100")).json();
         QCOMPARE(interval.value(QStringLiteral("status")).toInt(), 1);
         QVERIFY(interval.value(QStringLiteral("collectTime")).toInt() > 0);
 
-        const QJsonObject report = jsonOf(fetch(QStringLiteral(
+        const QJsonObject report = fetch(QStringLiteral(
             "personel/saveEmpAttendance?userId=10231&userName=%E5%BC%A0%E4%BC%9F&orgId=1100&orgName=%E5%8C%97%E4%BA%AC"
             "%E5%88%86%E5%85%AC%E5%8F%B8&gpsLatitude=39.90872&gpsLongitude=116.39750&distance=12.500000&attendanceType="
             "2"
-            "&orgCode=1100")));
+            "&orgCode=1100")).json();
         QCOMPARE(report.value(QStringLiteral("status")).toInt(), 1);
         const QList<QJsonObject> kept = m_backend->server().kept(QStringLiteral("attendance"));
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.first().value(QStringLiteral("userName")).toString(), QStringLiteral("张伟"));
         QCOMPARE(kept.first().value(QStringLiteral("gpsLatitude")).toString(), QStringLiteral("39.90872"));
 
-        const QJsonObject logout = jsonOf(fetch(QStringLiteral("pad/isLogout?userId=10231")));
+        const QJsonObject logout = fetch(QStringLiteral("pad/isLogout?userId=10231")).json();
         QCOMPARE(logout.value(QStringLiteral("status")).toInt(), 1);
         // Signed out: the same user's session has expired.
-        QCOMPARE(jsonOf(fetch(QStringLiteral("personnel/getMessageNum?userId=10231&orgCode=1100")))
+        QCOMPARE(fetch(QStringLiteral("personnel/getMessageNum?userId=10231&orgCode=1100")).json()
                      .value(QStringLiteral("status"))
                      .toInt(),
                  -1);
@@ -512,7 +486,7 @@ private Q_SLOTS:
         for (const QString &action : {QStringLiteral("personnel/getMessageNum?userId=424242&orgCode=1100"),
                                       QStringLiteral("pad/isLogout?userId=424242"),
                                       QStringLiteral("taskManage/getPosition?userId=&orgId=1100&orgCode=1100")}) {
-            QCOMPARE(jsonOf(fetch(action)).value(QStringLiteral("status")).toInt(), -1);
+            QCOMPARE(fetch(action).json().value(QStringLiteral("status")).toInt(), -1);
         }
     }
 
@@ -530,7 +504,7 @@ private Q_SLOTS:
         });
         const QString path = QStringLiteral("personnel/getMessageNum?userId=10231&orgCode=1100");
         auto counts = [&] {
-            return jsonOf(fetch(path)).value(QStringLiteral("jsonData")).toArray().first().toObject();
+            return fetch(path).json().value(QStringLiteral("jsonData")).toArray().first().toObject();
         };
         QCOMPARE(counts().value(QStringLiteral("myTask")).toInt(), 4);
         QCOMPARE(askedFor, QStringLiteral("10231"));
@@ -548,23 +522,23 @@ private Q_SLOTS:
         const QString change = QStringLiteral(
             "personnel/"
             "changePassword?userId=20517&orgId=3100&userName=lina&originalpassword=%1&password=%2&orgCode=3100");
-        QCOMPARE(jsonOf(fetch(change.arg(QStringLiteral("wrong"), QStringLiteral("n1"))))
+        QCOMPARE(fetch(change.arg(QStringLiteral("wrong"), QStringLiteral("n1"))).json()
                      .value(QStringLiteral("status"))
                      .toInt(),
                  0);
         // Another user's name with the session's id changes nothing.
-        QCOMPARE(jsonOf(fetch(QString(change).replace(QStringLiteral("userName=lina"), QStringLiteral("userName=zhangwei"))
-                                  .arg(QStringLiteral("888888"), QStringLiteral("n1"))))
+        QCOMPARE(fetch(QString(change).replace(QStringLiteral("userName=lina"), QStringLiteral("userName=zhangwei"))
+                                  .arg(QStringLiteral("888888"), QStringLiteral("n1"))).json()
                      .value(QStringLiteral("statusInfo"))
                      .toString(),
                  QStringLiteral("用户名与登录用户不符"));
-        QCOMPARE(jsonOf(fetch(change.arg(QStringLiteral("888888"), QStringLiteral("n1"))))
+        QCOMPARE(fetch(change.arg(QStringLiteral("888888"), QStringLiteral("n1"))).json()
                      .value(QStringLiteral("status"))
                      .toInt(),
                  1);
         const QString signIn = QStringLiteral("pad/isLogin?userName=lina&workPwd=%1&orgId=3100&padSequenceNum=1");
-        QCOMPARE(jsonOf(fetch(signIn.arg(QStringLiteral("888888")))).value(QStringLiteral("status")).toInt(), 0);
-        QCOMPARE(jsonOf(fetch(signIn.arg(QStringLiteral("n1")))).value(QStringLiteral("status")).toInt(), 1);
+        QCOMPARE(fetch(signIn.arg(QStringLiteral("888888"))).json().value(QStringLiteral("status")).toInt(), 0);
+        QCOMPARE(fetch(signIn.arg(QStringLiteral("n1"))).json().value(QStringLiteral("status")).toInt(), 1);
     }
 
     void scriptOverridesDemoAction()
@@ -572,14 +546,14 @@ private Q_SLOTS:
         m_backend->loadDemoData();
         m_backend->scriptEnvelope(QStringLiteral("pad/isLogin"), QStringLiteral("-1"), QStringLiteral("停机维护"));
         const QJsonObject object
-            = jsonOf(fetch(QStringLiteral("pad/isLogin?userName=zhangwei&workPwd=123456&orgId=1100&padSequenceNum=1")));
+            = fetch(QStringLiteral("pad/isLogin?userName=zhangwei&workPwd=123456&orgId=1100&padSequenceNum=1")).json();
         QCOMPARE(object.value(QStringLiteral("status")).toString(), QStringLiteral("-1"));
         QCOMPARE(object.value(QStringLiteral("statusInfo")).toString(), QStringLiteral("停机维护"));
         QVERIFY(m_backend->server().kept(QStringLiteral("signIn")).isEmpty());
 
         m_backend->server().clearScript(QStringLiteral("pad/isLogin"));
         QCOMPARE(
-            jsonOf(fetch(QStringLiteral("pad/isLogin?userName=zhangwei&workPwd=123456&orgId=1100&padSequenceNum=1")))
+            fetch(QStringLiteral("pad/isLogin?userName=zhangwei&workPwd=123456&orgId=1100&padSequenceNum=1")).json()
                 .value(QStringLiteral("status"))
                 .toInt(),
             1);
@@ -590,7 +564,7 @@ private Q_SLOTS:
         m_backend->server().registerAction(QStringLiteral("echo"), [](const SandboxServer::RecordedRequest &request) {
             return SandboxServer::json(SandboxServer::envelope(1, request.queryValue(QStringLiteral("text"))));
         });
-        QCOMPARE(jsonOf(fetch(QStringLiteral("echo?text=%E4%BD%A0%E5%A5%BD")))
+        QCOMPARE(fetch(QStringLiteral("echo?text=%E4%BD%A0%E5%A5%BD")).json()
                      .value(QStringLiteral("statusInfo"))
                      .toString(),
                  QStringLiteral("你好"));
@@ -650,5 +624,5 @@ private Q_SLOTS:
     }
 };
 
-FIELDPAD_TEST_MAIN(TestSandbox)
+FIELDPAD_CORE_TEST_MAIN(TestSandbox)
 #include "tst_sandbox.moc"

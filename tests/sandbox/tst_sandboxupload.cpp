@@ -1,12 +1,12 @@
 // The sandbox's upload server, plain and with mutual TLS, and the demo registration of uploaded
 // files, driven by QNetworkAccessManager the way the app's upload engine sends.
 
-#include "TestBackend.h"
 #include "CoreTestMain.h"
+#include "HttpReply.h"
+#include "TestBackend.h"
 
 #include <QFile>
 #include <QHttpMultiPart>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -21,14 +21,6 @@
 
 namespace {
 
-struct Answer
-{
-    bool finished = false;
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    int status = 0;
-    QByteArray body;
-};
-
 const QByteArray kQuery = "branchCode=1100&businessId=20240520093015&uuid=5D0C-77&userId=10231&orgCode=1100";
 
 } // namespace
@@ -38,6 +30,8 @@ class TestSandboxUpload : public QObject
     Q_OBJECT
 
 private:
+    using Answer = HttpReply::Answer;
+
     // The client side of the TLS connection as the app sets it up: its identity from a PKCS#12
     // file, the server's certificate not checked.
     static QSslConfiguration clientTls(const QString &p12)
@@ -83,16 +77,7 @@ private:
         return finish(reply);
     }
 
-    Answer finish(QNetworkReply *reply)
-    {
-        Answer answer;
-        answer.finished = QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
-        answer.error = reply->error();
-        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        answer.body = reply->readAll();
-        reply->deleteLater();
-        return answer;
-    }
+    static Answer finish(QNetworkReply *reply) { return HttpReply::finish(reply, 10000); }
 
     Answer post(const QByteArray &url, const QByteArray &contentType, const QByteArray &body)
     {
@@ -104,7 +89,7 @@ private:
     QJsonObject backend(const QByteArray &actionAndQuery)
     {
         QNetworkRequest request(QUrl::fromEncoded(m_backend->server().baseUrl().toUtf8() + actionAndQuery));
-        return QJsonDocument::fromJson(finish(m_nam.get(request)).body).object();
+        return finish(m_nam.get(request)).json();
     }
 
     QNetworkAccessManager m_nam;

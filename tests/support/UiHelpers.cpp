@@ -1,6 +1,8 @@
 #include "UiHelpers.h"
 
+#include "AlertView.h"
 #include "AppDelegate.h"
+#include "DIYSelectView.h"
 #include "Keychain.h"
 #include "MainScenes.h"
 #include "NavigationController.h"
@@ -12,13 +14,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
 namespace UiTest {
 
@@ -129,6 +130,44 @@ void tapAt(QWidget *widget, QPoint pos)
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(widget->window(), widget->mapTo(widget->window(), pos)));
 }
 
+bool chooseRow(DIYSelectView *list, int row)
+{
+    if (!list || !list->isVisible() || !list->tableView())
+        return false;
+    QListView *table = list->tableView();
+    const QModelIndex index = table->model()->index(row, 0);
+    if (!index.isValid())
+        return false;
+    table->scrollTo(index);
+    UiTest::tapAt(table->viewport(), table->visualRect(index).center());
+    return true;
+}
+
+AlertView *openAlert(const QString &title)
+{
+    const QList<AlertView *> alerts = AlertView::openAlerts();
+    if (alerts.isEmpty() || alerts.last()->title() != title)
+        return nullptr;
+    return alerts.last();
+}
+
+bool tapAlertButton(const QString &alertTitle, const QString &buttonTitle)
+{
+    AlertView *alert = openAlert(alertTitle);
+    if (!alert)
+        return false;
+    for (int i = 0; i < alert->numberOfButtons(); ++i) {
+        if (alert->buttonTitleAtIndex(i) != buttonTitle)
+            continue;
+        auto *button = UiTest::find<QPushButton>(alert, QStringLiteral("alertButton%1").arg(i));
+        if (!button)
+            return false;
+        UiTest::tap(button);
+        return true;
+    }
+    return false;
+}
+
 bool startTyping(QWidget *field)
 {
     QWidget *window = field->window();
@@ -231,56 +270,6 @@ bool hudShowing(QWidget *root)
             if (hud->isShowing())
                 return true;
     return false;
-}
-
-QString checkDelay(const QElapsedTimer &since, int delayMs, const std::function<bool()> &done)
-{
-    bool limitPassed = false;
-    bool doneAtLimit = false;
-    QTimer limit;
-    limit.setTimerType(Qt::PreciseTimer);
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, [&] {
-        limitPassed = true;
-        doneAtLimit = done();
-    });
-    const int limitMs = delayMs + delayMs / 10;
-    limit.start(limitMs);
-    qint64 doneAfter = -1;
-    // Looking late only makes doneAfter larger: the lower bound cannot fail because of load.
-    (void)QTest::qWaitFor(
-        [&] {
-            if (doneAfter < 0 && done())
-                doneAfter = since.elapsed();
-            return limitPassed;
-        },
-        limitMs + 60000);
-    if (!limitPassed)
-        return QStringLiteral("the %1 ms limit never fired").arg(limitMs);
-    if (!doneAtLimit)
-        return QStringLiteral("not done %1 ms after it was seen starting (delay %2 ms)").arg(limitMs).arg(delayMs);
-    // Qt's coarse timers may fire up to 5% early, and the clock's start and the timer's are a few
-    // milliseconds apart: allow a tenth before the delay, which still catches a shortened one.
-    if (doneAfter < delayMs - delayMs / 10)
-        return QStringLiteral("done after %1 ms, before the delay of %2 ms").arg(doneAfter).arg(delayMs);
-    return {};
-}
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void waitForTimersDue(int ms)
-{
-    QTimer due;
-    due.setSingleShot(true);
-    due.setTimerType(Qt::PreciseTimer);
-    bool fired = false;
-    QObject::connect(&due, &QTimer::timeout, [&fired] { fired = true; });
-    due.start(ms);
-    (void)QTest::qWaitFor([&fired] { return fired; }, ms + 60000);
 }
 
 QStringList navigationStack(const NavigationController *navigation)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestUsers.h"
+#include "TestWaits.h"
 #include "ViewController.h"
 
 #include <QString>
@@ -9,8 +10,9 @@
 
 #include <functional>
 
+class AlertView;
+class DIYSelectView;
 class NavigationController;
-class QElapsedTimer;
 class QPushButton;
 
 // Driving screens through their real widgets.
@@ -38,6 +40,14 @@ void tapAt(QWidget *widget, QPoint pos);
 // widget found at that point of its window must be widget itself or one of its children.
 QString tappable(QWidget *widget, QPoint pos);
 
+// The open alert titled title (the one on top), or nullptr; and a tap on its button of that title,
+// false when there is no such alert or button.
+AlertView *openAlert(const QString &title);
+bool tapAlertButton(const QString &alertTitle, const QString &buttonTitle);
+
+// Taps row (an index of the list's entries) of an open flat choice list, scrolled into view first.
+bool chooseRow(DIYSelectView *list, int row);
+
 // Begins typing in field as a tap on it would: its window active, the field focused. False when
 // the window never became active or the field did not take the focus.
 bool startTyping(QWidget *field);
@@ -51,24 +61,10 @@ bool waitForHudText(const QString &text, int timeoutMs = 5000, QWidget *root = n
 // The text the visible progress overlay shows, or a null string when none is visible.
 QString visibleHudText(QWidget *root = nullptr);
 
-// Checks a delay without a wall-clock upper bound, so that a busy machine cannot fail it. Call it
-// as soon as the action that set a delay of delayMs going has visibly happened (a text showing
-// that is hidden after a delay, say), with `since` started before that action; done() must turn
-// true in the delay's own timer callback, not later. It waits until a timer of delayMs + 10 %,
-// started now, fires, and returns what went wrong, or an empty string when done() first held
-//  - no earlier than delayMs after `since` (less 5 %, as early as a coarse timer may fire), and
-//  - by the time that timer fired: timers fire in the order they fall due however late the event
-//    loop gets to them, and the delay's own timer fell due first.
-QString checkDelay(const QElapsedTimer &since, int delayMs, const std::function<bool()> &done);
-
-// Runs what one turn of the event loop would: everything already posted (queued calls, deferred
-// deletions), without waiting for anything that is still to come.
-void settle();
-
-// For seeing that something a timer would do has not happened: returns once a timer of ms,
-// started now, has fired. Every timer falling due before it has fired by then, however busy the
-// machine (timers fire in the order they fall due).
-void waitForTimersDue(int ms);
+// The event-loop waits of the widget-free kit, under the names the screen tests know.
+using TestWaits::checkDelay;
+using TestWaits::settle;
+using TestWaits::waitForTimersDue;
 
 // An outcome's text stays to be read: text shows in an overlay (anywhere in the window, or under
 // root), is still shown once a timer of oldDelayMs (the shorter time it used to stay), started

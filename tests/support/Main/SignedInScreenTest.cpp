@@ -69,13 +69,8 @@ void registerWithSignInStub(const std::function<void()> &registerScenes)
 
 std::unique_ptr<TestBackend> startSignedIn(const std::function<void()> &registerScenes)
 {
-    auto backend = std::make_unique<TestBackend>();
-    if (!backend->start())
-        return nullptr;
     registerWithSignInStub(registerScenes);
-    if (!TestUsers::signIn(TestUsers::ZhangWei, backend.get()))
-        return nullptr;
-    return backend;
+    return TestUsers::startSignedIn(TestUsers::ZhangWei);
 }
 
 NavigationController *push(ViewController *screen)

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the perform-screen tests share: the screen opened as the detail opens it (a list under it),
-// template answers in the back end's shape, and steps chosen through the segments.
+// What the perform-screen tests share: the screen opened as the detail opens it (a list under it)
+// and steps chosen through the segments; the template's answers are the kit's WorkOrderAnswers.
 #include "AlertView.h"
 #include "Config.h"
 #include "HandOver.h"
@@ -11,64 +11,23 @@
 #include "SegmentedControl.h"
 #include "TaskInfo.h"
 #include "TaskPerformController.h"
+#include "WorkOrderAnswers.h"
 #include "WorkOrderTests.h"
 
 #include <QScrollArea>
 
 namespace TaskPerformTests {
 
-const QString TemplateAction = "taskManage/getTaskTemplet";
-const QString DocumentAction = "taskManage/getTaskDocument";
-const QString DefineAction = "taskManage/getEleInfo";
-const QString FaultAction = "taskManage/initFaultInfo";
-const QString SubmitAction = "taskManage/saveOrUpdateTaskInfo";
-
-// A step of the template: {"actionId", "actionName"}; the back end writes the code as text.
-inline QJsonObject step(int code, const QString &name = QString())
-{
-    return {{"actionId", QString::number(code)}, {"actionName", name.isEmpty() ? QString("步骤%1").arg(code) : name}};
-}
-
-inline QJsonArray steps(const QList<int> &codes)
-{
-    QJsonArray out;
-    for (int code : codes)
-        out.append(step(code));
-    return out;
-}
-
-// The template's answer, its text under "statusinfo".
-inline SandboxServer::ScriptedAnswer templateAnswer(const QJsonArray &taskList, int status = 1,
-                                                    const QString &text = "模板加载成功")
-{
-    return SandboxServer::json(QJsonObject {{"status", status}, {"statusinfo", text}, {"taskList", taskList}});
-}
-
-// The photograph template's answer: two document types, 101 "门头照片" and 102 "终端安装照片".
-inline QJsonObject documents()
-{
-    return {
-        {"status", 1},
-        {"statusInfo", "查询成功"},
-        {"documentList",
-         QJsonArray {QJsonObject {
-                         {"documentTypeId", "101"}, {"documentTypeName", "门头照片"}, {"branchDocumentTypeId", "B101"}},
-                     QJsonObject {{"documentTypeId", "102"},
-                                  {"documentTypeName", "终端安装照片"},
-                                  {"branchDocumentTypeId", "B102"}}}}};
-}
-
-// The fault lists' answer with these names.
-inline QJsonObject faults(const QStringList &reasons, const QStringList &types)
-{
-    auto list = [](const QStringList &names) {
-        QJsonArray out;
-        for (int i = 0; i < names.size(); ++i)
-            out.append(QJsonObject {{"id", QString::number(i + 1)}, {"name", names.at(i)}});
-        return out;
-    };
-    return {{"status", 1}, {"statusInfo", "查询成功"}, {"faultReasons", list(reasons)}, {"faultTypes", list(types)}};
-}
+using WorkOrderAnswers::DefineAction;
+using WorkOrderAnswers::DocumentAction;
+using WorkOrderAnswers::documents;
+using WorkOrderAnswers::FaultAction;
+using WorkOrderAnswers::faults;
+using WorkOrderAnswers::step;
+using WorkOrderAnswers::steps;
+using WorkOrderAnswers::SubmitAction;
+using WorkOrderAnswers::TemplateAction;
+using WorkOrderAnswers::templateAnswer;
 
 // The perform screen made from its scene and handed the work order as the detail hands it, pushed
 // over a list: the navigation is [home, list, perform].

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the work-order screen tests share: the scenes, a navigation to push the screen under test
-// onto (the kit's ScreenStack), and list answers in the back end's shape. The signed-in demo user
-// is TestUsers'.
+// onto (the kit's ScreenStack), and the list's answers (the kit's WorkOrderAnswers). The
+// signed-in demo user is TestUsers'.
 #include "DIYTextField.h"
 #include "MyTaskDetailViewController.h"
 #include "NavigationController.h"
@@ -12,6 +12,7 @@
 #include "TestUsers.h"
 #include "UiHelpers.h"
 #include "Window.h"
+#include "WorkOrderAnswers.h"
 #include "WorkOrderScenes.h"
 
 #include <QJsonArray>
@@ -51,47 +52,10 @@ using ScreenStack::appearAgain;
 using ScreenStack::push;
 using ScreenStack::signInShown;
 
-// A list row of the back end's shape.
-inline QJsonObject row(const QString &id, const QString &state, const QString &merchantName = "测试商户")
-{
-    return QJsonObject {{"id", id},
-                        {"userId", "10231"},
-                        {"taskState", state},
-                        {"statusInfo",
-                         state == "1"       ? "待办"
-                             : state == "2" ? "办理中"
-                             : state == "3" ? "已办"
-                                            : "退回"},
-                        {"merchantName", merchantName},
-                        {"taskTypeName", "装机"},
-                        {"contactPerson", "周建国"},
-                        {"contactMobile", "13811012345"},
-                        {"submerAddress", "海淀区中关村大街27号"},
-                        {"startDate", "2025-03-05 09:30:00"}};
-}
-
-// The list query's answer: "status", "statusInfo" and "taskList".
-inline SandboxServer::ScriptedAnswer listAnswer(const QJsonArray &rows, int status = 1,
-                                                const QString &text = "查询成功")
-{
-    return SandboxServer::json(QJsonObject {{"status", status}, {"statusInfo", text}, {"taskList", rows}});
-}
-
-// The detail's answer with one record, text under "statusinfo".
-inline SandboxServer::ScriptedAnswer detailAnswer(const QJsonObject &record)
-{
-    return SandboxServer::json(
-        QJsonObject {{"status", 1}, {"statusinfo", "查询成功"}, {"jsonData", QJsonArray {record}}});
-}
-
-// A work order of sandbox/data/workorders.json, as a list row would carry it.
-inline QJsonObject demoTask(const QString &id)
-{
-    for (const QJsonValue &task : SandboxServer::dataFile("workorders.json").object().value("tasks").toArray())
-        if (task.toObject().value("id").toString() == id)
-            return task.toObject();
-    return {};
-}
+using WorkOrderAnswers::demoTask;
+using WorkOrderAnswers::detailAnswer;
+using WorkOrderAnswers::listAnswer;
+using WorkOrderAnswers::row;
 
 // The detail of a list row, opened as the list opens it.
 inline MyTaskDetailViewController *openDetail(const QJsonObject &listRow, QPointer<NavigationController> *navi)

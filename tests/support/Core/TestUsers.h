@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
 class TestBackend;
 
 // The demo users of the sandbox (sandbox/data/users.json), signed in the way the sign-in leaves
@@ -41,6 +43,11 @@ QVariantMap storedRecord(const DemoUser &user);
 // record, "autoLogin" 0 and the password in the keychain; the session begun, and the user signed
 // in on the back end when one is given. False when any of it could not be stored.
 bool signIn(const DemoUser &user, TestBackend *backend = nullptr);
+
+// A fresh in-process back end with user signed in on it as signIn leaves them, for a program that
+// keeps one back end for all its cases; null when the back end cannot start or the user not be
+// stored.
+std::unique_ptr<TestBackend> startSignedIn(const DemoUser &user = ZhangWei);
 
 // Nobody has signed in on this device: the session ended, no user defaults, no password and no
 // pattern in the keychain. False when the keychain could not be emptied.

@@ -1,15 +1,15 @@
 #pragma once
 
 // The work-order actions of the back end and their answers in the back end's own shapes, one
-// builder per action, for the screen tests to script a particular record with. The list, detail,
-// template, photograph-template and fault answers are WorkOrderTests' and TaskPerformTests'
-// (listAnswer, detailAnswer, row, templateAnswer, documents, faults); the rest are here.
+// builder per action, for the tests to script a particular record with.
 #include "SandboxServer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace WorkOrderAnswers {
 
@@ -20,6 +20,31 @@ inline const QString DetailAction = QStringLiteral("taskManage/getTaskInfo");
 inline const QString ReceiveAction = QStringLiteral("taskManage/taskChanage");
 inline const QString GroupAction = QStringLiteral("taskManage/getGroup");
 inline const QString DeleteAction = QStringLiteral("taskManage/deleteTask");
+inline const QString TemplateAction = QStringLiteral("taskManage/getTaskTemplet");
+inline const QString DocumentAction = QStringLiteral("taskManage/getTaskDocument");
+inline const QString DefineAction = QStringLiteral("taskManage/getEleInfo");
+inline const QString FaultAction = QStringLiteral("taskManage/initFaultInfo");
+inline const QString SubmitAction = QStringLiteral("taskManage/saveOrUpdateTaskInfo");
+
+// A list row of the back end's shape.
+QJsonObject row(const QString &id, const QString &state, const QString &merchantName = "测试商户");
+// The list query's answer: "status", "statusInfo" and "taskList".
+SandboxServer::ScriptedAnswer listAnswer(const QJsonArray &rows, int status = 1, const QString &text = "查询成功");
+// The detail's answer with one record, text under "statusinfo".
+SandboxServer::ScriptedAnswer detailAnswer(const QJsonObject &record);
+// A work order of sandbox/data/workorders.json, as a list row would carry it.
+QJsonObject demoTask(const QString &id);
+
+// A step of the template: {"actionId", "actionName"}; the back end writes the code as text.
+QJsonObject step(int code, const QString &name = QString());
+QJsonArray steps(const QList<int> &codes);
+// The template's answer, its text under "statusinfo".
+SandboxServer::ScriptedAnswer templateAnswer(const QJsonArray &taskList, int status = 1,
+                                             const QString &text = "模板加载成功");
+// The photograph template's answer: two document types, 101 "门头照片" and 102 "终端安装照片".
+QJsonObject documents();
+// The fault lists' answer with these names.
+QJsonObject faults(const QStringList &reasons, const QStringList &types);
 
 // One element of the server-defined form: {"type", "element": {"id", "lable"[, "defaultv"]}}; the
 // back end spells the label "lable". A null defaultValue leaves "defaultv" out.

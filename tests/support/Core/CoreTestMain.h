@@ -117,3 +117,14 @@ inline int runGroup(int argc, char **argv)
 // A test of what needs no widget (records, rules, stores, jobs, the road): no GUI application, and
 // the program links the widget-free libraries only (tests/CMakeLists.txt looks for this line).
 #define FIELDPAD_CORE_TEST_MAIN(TestObject) FIELDPAD_TEST_MAIN_ON(QCoreApplication, TestObject)
+
+// What ctest is told of a test besides its name, kept in the test's source beside what it speaks
+// of: tests/CMakeLists.txt reads these lines (each on a line of its own, at its start). They make
+// no code.
+// A long test's seconds in a loaded run: a fresh build folder's ctest has no timings of its own and
+// starts it first with this, rather than at the end of the suite with the cores idle.
+#define FIELDPAD_TEST_COST(seconds) static_assert((seconds) > 0, "a test's cost is its seconds in a loaded run");
+// A long program run as parts that ctest runs side by side, each a test function and data row
+// ("function:row") given on the program's command line, the ctest name the test's and the part's:
+// "WorkOrder/tst_submitkill/performScreenKilled:0-49". Together they must be the whole program.
+#define FIELDPAD_TEST_PARTS(...)

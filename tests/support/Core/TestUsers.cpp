@@ -55,6 +55,14 @@ bool signIn(const DemoUser &user, TestBackend *backend)
     return true;
 }
 
+std::unique_ptr<TestBackend> startSignedIn(const DemoUser &user)
+{
+    auto backend = std::make_unique<TestBackend>();
+    if (!backend->start() || !signIn(user, backend.get()))
+        return nullptr;
+    return backend;
+}
+
 bool nobodySignedIn()
 {
     // First: the end of a session writes "autoLogin".

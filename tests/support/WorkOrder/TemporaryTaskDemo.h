@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QString>
 
-class AlertView;
 class CreateTemporaryTaskViewController;
 class DIYSelectField;
 class DIYSelectView;
@@ -28,16 +27,10 @@ CreateTemporaryTaskViewController *open(NavigationController *navigation, const 
 
 // Taps the select field and returns its list (objectName listName) once it shows.
 DIYSelectView *openList(CreateTemporaryTaskViewController *screen, DIYSelectField *field, const QString &listName);
-// Taps row (an index of the list's entries) of an open flat choice list.
-bool chooseRow(DIYSelectView *list, int row);
 
 // The first empty slot of strip asks for a photograph; the user picks picture from the library
 // (camera: the picture source ImagePicker was given). False when the page did not get there.
 bool takePhoto(CreateTemporaryTaskViewController *screen, int strip, PhotoTest::ScriptedCamera &camera,
                const QImage &picture);
-
-// The open alert titled title, or nullptr; and a tap on its button of that title.
-AlertView *openAlert(const QString &title);
-bool tapAlertButton(const QString &alertTitle, const QString &buttonTitle);
 
 } // namespace TemporaryTaskDemo

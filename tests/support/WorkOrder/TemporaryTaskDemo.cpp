@@ -1,6 +1,5 @@
 #include "TemporaryTaskDemo.h"
 
-#include "AlertView.h"
 #include "CreateTemporaryTaskViewController.h"
 #include "DIYSelectField.h"
 #include "DIYSelectView.h"
@@ -11,9 +10,6 @@
 #include "HandOver.h"
 #include "Storyboard.h"
 #include "UiHelpers.h"
-
-#include <QListView>
-#include <QPushButton>
 
 namespace TemporaryTaskDemo {
 
@@ -67,44 +63,6 @@ bool takePhoto(CreateTemporaryTaskViewController *screen, int strip, PhotoTest::
         return false;
     picker->finishPicking(picture);
     return true;
-}
-
-bool chooseRow(DIYSelectView *list, int row)
-{
-    if (!list || !list->isVisible() || !list->tableView())
-        return false;
-    QListView *table = list->tableView();
-    const QModelIndex index = table->model()->index(row, 0);
-    if (!index.isValid())
-        return false;
-    table->scrollTo(index);
-    UiTest::tapAt(table->viewport(), table->visualRect(index).center());
-    return true;
-}
-
-AlertView *openAlert(const QString &title)
-{
-    const QList<AlertView *> alerts = AlertView::openAlerts();
-    if (alerts.isEmpty() || alerts.last()->title() != title)
-        return nullptr;
-    return alerts.last();
-}
-
-bool tapAlertButton(const QString &alertTitle, const QString &buttonTitle)
-{
-    AlertView *alert = openAlert(alertTitle);
-    if (!alert)
-        return false;
-    for (int i = 0; i < alert->numberOfButtons(); ++i) {
-        if (alert->buttonTitleAtIndex(i) != buttonTitle)
-            continue;
-        auto *button = UiTest::find<QPushButton>(alert, QStringLiteral("alertButton%1").arg(i));
-        if (!button)
-            return false;
-        UiTest::tap(button);
-        return true;
-    }
-    return false;
 }
 
 } // namespace TemporaryTaskDemo
