@@ -68,7 +68,11 @@ void BarcodeReaderView::viewDidLoad()
     barLayout->addStretch(1);
     connect(m_cancel, &QPushButton::clicked, this, &BarcodeReaderView::cancel);
 
-    if (m_source->isAvailable()) {
+    // Without zbar there is nothing to read codes with: the camera is not even started.
+    if (const QString missing = BarcodeDecoder::unavailableReason(); !missing.isEmpty()) {
+        qCWarning(lcApp).noquote() << "barcode reader:" << missing;
+        showMessage(decoderMissingText());
+    } else if (m_source->isAvailable()) {
         QPointer<BarcodeReaderView> self(this);
         m_preview = m_source->start(
             this,

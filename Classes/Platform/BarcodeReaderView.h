@@ -50,6 +50,8 @@ public:
     void setDelegate(BarcodeReaderDelegate *delegate) { m_delegate.set(delegate); }
 
     bool hasAnswered() const { return m_answered; }
+    // What the reader shows when the barcode library cannot be opened.
+    static QString decoderMissingText() { return QStringLiteral("无法加载条码识别库（libzbar），不能扫描条码"); }
 
 public Q_SLOTS:
     // The cancel button's action.

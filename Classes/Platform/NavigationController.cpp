@@ -191,7 +191,11 @@ QRect NavigationController::contentRect() const
 void NavigationController::layoutContent()
 {
     m_bar->setGeometry(0, 0, width(), NavigationBar::Height);
-    m_bar->setVisible(!m_barHidden);
+    // A bar never hidden shows with the controller. Shown here, before the controller is on
+    // screen, it would lay out its title and buttons at once (their fonts loaded for it), even for
+    // the launch scene, which hides the bar before the first frame.
+    if (m_barHidden || m_bar->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        m_bar->setVisible(!m_barHidden);
     m_content->setGeometry(contentRect());
     for (ViewController *vc : viewControllers())
         vc->setGeometry(m_content->rect());

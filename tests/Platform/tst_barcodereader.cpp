@@ -219,9 +219,14 @@ QVideoFrame videoFrame(const QImage &picture, QVideoFrameFormat::PixelFormat for
 class SilentSource : public BarcodeFrameSource
 {
 public:
+    int starts = 0;
     int stops = 0;
     bool isAvailable() const override { return true; }
-    QWidget *start(QWidget *parent, Frames, Failed) override { return new QWidget(parent); }
+    QWidget *start(QWidget *parent, Frames, Failed) override
+    {
+        ++starts;
+        return new QWidget(parent);
+    }
     void stop(QWidget *) override { ++stops; }
 };
 
@@ -272,6 +277,7 @@ private Q_SLOTS:
         Log::setSink({});
         qunsetenv(BarcodeReader::ImageVariable);
         CameraModule::setPathForTesting(QString());
+        BarcodeDecoder::setLibraryForTesting(QString());
         BarcodeReader::setSource(nullptr);
         Window::destroyInstance();
     }
@@ -522,6 +528,38 @@ private Q_SLOTS:
         QTRY_VERIFY(message->isVisible());
         QCOMPARE(message->text(), QStringLiteral("无法读取图片 missing.png"));
         QCOMPARE(m_asker->results.size(), 1);
+    }
+
+    // zbar is opened when a reader is made. Where it cannot be, the reader says so instead of
+    // starting the camera, and a decoder finds nothing; once it is back, the next reader reads.
+    void decoderLibraryMissing()
+    {
+        QStringList log;
+        Log::setSink([&log](QtMsgType, const QString &, const QString &message) { log << message; });
+        BarcodeDecoder::setLibraryForTesting(QStringLiteral("fieldpad_no_such_zbar"));
+        QVERIFY(BarcodeDecoder::unavailableReason().startsWith(QStringLiteral("libfieldpad_no_such_zbar is not available")));
+        auto silent = std::make_shared<SilentSource>();
+        BarcodeReader::setSource(silent);
+        BarcodeReaderView *reader = present();
+        auto *message = UiTest::find<QLabel>(reader, QStringLiteral("readerMessage"));
+        QTRY_VERIFY(message->isVisible());
+        QCOMPARE(message->text(), BarcodeReaderView::decoderMissingText());
+        const QString all = log.join(QLatin1Char('\n'));
+        QVERIFY2(all.contains(QStringLiteral("barcode reader: libfieldpad_no_such_zbar is not available")), qPrintable(all));
+        // The camera is not even started.
+        QCOMPARE(silent->starts, 0);
+        BarcodeDecoder withoutLibrary;
+        QCOMPARE(withoutLibrary.decode(GreyImage::frame(qrCode("N910A1234567"))).kind, BarcodeResult::Kind::None);
+        UiTest::tap(UiTest::find<QPushButton>(reader, QStringLiteral("cancelButton")));
+        QCOMPARE(m_asker->cancels, 1);
+        QTRY_COMPARE(Window::instance()->topmostViewController(), m_asker);
+
+        BarcodeDecoder::setLibraryForTesting(QString());
+        QVERIFY(BarcodeDecoder::unavailableReason().isEmpty());
+        BarcodeReader::setSource(std::make_shared<StillImageSource>(qrCode("N910A1234567")));
+        present();
+        QTRY_COMPARE(m_asker->results.size(), 1);
+        QCOMPARE(m_asker->results.first().text, QStringLiteral("N910A1234567"));
     }
 
     // Portrait and landscape: the screen fills the window and nothing overlaps or is cut.

@@ -124,6 +124,8 @@ private Q_SLOTS:
         m_dir = m_tmp->path();
     }
 
+    void cleanup() { PropertyList::setLibraryForTesting(QString()); }
+
     void roundTrip_data()
     {
         QTest::addColumn<QVariant>("value");
@@ -228,6 +230,40 @@ private Q_SLOTS:
         const PropertyList::ReadResult result = PropertyList::read(path);
         QVERIFY2(result.ok(), qPrintable(result.errorText));
         QCOMPARE(difference(foreignExpected(), result.value), QString());
+    }
+
+    // libplist is opened on first use. Without it XML files still read, while a binary file is
+    // IoError (it may well be sound: never Corrupt, which has it kept aside as damaged) and a
+    // write fails with the reason, leaving the old file as it was. Once it is back, both work.
+    void withoutLibplist()
+    {
+        const QString xmlPath = m_dir + QStringLiteral("/foreign.plist");
+        const QString binaryPath = m_dir + QStringLiteral("/binary.plist");
+        QVERIFY(StoreTest::writeBytes(xmlPath, kForeignXml));
+        QVERIFY(StoreTest::writeBytes(binaryPath, QByteArray::fromHex(kForeignBinaryHex)));
+        PropertyList::setLibraryForTesting(QStringLiteral("fieldpad_no_such_plist"));
+        const QString missing = QStringLiteral("libfieldpad_no_such_plist is not available");
+
+        const PropertyList::ReadResult xml = PropertyList::read(xmlPath);
+        QVERIFY2(xml.ok(), qPrintable(xml.errorText));
+        QCOMPARE(difference(foreignExpected(), xml.value), QString());
+        const PropertyList::ReadResult binary = PropertyList::read(binaryPath);
+        QCOMPARE(binary.status, PropertyList::Status::IoError);
+        QVERIFY2(binary.errorText.contains(missing), qPrintable(binary.errorText));
+
+        QString error;
+        QVERIFY(!PropertyList::write(xmlPath, userRecord(), &error));
+        QVERIFY2(error.contains(missing), qPrintable(error));
+        QVERIFY(PropertyList::toXml(userRecord()).isEmpty());
+        QCOMPARE(StoreTest::fileBytes(xmlPath), QByteArray(kForeignXml));
+        QCOMPARE(StoreTest::entries(m_dir), (QStringList {QStringLiteral("binary.plist"), QStringLiteral("foreign.plist")}));
+
+        PropertyList::setLibraryForTesting(QString());
+        const PropertyList::ReadResult again = PropertyList::read(binaryPath);
+        QVERIFY2(again.ok(), qPrintable(again.errorText));
+        QCOMPARE(difference(foreignExpected(), again.value), QString());
+        QVERIFY2(PropertyList::write(xmlPath, userRecord(), &error), qPrintable(error));
+        QCOMPARE(difference(userRecord(), PropertyList::read(xmlPath).value), QString());
     }
 
     // The XML reader, value by value: what each form reads as, and what makes the text Corrupt

@@ -1,7 +1,8 @@
 #include "CurlUpload.h"
 
+#include "LateLibrary.h"
+
 #include <QCoreApplication>
-#include <QLibrary>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -44,16 +45,12 @@ QString loadCurl()
 {
     static const QString problem = [] {
         static CurlLibrary library;
-        QLibrary file(QStringLiteral("curl"), 4);
-        file.setLoadHints(QLibrary::PreventUnloadHint);
-        if (!file.load())
-            return QStringLiteral("libcurl is not available: %1").arg(file.errorString());
-#define FIELDPAD_CURL_RESOLVE(name)                                                                                    \
-    library.name = reinterpret_cast<decltype(library.name)>(file.resolve("curl_" #name));                              \
-    if (!library.name)                                                                                                 \
-        return QStringLiteral("libcurl %1 lacks curl_" #name).arg(file.fileName());
+        LateLibrary file(QStringLiteral("curl"), 4);
+#define FIELDPAD_CURL_RESOLVE(name) file.resolve(library.name, "curl_" #name);
         FIELDPAD_CURL_FUNCTIONS(FIELDPAD_CURL_RESOLVE)
 #undef FIELDPAD_CURL_RESOLVE
+        if (!file.problem().isEmpty())
+            return file.problem();
         if (const CURLcode code = library.global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK)
             return QStringLiteral("libcurl does not start: %1").arg(QString::fromUtf8(library.easy_strerror(code)));
         s_curl = &library;

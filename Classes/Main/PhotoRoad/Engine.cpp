@@ -2,6 +2,7 @@
 
 #include "Config.h"
 #include "CurlUpload.h"
+#include "LateLibrary.h"
 #include "Log.h"
 #include "NetworkAgent.h"
 #include "QueryString.h"
@@ -14,7 +15,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QLibrary>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -371,16 +371,15 @@ void Engine::loadLegacyCiphers()
     std::call_once(once, [] {
         // libcrypto is not linked into the app (it would load at every start for one upload
         // path): it is opened here, the same copy that Qt's TLS back end uses.
-        QLibrary crypto(QStringLiteral("crypto"), 3);
-        crypto.setLoadHints(QLibrary::PreventUnloadHint);
-        using ProviderLoad = void *(*)(void *context, const char *name);
-        using ClearErrors = void (*)();
-        const auto providerLoad = reinterpret_cast<ProviderLoad>(crypto.resolve("OSSL_PROVIDER_load"));
-        const auto clearErrors = reinterpret_cast<ClearErrors>(crypto.resolve("ERR_clear_error"));
-        if (!providerLoad || !clearErrors) {
+        LateLibrary crypto(QStringLiteral("crypto"), 3);
+        void *(*providerLoad)(void *context, const char *name) = nullptr;
+        void (*clearErrors)() = nullptr;
+        crypto.resolve(providerLoad, "OSSL_PROVIDER_load");
+        crypto.resolve(clearErrors, "ERR_clear_error");
+        if (!crypto.problem().isEmpty()) {
             qCWarning(lcNet).noquote() << QStringLiteral("OpenSSL 3 is not available (%1): client certificates "
                                                          "locked with RC2 or 3DES cannot be opened")
-                                              .arg(crypto.errorString());
+                                              .arg(crypto.problem());
             return;
         }
         // Loading a provider by hand switches off OpenSSL's implicit default one, so it comes too.

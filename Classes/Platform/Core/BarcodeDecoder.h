@@ -27,6 +27,9 @@ struct BarcodeResult
 // first code zbar reports is the one taken. A QR code's bytes are taken raw and read by
 // BarcodeText's rule instead of zbar's own guess of their character set.
 // Widget-free, so that it reads still images in tests as it reads camera frames.
+//
+// zbar is opened when the first decoder is made, not at the app's start. Without it a decoder
+// finds nothing: a reader asks unavailableReason() first and says why on its screen.
 class BarcodeDecoder
 {
 public:
@@ -34,6 +37,12 @@ public:
     ~BarcodeDecoder();
     BarcodeDecoder(const BarcodeDecoder &) = delete;
     BarcodeDecoder &operator=(const BarcodeDecoder &) = delete;
+
+    // Why there is no decoding (zbar is missing, or lacks a function); empty when zbar is there.
+    // Opens zbar on the first ask.
+    static QString unavailableReason();
+    // Decoders made from now on open the library of that name ("zbar" when empty) instead.
+    static void setLibraryForTesting(const QString &name);
 
     BarcodeResult decode(const GreyFrame &frame);
     // The same on bytes someone else owns (a mapped camera frame), width * height of them.

@@ -1,6 +1,7 @@
 #include "PropertyList.h"
 
 #include "AtomicFile.h"
+#include "LateLibrary.h"
 #include "Log.h"
 
 #include <QDateTime>
@@ -28,12 +29,47 @@ namespace {
 // Property-list dates count seconds from 2001-01-01 00:00:00 UTC.
 constexpr qint64 kPlistEpochSecs = 978307200;
 
+// libplist is opened on first use rather than linked: the user defaults and the stores are XML,
+// which our own reader reads, so a start that writes nothing needs it not at all.
+// clang-format off
+#define FIELDPAD_PLIST_FUNCTIONS(X) \
+    X(free) X(new_bool) X(new_uint) X(new_real) X(new_string) X(new_data) X(new_date) X(new_array) \
+    X(new_dict) X(array_append_item) X(dict_set_item) X(get_node_type) X(get_bool_val) X(get_uid_val) \
+    X(get_uint_val) X(get_real_val) X(get_string_ptr) X(get_data_ptr) X(get_date_val) X(array_get_size) \
+    X(array_get_item) X(dict_new_iter) X(dict_next_item) X(from_memory) X(to_xml) X(to_xml_free)
+// clang-format on
+
+struct PlistLibrary
+{
+#define FIELDPAD_PLIST_MEMBER(name) decltype(&::plist_##name) name = nullptr;
+    FIELDPAD_PLIST_FUNCTIONS(FIELDPAD_PLIST_MEMBER)
+#undef FIELDPAD_PLIST_MEMBER
+};
+
+LateTable<PlistLibrary> &plistTable()
+{
+    static LateTable<PlistLibrary> table(QStringLiteral("plist-2.0"), 3, [](LateLibrary &file, PlistLibrary &plist) {
+#define FIELDPAD_PLIST_RESOLVE(name) file.resolve(plist.name, "plist_" #name);
+        FIELDPAD_PLIST_FUNCTIONS(FIELDPAD_PLIST_RESOLVE)
+#undef FIELDPAD_PLIST_RESOLVE
+    });
+    return table;
+}
+
+// The library, or nullptr and why not.
+const PlistLibrary *plistLibrary(QString *problem)
+{
+    return plistTable().get(problem);
+}
+
 struct PlistDeleter
 {
+    const PlistLibrary *plist = nullptr;
+
     void operator()(void *node) const
     {
         if (node)
-            plist_free(node);
+            plist->free(node);
     }
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
@@ -157,21 +193,21 @@ QVariant normalizedImpl(const QVariant &value, const QString &where, QString *er
 }
 
 // Expects a normalized value.
-plist_t toNode(const QVariant &value, QString *errorText)
+plist_t toNode(const PlistLibrary &plist, const QVariant &value, QString *errorText)
 {
     switch (value.typeId()) {
     case QMetaType::Bool:
-        return plist_new_bool(value.toBool() ? 1 : 0);
+        return plist.new_bool(value.toBool() ? 1 : 0);
     case QMetaType::LongLong:
         // libplist keeps every integer in 64 bits and prints it signed.
-        return plist_new_uint(static_cast<uint64_t>(value.toLongLong()));
+        return plist.new_uint(static_cast<uint64_t>(value.toLongLong()));
     case QMetaType::Double:
-        return plist_new_real(value.toDouble());
+        return plist.new_real(value.toDouble());
     case QMetaType::QString:
-        return plist_new_string(value.toString().toUtf8().constData());
+        return plist.new_string(value.toString().toUtf8().constData());
     case QMetaType::QByteArray: {
         const QByteArray data = value.toByteArray();
-        return plist_new_data(data.constData(), uint64_t(data.size()));
+        return plist.new_data(data.constData(), uint64_t(data.size()));
     }
     case QMetaType::QDateTime: {
         const qint64 msecs = value.toDateTime().toMSecsSinceEpoch();
@@ -183,26 +219,26 @@ plist_t toNode(const QVariant &value, QString *errorText)
         }
         // Files are written as XML, which keeps whole seconds; libplist would round a fraction
         // of a date before 2001 the wrong way, so drop it here.
-        return plist_new_date(int32_t(rel), 0);
+        return plist.new_date(int32_t(rel), 0);
     }
     case QMetaType::QVariantList: {
-        PlistPtr array(plist_new_array());
+        PlistPtr array(plist.new_array(), PlistDeleter {&plist});
         for (const QVariant &item : value.toList()) {
-            plist_t node = toNode(item, errorText);
+            plist_t node = toNode(plist, item, errorText);
             if (!node)
                 return nullptr;
-            plist_array_append_item(array.get(), node);
+            plist.array_append_item(array.get(), node);
         }
         return array.release();
     }
     case QMetaType::QVariantMap: {
-        PlistPtr dict(plist_new_dict());
+        PlistPtr dict(plist.new_dict(), PlistDeleter {&plist});
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            plist_t node = toNode(it.value(), errorText);
+            plist_t node = toNode(plist, it.value(), errorText);
             if (!node)
                 return nullptr;
-            plist_dict_set_item(dict.get(), it.key().toUtf8().constData(), node);
+            plist.dict_set_item(dict.get(), it.key().toUtf8().constData(), node);
         }
         return dict.release();
     }
@@ -212,59 +248,59 @@ plist_t toNode(const QVariant &value, QString *errorText)
     }
 }
 
-bool fromNode(plist_t node, QVariant *out, QString *errorText)
+bool fromNode(const PlistLibrary &plist, plist_t node, QVariant *out, QString *errorText)
 {
-    switch (plist_get_node_type(node)) {
+    switch (plist.get_node_type(node)) {
     case PLIST_BOOLEAN: {
         uint8_t b = 0;
-        plist_get_bool_val(node, &b);
+        plist.get_bool_val(node, &b);
         *out = QVariant(b != 0);
         return true;
     }
     case PLIST_UINT:
     case PLIST_UID: {
         uint64_t v = 0;
-        if (plist_get_node_type(node) == PLIST_UID)
-            plist_get_uid_val(node, &v);
+        if (plist.get_node_type(node) == PLIST_UID)
+            plist.get_uid_val(node, &v);
         else
-            plist_get_uint_val(node, &v);
+            plist.get_uint_val(node, &v);
         *out = QVariant(qlonglong(static_cast<int64_t>(v)));
         return true;
     }
     case PLIST_REAL: {
         double d = 0;
-        plist_get_real_val(node, &d);
+        plist.get_real_val(node, &d);
         *out = QVariant(d);
         return true;
     }
     case PLIST_STRING:
     case PLIST_KEY: {
         uint64_t length = 0;
-        const char *text = plist_get_string_ptr(node, &length);
+        const char *text = plist.get_string_ptr(node, &length);
         *out = QVariant(QString::fromUtf8(text, qsizetype(length)));
         return true;
     }
     case PLIST_DATA: {
         uint64_t length = 0;
-        const char *data = plist_get_data_ptr(node, &length);
+        const char *data = plist.get_data_ptr(node, &length);
         *out = QVariant(QByteArray(data, qsizetype(length)));
         return true;
     }
     case PLIST_DATE: {
         int32_t sec = 0;
         int32_t usec = 0;
-        plist_get_date_val(node, &sec, &usec);
+        plist.get_date_val(node, &sec, &usec);
         const qint64 msecs = (qint64(sec) + kPlistEpochSecs) * 1000 + usec / 1000;
         *out = QVariant(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
         return true;
     }
     case PLIST_ARRAY: {
         QVariantList list;
-        const uint32_t n = plist_array_get_size(node);
+        const uint32_t n = plist.array_get_size(node);
         list.reserve(n);
         for (uint32_t i = 0; i < n; ++i) {
             QVariant item;
-            if (!fromNode(plist_array_get_item(node, i), &item, errorText))
+            if (!fromNode(plist, plist.array_get_item(node, i), &item, errorText))
                 return false;
             list.append(item);
         }
@@ -274,12 +310,12 @@ bool fromNode(plist_t node, QVariant *out, QString *errorText)
     case PLIST_DICT: {
         QVariantMap map;
         plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
+        plist.dict_new_iter(node, &it);
         bool ok = true;
         while (it) {
             char *key = nullptr;
             plist_t value = nullptr;
-            plist_dict_next_item(node, it, &key, &value);
+            plist.dict_next_item(node, it, &key, &value);
             if (!key)
                 break;
             const QString name = QString::fromUtf8(key);
@@ -291,7 +327,7 @@ bool fromNode(plist_t node, QVariant *out, QString *errorText)
                 break;
             }
             QVariant item;
-            if (!fromNode(value, &item, errorText)) {
+            if (!fromNode(plist, value, &item, errorText)) {
                 ok = false;
                 break;
             }
@@ -303,7 +339,7 @@ bool fromNode(plist_t node, QVariant *out, QString *errorText)
         return ok;
     }
     default:
-        fail(errorText, QStringLiteral("unknown node type %1").arg(int(plist_get_node_type(node))));
+        fail(errorText, QStringLiteral("unknown node type %1").arg(int(plist.get_node_type(node))));
         return false;
     }
 }
@@ -499,16 +535,24 @@ ReadResult fromData(const QByteArray &data)
         result.errorText = shape;
         return result;
     }
+    QString missing;
+    const PlistLibrary *plist = plistLibrary(&missing);
+    if (!plist) {
+        // The file may be sound: it is not read, and not called corrupt either.
+        result.status = Status::IoError;
+        result.errorText = missing;
+        return result;
+    }
     plist_t root = nullptr;
-    plist_from_memory(data.constData(), uint32_t(data.size()), &root);
-    PlistPtr guard(root);
+    plist->from_memory(data.constData(), uint32_t(data.size()), &root);
+    PlistPtr guard(root, PlistDeleter {plist});
     if (!root) {
         result.errorText = QStringLiteral("not a property list");
         return result;
     }
     QVariant value;
     QString error;
-    if (!fromNode(root, &value, &error)) {
+    if (!fromNode(*plist, root, &value, &error)) {
         result.errorText = error;
         return result;
     }
@@ -562,7 +606,13 @@ QByteArray toXml(const QVariant &root, QString *errorText)
             *errorText = error;
         return {};
     }
-    PlistPtr node(toNode(value, &error));
+    const PlistLibrary *plist = plistLibrary(&error);
+    if (!plist) {
+        if (errorText)
+            *errorText = error;
+        return {};
+    }
+    PlistPtr node(toNode(*plist, value, &error), PlistDeleter {plist});
     if (!node) {
         if (errorText)
             *errorText = error;
@@ -570,17 +620,22 @@ QByteArray toXml(const QVariant &root, QString *errorText)
     }
     char *xml = nullptr;
     uint32_t length = 0;
-    plist_to_xml(node.get(), &xml, &length);
+    plist->to_xml(node.get(), &xml, &length);
     if (!xml) {
         if (errorText)
             *errorText = QStringLiteral("cannot format the property list");
         return {};
     }
     QByteArray out(xml, qsizetype(length));
-    plist_to_xml_free(xml);
+    plist->to_xml_free(xml);
     if (errorText)
         errorText->clear();
     return out;
+}
+
+void setLibraryForTesting(const QString &name)
+{
+    plistTable().setNameForTesting(name);
 }
 
 bool write(const QString &path, const QVariant &root, QString *errorText)

@@ -15,7 +15,9 @@
 //   integer -> qlonglong   real -> double      string -> QString   bool -> bool
 //   date    -> QDateTime (UTC, whole seconds in XML files)          data -> QByteArray
 //   array   -> QVariantList                     dict   -> QVariantMap
-// Files are read in the XML or the binary format and always written as XML.
+// Files are read in the XML or the binary format and always written as XML. libplist, which reads
+// the binary format and writes, is opened on its first use: without it those fail and say so (a
+// binary file is then IoError, not Corrupt), while XML files still read.
 namespace PropertyList {
 
 // Arrays and dictionaries nest at most this deep, in files read and in values written; a file
@@ -80,5 +82,8 @@ QByteArray toXml(const QVariant &root, QString *errorText = nullptr);
 // map, dates become UTC. Returns an invalid QVariant (and says why) when something inside cannot
 // be stored. A qulonglong above the qlonglong range is refused rather than wrapped.
 QVariant normalized(const QVariant &value, QString *errorText = nullptr);
+
+// From now on the library of that name stands in for libplist ("plist-2.0" again when empty).
+void setLibraryForTesting(const QString &name);
 
 } // namespace PropertyList
